@@ -41,7 +41,7 @@ Result<Signature> parse_signature(std::string_view file_text);
 // A manifest's `signature` field: base64 of the signature file.
 Result<Signature> parse_signature_base64(std::string_view text);
 
-// Key id as minisign prints it (16 upper-case hex digits).
+// Key id as minisign prints it (upper-case hex, no leading zeros).
 std::string key_id_hex(const KeyId& id);
 
 // Incremental verification, so a download need not sit in memory.
