@@ -1,0 +1,236 @@
+// The page-side scripts against the shared wire examples, in a stand-in page.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { test } from 'node:test';
+
+const dir = process.env.BRIDGE_DIR ?? new URL('../../../bridge', import.meta.url).pathname;
+const examples = JSON.parse(readFileSync(join(dir, 'wire-examples.json'), 'utf8'));
+const clientCode = readFileSync(join(dir, 'js/client.js'), 'utf8');
+const relayCode = readFileSync(join(dir, 'js/relay.js'), 'utf8');
+
+// A page: a window that is its own top, with a document to carry the DOM events.
+function page({ top } = {}) {
+  const window = { document: new EventTarget() };
+  window.top = top ?? window;
+  const requests = [];
+  window.document.addEventListener('tessarune-bridge:request', (e) => requests.push(e.detail));
+  const run = (code) => new Function('window', 'document', 'CustomEvent', code)(window, window.document, CustomEvent);
+  run(clientCode);
+  const reply = (text) => window.document.dispatchEvent(new CustomEvent('tessarune-bridge:reply', { detail: text }));
+  const push = (text) => window.document.dispatchEvent(new CustomEvent('tessarune-bridge:event', { detail: text }));
+  return { window, bridge: window.__TESSARUNE__, requests, reply, push, run };
+}
+
+// Example JSON -> what a page holds: {"$b64"} as bytes.
+function pageValue(value) {
+  if (Array.isArray(value)) return value.map(pageValue);
+  if (value && typeof value === 'object') {
+    const keys = Object.keys(value);
+    if (keys.length === 1 && keys[0] === '$b64') return new Uint8Array(Buffer.from(value.$b64, 'base64'));
+    return Object.fromEntries(keys.map((k) => [k, pageValue(value[k])]));
+  }
+  return value;
+}
+
+const withId = (text, id) => text.replace(/^\{"id":(\d+|null)/, `{"id":${id}`);
+const tick = () => new Promise((r) => setImmediate(r));
+
+test('requests are written exactly as the examples', () => {
+  const p = page();
+  for (const ex of examples.requests) {
+    p.bridge.invoke(ex.command, pageValue(ex.args));
+    const sent = p.requests.at(-1);
+    const id = JSON.parse(sent).id;
+    assert.equal(sent, withId(ex.text, id), ex.name);
+  }
+  // Ids are distinct; args default to {}.
+  p.bridge.invoke('app.name');
+  const ids = p.requests.map((t) => JSON.parse(t).id);
+  assert.equal(new Set(ids).size, ids.length);
+  assert.equal(p.requests.at(-1), withId('{"id":0,"cmd":"app.name","args":{}}', ids.at(-1)));
+});
+
+test('replies resolve or reject as the examples say', async () => {
+  const p = page();
+  for (const ex of examples.replies.filter((r) => r.id !== null)) {
+    const call = p.bridge.invoke('app.name');
+    const id = JSON.parse(p.requests.at(-1)).id;
+    p.reply(withId(ex.text, id));
+    if (ex.ok) assert.deepEqual(await call, ex.bytes ? new Uint8Array(ex.bytes) : pageValue(ex.value), ex.name);
+    else await assert.rejects(call, (err) => err === ex.error, ex.name);
+  }
+});
+
+test('a reply for nobody, or an unreadable one, is ignored', async () => {
+  const p = page();
+  const call = p.bridge.invoke('app.name');
+  const id = JSON.parse(p.requests.at(-1)).id;
+  p.reply('{"id":null,"ok":false,"error":"x"}');
+  p.reply(`{"id":${id + 100},"ok":true,"value":1}`);
+  p.reply('not json');
+  p.reply(`{"id":${id},"ok":true,"value":"mine"}`);
+  p.reply(`{"id":${id},"ok":true,"value":"twice"}`);
+  assert.equal(await call, 'mine');
+});
+
+test('bad calls are refused in the page', async () => {
+  const p = page();
+  await assert.rejects(p.bridge.invoke(''), TypeError);
+  await assert.rejects(p.bridge.invoke('app.name', [1]), TypeError);
+  await assert.rejects(p.bridge.invoke('app.name', null), TypeError);
+  assert.equal(p.requests.length, 0);
+});
+
+test('bytes use the shared base64, and malformed base64 stays as sent', async () => {
+  const p = page();
+  for (const ex of examples.bytes) {
+    p.bridge.invoke('image.new', { rgba: new Uint8Array(ex.bytes) });
+    assert.equal(JSON.parse(p.requests.at(-1)).args.rgba.$b64, ex.b64);
+    const call = p.bridge.invoke('image.rgba', {});
+    p.reply(JSON.stringify({ id: JSON.parse(p.requests.at(-1)).id, ok: true, value: { $b64: ex.b64 } }));
+    assert.deepEqual(await call, new Uint8Array(ex.bytes));
+  }
+  for (const bad of examples.invalid_b64) {
+    const call = p.bridge.invoke('image.rgba', {});
+    p.reply(JSON.stringify({ id: JSON.parse(p.requests.at(-1)).id, ok: true, value: { $b64: bad } }));
+    assert.deepEqual(await call, { $b64: bad }, bad);
+  }
+  // An ArrayBuffer and a view into part of a buffer.
+  const buf = new Uint8Array([9, 1, 2, 3, 9]);
+  p.bridge.invoke('image.new', { a: buf.buffer, b: buf.subarray(1, 4) });
+  assert.deepEqual(JSON.parse(p.requests.at(-1)).args, { a: { $b64: 'CQECAwk=' }, b: { $b64: 'AQID' } });
+});
+
+// Answers event.listen with a listener id, as the shell does.
+function answerListen(p, listenerId) {
+  const sent = JSON.parse(p.requests.at(-1));
+  assert.equal(sent.cmd, 'event.listen');
+  p.reply(JSON.stringify({ id: sent.id, ok: true, value: listenerId }));
+  return sent.args;
+}
+
+test('events reach listeners as the examples say', async () => {
+  const p = page();
+  const got = [];
+  const listening = examples.events.map((ex) => {
+    const l = p.bridge.listen(ex.event, (e) => got.push(e), ex.target ? { target: ex.target } : undefined);
+    assert.deepEqual(answerListen(p, 1), ex.target ? { event: ex.event, target: ex.target } : { event: ex.event });
+    return l;
+  });
+  await Promise.all(listening);
+  for (const ex of examples.events) p.push(ex.text);
+  assert.deepEqual(
+    got,
+    examples.events.map((ex) => ({
+      event: ex.event,
+      target: ex.target,
+      payload: ex.payload_bytes ? { ...pageValue(ex.payload), ...Object.fromEntries(Object.entries(ex.payload_bytes).map(([k, v]) => [k, new Uint8Array(v)])) } : pageValue(ex.payload),
+    })),
+  );
+});
+
+test('events wait until the page listens, then arrive in order', async () => {
+  const p = page();
+  for (let i = 0; i < 70; i++) p.push(JSON.stringify({ event: 'tick', target: null, payload: i }));
+  p.push('{"event":"window-created","target":"meeting-B","payload":null}');
+  p.push('{"event":"window-created","target":"meeting-A","payload":null}');
+  const ticks = [];
+  const created = [];
+  p.bridge.listen('tick', (e) => ticks.push(e.payload));
+  answerListen(p, 1);
+  p.bridge.listen('window-created', (e) => created.push(e.target), { target: 'meeting-A' });
+  answerListen(p, 2);
+  await tick();
+  // The newest 64 are kept; a target filter takes only its own and leaves the rest queued.
+  assert.deepEqual(ticks, Array.from({ length: 64 }, (_, i) => i + 6));
+  assert.deepEqual(created, ['meeting-A']);
+  p.bridge.listen('window-created', (e) => created.push(e.target));
+  answerListen(p, 3);
+  await tick();
+  assert.deepEqual(created, ['meeting-A', 'meeting-B']);
+});
+
+test('unlisten stops delivery and tells the shell; a refused listen rejects', async () => {
+  const p = page();
+  const got = [];
+  const listening = p.bridge.listen('x', (e) => got.push(e.payload));
+  answerListen(p, 41);
+  const unlisten = await listening;
+  p.push('{"event":"x","target":null,"payload":1}');
+  const stopping = unlisten();
+  const sent = JSON.parse(p.requests.at(-1));
+  assert.deepEqual([sent.cmd, sent.args], ['event.unlisten', { event: 'x', id: 41 }]);
+  p.reply(JSON.stringify({ id: sent.id, ok: true, value: null }));
+  await stopping;
+  p.push('{"event":"x","target":null,"payload":2}');
+  assert.deepEqual(got, [1]);
+
+  const refused = p.bridge.listen('y', () => got.push('y'));
+  const req = JSON.parse(p.requests.at(-1));
+  p.reply(JSON.stringify({ id: req.id, ok: false, error: 'Command event.listen not allowed by ACL' }));
+  await assert.rejects(refused, (e) => e === 'Command event.listen not allowed by ACL');
+  p.push('{"event":"y","target":null,"payload":null}');
+  assert.deepEqual(got, [1]);
+});
+
+test('a throwing listener does not stop the others', async () => {
+  const p = page();
+  const got = [];
+  const errors = [];
+  p.window.reportError = (err) => errors.push(err.message);
+  p.bridge.listen('x', () => {
+    throw new Error('listener broke');
+  });
+  answerListen(p, 1);
+  p.bridge.listen('x', (e) => got.push(e.payload));
+  answerListen(p, 2);
+  p.push('{"event":"x","target":null,"payload":7}');
+  await tick();
+  assert.deepEqual(got, [7]);
+  assert.deepEqual(errors, ['listener broke']);
+});
+
+test('only the top frame gets a client, once, and the page cannot replace it', () => {
+  const top = page();
+  const frame = page({ top: top.window });
+  assert.equal(frame.bridge, undefined);
+  const first = top.bridge;
+  top.run(clientCode);
+  assert.equal(top.window.__TESSARUNE__, first);
+  assert.throws(() => {
+    'use strict';
+    top.window.__TESSARUNE__ = {};
+  }, TypeError);
+  assert.ok(Object.isFrozen(first));
+});
+
+test('the relay carries requests to the shell and answers back, always', async () => {
+  const p = page();
+  const posted = [];
+  let answerWith = (text) => withId('{"id":0,"ok":true,"value":"Tessarune"}', JSON.parse(text).id);
+  p.window.webkit = { messageHandlers: { tessarune: { postMessage: async (text) => (posted.push(text), answerWith(text)) } } };
+  p.run(relayCode);
+
+  assert.equal(await p.bridge.invoke('app.name'), 'Tessarune');
+  assert.equal(posted.length, 1);
+  assert.equal(posted[0], p.requests[0]);
+
+  answerWith = () => undefined; // a shell that answered nothing
+  await assert.rejects(p.bridge.invoke('app.name'), (e) => e === 'The shell gave no answer');
+  answerWith = () => {
+    throw new Error('handler gone');
+  };
+  await assert.rejects(p.bridge.invoke('app.name'), (e) => e === 'handler gone');
+  delete p.window.webkit;
+  await assert.rejects(p.bridge.invoke('app.name'), (e) => typeof e === 'string' && e.length > 0);
+
+  const got = [];
+  const l = p.bridge.listen('window-created', (e) => got.push(e));
+  p.window.webkit = { messageHandlers: { tessarune: { postMessage: async (text) => withId('{"id":0,"ok":true,"value":5}', JSON.parse(text).id) } } };
+  // The listen above went out before the handler came back; answer it by hand.
+  p.reply(withId('{"id":0,"ok":true,"value":5}', JSON.parse(p.requests.at(-1)).id));
+  await l;
+  p.window.__tessaruneDeliver(examples.events[0].text);
+  assert.deepEqual(got, [{ event: 'window-created', target: 'meeting-R42', payload: null }]);
+});
