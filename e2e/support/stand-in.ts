@@ -1,0 +1,144 @@
+import type { APIRequestContext, BrowserContext } from "@playwright/test";
+
+export type SeedInfo = {
+  team: string;
+  users: { demo: string; alex: string; sam: string; priya: string; invited: string };
+  spaces: { engineering: string; marketing: string; personal: string };
+  privat: string;
+  meetingroom: string;
+  aiConversation: string;
+  demoEmail: string;
+  demoPassword: string;
+};
+
+export type LogEntry = {
+  t: number;
+  kind: "graphql" | "rest" | "file" | "ws-upgrade" | "ws-connect" | "ws-refused" | "ws-rejected" | "ws-subscribe" | "ws-close" | "push";
+  operation?: string;
+  operationType?: string;
+  fields?: string[];
+  variables?: Record<string, unknown>;
+  path?: string;
+  method?: string;
+  status?: number;
+  user?: string | null;
+  failed?: string;
+  errors?: string[];
+  code?: number;
+};
+
+const LOGIN = `mutation Login($email: String!, $password: String, $project: ID) {
+  login(email: $email, password: $password, project: $project) { token user { id team { url } } }
+}`;
+
+/** Drives the stand-in's test-control API (/__test/) and signs browser contexts in. */
+export class StandIn {
+  seedInfo!: SeedInfo;
+
+  constructor(
+    private api: APIRequestContext,
+    readonly baseURL: string,
+  ) {}
+
+  private async call<T = any>(method: "GET" | "POST" | "DELETE", route: string, data?: unknown): Promise<T> {
+    const res = await this.api.fetch(`${this.baseURL}/__test/${route}`, { method, data: data === undefined ? undefined : data });
+    if (!res.ok()) throw new Error(`stand-in ${method} ${route}: ${res.status()} ${await res.text()}`);
+    return res.json();
+  }
+
+  /** Fresh store (the demo team unless `seed` is false); faults, log and sessions cleared. */
+  async reset(seed = true): Promise<SeedInfo> {
+    this.seedInfo = (await this.call("POST", "reset", { seed })).seed;
+    return this.seedInfo;
+  }
+
+  /** Adds or merges records: `{ Task: [{ id, name, project, ... }] }`; relations are ids. */
+  seed(records: Record<string, Record<string, unknown>[]>, passwords: Record<string, string> = {}) {
+    return this.call<{ ids: Record<string, string[]> }>("POST", "seed", { records, passwords });
+  }
+
+  /** Changes a stored record as another client would; with `field`, pushes it on that subscription. */
+  change(type: string, id: string, fields: Record<string, unknown>, push?: { field: string; users?: string[] }) {
+    return this.call("POST", "change", { type, id, fields, push: !!push, field: push?.field, users: push?.users });
+  }
+
+  /** Sends a subscription payload (e.g. field "subTask") to every subscriber, or to `users`. */
+  push(field: string, payload: Record<string, unknown>, users?: string[]) {
+    return this.call<{ delivered: number }>("POST", "push", { field, payload, users });
+  }
+
+  /** The next `times` requests of operation (or root field) `operation` fail with `message` (HTTP 200) or `status`. */
+  fail(operation: string, fault: { message: string; times?: number } | { status: number; times?: number }) {
+    return this.call("POST", "fail", { operation, ...fault });
+  }
+
+  clearFails() {
+    return this.call("DELETE", "fail");
+  }
+
+  /** Holds answers back by `ms`: all of them, or those of `operation`, `times` times or until cleared. */
+  delay(ms: number, opts: { operation?: string; times?: number } = {}) {
+    return this.call("POST", "delay", { ms, ...opts });
+  }
+
+  clearDelays() {
+    return this.call("DELETE", "delay");
+  }
+
+  /** Closes every open socket: abruptly, or with a close `code`. */
+  dropSockets(code?: number) {
+    return this.call<{ dropped: number }>("POST", "sockets/drop", code ? { code } : {});
+  }
+
+  /** While on, new sockets are refused at the upgrade (HTTP 503). */
+  refuseSockets(refuse = true) {
+    return this.call("POST", "sockets/refuse", { refuse });
+  }
+
+  sockets() {
+    return this.call<{ open: number; subscriptions: number; refusing: boolean }>("GET", "sockets");
+  }
+
+  /** Expires live tokens now: access tokens ("jwt expired" next), refresh credentials, or both. */
+  expire(kind: "access" | "refresh" | "both" = "access", user?: string) {
+    return this.call<{ expired: number }>("POST", "expire", { kind, user });
+  }
+
+  /** The request log with times (ms since the epoch): GraphQL operations, REST paths, files, socket events. */
+  log(filter: { kind?: LogEntry["kind"]; since?: number } = {}): Promise<LogEntry[]> {
+    const q = new URLSearchParams();
+    if (filter.kind) q.set("kind", filter.kind);
+    if (filter.since) q.set("since", String(filter.since));
+    return this.call("GET", `log?${q}`);
+  }
+
+  clearLog() {
+    return this.call("DELETE", "log");
+  }
+
+  /** Stored records of a type, as the server holds them (relations as ids). */
+  records<T = Record<string, any>>(type: string): Promise<T[]> {
+    return this.call("GET", `records/${type}`);
+  }
+
+  mailbox() {
+    return this.call<{ to: string; kind: string; token: string; code?: string; at: string }[]>("GET", "mailbox");
+  }
+
+  /** Signs the browser context in through the real `Login` mutation, so its cookies hold the session. */
+  async signIn(context: BrowserContext, email = this.seedInfo.demoEmail, password = this.seedInfo.demoPassword) {
+    const res = await context.request.post(`${this.baseURL}/`, {
+      data: { operationName: "Login", query: LOGIN, variables: { email, password } },
+    });
+    const body = await res.json();
+    if (!body.data?.login) throw new Error(`sign-in as ${email} failed: ${JSON.stringify(body.errors)}`);
+    return body.data.login as { token: string; user: { id: string; team: { url: string } } };
+  }
+
+  /** Signs a seeded user in without a password (test control). */
+  async signInAs(context: BrowserContext, email: string) {
+    const res = await context.request.post(`${this.baseURL}/__test/signin`, { data: { email } });
+    if (!res.ok()) throw new Error(`sign-in as ${email} failed: ${await res.text()}`);
+    return (await res.json()).user as { id: string; email: string };
+  }
+}

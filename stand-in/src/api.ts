@@ -1,0 +1,837 @@
+import { readFileSync } from "node:fs";
+import {
+  buildSchema,
+  getNamedType,
+  GraphQLError,
+  GraphQLObjectType,
+  isListType,
+  isNonNullType,
+  isObjectType,
+  type GraphQLFieldResolver,
+  type GraphQLSchema,
+} from "graphql";
+import {
+  checkPassword,
+  hashPassword,
+  newId,
+  now,
+  Store,
+  type Rec,
+} from "./store.ts";
+import { clearedCookies, COOKIES, Sessions, sessionCookies, tokenError, type TokenCheck } from "./auth.ts";
+import { PubSub } from "./pubsub.ts";
+
+/** Per-operation context, for HTTP requests and for socket operations alike. */
+export type Ctx = {
+  auth: TokenCheck;
+  transport: "http" | "ws";
+  secure: boolean;
+  cookies: Record<string, string>;
+  /** Set-Cookie lines the HTTP answer carries. */
+  setCookies: string[];
+};
+
+export type World = { store: Store; sessions: Sessions; pubsub: PubSub };
+
+const SDL = readFileSync(new URL("./schema.graphql", import.meta.url), "utf8");
+
+/** Root field of the subscription that carries each entity type's changes. */
+const CHANGE_FIELD: Record<string, string> = {
+  Message: "subMessage",
+  Privat: "subPrivat",
+  Project: "subProject",
+  Task: "subTask",
+  File: "subFile",
+  Folder: "subFolder",
+  Wall: "subDoc",
+  Event: "subEvent",
+  Team: "subTeam",
+  User: "subUser",
+  Reaction: "subReaction",
+  GithubInstallation: "subGithubInstallation",
+  Notification: "subNotification",
+  Videocall: "subVideocall",
+  Invited: "subInvited",
+};
+
+const PAGE = 20;
+const DAY = 86_400_000;
+
+const fail = (text: string) => new GraphQLError(text);
+const uniq = (xs: (string | null | undefined)[]) => [...new Set(xs.filter((x): x is string => !!x))];
+const page = <T>(xs: T[], offset?: number | null, limit?: number | null) =>
+  xs.slice(offset ?? 0, limit == null ? undefined : (offset ?? 0) + limit);
+const byDesc = (k: string) => (a: Rec, b: Rec) => String(b[k] ?? "").localeCompare(String(a[k] ?? ""));
+const byAsc = (k: string) => (a: Rec, b: Rec) => {
+  const x = a[k], y = b[k];
+  if (typeof x === "number" || typeof y === "number") return (x ?? 0) - (y ?? 0);
+  return String(x ?? "").localeCompare(String(y ?? ""));
+};
+/** Copies the arguments that were given: an absent argument leaves the field alone, null clears it. */
+function given(args: Record<string, unknown>, skip: string[] = []): Record<string, unknown> {
+  const out: Record<string, unknown> = {};
+  for (const [k, v] of Object.entries(args)) if (!skip.includes(k) && v !== undefined) out[k] = v;
+  return out;
+}
+
+export function buildApi(world: World): GraphQLSchema {
+  const { store, sessions, pubsub } = world;
+  const schema = buildSchema(SDL);
+
+  // --- who is asking ------------------------------------------------------------------------------------------
+  const me = (ctx: Ctx): Rec => {
+    if (!ctx.auth.ok) throw tokenError(ctx.auth.reason);
+    const u = store.get("User", ctx.auth.userId);
+    if (!u || u.deletedAt) throw tokenError("invalid");
+    return u;
+  };
+  const team = (u: Rec) => store.get("Team", u.team);
+  const teamUsers = (teamId: string | undefined): string[] => store.get("Team", teamId)?.users ?? [];
+  const inSpace = (u: Rec, p: Rec | undefined) => !!p && !p.deletedAt && (p.users ?? []).includes(u.id);
+  const mySpaces = (u: Rec) => store.list("Project", (p) => p.team === u.team && inSpace(u, p));
+  const space = (u: Rec, id: string) => {
+    const p = store.get("Project", id);
+    if (!inSpace(u, p)) throw fail("Wrong Project");
+    return p!;
+  };
+  /** A record that hangs off a space (task, doc, file, folder) is visible to that space's members. */
+  const visible = (u: Rec, r: Rec) => {
+    if (r.project) return inSpace(u, store.get("Project", r.project));
+    if (r.privat) return (store.get("Privat", r.privat)?.users ?? []).includes(u.id);
+    return r.team ? r.team === u.team : r.author === u.id;
+  };
+
+  // --- who hears about a change ----------------------------------------------------------------------------------
+  const conversation = (m: Rec): [string, string] | null =>
+    m.privat ? ["Privat", m.privat] : m.project ? ["Project", m.project] : m.task ? ["Task", m.task]
+      : m.meetingroom ? ["Meetingroom", m.meetingroom] : null;
+  const audience = (type: string, r: Rec, extra: string[] = []): string[] => {
+    switch (type) {
+      case "Project":
+        return uniq([...(r.users ?? []), ...extra]);
+      case "Privat":
+        return uniq([...(r.users ?? []), ...extra]);
+      case "Team":
+        return uniq([...(r.users ?? []), ...extra]);
+      case "Event":
+        return uniq([r.author, ...(r.usersInvited ?? []), ...(r.usersAccepted ?? []), ...(r.usersRejected ?? []), ...extra]);
+      case "Notification":
+        return [r.user];
+      case "User":
+        return teamUsers(r.team);
+      case "Reaction":
+        return audience("Message", store.get("Message", r.message) ?? { id: "" });
+      case "Message": {
+        const c = conversation(r);
+        if (!c) return [];
+        const conv = store.get(c[0], c[1]);
+        if (!conv) return [];
+        if (c[0] === "Privat") return conv.users ?? [];
+        if (c[0] === "Meetingroom") return teamUsers(conv.team);
+        return audience(c[0], conv);
+      }
+      default: {
+        // Space-bound records: the space's members, else the author's team.
+        if (r.project) return store.get("Project", r.project)?.users ?? [];
+        if (r.privat) return store.get("Privat", r.privat)?.users ?? [];
+        const author = store.get("User", r.author);
+        return teamUsers(r.team ?? author?.team);
+      }
+    }
+  };
+  /** Every change is pushed to every member concerned, its author included. */
+  const publish = (type: string, r: Rec, extra: string[] = []) => {
+    const field = CHANGE_FIELD[type];
+    if (field) pubsub.publish(field, r, audience(type, r, extra));
+    return r;
+  };
+  const change = (type: string, id: string, fields: Record<string, unknown>, extra: string[] = []) =>
+    publish(type, store.put(type, { ...fields, id, updatedAt: now() }), extra);
+  const softDelete = (type: string, r: Rec) => change(type, r.id, { deletedAt: now() });
+
+  // --- sessions ----------------------------------------------------------------------------------------------
+  const signIn = (ctx: Ctx, u: Rec) => {
+    if (ctx.transport !== "http") throw fail("Sign-in needs an HTTP request");
+    const tokens = sessions.issue(u.id);
+    ctx.setCookies.push(...sessionCookies(u, tokens, ctx.secure));
+    store.put("User", { id: u.id, logged: true });
+    return { token: tokens.access, user: u };
+  };
+  const mail = (to: string, kind: string) => {
+    const entry = { to, kind, token: newId(), code: String(Math.floor(100000 + Math.random() * 900000)), at: now() };
+    store.mailbox.push(entry);
+    return entry;
+  };
+  const lastMail = (email: string, kind: string) =>
+    store.mailbox.filter((m) => m.to.toLowerCase() === email.trim().toLowerCase() && m.kind === kind).at(-1);
+
+  // --- per-user reading state of a conversation ------------------------------------------------------------------
+  const viewed = (ctx: Ctx, convId: string) => (ctx.auth.ok ? store.views.get(`${ctx.auth.userId}:${convId}`) ?? null : null);
+  const unread = (ctx: Ctx, key: string, convId: string) => {
+    if (!ctx.auth.ok) return 0;
+    const uid = ctx.auth.userId;
+    const since = viewed(ctx, convId) ?? "";
+    return store.list("Message", (m) => m[key] === convId && !m.deletedAt && m.author !== uid && m.type !== "Activity"
+      && String(m.createdAt) > since).length;
+  };
+
+  const newUserForEmail = (email: string, teamId: string) =>
+    store.userByEmail(email) ?? store.put("User", { email: email.trim().toLowerCase(), isAuth: false, team: teamId, createdAt: now() });
+
+  const defaultStates = (projectId: string) =>
+    ["To do", "In progress", "Done"].forEach((value, position) =>
+      store.put("StateProject", { value, position, icon: position === 2 ? 3 : position, project: projectId }));
+
+  const dueWindow = (key: string, t: Rec) => {
+    const start = new Date();
+    start.setHours(0, 0, 0, 0);
+    const today = start.getTime();
+    const d = t.deadline ? Date.parse(t.deadline) : NaN;
+    switch (key) {
+      case "today": return d >= today && d < today + DAY;
+      case "next7days": return d >= today + DAY && d < today + 8 * DAY;
+      case "overdue": return d < today && !t.completedAt;
+      case "later": return d >= today + 8 * DAY;
+      case "unassigned": return !t.deadline;
+      default: return true;
+    }
+  };
+
+  // --- roots -------------------------------------------------------------------------------------------------
+  type Root = (args: any, ctx: Ctx) => unknown;
+  const Query: Record<string, Root> = {
+    checkEmail: ({ email }) => {
+      const u = store.userByEmail(email);
+      if (!u || u.deletedAt) return "No Registered";
+      if (!u.isAuth) return store.passwords.has(u.id) ? "Pending Authentication" : "Pending Registration";
+      return JSON.stringify({ id: u.id, firstname: u.firstname, lastname: u.lastname, profileImg: u.profileImg ?? null });
+    },
+    verifyAccount: ({ email, token }, ctx) => {
+      const m = lastMail(email, "verify");
+      const u = store.userByEmail(email);
+      if (!m || !u || m.token !== token) return null;
+      return signIn(ctx, store.put("User", { id: u.id, isAuth: true }));
+    },
+    verifyAccountCode: ({ email, code }, ctx) => {
+      const m = lastMail(email, "verify");
+      const u = store.userByEmail(email);
+      if (!m || !u || m.code !== code) return null;
+      return signIn(ctx, store.put("User", { id: u.id, isAuth: true }));
+    },
+    getUserBasic: ({ id }) => store.get("User", id) ?? null,
+    getProjectBasic: ({ id }) => store.get("Project", id) ?? null,
+
+    getUser: (_, ctx) => me(ctx),
+    getUsers: ({ project, task, auth }, ctx) => {
+      const u = me(ctx);
+      let ids: string[] = teamUsers(u.team);
+      if (project) ids = space(u, project).users ?? [];
+      if (task) {
+        const t = store.get("Task", task);
+        ids = t?.project ? store.get("Project", t.project)?.users ?? [] : ids;
+      }
+      return ids.map((id) => store.get("User", id)).filter((x) => x && !x.deletedAt && (!auth || x.isAuth));
+    },
+    getTeam: (_, ctx) => team(me(ctx)) ?? null,
+    getTeams: (_, ctx) => {
+      const u = me(ctx);
+      return store.list("Team", (t) => (t.users ?? []).includes(u.id));
+    },
+    getProjects: (_, ctx) => mySpaces(me(ctx)).sort(byAsc("position")),
+    getTasksNew: (a, ctx) => {
+      const u = me(ctx);
+      let list = store.list("Task", (t) => !t.deletedAt && visible(u, t));
+      if (a.onlyChat) list = list.filter((t) => [t.author, ...(t.users ?? []), ...(t.followers ?? [])].includes(u.id));
+      if (a.project) list = list.filter((t) => t.project === a.project);
+      if (a.stateProject) list = list.filter((t) => t.stateProject === a.stateProject);
+      if (a.assignees?.length) list = list.filter((t) => (t.users ?? []).some((x: string) => a.assignees.includes(x)));
+      if (a.name) list = list.filter((t) => String(t.name ?? "").toLowerCase().includes(a.name.toLowerCase()));
+      if (a.duedate) list = list.filter((t) => dueWindow(a.duedate, t));
+      const key = a.sort ?? (a.duedate === "recently" ? "updatedAt" : a.duedate ? "positionDuedate" : "positionSection");
+      list.sort(byAsc(key));
+      if (a.sortDirection === "desc" || (!a.sort && a.duedate === "recently")) list.reverse();
+      return page(list, a.skip, a.first);
+    },
+    getTask: ({ id }, ctx) => {
+      const u = me(ctx);
+      const t = store.get("Task", id);
+      if (!t || !visible(u, t)) throw fail("Wrong Task");
+      return t;
+    },
+    getStatesProject: ({ project }, ctx) => {
+      const u = me(ctx);
+      const ids = project ? [space(u, project).id] : mySpaces(u).map((p) => p.id);
+      return store.list("StateProject", (s) => ids.includes(s.project)).sort(byAsc("position"));
+    },
+    getTags: ({ project }, ctx) => {
+      const u = me(ctx);
+      return store.list("Tag", (t) => !t.deletedAt && visible(u, t) && (!project || t.project === project));
+    },
+    getTemplates: (_, ctx) => {
+      const u = me(ctx);
+      return store.list("Template", (t) => !t.deletedAt && t.team === u.team);
+    },
+    getWalls: ({ project, folder, limit, offset }, ctx) => {
+      const u = me(ctx);
+      const list = store.list("Wall", (w) => !w.deletedAt && visible(u, w) && (!project || w.project === project)
+        && (!folder || w.folder === folder));
+      return page(list.sort(byDesc("updatedAt")), offset, limit);
+    },
+    getWall: ({ id }, ctx) => {
+      const u = me(ctx);
+      const w = store.get("Wall", id);
+      if (w && !w.deletedAt && !visible(u, w)) throw fail("Wrong wall");
+      return w && !w.deletedAt ? w : null;
+    },
+    getWorkspace: ({ workspace }) => {
+      const w = store.get("Wall", workspace);
+      return w && w.shared && !w.deletedAt ? w : null;
+    },
+    getRecentActivity: ({ project }, ctx) => {
+      const u = me(ctx);
+      const pick = (type: string) => store.list(type, (r) => !r.deletedAt && visible(u, r) && (!project || r.project === project))
+        .sort(byDesc(type === "Wall" ? "updatedAt" : "createdAt")).slice(0, 10);
+      return { docs: pick("Wall"), files: pick("File") };
+    },
+    getFiles: (a, ctx) => {
+      const u = me(ctx);
+      const list = store.list("File", (f) => !f.deletedAt && visible(u, f)
+        && (!a.project || f.project === a.project) && (!a.task || f.task === a.task) && (!a.privat || f.privat === a.privat)
+        && (!a.category || f.category === a.category) && (!a.folder || f.folder === a.folder));
+      return page(list.sort(byDesc("createdAt")), a.offset, a.limit);
+    },
+    getFile: ({ file }, ctx) => {
+      const u = me(ctx);
+      const f = store.get("File", file);
+      return f && visible(u, f) ? f : null;
+    },
+    getFolders: ({ type, project, folder }, ctx) => {
+      const u = me(ctx);
+      return store.list("Folder", (f) => !f.deletedAt && visible(u, f) && (!type || f.type === type)
+        && (!project || f.project === project) && (!folder || f.upfolder === folder));
+    },
+    getFolder: ({ folder }, ctx) => {
+      const u = me(ctx);
+      const f = store.get("Folder", folder);
+      return f && visible(u, f) ? f : null;
+    },
+    getPrivats: (_, ctx) => {
+      const u = me(ctx);
+      return store.list("Privat", (p) => (p.users ?? []).includes(u.id)).sort(byDesc("lastMessage"));
+    },
+    getMessages: (a, ctx) => {
+      const u = me(ctx);
+      const key = ["privat", "project", "task", "meetingroom"].find((k) => a[k]);
+      if (!key) throw fail("No conversation given");
+      const conv = store.get(key === "privat" ? "Privat" : key === "project" ? "Project" : key === "task" ? "Task" : "Meetingroom", a[key]);
+      const members = !conv ? [] : key === "privat" ? conv.users ?? [] : key === "meetingroom" ? teamUsers(conv.team)
+        : key === "task" ? audience("Task", conv) : conv.users ?? [];
+      if (!members.includes(u.id)) throw fail("Wrong conversation");
+      const list = store.list("Message", (m) => m[key] === a[key] && !m.deletedAt).sort(byDesc("createdAt"));
+      return page(list, a.first ?? 0, PAGE);
+    },
+    getEvents: ({ limit, offset, startDate, endDate }, ctx) => {
+      const u = me(ctx);
+      const list = store.list("Event", (e) => !e.deletedAt && audience("Event", e).includes(u.id)
+        && (!endDate || String(e.startDate) < endDate) && (!startDate || String(e.endDate) > startDate));
+      return page(list.sort(byAsc("startDate")), offset, limit);
+    },
+    getNotifications: ({ project, first, after }, ctx) => {
+      const u = me(ctx);
+      const list = store.list("Notification", (n) => n.user === u.id && (!project || n.project === project)).sort(byDesc("createdAt"));
+      return page(list, after, first);
+    },
+    getMeetingrooms: (_, ctx) => {
+      const u = me(ctx);
+      return store.list("Meetingroom", (m) => m.team === u.team);
+    },
+    // Guests of a meeting room reach these without a session.
+    getMeetingroom: ({ meetingroom }) => store.get("Meetingroom", meetingroom) ?? null,
+    getInvited: ({ meetingroom }) => store.list("Invited", (i) => i.meetingroom === meetingroom),
+    getVideocalls: (_, ctx) => {
+      const u = me(ctx);
+      return store.list("Videocall", (v) => !v.finishedAt && (v.users ?? []).includes(u.id));
+    },
+    getAiConversations: (_, ctx) => {
+      const u = me(ctx);
+      return store.list("ConversationAi", (c) => c.user === u.id && !c.deletedAt).sort(byDesc("createdAt"));
+    },
+    getAiMessages: ({ aiconversation }, ctx) => {
+      const u = me(ctx);
+      const c = store.get("ConversationAi", aiconversation);
+      if (!c || c.user !== u.id) throw fail("Wrong conversation");
+      return store.list("MessageAI", (m) => m.conversation === c.id).sort(byDesc("createdAt"));
+    },
+    getDeletedItems: (_, ctx) => {
+      const u = me(ctx);
+      const kinds: [string, string, string][] = [
+        ["Task", "task", "name"], ["Wall", "doc", "title"], ["File", "file", "name"], ["Folder", "folder", "name"],
+        ["Event", "event", "title"], ["Project", "space", "name"], ["Tag", "list", "name"],
+      ];
+      return kinds.flatMap(([type, kind, nameField]) =>
+        store.list(type, (r) => !!r.deletedAt && (type === "Project" ? (r.users ?? []).includes(u.id) : type === "Event" ? r.author === u.id : visible(u, { ...r, project: r.project })))
+          .map((r) => ({
+            id: r.id, type: kind, name: r[nameField], deletedAt: r.deletedAt,
+            expiresAt: new Date(Date.parse(r.deletedAt) + 30 * DAY).toISOString(), project: type === "Project" ? r.id : r.project,
+          })),
+      ).sort(byDesc("deletedAt"));
+    },
+    getGithubInstallations: (_, ctx) => {
+      const u = me(ctx);
+      return store.list("GithubInstallation", (g) => g.team === u.team);
+    },
+  };
+
+  const Mutation: Record<string, Root> = {
+    login: ({ email, password }, ctx) => {
+      const u = store.userByEmail(email);
+      if (!u || u.deletedAt) throw fail("No such user found");
+      if (!u.isAuth || !checkPassword(password ?? "", store.passwords.get(u.id))) throw fail("Wrong password");
+      return signIn(ctx, u);
+    },
+    logout: (_, ctx) => {
+      sessions.revoke(ctx.cookies[COOKIES.access], ctx.cookies[COOKIES.refresh]);
+      ctx.setCookies.push(...clearedCookies(ctx.secure));
+      return true;
+    },
+    refreshToken: (_, ctx) => {
+      const r = sessions.rotate(ctx.cookies[COOKIES.refresh]);
+      const u = r && store.get("User", r.userId);
+      if (!r || !u || u.deletedAt) throw tokenError("badRefresh");
+      ctx.setCookies.push(...sessionCookies(u, r, ctx.secure));
+      return { token: r.access, user: u };
+    },
+    setUserBasic: (a) => {
+      if (!a.email || !a.password) throw fail("Email and password are required");
+      const existing = store.userByEmail(a.email);
+      if (existing?.isAuth) throw fail("Email already in use");
+      let teamId: string;
+      const p = a.project ? store.get("Project", a.project) : undefined;
+      if (p) teamId = p.team;
+      else {
+        teamId = newId();
+        store.put("Team", { id: teamId, name: `${a.firstname ?? "My"}'s team`, url: null, users: [], invited: [], createdAt: now() });
+      }
+      const u = store.put("User", {
+        ...(existing ?? {}), email: a.email.trim().toLowerCase(), firstname: a.firstname, lastname: a.lastname,
+        profileImg: a.profileImg ?? null, login: a.login ?? "email", isAuth: false, logged: false, team: existing?.team ?? teamId,
+        language: "en", theme: "default", createdAt: existing?.createdAt ?? now(), updatedAt: now(),
+      });
+      store.passwords.set(u.id, hashPassword(a.password));
+      const t = store.get("Team", u.team)!;
+      store.put("Team", { id: t.id, users: uniq([...(t.users ?? []), u.id]) });
+      if (p) store.put("Project", { id: p.id, users: uniq([...(p.users ?? []), u.id]) });
+      else {
+        const personal = store.put("Project", { name: `${a.firstname ?? "My"}'s space`, isPersonal: true, users: [u.id], team: t.id, position: 1, createdAt: now(), deletedAt: null });
+        defaultStates(personal.id);
+      }
+      mail(u.email, "verify");
+      return { token: null, user: u };
+    },
+    ediUserBasic: (a, ctx) => {
+      const u = store.get("User", a.id);
+      if (!u || u.isAuth) throw fail("Wrong user");
+      const done = store.put("User", { ...given(a, ["id", "password"]), id: u.id, isAuth: true, updatedAt: now() });
+      store.passwords.set(u.id, hashPassword(a.password));
+      return signIn(ctx, done);
+    },
+    forgotPassword: ({ email }) => {
+      const u = store.userByEmail(email);
+      if (!u || u.deletedAt) throw fail("No such user found");
+      mail(u.email, "recover");
+      return true;
+    },
+    updatePassword: ({ email, password, token }, ctx) => {
+      const m = lastMail(email, "recover");
+      const u = store.userByEmail(email);
+      if (!m || !u || m.token !== token) throw fail("Invalid or expired token");
+      store.passwords.set(u.id, hashPassword(password));
+      return signIn(ctx, u);
+    },
+    resendEmail: ({ email }) => {
+      const u = store.userByEmail(email);
+      if (!u || u.isAuth) return false;
+      mail(u.email, "verify");
+      return true;
+    },
+    joinProject: ({ project }, ctx) => {
+      const u = me(ctx);
+      const p = store.get("Project", project);
+      if (!p || p.deletedAt || p.team !== u.team) throw fail("Wrong Project");
+      return change("Project", p.id, { users: uniq([...(p.users ?? []), u.id]) });
+    },
+    removeAccount: (_, ctx) => {
+      const u = me(ctx);
+      store.put("User", { id: u.id, deletedAt: now() });
+      sessions.revoke(ctx.cookies[COOKIES.access], ctx.cookies[COOKIES.refresh]);
+      ctx.setCookies.push(...clearedCookies(ctx.secure));
+      return true;
+    },
+
+    ediUser: (a, ctx) => {
+      const u = me(ctx);
+      if (a.id !== u.id) throw fail("Wrong user");
+      if (a.password) store.passwords.set(u.id, hashPassword(a.password));
+      const fields = given(a, ["id", "password", "resume", "project"]);
+      if (a.onboardingChecklist) fields.onboardingChecklist = { ...(u.onboardingChecklist ?? {}), ...given(a.onboardingChecklist) };
+      return change("User", u.id, fields);
+    },
+    ediUserLanguage: ({ id, language }, ctx) => {
+      const u = me(ctx);
+      if (id !== u.id) throw fail("Wrong user");
+      return change("User", u.id, { language });
+    },
+    configureWorkspace: ({ team: teamId, onboarding }, ctx) => {
+      const u = me(ctx);
+      const t = team(u);
+      if (!t || t.id !== teamId) throw fail("Wrong team");
+      return change("Team", t.id, { onboarding: { ...(t.onboarding ?? {}), ...given(onboarding), updatedAt: now() } });
+    },
+    setProject: (a, ctx) => {
+      const u = me(ctx);
+      const invited = (a.newusers ?? []).filter((e: Rec) => e?.email).map((e: Rec) => newUserForEmail(e.email, u.team).id);
+      const position = Math.max(0, ...mySpaces(u).map((p) => p.position ?? 0)) + 1;
+      const p = store.put("Project", {
+        name: a.name, logo: a.logo ?? null, color: a.color ?? null, description: a.description ?? null, isPersonal: false,
+        users: uniq([u.id, ...(a.users ?? []), ...invited]), team: u.team, position, lastMessage: null, createdAt: now(), deletedAt: null,
+      });
+      defaultStates(p.id);
+      return publish("Project", p);
+    },
+    ediProject: (a, ctx) => {
+      const u = me(ctx);
+      const p = space(u, a.id);
+      const fields = given(a, ["id", "newusers", "users", "type"]);
+      const invited = (a.newusers ?? []).filter((e: Rec) => e?.email).map((e: Rec) => newUserForEmail(e.email, u.team).id);
+      if (a.users) fields.users = uniq([...a.users, ...invited]);
+      else if (invited.length) fields.users = uniq([...(p.users ?? []), ...invited]);
+      // Removed members hear of it too, so their clients can leave the space.
+      return change("Project", p.id, fields, p.users ?? []);
+    },
+    delProject: ({ project }, ctx) => softDelete("Project", space(me(ctx), project)),
+
+    lastViewed: (a, ctx) => {
+      const u = me(ctx);
+      const id = a.project ?? a.privat ?? a.task ?? a.meetingroom;
+      if (!id) throw fail("No conversation given");
+      store.views.set(`${u.id}:${id}`, now());
+      return true;
+    },
+    setMessage: (a, ctx) => {
+      const u = me(ctx);
+      const c = conversation(a);
+      if (!c || !store.get(c[0], c[1])) throw fail("Wrong conversation");
+      const conv = store.get(c[0], c[1])!;
+      const members = c[0] === "Privat" ? conv.users ?? [] : c[0] === "Meetingroom" ? teamUsers(conv.team) : audience(c[0], conv);
+      if (!members.includes(u.id)) throw fail("Wrong conversation");
+      const at = now();
+      const m = store.put("Message", {
+        id: a.id ?? newId(), body: a.body ?? "", type: a.type ?? "text", author: u.id, file: a.file ?? null,
+        project: a.project ?? null, task: a.task ?? null, privat: a.privat ?? null, meetingroom: a.meetingroom ?? null,
+        entities: (a.entities ?? []).filter(Boolean).map((e: Rec) => ({ ...e, id: e.id ?? newId() })),
+        reactions: [], parentId: a.parentId ?? null, createdAt: at,
+      });
+      store.put(c[0], { id: c[1], lastMessage: at });
+      store.views.set(`${u.id}:${c[1]}`, at);
+      return publish("Message", m);
+    },
+    ediMessage: ({ id, body }, ctx) => {
+      const u = me(ctx);
+      const m = store.get("Message", id);
+      if (!m || m.deletedAt || m.author !== u.id) throw fail("Wrong message");
+      return publish("Message", store.put("Message", { id, body }));
+    },
+    // Not pushed: a message carries no deletion mark its subscribers could read.
+    delMessage: ({ id }, ctx) => {
+      const u = me(ctx);
+      const m = store.get("Message", id);
+      if (!m || m.deletedAt || m.author !== u.id) throw fail("Wrong message");
+      return store.put("Message", { id, deletedAt: now() });
+    },
+    setPrivat: ({ text, email, id }, ctx) => {
+      const u = me(ctx);
+      const other = email ? store.userByEmail(email) : undefined;
+      if (!other || other.id === u.id) throw fail("No such user found");
+      const found = store.list("Privat", (p) => (p.users ?? []).length === 2 && p.users.includes(u.id) && p.users.includes(other.id))[0];
+      if (found) return found;
+      const name = [other.firstname, other.lastname].filter(Boolean).join(" ") || other.email;
+      return publish("Privat", store.put("Privat", { id: id ?? newId(), name: text ?? name, logo: other.profileImg ?? null, users: [u.id, other.id], lastMessage: null }));
+    },
+
+    setTask: (a, ctx) => {
+      const u = me(ctx);
+      if (a.project) space(u, a.project);
+      const states = a.project ? store.list("StateProject", (s) => s.project === a.project).sort(byAsc("position")) : [];
+      const at = now();
+      const code = a.project ? store.get("Project", a.project)?.key ?? "T" : "T";
+      const t = store.put("Task", {
+        ...given(a, ["yjsState"]), id: a.id ?? newId(), stateProject: a.stateProject ?? states[0]?.id ?? null,
+        users: a.users ?? [], followers: [u.id], author: u.id, tags: a.tags ?? [], files: a.files ?? [],
+        idCode: `${code}-${store.list("Task").length + 1}`, isTemplate: !!a.isTemplate, team: u.team,
+        completedAt: null, createdAt: at, updatedAt: at, lastMessage: at, deletedAt: null,
+      });
+      return publish("Task", t);
+    },
+    ediTask: (a, ctx) => {
+      const u = me(ctx);
+      const t = store.get("Task", a.id);
+      if (!t || !visible(u, t)) throw fail("Wrong Task");
+      const fields = given(a, ["id", "newproject"]);
+      if (a.newproject) fields.project = a.newproject;
+      if (fields.project) space(u, fields.project as string);
+      return change("Task", t.id, fields);
+    },
+    delTask: ({ task, delSubtasks }, ctx) => {
+      const u = me(ctx);
+      const t = store.get("Task", task);
+      if (!t || t.deletedAt || !visible(u, t)) throw fail("Wrong Task");
+      if (delSubtasks) store.list("Task", (s) => s.parentTask === t.id && !s.deletedAt).forEach((s) => softDelete("Task", s));
+      return softDelete("Task", t);
+    },
+    createState: ({ value, position, project }, ctx) => {
+      const u = me(ctx);
+      space(u, project);
+      return store.put("StateProject", { value: value ?? "", position: position ?? 0, icon: 0, project });
+    },
+    updateState: (a, ctx) => {
+      const u = me(ctx);
+      const s = store.get("StateProject", a.state);
+      if (!s) throw fail("Wrong state");
+      space(u, s.project);
+      return store.put("StateProject", { ...given(a, ["state"]), id: s.id });
+    },
+    deleteState: ({ state }, ctx) => {
+      const u = me(ctx);
+      const s = store.get("StateProject", state);
+      if (!s) throw fail("Wrong state");
+      space(u, s.project);
+      store.table("StateProject").delete(s.id);
+      return s;
+    },
+    updateStates: ({ ids, positions }, ctx) => {
+      me(ctx);
+      (ids ?? []).forEach((id: string, i: number) => {
+        if (store.get("StateProject", id)) store.put("StateProject", { id, position: positions?.[i] ?? i });
+      });
+      return true;
+    },
+    setTag: ({ name, project, isSprint, color }, ctx) => {
+      space(me(ctx), project);
+      return store.put("Tag", { name, project, isSprint: !!isSprint, color: color ?? null, deletedAt: null });
+    },
+    ediTag: (a, ctx) => {
+      const u = me(ctx);
+      const tag = store.get("Tag", a.id);
+      if (!tag || !visible(u, tag)) throw fail("Wrong tag");
+      const out = store.put("Tag", { ...given(a, ["id", "tasks"]), id: tag.id });
+      for (const id of a.tasks ?? []) {
+        const t = store.get("Task", id);
+        if (!t || !visible(u, t)) continue;
+        change("Task", t.id, out.isSprint ? { sprint: out.id } : { tags: uniq([...(t.tags ?? []), out.id]) });
+      }
+      return out;
+    },
+    delTag: ({ id }, ctx) => {
+      const u = me(ctx);
+      const tag = store.get("Tag", id);
+      if (!tag || !visible(u, tag)) throw fail("Wrong tag");
+      return store.put("Tag", { id, deletedAt: now() });
+    },
+
+    setWorkspace: (a, ctx) => {
+      const u = me(ctx);
+      if (a.project) space(u, a.project);
+      const at = now();
+      return publish("Wall", store.put("Wall", {
+        ...given(a), id: a.id ?? newId(), title: a.title ?? "", emoji: null, shared: false, author: u.id, team: u.team,
+        createdAt: at, updatedAt: at, deletedAt: null,
+      }));
+    },
+    updateWall: (a, ctx) => {
+      const u = me(ctx);
+      const w = store.get("Wall", a.wall);
+      if (!w || w.deletedAt || !visible(u, w)) throw fail("Wrong wall");
+      return change("Wall", w.id, given(a, ["wall"]));
+    },
+    delWorkspace: ({ wall }, ctx) => {
+      const u = me(ctx);
+      const w = store.get("Wall", wall);
+      if (!w || w.deletedAt || !visible(u, w)) throw fail("Wrong wall");
+      return softDelete("Wall", w);
+    },
+    setFolder: (a, ctx) => {
+      const u = me(ctx);
+      space(u, a.project);
+      const at = now();
+      return publish("Folder", store.put("Folder", {
+        name: a.name, project: a.project, task: a.task ?? null, level: a.level ?? 0, upfolder: a.folder ?? null,
+        type: a.type ?? "files", author: u.id, createdAt: at, updatedAt: at, deletedAt: null,
+      }));
+    },
+    ediFolder: ({ name, folder }, ctx) => {
+      const u = me(ctx);
+      const f = store.get("Folder", folder);
+      if (!f || f.deletedAt || !visible(u, f)) throw fail("Wrong folder");
+      return change("Folder", f.id, { name });
+    },
+    delFolder: ({ folder }, ctx) => {
+      const u = me(ctx);
+      const f = store.get("Folder", folder);
+      if (!f || f.deletedAt || !visible(u, f)) throw fail("Wrong folder");
+      return softDelete("Folder", f);
+    },
+    setFile: (a, ctx) => {
+      const u = me(ctx);
+      if (a.project) space(u, a.project);
+      const id = newId();
+      return publish("File", store.put("File", {
+        ...given(a, ["freelancer"]), id, url: `/files/${id}/${encodeURIComponent(a.name)}`, shared: false, author: u.id,
+        team: u.team, createdAt: now(), deletedAt: null,
+      }));
+    },
+    ediFile: (a, ctx) => {
+      const u = me(ctx);
+      const f = store.get("File", a.file);
+      if (!f || f.deletedAt || !visible(u, f)) throw fail("Wrong file");
+      return change("File", f.id, given(a, ["file"]));
+    },
+    delFile: ({ file }, ctx) => {
+      const u = me(ctx);
+      const f = store.get("File", file);
+      if (!f || f.deletedAt || !visible(u, f)) throw fail("Wrong file");
+      return softDelete("File", f);
+    },
+
+    setEvent: (a, ctx) => {
+      const u = me(ctx);
+      const at = now();
+      return publish("Event", store.put("Event", {
+        id: a.id ?? newId(), title: a.title, description: a.description, startDate: a.startDate, endDate: a.endDate,
+        type: a.type, recurring: a.recurring, usersInvited: a.invited ?? [], usersAccepted: [], usersRejected: [],
+        guests: a.guests ?? [], meet: a.meeting ?? null, author: u.id, team: u.team, createdAt: at, updatedAt: at, deletedAt: null,
+      }));
+    },
+    ediEvent: (a, ctx) => {
+      const u = me(ctx);
+      const e = store.get("Event", a.id);
+      if (!e || e.deletedAt || !audience("Event", e).includes(u.id)) throw fail("Wrong event");
+      const f = given(a, ["id", "invited", "accepted", "rejected", "meeting"]);
+      if (a.invited !== undefined) f.usersInvited = a.invited ?? [];
+      if (a.accepted !== undefined) f.usersAccepted = a.accepted ?? [];
+      if (a.rejected !== undefined) f.usersRejected = a.rejected ?? [];
+      if (a.meeting !== undefined) f.meet = a.meeting;
+      // People taken off the event still hear of the change.
+      return change("Event", e.id, f, audience("Event", e));
+    },
+    delEvent: ({ id }, ctx) => {
+      const u = me(ctx);
+      const e = store.get("Event", id);
+      if (!e || e.deletedAt || e.author !== u.id) throw fail("Wrong event");
+      return softDelete("Event", e);
+    },
+    readNotifications: (_, ctx) => {
+      const u = me(ctx);
+      store.list("Notification", (n) => n.user === u.id && !n.read).forEach((n) => store.put("Notification", { id: n.id, read: true }));
+      return true;
+    },
+    markNotification: ({ notification }, ctx) => {
+      const u = me(ctx);
+      const n = store.get("Notification", notification);
+      if (!n || n.user !== u.id) throw fail("Wrong notification");
+      return store.put("Notification", { id: n.id, marked: true });
+    },
+  };
+
+  // Subscriptions: each yields the changed records of its kind meant for the subscriber.
+  type Sub = (args: any, ctx: Ctx) => AsyncIterableIterator<unknown>;
+  const mine = (field: string): Sub => (_, ctx) => pubsub.iterate(field, me(ctx).id);
+  const ofTeam = (field: string): Sub => ({ team: teamId }, ctx) => {
+    const u = me(ctx);
+    if (teamId !== u.team) throw fail("Wrong team");
+    return pubsub.iterate(field, u.id);
+  };
+  const Subscription: Record<string, Sub> = {
+    subMessage: mine("subMessage"),
+    subPrivat: mine("subPrivat"),
+    subProject: mine("subProject"),
+    subTask: ofTeam("subTask"),
+    subFile: ofTeam("subFile"),
+    subFolder: ofTeam("subFolder"),
+    subDoc: ofTeam("subDoc"),
+    subEvent: mine("subEvent"),
+    subTeam: ({ user }, ctx) => {
+      const u = me(ctx);
+      if (user !== u.id) throw fail("Wrong user");
+      return pubsub.iterate("subTeam", u.id);
+    },
+    subUser: ofTeam("subUser"),
+    subReaction: mine("subReaction"),
+    subGithubInstallation: mine("subGithubInstallation"),
+    subNotification: mine("subNotification"),
+    // Guests waiting in a meeting room listen here without a session.
+    subVideocall: (_, ctx) => pubsub.iterate("subVideocall", ctx.auth.ok ? ctx.auth.userId : null),
+    subInvited: ({ meetingroom }, ctx) =>
+      pubsub.iterate("subInvited", ctx.auth.ok ? ctx.auth.userId : null, (r) => r?.meetingroom === meetingroom),
+  };
+
+  // --- wiring ------------------------------------------------------------------------------------------------
+  const roots: [GraphQLObjectType | null | undefined, Record<string, Root>][] = [
+    [schema.getQueryType(), Query],
+    [schema.getMutationType(), Mutation],
+  ];
+  for (const [type, impl] of roots) {
+    for (const [name, field] of Object.entries(type!.getFields())) {
+      const fn = impl[name];
+      if (!fn) throw new Error(`no resolver for ${type!.name}.${name}`);
+      field.resolve = (_src, args, ctx) => fn(args, ctx);
+    }
+  }
+  for (const [name, field] of Object.entries(schema.getSubscriptionType()!.getFields())) {
+    const fn = Subscription[name];
+    if (!fn) throw new Error(`no resolver for Subscription.${name}`);
+    field.subscribe = (_src, args, ctx) => fn(args, ctx);
+    field.resolve = (payload) => payload?.[name];
+  }
+
+  // Relations are stored as ids: resolve them against the store; objects pushed as-is pass through.
+  for (const type of Object.values(schema.getTypeMap())) {
+    if (!isObjectType(type) || type.name.startsWith("__") || [schema.getQueryType(), schema.getMutationType(), schema.getSubscriptionType()].includes(type)) continue;
+    for (const field of Object.values(type.getFields())) {
+      const target = getNamedType(field.type);
+      if (!isObjectType(target) || !target.getFields().id) continue;
+      const t = isNonNullType(field.type) ? field.type.ofType : field.type;
+      const many = isListType(t);
+      const one = (v: unknown) => (typeof v === "string" ? store.get(target.name, v) ?? { id: v } : v ?? null);
+      field.resolve = ((src) => {
+        const v = src?.[field.name];
+        if (v == null) return null;
+        return many ? (Array.isArray(v) ? v.map(one) : null) : one(v);
+      }) as GraphQLFieldResolver<any, Ctx>;
+    }
+  }
+
+  const perUser = (typeName: string, key: string) => {
+    const f = (schema.getType(typeName) as GraphQLObjectType).getFields();
+    f.updated.resolve = (src, _a, ctx: Ctx) => viewed(ctx, src.id);
+    f.unread.resolve = (src, _a, ctx: Ctx) => unread(ctx, key, src.id);
+    if (f.lastviewed) f.lastviewed.resolve = (src, _a, ctx: Ctx) => viewed(ctx, src.id);
+  };
+  perUser("Project", "project");
+  perUser("Privat", "privat");
+  perUser("Task", "task");
+  perUser("Meetingroom", "meetingroom");
+
+  const fieldsOf = (name: string) => (schema.getType(name) as GraphQLObjectType).getFields();
+  fieldsOf("User").password.resolve = () => null;
+  fieldsOf("User").settings.resolve = (src) => store.list("Setting", (s) => s.user === src.id);
+  fieldsOf("Task").subtasks.resolve = (src) => store.list("Task", (t) => t.parentTask === src.id && !t.deletedAt);
+  fieldsOf("Task").trackingTimes.resolve = (src) => store.list("TrackingTime", (t) => t.task === src.id);
+  fieldsOf("Folder").downfolders.resolve = (src) => store.list("Folder", (f) => f.upfolder === src.id && !f.deletedAt);
+  fieldsOf("Folder").files.resolve = (src) => store.list("File", (f) => f.folder === src.id && !f.deletedAt);
+  fieldsOf("Folder").walls.resolve = (src) => store.list("Wall", (w) => w.folder === src.id && !w.deletedAt);
+  fieldsOf("Message").parent.resolve = (src) => (src.parentId ? store.get("Message", src.parentId) ?? { id: src.parentId } : null);
+  fieldsOf("Message").replies.resolve = (src) => store.list("Message", (m) => m.parentId === src.id && !m.deletedAt);
+  fieldsOf("Message").reactions.resolve = (src) => store.list("Reaction", (r) => r.message === src.id);
+
+  return schema;
+}

@@ -1,0 +1,128 @@
+import { randomBytes } from "node:crypto";
+import { GraphQLError } from "graphql";
+import type { Rec } from "./store.ts";
+
+export const TOKEN_TEXTS = {
+  missing: "No access token",
+  expired: "jwt expired",
+  invalid: "Token expired or invalid",
+  badRefresh: "Invalid refresh token",
+} as const;
+
+/** Cookie names. The access cookie is what HTTP requests are checked by; scripts read only `user` and `ws-access-token`. */
+export const COOKIES = {
+  user: "user",
+  wsToken: "ws-access-token",
+  access: "access-token",
+  refresh: "refresh-token",
+} as const;
+
+type Grant = { userId: string; expiresAt: number; revoked?: boolean };
+
+export type TokenCheck = { ok: true; userId: string } | { ok: false; reason: "missing" | "expired" | "invalid" };
+
+const COOKIE_MAX_AGE = 30 * 24 * 3600;
+
+export class Sessions {
+  private access = new Map<string, Grant>();
+  private refresh = new Map<string, Grant>();
+
+  constructor(
+    private accessTtlMs = 15 * 60_000,
+    private refreshTtlMs = 30 * 24 * 3600_000,
+  ) {}
+
+  issue(userId: string): { access: string; refresh: string } {
+    const access = randomBytes(24).toString("hex");
+    const refresh = randomBytes(32).toString("hex");
+    const t = Date.now();
+    this.access.set(access, { userId, expiresAt: t + this.accessTtlMs });
+    this.refresh.set(refresh, { userId, expiresAt: t + this.refreshTtlMs });
+    return { access, refresh };
+  }
+
+  check(token: string | undefined | null): TokenCheck {
+    if (!token) return { ok: false, reason: "missing" };
+    const g = this.access.get(token);
+    if (!g || g.revoked) return { ok: false, reason: "invalid" };
+    if (g.expiresAt <= Date.now()) return { ok: false, reason: "expired" };
+    return { ok: true, userId: g.userId };
+  }
+
+  /** Rotates the refresh credential: the presented one is spent, whatever happens next. */
+  rotate(refresh: string | undefined): { userId: string; access: string; refresh: string } | null {
+    if (!refresh) return null;
+    const g = this.refresh.get(refresh);
+    if (!g || g.revoked || g.expiresAt <= Date.now()) return null;
+    g.revoked = true;
+    return { userId: g.userId, ...this.issue(g.userId) };
+  }
+
+  revoke(access: string | undefined, refresh: string | undefined): void {
+    const a = access && this.access.get(access);
+    if (a) a.revoked = true;
+    const r = refresh && this.refresh.get(refresh);
+    if (r) r.revoked = true;
+  }
+
+  /** Test control: makes live tokens expire now. */
+  expire(kind: "access" | "refresh" | "both", userId?: string): number {
+    let n = 0;
+    const maps = kind === "both" ? [this.access, this.refresh] : [kind === "access" ? this.access : this.refresh];
+    for (const m of maps) {
+      for (const g of m.values()) {
+        if (g.revoked || g.expiresAt <= Date.now() || (userId && g.userId !== userId)) continue;
+        g.expiresAt = Date.now() - 1;
+        n++;
+      }
+    }
+    return n;
+  }
+
+  clear(): void {
+    this.access.clear();
+    this.refresh.clear();
+  }
+}
+
+export function tokenError(reason: keyof typeof TOKEN_TEXTS): GraphQLError {
+  return new GraphQLError(TOKEN_TEXTS[reason]);
+}
+
+/** The `user` cookie's value: the public part of the user, as URL-encoded JSON. */
+export function userCookieValue(user: Rec): string {
+  const { id, email, firstname, lastname, profileImg, language } = user;
+  return encodeURIComponent(JSON.stringify({ id, email, firstname, lastname, profileImg: profileImg ?? null, language: language ?? "en" }));
+}
+
+export function sessionCookies(user: Rec, tokens: { access: string; refresh: string }, secure: boolean): string[] {
+  const base = `Path=/; SameSite=Lax; Max-Age=${COOKIE_MAX_AGE}${secure ? "; Secure" : ""}`;
+  return [
+    `${COOKIES.user}=${userCookieValue(user)}; ${base}`,
+    `${COOKIES.wsToken}=${tokens.access}; ${base}`,
+    `${COOKIES.access}=${tokens.access}; ${base}; HttpOnly`,
+    `${COOKIES.refresh}=${tokens.refresh}; ${base}; HttpOnly`,
+  ];
+}
+
+export function clearedCookies(secure: boolean): string[] {
+  const tail = `Path=/; SameSite=Lax; Max-Age=0${secure ? "; Secure" : ""}`;
+  return [
+    `${COOKIES.user}=; ${tail}`,
+    `${COOKIES.wsToken}=; ${tail}`,
+    `${COOKIES.access}=; ${tail}; HttpOnly`,
+    `${COOKIES.refresh}=; ${tail}; HttpOnly`,
+  ];
+}
+
+/** Parses a Cookie header; a name sent twice keeps its first value. */
+export function parseCookies(header: string | undefined): Record<string, string> {
+  const out: Record<string, string> = {};
+  for (const part of (header ?? "").split(";")) {
+    const i = part.indexOf("=");
+    if (i < 0) continue;
+    const k = part.slice(0, i).trim();
+    if (k && !(k in out)) out[k] = part.slice(i + 1).trim();
+  }
+  return out;
+}

@@ -1,0 +1,107 @@
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { boot, control, gql, signedIn } from "./testing.ts";
+import { SEED } from "./seed.ts";
+
+let s: Awaited<ReturnType<typeof boot>>;
+beforeAll(async () => {
+  s = await boot();
+});
+afterAll(() => s.close());
+beforeEach(() => s.reset());
+
+const GET_MESSAGES = `query GetMessages($privat: ID) { getMessages(privat: $privat) { id } }`;
+const GET_USER = "query GetUser { getUser { id } }";
+
+describe("fail next", () => {
+  it.each([
+    ["operation name", "GetMessages"],
+    ["root field", "getMessages"],
+  ])("answers the given text as a GraphQL error with HTTP 200, matched by %s, once", async (_c, operation) => {
+    const jar = await signedIn(s.base);
+    await control(s.base, "fail", { operation, message: "Network hiccup" });
+    const failed = await gql(s.base, jar, GET_MESSAGES, { privat: SEED.privat });
+    expect(failed.status).toBe(200);
+    expect(failed.body).toEqual({ data: null, errors: [{ message: "Network hiccup", path: ["getMessages"] }] });
+    const next = await gql(s.base, jar, GET_MESSAGES, { privat: SEED.privat });
+    expect(next.body.data.getMessages).toHaveLength(20);
+  });
+
+  it("fails k times, leaves other operations alone, and answers an HTTP status when asked", async () => {
+    const jar = await signedIn(s.base);
+    await control(s.base, "fail", { operation: "GetUser", status: 502, times: 2 });
+    const other = await gql(s.base, jar, GET_MESSAGES, { privat: SEED.privat });
+    expect(other.body.data.getMessages).toHaveLength(20);
+    expect((await gql(s.base, jar, GET_USER)).status).toBe(502);
+    expect((await gql(s.base, jar, GET_USER)).status).toBe(502);
+    expect((await gql(s.base, jar, GET_USER)).body.data.getUser.id).toBe(SEED.users.demo);
+  });
+
+  it("logs each request with its time, operation and the fault it met", async () => {
+    const jar = await signedIn(s.base);
+    await control(s.base, "log", undefined, "DELETE");
+    const t0 = Date.now();
+    await control(s.base, "fail", { operation: "GetUser", message: "jwt expired" });
+    await gql(s.base, jar, GET_USER);
+    await gql(s.base, jar, GET_USER);
+    const log = await control(s.base, "log?kind=graphql");
+    expect(log.map((e: any) => [e.operation, e.failed ?? null])).toEqual([["GetUser", "jwt expired"], ["GetUser", null]]);
+    expect(log[0].t).toBeGreaterThanOrEqual(t0);
+    expect(log[0].user).toBe(SEED.users.demo);
+  });
+});
+
+describe("delay", () => {
+  it("holds the matching answers back by the given time", async () => {
+    const jar = await signedIn(s.base);
+    await control(s.base, "delay", { operation: "GetUser", ms: 300, times: 1 });
+    let t = Date.now();
+    await gql(s.base, jar, GET_USER);
+    expect(Date.now() - t).toBeGreaterThanOrEqual(290);
+    t = Date.now();
+    await gql(s.base, jar, GET_USER);
+    expect(Date.now() - t).toBeLessThan(250);
+  });
+});
+
+describe("paging and ids", () => {
+  it("pages message history newest first, 20 at a time, passing over `first`", async () => {
+    const jar = await signedIn(s.base);
+    const q = `query GetMessages($privat: ID, $first: Int) { getMessages(privat: $privat, first: $first) { id createdAt } }`;
+    const p1 = (await gql(s.base, jar, q, { privat: SEED.privat })).body.data.getMessages;
+    const p2 = (await gql(s.base, jar, q, { privat: SEED.privat, first: 20 })).body.data.getMessages;
+    expect(p1).toHaveLength(20);
+    expect(p2).toHaveLength(6);
+    expect(p1[0].createdAt > p1[19].createdAt).toBe(true);
+    expect(p1[19].createdAt > p2[0].createdAt).toBe(true);
+  });
+
+  it("keeps a client-made id and makes 24-hex ids of its own", async () => {
+    const jar = await signedIn(s.base);
+    const q = `mutation SetTask($id: ID, $name: String!, $project: ID) { setTask(id: $id, name: $name, project: $project) { id } }`;
+    const mine = await gql(s.base, jar, q, { id: "ckclientmade0000000000001", name: "A", project: SEED.spaces.engineering });
+    expect(mine.body.data.setTask.id).toBe("ckclientmade0000000000001");
+    const theirs = await gql(s.base, jar, q, { name: "B", project: SEED.spaces.engineering });
+    expect(theirs.body.data.setTask.id).toMatch(/^[0-9a-f]{24}$/);
+  });
+});
+
+describe("test control", () => {
+  it("exists only in test mode", async () => {
+    const plain = await boot({ test: false });
+    try {
+      expect((await fetch(plain.base + "/__test/log")).status).toBe(404);
+    } finally {
+      await plain.close();
+    }
+  });
+
+  it("reset brings back the seed and drops sessions", async () => {
+    const jar = await signedIn(s.base);
+    await gql(s.base, jar, `mutation { delProject(project: "${SEED.spaces.marketing}") { id } }`);
+    await control(s.base, "reset", {});
+    expect((await gql(s.base, jar, GET_USER)).body.errors[0].message).toBe("Token expired or invalid");
+    const again = await signedIn(s.base);
+    const spaces = (await gql(s.base, again, "query GetProjects { getProjects { id } }")).body.data.getProjects;
+    expect(spaces.map((p: any) => p.id)).toContain(SEED.spaces.marketing);
+  });
+});

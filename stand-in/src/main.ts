@@ -1,0 +1,51 @@
+import { existsSync } from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { startStandIn } from "./server.ts";
+import { DEMO_EMAIL } from "./seed.ts";
+
+// Settings come from the environment (or the --test flag):
+//   STANDIN_TEST=1            test-control routes under /__test/
+//   STANDIN_HTTP_PORT         plain HTTP port (none when unset)
+//   STANDIN_HTTPS_PORT        HTTPS port, default 3000; STANDIN_HTTPS=0 turns HTTPS off
+//   STANDIN_CERT, STANDIN_KEY certificate files; default the development certificate
+//   STANDIN_HOST              loopback address to bind, default 127.0.0.1
+//   STANDIN_WEB_DIST          built web client, default ../web/dist
+//   STANDIN_DEMO_PASSWORD     password of the seeded accounts
+//   STANDIN_ACCESS_TTL_MS     lifetime of an access token, default 15 minutes
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const env = process.env;
+const test = env.STANDIN_TEST === "1" || process.argv.includes("--test");
+const certDir = env.TESSARUNE_CERT_DIR ?? path.resolve(here, "../../.tools/devcert");
+const httpsOn = env.STANDIN_HTTPS !== "0";
+const webDist = path.resolve(env.STANDIN_WEB_DIST ?? path.resolve(here, "../../web/dist"));
+const demoPassword = env.STANDIN_DEMO_PASSWORD || "tessarune-demo";
+
+if (!existsSync(path.join(webDist, "index.html"))) {
+  console.warn(`[stand-in] ${webDist}/index.html is missing: build the client (cd web && npx vite build); serving the API only meanwhile`);
+}
+
+const standIn = await startStandIn({
+  httpPort: env.STANDIN_HTTP_PORT ? Number(env.STANDIN_HTTP_PORT) : undefined,
+  httpsPort: httpsOn ? Number(env.STANDIN_HTTPS_PORT ?? 3000) : undefined,
+  certFile: env.STANDIN_CERT ?? path.join(certDir, "cert.pem"),
+  keyFile: env.STANDIN_KEY ?? path.join(certDir, "key.pem"),
+  host: env.STANDIN_HOST ?? "127.0.0.1",
+  webDist,
+  test,
+  demoPassword,
+  accessTtlMs: env.STANDIN_ACCESS_TTL_MS ? Number(env.STANDIN_ACCESS_TTL_MS) : undefined,
+});
+
+for (const [kind, url] of Object.entries(standIn.urls)) console.log(`[stand-in] ${kind}: ${url}/`);
+console.log(`[stand-in] sign in as ${DEMO_EMAIL} / ${demoPassword}${test ? " (test mode: /__test/ is on)" : ""}`);
+// One line the harness waits for.
+console.log("[stand-in] ready");
+
+const stop = async () => {
+  await standIn.close();
+  process.exit(0);
+};
+process.on("SIGINT", stop);
+process.on("SIGTERM", stop);

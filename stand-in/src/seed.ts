@@ -1,0 +1,213 @@
+import { hashPassword, Store, type Rec } from "./store.ts";
+
+/** Seed ids are fixed so tests and demos can address records directly. */
+const seedId = (n: number) => "5eed" + n.toString(16).padStart(20, "0");
+
+export const SEED = {
+  team: seedId(1),
+  users: { demo: seedId(10), alex: seedId(11), sam: seedId(12), priya: seedId(13), invited: seedId(14) },
+  spaces: { engineering: seedId(20), marketing: seedId(21), personal: seedId(22) },
+  privat: seedId(30),
+  meetingroom: seedId(40),
+  aiConversation: seedId(50),
+};
+
+export const DEMO_EMAIL = "demo@tessarune.test";
+
+/** A message body as the block editor stores it: a JSON list of blocks. */
+export function blockBody(text: string): string {
+  return JSON.stringify([
+    { id: "b1", type: "paragraph", props: {}, content: [{ type: "text", text, styles: {} }], children: [] },
+  ]);
+}
+
+let counter = 0x1000;
+const nextId = () => seedId(counter++);
+
+export function seedDemo(store: Store, demoPassword: string): void {
+  counter = 0x1000;
+  const t0 = Date.now();
+  const at = (minutesAgo: number) => new Date(t0 - minutesAgo * 60_000).toISOString();
+  const inDays = (d: number) => new Date(t0 + d * 86_400_000).toISOString();
+  const U = SEED.users;
+  const S = SEED.spaces;
+  const members = [U.demo, U.alex, U.sam, U.priya];
+
+  store.put("Team", {
+    id: SEED.team, name: "Tessarune Demo", url: "app", logo: null, users: [...members], invited: [U.invited],
+    author: U.demo, storage: 5_400_000, createdAt: at(60 * 24 * 90), ambientAnswers: true, brainMention: true,
+    reportsAi: false, meetingAssistant: true,
+    onboarding: {
+      role: "Engineering", teamSize: "2-10", workType: ["software"], currentTools: ["slack"], interestedFeatures: ["tasks"],
+      setupWorkspace: true, configureWorkspace: true, initialModal: false, createdAt: at(60 * 24 * 90), updatedAt: at(60 * 24 * 90),
+    },
+  });
+
+  const people: [string, string, string, string, string][] = [
+    [U.demo, "Dana", "Demo", DEMO_EMAIL, "Product lead"],
+    [U.alex, "Alex", "Rivera", "alex@tessarune.test", "Engineer"],
+    [U.sam, "Sam", "Chen", "sam@tessarune.test", "Designer"],
+    [U.priya, "Priya", "Patel", "priya@tessarune.test", "Marketing"],
+  ];
+  for (const [id, firstname, lastname, email, role] of people) {
+    store.put("User", {
+      id, firstname, lastname, email, role, isAuth: true, language: "en", theme: "default", logged: true, login: "email",
+      profileImg: null, description: "", dark: false, team: SEED.team, settings: [], createdAt: at(60 * 24 * 80), updatedAt: at(60),
+      onboardingChecklist: {
+        learnBasics: true, inviteTeam: true, joinCommunity: false, checkoutAiAgents: false, askAiForHelp: false,
+        downloadApp: false, personalizePlatform: false, dismissed: false,
+      },
+    });
+    store.passwords.set(id, hashPassword(demoPassword));
+  }
+  store.put("User", {
+    id: U.invited, email: "guest@tessarune.test", isAuth: false, firstname: null, lastname: null, team: SEED.team,
+    createdAt: at(60 * 24 * 2),
+  });
+
+  const spaces: [string, string, string, string, boolean, string[]][] = [
+    [S.engineering, "Engineering", "ENG", "#0AC9EF", false, members],
+    [S.marketing, "Marketing", "MKT", "#FD3F67", false, [U.demo, U.priya, U.sam]],
+    [S.personal, "Dana's space", "DAN", "#FCB504", true, [U.demo]],
+  ];
+  spaces.forEach(([id, name, key, color, isPersonal, users], i) =>
+    store.put("Project", {
+      id, name, key, color, isPersonal, users, position: i + 1, logo: null, team: SEED.team, createdAt: at(60 * 24 * 60),
+      lastMessage: null, deletedAt: null,
+    }),
+  );
+
+  const states = new Map<string, string[]>();
+  for (const [space] of spaces) {
+    const ids = ["To do", "In progress", "Review", "Done"].map((value, position) =>
+      store.put("StateProject", { id: nextId(), value, position, icon: position, project: space }).id,
+    );
+    states.set(space, ids);
+  }
+
+  const tagBug = store.put("Tag", { id: nextId(), name: "bug", color: "#FD3F67", isSprint: false, project: S.engineering, deletedAt: null });
+  const tagUi = store.put("Tag", { id: nextId(), name: "ui", color: "#05D6A2", isSprint: false, project: S.engineering, deletedAt: null });
+  const sprint = store.put("Tag", { id: nextId(), name: "Sprint 12", color: "#FCB504", isSprint: true, project: S.engineering, deletedAt: null });
+
+  const tasks: [string, string, number, string[], number | null, number | null][] = [
+    // space, name, state index, assignees, deadline in days, priority
+    [S.engineering, "Set up the release pipeline", 1, [U.alex], 0, 2],
+    [S.engineering, "Fix login redirect loop", 0, [U.demo, U.alex], -2, 1],
+    [S.engineering, "Design the task board", 2, [U.sam], 3, 3],
+    [S.engineering, "Write API docs", 0, [], 14, null],
+    [S.engineering, "Upgrade the editor", 3, [U.alex], -10, 2],
+    [S.marketing, "Plan the launch post", 0, [U.priya], 5, 2],
+    [S.marketing, "Prepare the newsletter", 1, [U.demo], 1, null],
+    [S.personal, "Read the onboarding guide", 0, [U.demo], null, null],
+  ];
+  const taskIds: string[] = [];
+  tasks.forEach(([space, name, st, users, due, priority], i) => {
+    const stateId = states.get(space)![st];
+    const created = at(60 * 24 * (20 - i));
+    const task = store.put("Task", {
+      id: nextId(), idCode: `${spaces.find((s) => s[0] === space)![2]}-${i + 1}`, name, color: null, project: space,
+      stateProject: stateId, users, followers: [U.demo], author: U.demo, tags: space === S.engineering && i < 2 ? [tagBug.id] : i === 2 ? [tagUi.id] : [],
+      sprint: space === S.engineering ? sprint.id : null, priority, deadline: due === null ? null : inDays(due),
+      completedAt: st === 3 ? at(60 * 24 * 9) : null, positionSection: (i + 1) * 1000, positionAsignee: (i + 1) * 1000,
+      positionDuedate: (i + 1) * 1000, userPosition: (i + 1) * 1000, files: [], length: { minutes: 0, hours: 4, days: 0, weeks: 0 },
+      recurrentFrequency: null, recurrentAmount: null, isTemplate: false, description: "", preview: "",
+      createdAt: created, updatedAt: at(60 * (i + 1)), lastMessage: created, deletedAt: null,
+    });
+    taskIds.push(task.id);
+  });
+
+  store.put("Privat", { id: SEED.privat, name: "Alex Rivera", logo: null, users: [U.demo, U.alex], lastMessage: null });
+  store.put("Meetingroom", {
+    id: SEED.meetingroom, name: "Weekly sync", author: U.demo, project: S.engineering, team: SEED.team, users: members,
+    createdAt: at(60 * 24 * 7), updatedAt: at(60 * 24 * 7), lastMessage: null,
+  });
+
+  const say = (conv: Partial<Rec>, author: string, text: string, minutesAgo: number) => {
+    const msg = store.put("Message", {
+      id: nextId(), body: blockBody(text), type: "text", author, createdAt: at(minutesAgo), entities: [], reactions: [],
+      project: null, task: null, privat: null, meetingroom: null, parentId: null, ...conv,
+    });
+    const [type, id] = conv.privat ? ["Privat", conv.privat] : conv.project ? ["Project", conv.project]
+      : conv.task ? ["Task", conv.task] : ["Meetingroom", conv.meetingroom];
+    store.put(type, { id, lastMessage: msg.createdAt });
+    return msg;
+  };
+  // A history longer than one page of 20, so paging can be seen.
+  for (let i = 0; i < 26; i++) {
+    say({ privat: SEED.privat }, i % 2 ? U.demo : U.alex, `Message ${i + 1} about the release`, 60 * 24 - i * 30);
+  }
+  say({ project: S.engineering }, U.alex, "Morning all, the pipeline is green again.", 180);
+  say({ project: S.engineering }, U.sam, "New board mock-ups are in the Design folder.", 120);
+  say({ project: S.engineering }, U.demo, "Thanks! Let's review them at the sync.", 110);
+  say({ project: S.engineering }, U.alex, "Release notes draft is in the Specs folder.", 30);
+  say({ project: S.marketing }, U.priya, "Draft of the launch post is ready for comments.", 240);
+  say({ task: taskIds[1] }, U.alex, "I can reproduce it with an expired session.", 300);
+  say({ meetingroom: SEED.meetingroom }, U.demo, "Agenda: release, board, launch.", 60 * 24);
+  // Dana has read everything up to an hour ago.
+  for (const conv of [SEED.privat, S.engineering, S.marketing, taskIds[1], SEED.meetingroom]) {
+    for (const u of members) store.views.set(`${u}:${conv}`, at(u === U.demo ? 100 : 0));
+  }
+
+  const docsFolder = store.put("Folder", {
+    id: nextId(), name: "Specs", type: "docs", level: 0, upfolder: null, project: S.engineering, author: U.demo,
+    createdAt: at(60 * 24 * 30), updatedAt: at(60 * 24 * 30), deletedAt: null,
+  });
+  const filesFolder = store.put("Folder", {
+    id: nextId(), name: "Design", type: "files", level: 0, upfolder: null, project: S.engineering, author: U.sam,
+    createdAt: at(60 * 24 * 30), updatedAt: at(60 * 24 * 30), deletedAt: null,
+  });
+  const docs: [string, string, string | null, string][] = [
+    ["Release checklist", "🚀", docsFolder.id, S.engineering],
+    ["Architecture overview", "🏗️", null, S.engineering],
+    ["Launch messaging", "📣", null, S.marketing],
+  ];
+  docs.forEach(([title, emoji, folder, project], i) =>
+    store.put("Wall", {
+      id: nextId(), title, emoji, folder, project, cover: null, shared: false, description: "", preview: `${title}…`,
+      author: U.demo, createdAt: at(60 * 24 * (10 - i)), updatedAt: at(60 * (i + 2)), deletedAt: null,
+    }),
+  );
+  const files: [string, string, number, string | null][] = [
+    ["board-mockup.png", "image/png", 482_133, filesFolder.id],
+    ["roadmap.pdf", "application/pdf", 1_204_551, null],
+  ];
+  files.forEach(([name, type, size, folder], i) => {
+    const id = nextId();
+    store.put("File", {
+      id, name, type, size, folder, project: S.engineering, author: U.sam, url: `/files/${id}/${name}`,
+      location: `${SEED.team}/${id}/${name}`, base64: null, duration: null, category: null, code: id, shared: false,
+      createdAt: at(60 * 24 * (5 - i)), deletedAt: null,
+    });
+  });
+
+  const day = (d: number, h: number) => {
+    const x = new Date(t0 + d * 86_400_000);
+    x.setUTCHours(h, 0, 0, 0);
+    return x.toISOString();
+  };
+  const events: [string, number, number, number, string[]][] = [
+    ["Weekly sync", 0, 15, 16, [U.alex, U.sam, U.priya]],
+    ["Design review", 1, 10, 11, [U.sam]],
+    ["Launch planning", 3, 13, 14, [U.priya]],
+  ];
+  events.forEach(([title, d, from, to, invited], i) =>
+    store.put("Event", {
+      id: nextId(), title, description: "", startDate: day(d, from), endDate: day(d, to), type: i === 0 ? "meeting" : "event",
+      recurring: i === 0 ? "Weekly" : "", meet: i === 0 ? SEED.meetingroom : null, author: U.demo, usersInvited: invited,
+      usersAccepted: [], usersRejected: [], team: SEED.team, createdAt: at(60 * 24 * 3), updatedAt: at(60 * 24 * 3), deletedAt: null,
+    }),
+  );
+
+  store.put("Notification", {
+    id: nextId(), user: U.demo, type: "task", description: `Assign you to ${tasks[1][1]} 🆕`, read: false, marked: false,
+    author: U.alex, project: S.engineering, task: taskIds[1], createdAt: at(200),
+  });
+  store.put("Notification", {
+    id: nextId(), user: U.demo, type: "file", description: "Shared a New File board-mockup.png", read: true, marked: false,
+    author: U.sam, project: S.engineering, createdAt: at(60 * 24),
+  });
+
+  store.put("ConversationAi", { id: SEED.aiConversation, user: U.demo, name: "Release notes", type: "chat", createdAt: at(600), lastMessage: at(590) });
+  store.put("MessageAI", { id: nextId(), conversation: SEED.aiConversation, body: "Summarise this week's release work.", type: "user", createdAt: at(600) });
+  store.put("MessageAI", { id: nextId(), conversation: SEED.aiConversation, body: "The pipeline was repaired and the board design is in review.", type: "ai", createdAt: at(590) });
+}

@@ -1,0 +1,328 @@
+import http from "node:http";
+import https from "node:https";
+import type { AddressInfo } from "node:net";
+import type { Duplex } from "node:stream";
+import { readFileSync } from "node:fs";
+import { graphql, GraphQLError, parse, getOperationAST, type GraphQLSchema, type OperationDefinitionNode } from "graphql";
+import { WebSocketServer, type WebSocket } from "ws";
+import { useServer } from "graphql-ws/use/ws";
+import { buildApi, type Ctx } from "./api.ts";
+import { COOKIES, parseCookies, Sessions, userCookieValue, sessionCookies, type TokenCheck } from "./auth.ts";
+import { Control, sleep, type FailRule } from "./control.ts";
+import { PubSub } from "./pubsub.ts";
+import { DEMO_EMAIL, SEED, seedDemo } from "./seed.ts";
+import { serveStatic } from "./static.ts";
+import { Store, type Rec } from "./store.ts";
+import { testRoutes } from "./test-routes.ts";
+
+export type StandInOptions = {
+  /** Plain HTTP port (0 = any free port); omitted = no HTTP listener. */
+  httpPort?: number;
+  /** HTTPS port; omitted = no HTTPS listener. */
+  httpsPort?: number;
+  certFile?: string;
+  keyFile?: string;
+  /** Loopback address to listen on. */
+  host?: string;
+  /** Built web client to serve; omitted = API only. */
+  webDist?: string;
+  /** Test mode: the test-control routes under /__test/ exist. */
+  test?: boolean;
+  demoPassword: string;
+  /** Seed the demo team at start. */
+  seed?: boolean;
+  accessTtlMs?: number;
+  quiet?: boolean;
+};
+
+export type StandIn = Awaited<ReturnType<typeof startStandIn>>;
+
+const WS_PATH = "/graphql";
+const MAX_BODY = 10 * 1024 * 1024;
+
+function readBody(req: http.IncomingMessage): Promise<string> {
+  return new Promise((resolve, reject) => {
+    let size = 0;
+    const chunks: Buffer[] = [];
+    req.on("data", (c: Buffer) => {
+      size += c.length;
+      if (size > MAX_BODY) {
+        reject(new Error("body too large"));
+        req.destroy();
+      } else chunks.push(c);
+    });
+    req.on("end", () => resolve(Buffer.concat(chunks).toString("utf8")));
+    req.on("error", reject);
+  });
+}
+
+function sendJson(res: http.ServerResponse, status: number, body: unknown, cookies: string[] = []) {
+  const text = JSON.stringify(body);
+  res.writeHead(status, {
+    "content-type": "application/json; charset=utf-8",
+    "cache-control": "no-store",
+    ...(cookies.length ? { "set-cookie": cookies } : {}),
+  });
+  res.end(text);
+}
+
+/** Names of the root fields an operation selects (aliases ignored). */
+function rootFields(op: OperationDefinitionNode | null | undefined): string[] {
+  return (op?.selectionSet.selections ?? []).flatMap((s) => (s.kind === "Field" ? [s.name.value] : []));
+}
+
+export async function startStandIn(opts: StandInOptions) {
+  const store = new Store();
+  const sessions = new Sessions(opts.accessTtlMs);
+  const pubsub = new PubSub();
+  const control = new Control();
+  const schema: GraphQLSchema = buildApi({ store, sessions, pubsub });
+  const sockets = new Set<WebSocket>();
+  const log = (...a: unknown[]) => !opts.quiet && console.log("[stand-in]", ...a);
+
+  const reset = (seed = true) => {
+    // Sockets of the previous scenario hold sessions that no longer exist.
+    for (const ws of sockets) ws.terminate();
+    sockets.clear();
+    for (const t of store.types()) store.table(t).clear();
+    store.passwords.clear();
+    store.views.clear();
+    store.mailbox.length = 0;
+    sessions.clear();
+    control.reset();
+    if (seed) seedDemo(store, opts.demoPassword);
+  };
+  reset(opts.seed !== false);
+
+  const authOf = (cookies: Record<string, string>): TokenCheck => sessions.check(cookies[COOKIES.access]);
+
+  // --- GraphQL over HTTP ---------------------------------------------------------------------------------------
+  async function handleGraphql(req: http.IncomingMessage, res: http.ServerResponse, secure: boolean) {
+    let body: { query?: string; variables?: Record<string, unknown>; operationName?: string };
+    try {
+      body = JSON.parse(await readBody(req));
+    } catch {
+      return sendJson(res, 400, { errors: [{ message: "Body must be JSON" }] });
+    }
+    const cookies = parseCookies(req.headers.cookie);
+    const auth = authOf(cookies);
+    let op: OperationDefinitionNode | null | undefined;
+    try {
+      op = getOperationAST(parse(body.query ?? ""), body.operationName);
+    } catch {
+      op = null;
+    }
+    const name = body.operationName ?? op?.name?.value;
+    const fields = rootFields(op);
+    const entry = control.record({
+      kind: "graphql", transport: "http", operation: name, operationType: op?.operation, fields,
+      variables: body.variables ?? {}, user: auth.ok ? auth.userId : null,
+    });
+
+    const delay = control.takeDelay(name, fields);
+    if (delay) await sleep(delay);
+    const rule = control.takeFail(name, fields);
+    if (rule) {
+      entry.failed = rule.message ?? `status ${rule.status}`;
+      if (rule.status) {
+        entry.status = rule.status;
+        return sendJson(res, rule.status, { errors: [{ message: rule.message ?? http.STATUS_CODES[rule.status] ?? "Error" }] });
+      }
+      entry.status = 200;
+      return sendJson(res, 200, { data: null, errors: [{ message: rule.message, path: fields.slice(0, 1) }] });
+    }
+
+    const ctx: Ctx = { auth, transport: "http", secure, cookies, setCookies: [] };
+    const result = await graphql({
+      schema, source: body.query ?? "", variableValues: body.variables, operationName: body.operationName, contextValue: ctx,
+    });
+    if (result.errors?.length) {
+      entry.errors = result.errors.map((e) => e.message);
+      // A document the contract does not carry is a client fault worth seeing at once.
+      if (!result.data) log(`rejected ${name ?? "operation"}:`, entry.errors.join(" | "));
+    }
+    entry.status = 200;
+    sendJson(res, 200, result, ctx.setCookies);
+  }
+
+  // --- requests ----------------------------------------------------------------------------------------------
+  const control$ = opts.test
+    ? testRoutes({
+        store, sessions, pubsub, control, sockets, reset, seedInfo: () => ({ ...SEED, demoEmail: DEMO_EMAIL, demoPassword: opts.demoPassword }),
+        signInCookies: (user: Rec, secure: boolean) => sessionCookies(user, sessions.issue(user.id), secure),
+      })
+    : null;
+
+  function handler(secure: boolean) {
+    return async (req: http.IncomingMessage, res: http.ServerResponse) => {
+      try {
+        const url = new URL(req.url ?? "/", "http://stand-in");
+        if (url.pathname === "/" && req.method === "POST") return await handleGraphql(req, res, secure);
+        if (url.pathname.startsWith("/__test/")) {
+          if (control$) return await control$(req, res, url, secure);
+          res.writeHead(404).end();
+          return;
+        }
+        if (url.pathname.startsWith("/api/")) {
+          control.record({ kind: "rest", method: req.method, path: url.pathname });
+          return await handleRest(req, res, url, secure);
+        }
+        if (req.method === "GET" || req.method === "HEAD") {
+          if (opts.webDist) {
+            const status = await serveStatic(opts.webDist, url.pathname, req, res);
+            control.record({ kind: "file", path: url.pathname, status });
+            return;
+          }
+        }
+        res.writeHead(404).end();
+      } catch (e) {
+        log("request failed:", e);
+        if (!res.headersSent) sendJson(res, 500, { errors: [{ message: "Internal error" }] });
+        else res.end();
+      }
+    };
+  }
+
+  /** Sign-in redirects: the provider step is skipped and the demo user is signed in. */
+  async function handleRest(req: http.IncomingMessage, res: http.ServerResponse, url: URL, secure: boolean) {
+    const m = url.pathname.match(/^\/api\/oauth\/(google|apple)\/start$/);
+    if (!m || req.method !== "GET") return sendJson(res, 404, { error: "Not found" });
+    let state: { redirectUri?: string } = {};
+    try {
+      state = JSON.parse(Buffer.from(url.searchParams.get("state") ?? "", "base64").toString("utf8"));
+    } catch {
+      return sendJson(res, 400, { error: "Bad state" });
+    }
+    const host = req.headers.host ?? "";
+    const origin = `${secure ? "https" : "http"}://${host}`;
+    // Only back to this origin: the state comes from the page and must not make us an open redirect.
+    const target = state.redirectUri && state.redirectUri.startsWith(origin + "/") ? state.redirectUri : `${origin}/redirect`;
+    const user = store.userByEmail(DEMO_EMAIL);
+    if (!user) return sendJson(res, 404, { error: "No demo user" });
+    res.writeHead(302, { location: target, "set-cookie": sessionCookies(user, sessions.issue(user.id), secure) });
+    res.end();
+  }
+
+  // --- GraphQL over WebSocket ---------------------------------------------------------------------------------
+  const wss = new WebSocketServer({ noServer: true, handleProtocols: (protocols) => (protocols.has("graphql-transport-ws") ? "graphql-transport-ws" : false) });
+  wss.on("connection", (ws) => {
+    sockets.add(ws);
+    ws.on("close", (code) => {
+      sockets.delete(ws);
+      control.record({ kind: "ws-close", code });
+    });
+  });
+  type Extra = { auth?: TokenCheck };
+  useServer<Record<string, unknown> | undefined, Extra>(
+    {
+      schema,
+      onConnect: (ctx) => {
+        const params = ctx.connectionParams ?? {};
+        const bearer = typeof params.authorization === "string" ? params.authorization : undefined;
+        if (!bearer) {
+          // No parameters: a meeting-room guest.
+          ctx.extra.auth = { ok: false, reason: "missing" };
+          control.record({ kind: "ws-connect", user: null });
+          return true;
+        }
+        const check = sessions.check(bearer.startsWith("Bearer ") ? bearer.slice(7) : undefined);
+        let claimed: string | undefined;
+        try {
+          claimed = JSON.parse(decodeURIComponent(String(params.user ?? ""))).id;
+        } catch {
+          claimed = undefined;
+        }
+        if (!check.ok || claimed !== check.userId) {
+          control.record({ kind: "ws-rejected", user: claimed ?? null, failed: check.ok ? "user mismatch" : check.reason, code: 4403 });
+          return false; // closes with 4403 Forbidden
+        }
+        ctx.extra.auth = check;
+        control.record({ kind: "ws-connect", user: check.userId });
+        return true;
+      },
+      context: (ctx): Ctx => ({
+        auth: ctx.extra.auth ?? { ok: false, reason: "missing" }, transport: "ws", secure: false, cookies: {}, setCookies: [],
+      }),
+      onSubscribe: (ctx, _id, payload) => {
+        let op: OperationDefinitionNode | null | undefined = null;
+        try {
+          op = getOperationAST(parse(payload.query), payload.operationName);
+        } catch {
+          /* validation reports it */
+        }
+        const name = payload.operationName ?? op?.name?.value ?? undefined;
+        const fields = rootFields(op);
+        const auth = ctx.extra.auth;
+        const entry = control.record({
+          kind: "ws-subscribe", transport: "ws", operation: name, operationType: op?.operation, fields,
+          variables: payload.variables ?? {}, user: auth?.ok ? auth.userId : null,
+        });
+        const rule: FailRule | undefined = control.takeFail(name, fields);
+        if (rule) {
+          entry.failed = rule.message ?? `status ${rule.status}`;
+          return [new GraphQLError(rule.message ?? "Error", { path: fields.slice(0, 1) })];
+        }
+      },
+    },
+    wss,
+    10_000,
+  );
+
+  function upgrade(req: http.IncomingMessage, socket: Duplex, head: Buffer) {
+    const url = new URL(req.url ?? "/", "http://stand-in");
+    if (url.pathname !== WS_PATH) {
+      socket.destroy();
+      return;
+    }
+    control.record({ kind: "ws-upgrade", path: url.pathname });
+    if (control.refuseSockets) {
+      control.record({ kind: "ws-refused", path: url.pathname });
+      socket.end("HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+      return;
+    }
+    wss.handleUpgrade(req, socket, head, (ws) => wss.emit("connection", ws, req));
+  }
+
+  // --- listeners ---------------------------------------------------------------------------------------------
+  const host = opts.host ?? "127.0.0.1";
+  const servers: http.Server[] = [];
+  const listen = (srv: http.Server, port: number) =>
+    new Promise<number>((resolve, reject) => {
+      srv.once("error", reject);
+      srv.listen(port, host, () => resolve((srv.address() as AddressInfo).port));
+    });
+  const urls: { http?: string; https?: string } = {};
+  if (opts.httpPort !== undefined) {
+    const srv = http.createServer(handler(false));
+    srv.on("upgrade", upgrade);
+    servers.push(srv);
+    urls.http = `http://${host.includes(":") ? `[${host}]` : host}:${await listen(srv, opts.httpPort)}`;
+  }
+  if (opts.httpsPort !== undefined) {
+    const srv = https.createServer({ cert: readFileSync(opts.certFile!), key: readFileSync(opts.keyFile!) }, handler(true));
+    srv.on("upgrade", upgrade);
+    servers.push(srv);
+    urls.https = `https://localhost:${await listen(srv, opts.httpsPort)}`;
+  }
+
+  return {
+    urls,
+    store,
+    sessions,
+    control,
+    pubsub,
+    schema,
+    reset,
+    userCookie: userCookieValue,
+    async close() {
+      for (const ws of sockets) ws.terminate();
+      await new Promise<void>((r) => wss.close(() => r()));
+      await Promise.all(
+        servers.map((s) => new Promise<void>((r) => {
+          s.closeAllConnections();
+          s.close(() => r());
+        })),
+      );
+    },
+  };
+}

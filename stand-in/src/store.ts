@@ -1,0 +1,69 @@
+import { randomBytes, scryptSync, timingSafeEqual } from "node:crypto";
+
+/** A stored record: relations hold ids (or id lists), embedded values are plain objects. */
+export type Rec = { id: string; [field: string]: any };
+
+/** Server-made ids: 24 hexadecimal digits. */
+export function newId(): string {
+  return randomBytes(12).toString("hex");
+}
+
+export function now(): string {
+  return new Date().toISOString();
+}
+
+export function hashPassword(password: string): string {
+  const salt = randomBytes(16);
+  // Low cost is enough for a local stand-in; the point is not to keep passwords in the clear.
+  const hash = scryptSync(password, salt, 32, { N: 1024 });
+  return `${salt.toString("hex")}:${hash.toString("hex")}`;
+}
+
+export function checkPassword(password: string, stored: string | undefined): boolean {
+  if (!stored) return false;
+  const [salt, hash] = stored.split(":");
+  const got = scryptSync(password, Buffer.from(salt, "hex"), 32, { N: 1024 });
+  return timingSafeEqual(got, Buffer.from(hash, "hex"));
+}
+
+export class Store {
+  private tables = new Map<string, Map<string, Rec>>();
+  /** user id -> password hash; never part of a user record. */
+  passwords = new Map<string, string>();
+  /** `${userId}:${conversationId}` -> when the user last viewed that conversation. */
+  views = new Map<string, string>();
+  /** Mails the server would have sent (verification, recovery). */
+  mailbox: { to: string; kind: string; token: string; code?: string; at: string }[] = [];
+
+  table(type: string): Map<string, Rec> {
+    let t = this.tables.get(type);
+    if (!t) this.tables.set(type, (t = new Map()));
+    return t;
+  }
+
+  get(type: string, id: string | null | undefined): Rec | undefined {
+    return id ? this.table(type).get(id) : undefined;
+  }
+
+  list(type: string, pred: (r: Rec) => boolean = () => true): Rec[] {
+    return [...this.table(type).values()].filter(pred);
+  }
+
+  /** Inserts or merges; a record keeps the id it comes with (client-made ids stay). */
+  put(type: string, rec: Partial<Rec>): Rec {
+    const id = rec.id ?? newId();
+    const old = this.table(type).get(id);
+    const merged = { ...(old ?? {}), ...rec, id } as Rec;
+    this.table(type).set(id, merged);
+    return merged;
+  }
+
+  types(): string[] {
+    return [...this.tables.keys()];
+  }
+
+  userByEmail(email: string): Rec | undefined {
+    const e = email.trim().toLowerCase();
+    return this.list("User", (u) => (u.email ?? "").toLowerCase() === e)[0];
+  }
+}

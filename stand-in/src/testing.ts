@@ -1,0 +1,68 @@
+// Helpers for the stand-in's own unit tests.
+import { startStandIn, type StandIn } from "./server.ts";
+
+export const PASSWORD = "pw-for-tests";
+
+export async function boot(extra: Partial<Parameters<typeof startStandIn>[0]> = {}): Promise<StandIn & { base: string }> {
+  const s = await startStandIn({ httpPort: 0, test: true, quiet: true, demoPassword: PASSWORD, ...extra });
+  return Object.assign(s, { base: s.urls.http! });
+}
+
+/** A minimal cookie jar: enough to carry the session cookies between requests. */
+export class Jar {
+  cookies = new Map<string, { value: string; httpOnly: boolean; raw: string }>();
+
+  take(res: Response) {
+    for (const line of res.headers.getSetCookie()) {
+      const [pair, ...attrs] = line.split(";").map((s) => s.trim());
+      const i = pair.indexOf("=");
+      const name = pair.slice(0, i);
+      const value = pair.slice(i + 1);
+      if (attrs.some((a) => a.toLowerCase() === "max-age=0")) this.cookies.delete(name);
+      else this.cookies.set(name, { value, httpOnly: attrs.some((a) => a.toLowerCase() === "httponly"), raw: line });
+    }
+  }
+
+  header(): string {
+    return [...this.cookies].map(([k, v]) => `${k}=${v.value}`).join("; ");
+  }
+
+  get(name: string): string | undefined {
+    return this.cookies.get(name)?.value;
+  }
+}
+
+export async function gql(base: string, jar: Jar | null, query: string, variables?: Record<string, unknown>) {
+  const res = await fetch(base + "/", {
+    method: "POST",
+    headers: { "content-type": "application/json", ...(jar?.header() ? { cookie: jar.header() } : {}) },
+    body: JSON.stringify({ query, variables }),
+  });
+  jar?.take(res);
+  const text = await res.text();
+  let body: any;
+  try {
+    body = JSON.parse(text);
+  } catch {
+    body = text;
+  }
+  return { status: res.status, body, res };
+}
+
+export const LOGIN = "mutation Login($email: String!, $password: String) { login(email: $email, password: $password) { token user { id team { url } } } }";
+
+export async function signedIn(base: string, email = "demo@tessarune.test"): Promise<Jar> {
+  const jar = new Jar();
+  const r = await gql(base, jar, LOGIN, { email, password: PASSWORD });
+  if (!r.body?.data?.login) throw new Error("sign-in failed: " + JSON.stringify(r.body));
+  return jar;
+}
+
+export async function control(base: string, route: string, body?: unknown, method = body === undefined ? "GET" : "POST") {
+  const res = await fetch(`${base}/__test/${route}`, {
+    method,
+    headers: { "content-type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  return res.json();
+}
