@@ -1,0 +1,4 @@
+import { ArrowRightLeft } from "lucide-react";
+import { lucideDrawing } from "../drawing";
+
+export const qvArrowRightLeft = lucideDrawing(ArrowRightLeft, "qvArrowRightLeft");

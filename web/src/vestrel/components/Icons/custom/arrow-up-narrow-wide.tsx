@@ -1,0 +1,4 @@
+import { ArrowUpNarrowWide } from "lucide-react";
+import { lucideDrawing } from "../drawing";
+
+export const qvArrowUp = lucideDrawing(ArrowUpNarrowWide, "qvArrowUp");

@@ -1,0 +1,4 @@
+import { ChevronDown } from "lucide-react";
+import { lucideDrawing } from "../drawing";
+
+export const qvChrevronDown = lucideDrawing(ChevronDown, "qvChrevronDown");

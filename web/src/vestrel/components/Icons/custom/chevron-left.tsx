@@ -1,0 +1,4 @@
+import { ChevronLeft } from "lucide-react";
+import { lucideDrawing } from "../drawing";
+
+export const qvChrevronLeft = lucideDrawing(ChevronLeft, "qvChrevronLeft");

@@ -1,0 +1,4 @@
+import { ChevronsUpDown } from "lucide-react";
+import { lucideDrawing } from "../drawing";
+
+export const qvChrevronsUpDown = lucideDrawing(ChevronsUpDown, "qvChrevronsUpDown");

@@ -1,0 +1,4 @@
+import { LayoutGrid } from "lucide-react";
+import { lucideDrawing } from "../drawing";
+
+export const qvLayoutGrid = lucideDrawing(LayoutGrid, "qvLayoutGrid");

@@ -1,0 +1,4 @@
+import { Mic } from "lucide-react";
+import { lucideDrawing } from "../drawing";
+
+export const qvMic = lucideDrawing(Mic, "qvMic");

@@ -1,0 +1,4 @@
+import { Power } from "lucide-react";
+import { lucideDrawing } from "../drawing";
+
+export const qvPower = lucideDrawing(Power, "qvPower");

@@ -1,0 +1,4 @@
+import { RefreshCw } from "lucide-react";
+import { lucideDrawing } from "../drawing";
+
+export const qvRefresh = lucideDrawing(RefreshCw, "qvRefresh");

@@ -1,0 +1,4 @@
+import { ThumbsDown } from "lucide-react";
+import { lucideDrawing } from "../drawing";
+
+export const qvThumbDown = lucideDrawing(ThumbsDown, "qvThumbDown");

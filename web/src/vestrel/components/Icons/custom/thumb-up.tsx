@@ -1,0 +1,4 @@
+import { ThumbsUp } from "lucide-react";
+import { lucideDrawing } from "../drawing";
+
+export const qvThumbUp = lucideDrawing(ThumbsUp, "qvThumbUp");

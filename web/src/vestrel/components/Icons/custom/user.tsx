@@ -1,0 +1,4 @@
+import { User } from "lucide-react";
+import { lucideDrawing } from "../drawing";
+
+export const qvUser = lucideDrawing(User, "qvUser");

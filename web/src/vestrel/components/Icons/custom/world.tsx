@@ -1,0 +1,4 @@
+import { Globe } from "lucide-react";
+import { lucideDrawing } from "../drawing";
+
+export const qvWorld = lucideDrawing(Globe, "qvWorld");

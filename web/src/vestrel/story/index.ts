@@ -1,0 +1,1 @@
+export { VestrelStory } from "./VestrelStory";
