@@ -1,0 +1,240 @@
+import { expect, test, type APIRequestContext, type Page } from "@playwright/test";
+import { execFileSync, spawn, type ChildProcess } from "node:child_process";
+import net from "node:net";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+// Drives the data layer's harness page against a stand-in of its own, so the
+// transport, error rules and socket policy are seen as a browser sees them.
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, "../..");
+const harnessDir = path.join(os.tmpdir(), `tessarune-data-layer-harness-${process.pid}`);
+const SPACE = "5eed" + (21).toString(16).padStart(20, "0");
+const DEMO = "demo@tessarune.test";
+
+test.use({
+  launchOptions: {
+    executablePath: "/usr/bin/chromium",
+    args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"],
+  },
+});
+test.describe.configure({ mode: "serial" });
+
+let standIn: ChildProcess | undefined;
+let base = "";
+
+async function freePort(): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address() as net.AddressInfo;
+      server.close(() => resolve(port));
+    });
+    server.on("error", reject);
+  });
+}
+
+test.beforeAll(async () => {
+  test.setTimeout(120_000);
+  execFileSync("npx", ["vite", "build", "--config", "src/utils/data-layer/harness/vite.config.ts", "--logLevel", "error"], {
+    cwd: path.join(root, "web"),
+    env: { ...process.env, HARNESS_OUT_DIR: harnessDir },
+    stdio: "inherit",
+  });
+  const port = await freePort();
+  base = `http://127.0.0.1:${port}`;
+  standIn = spawn(path.join(root, "stand-in/node_modules/.bin/tsx"), ["src/main.ts"], {
+    cwd: path.join(root, "stand-in"),
+    env: { ...process.env, STANDIN_TEST: "1", STANDIN_HTTP_PORT: String(port), STANDIN_HTTPS: "0", STANDIN_WEB_DIST: harnessDir },
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  await new Promise<void>((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error("stand-in did not start")), 30_000);
+    standIn!.stdout!.on("data", (chunk: Buffer) => {
+      if (chunk.toString().includes("[stand-in] ready")) {
+        clearTimeout(timer);
+        resolve();
+      }
+    });
+    standIn!.on("exit", (code) => reject(new Error(`stand-in exited with ${code}`)));
+  });
+});
+
+test.afterAll(() => {
+  standIn?.kill("SIGTERM");
+});
+
+type LogEntry = { t: number; kind: string; operation?: string; errors?: string[]; failed?: string };
+
+async function control(request: APIRequestContext, route: string, body?: unknown) {
+  const res = body === undefined ? await request.get(`${base}/__test/${route}`) : await request.post(`${base}/__test/${route}`, { data: body });
+  expect(res.ok(), `${route}: ${res.status()}`).toBeTruthy();
+  return res.json();
+}
+
+const logOf = (request: APIRequestContext, since = 0, kind?: string): Promise<LogEntry[]> =>
+  control(request, `log?since=${since}${kind ? `&kind=${kind}` : ""}`);
+const operations = (log: LogEntry[], name: string) => log.filter((e) => e.kind === "graphql" && e.operation === name);
+
+async function openHarness(page: Page, signedIn = true, pathname = "/") {
+  if (signedIn) await control(page.request, "signin", { email: DEMO });
+  await page.goto(base + pathname);
+  await expect(page.locator("body[data-ready='1']")).toBeAttached();
+  if (signedIn) await expect(page.locator("#spaces li").first()).toBeVisible();
+}
+
+const run = (page: Page, name: string, variables: Record<string, unknown> = {}) =>
+  page.evaluate(([n, v]) => (window as unknown as { harness: { run: (n: string, v: object) => Promise<unknown> } }).harness.run(n, v), [name, variables] as const);
+
+test.beforeEach(async ({ request }) => {
+  await control(request, "reset", {});
+});
+
+test("an expired token gives exactly one refresh and one replay, without a toast", async ({ page }) => {
+  await openHarness(page);
+  const since = Date.now();
+  await control(page.request, "expire", { kind: "access" });
+  const outcome = (await run(page, "GetProjects")) as { data?: { getProjects: unknown[] }; error?: string };
+  expect(outcome.error).toBeUndefined();
+  expect(outcome.data?.getProjects.length).toBeGreaterThan(0);
+
+  const log = await logOf(page.request, since);
+  expect(operations(log, "RefreshToken")).toHaveLength(1);
+  expect(operations(log, "GetProjects")).toHaveLength(2);
+  await expect(page.locator("#toasts li")).toHaveCount(0);
+});
+
+test("two operations failing together share one refresh", async ({ page }) => {
+  await openHarness(page);
+  const since = Date.now();
+  await control(page.request, "expire", { kind: "access" });
+  // A slow refresh makes sure the second failure arrives while the first refresh is in flight.
+  await control(page.request, "delay", { operation: "RefreshToken", ms: 300, times: 1 });
+  const outcomes = (await page.evaluate((space) => {
+    const h = (window as unknown as { harness: { run: (n: string, v: object) => Promise<{ error?: string }> } }).harness;
+    return Promise.all([h.run("GetProjects", {}), h.run("GetMessages", { project: space })]);
+  }, SPACE)) as { error?: string }[];
+  expect(outcomes.map((o) => o.error)).toEqual([undefined, undefined]);
+
+  const log = await logOf(page.request, since);
+  expect(operations(log, "RefreshToken")).toHaveLength(1);
+  expect(operations(log, "GetProjects")).toHaveLength(2);
+  expect(operations(log, "GetMessages")).toHaveLength(2);
+  await expect(page.locator("#toasts li")).toHaveCount(0);
+});
+
+test("No access token goes to /signin, except on meeting-room pages", async ({ page }) => {
+  await openHarness(page);
+  await page.evaluate(() => history.pushState(null, "", "/meetingroom/room-1"));
+  await control(page.request, "fail", { operation: "GetProjects", message: "No access token" });
+  const outcome = (await run(page, "GetProjects")) as { error?: string };
+  expect(outcome.error).toContain("No access token");
+  await page.waitForTimeout(300);
+  expect(new URL(page.url()).pathname).toBe("/meetingroom/room-1");
+  await expect(page.locator("#toasts li")).toHaveCount(0);
+
+  await page.evaluate(() => history.pushState(null, "", "/"));
+  await control(page.request, "fail", { operation: "GetProjects", message: "No access token" });
+  void run(page, "GetProjects").catch(() => undefined);
+  await page.waitForURL(`${base}/signin`);
+});
+
+test("a transient getMessages failure is retried after 500 ms without a toast; other errors toast the server's text", async ({ page }) => {
+  await openHarness(page);
+  const since = Date.now();
+  await control(page.request, "fail", { operation: "getMessages", message: "Temporary hiccup" });
+  const outcome = (await run(page, "GetMessages", { project: SPACE })) as { error?: string };
+  expect(outcome.error).toBeUndefined();
+  const sent = operations(await logOf(page.request, since), "GetMessages");
+  expect(sent).toHaveLength(2);
+  expect(sent[1].t - sent[0].t).toBeGreaterThanOrEqual(500);
+  await expect(page.locator("#toasts li")).toHaveCount(0);
+
+  await control(page.request, "fail", { operation: "GetProjects", message: "Space limit reached for this team" });
+  await run(page, "GetProjects");
+  await expect(page.locator("#toasts li")).toHaveText(["Space limit reached for this team"]);
+});
+
+test("refused sockets are retried within the back-off bounds, a click wakes the wait, and a rename during the outage shows after reconnecting", async ({ page }) => {
+  test.setTimeout(60_000);
+  await openHarness(page);
+  await expect.poll(async () => (await logOf(page.request, 0, "ws-subscribe")).length).toBeGreaterThan(0);
+
+  await control(page.request, "sockets/refuse", { refuse: true });
+  const dropped = Date.now();
+  await control(page.request, "sockets/drop", {});
+  await expect.poll(async () => (await logOf(page.request, dropped, "ws-refused")).length, { timeout: 15_000 }).toBeGreaterThanOrEqual(4);
+
+  const times = [dropped, ...(await logOf(page.request, dropped, "ws-refused")).map((e) => e.t)].slice(0, 5);
+  const gaps = times.slice(1).map((t, i) => t - times[i]);
+  const bases = [1000, 1000, 2000, 4000];
+  const slack = 250; // request and scheduling time around each wait
+  gaps.forEach((gap, i) => {
+    expect(gap, `wait ${i}`).toBeGreaterThanOrEqual(bases[i] - 50);
+    expect(gap, `wait ${i}`).toBeLessThanOrEqual(bases[i] * 1.2 + slack);
+  });
+
+  // The next wait is at least 8 s; a click starts the attempt at once.
+  await page.waitForTimeout(500);
+  const clicked = Date.now();
+  await page.locator("h1").click();
+  await expect.poll(async () => (await logOf(page.request, clicked, "ws-refused")).length, { timeout: 2000 }).toBeGreaterThanOrEqual(1);
+  expect((await logOf(page.request, clicked, "ws-refused"))[0].t - clicked).toBeLessThan(1000);
+
+  await control(page.request, "change", { type: "Project", id: SPACE, fields: { name: "Marketing renamed" } });
+  await control(page.request, "sockets/refuse", { refuse: false });
+  await page.waitForTimeout(300);
+  await page.locator("h1").click();
+  await expect(page.locator(`#spaces li[data-id='${SPACE}']`)).toHaveText("Marketing renamed");
+});
+
+test("a socket refused for an expired token refreshes the session, then connects again", async ({ page }) => {
+  await openHarness(page);
+  await expect.poll(async () => (await logOf(page.request, 0, "ws-connect")).length).toBeGreaterThan(0);
+  const since = Date.now();
+  await control(page.request, "expire", { kind: "access" });
+  await control(page.request, "sockets/drop", {});
+  await expect.poll(async () => (await logOf(page.request, since, "ws-connect")).length, { timeout: 10_000 }).toBeGreaterThan(0);
+  const log = await logOf(page.request, since);
+  const rejected = log.findIndex((e) => e.kind === "ws-rejected");
+  const refreshed = log.findIndex((e) => e.kind === "graphql" && e.operation === "RefreshToken");
+  const connected = log.findIndex((e) => e.kind === "ws-connect");
+  expect(rejected).toBeGreaterThanOrEqual(0);
+  expect(refreshed).toBeGreaterThan(rejected);
+  expect(connected).toBeGreaterThan(refreshed);
+});
+
+test("no socket is attempted without the cookie", async ({ page }) => {
+  const sockets: string[] = [];
+  page.on("websocket", (ws) => sockets.push(ws.url()));
+  const since = Date.now();
+  await openHarness(page, false);
+  await page.waitForTimeout(1500);
+  expect(sockets).toEqual([]);
+  const log = await logOf(page.request, since);
+  expect(log.filter((e) => e.kind.startsWith("ws-"))).toEqual([]);
+});
+
+test("a dropped socket is not re-opened once the token cookie is gone", async ({ page, context }) => {
+  await openHarness(page);
+  await expect.poll(async () => (await logOf(page.request, 0, "ws-connect")).length).toBeGreaterThan(0);
+  await context.clearCookies({ name: "ws-access-token" });
+  const since = Date.now();
+  await control(page.request, "sockets/drop", {});
+  await page.waitForTimeout(3000);
+  const attempts = (await logOf(page.request, since)).filter((e) => ["ws-connect", "ws-refused", "ws-rejected"].includes(e.kind));
+  expect(attempts).toEqual([]);
+});
+
+test("cache benchmark: 10,000 records written, a 1,000-item list read back", async ({ page }) => {
+  await openHarness(page, false);
+  const figures = await page.evaluate(() => (window as unknown as { harness: { bench: () => unknown } }).harness.bench());
+  console.log("cache benchmark", JSON.stringify(figures));
+  const f = figures as { records: number; listed: number; writeMs: number; readMs: number };
+  expect(f.records).toBe(10000);
+  // Every 50th task is soft-deleted and hidden from the list read.
+  expect(f.listed).toBe(980);
+  test.info().annotations.push({ type: "benchmark", description: JSON.stringify(figures) });
+});

@@ -1,0 +1,213 @@
+import { act, configure, render, screen, waitFor } from '@testing-library/react';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { MemoryRouter, useLocation, useNavigationType } from 'react-router';
+import i18n from '../../utils/i18n';
+import { SHOW_TOAST_EVENT } from '../../vestrel/service/dialog-context';
+import { useDashboardStore } from '../stores/dashboard-state';
+import { App } from './App';
+
+// Lazy screens are compiled on first use, which takes a while on a busy machine.
+configure({ asyncUtilTimeout: 5000 });
+
+const USER = encodeURIComponent(JSON.stringify({ id: 'u1', email: 'ana@example.com' }));
+const SPACE = '65a1b2c3d4e5f60718293a4b';
+
+function Probe() {
+  const location = useLocation();
+  const type = useNavigationType();
+  return <output data-testid="where" data-nav={type}>{location.pathname + location.search}</output>;
+}
+
+function renderAt(url: string, onReady = vi.fn()) {
+  render(
+    <MemoryRouter initialEntries={[url]}>
+      <App onReady={onReady} />
+      <Probe />
+    </MemoryRouter>,
+  );
+  return onReady;
+}
+
+const where = () => screen.getByTestId('where');
+const signIn = () => (document.cookie = `user=${USER}; path=/`);
+const phone = () => vi.spyOn(navigator, 'userAgent', 'get').mockReturnValue('Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X)');
+
+// Compile the lazy screens once up front, so each test measures routing, not the compiler.
+beforeAll(async () => {
+  await Promise.all([import('../Dashboard/Dashboard'), import('../auth/Signin'), import('../share/ShareDoc')]);
+}, 60000);
+
+beforeEach(() => {
+  document.cookie = 'user=; expires=Thu, 01 Jan 1970 00:00:00 GMT; path=/';
+  useDashboardStore.setState({ modal: undefined, gallery: undefined });
+});
+afterEach(() => vi.restoreAllMocks());
+
+describe('guards and redirects', () => {
+  it('a signed-out visit to a workspace address lands on /signin, keeping the query and replacing the entry', async () => {
+    renderAt('/x?y=1');
+    expect(await screen.findByRole('heading', { name: 'Sign in' })).toBeInTheDocument();
+    expect(where()).toHaveTextContent('/signin?y=1');
+    expect(where()).toHaveAttribute('data-nav', 'REPLACE');
+  });
+
+  it('signed out, the tasks address of a space with a task keeps ?t= on the way to /signin', async () => {
+    renderAt(`/${SPACE}/tasks?t=abc`);
+    await screen.findByRole('heading', { name: 'Sign in' });
+    expect(where()).toHaveTextContent('/signin?t=abc');
+  });
+
+  it('signed in, /signin?x=1 leads through / to /overview?x=1', async () => {
+    signIn();
+    renderAt('/signin?x=1');
+    expect(await screen.findByTestId('dashboard')).toBeInTheDocument();
+    expect(where()).toHaveTextContent('/overview?x=1');
+    expect(where()).toHaveAttribute('data-nav', 'REPLACE');
+  });
+
+  it('signed in on a phone, /signin stays and / goes to /redirect', async () => {
+    signIn();
+    phone();
+    renderAt('/signin');
+    expect(await screen.findByRole('heading', { name: 'Sign in' })).toBeInTheDocument();
+    expect(where()).toHaveTextContent('/signin');
+  });
+
+  it.each([
+    [false, false, '/?a=b', '/signin?a=b'],
+    [true, false, '/?a=b', '/overview?a=b'],
+    [false, true, '/?a=b', '/redirect?a=b'],
+    [true, true, '/', '/redirect'],
+  ])('signed in %s, phone %s: %s goes to %s', async (isIn, isPhone, from, to) => {
+    if (isIn) signIn();
+    if (isPhone) phone();
+    renderAt(from);
+    await waitFor(() => expect(where()).toHaveTextContent(to));
+    expect(where()).toHaveAttribute('data-nav', 'REPLACE');
+  });
+
+  it.each(['/chats/c1', `/${SPACE}/docs/d/doc1`])('%s renders the dashboard for a signed-out visitor too', async (url) => {
+    renderAt(url);
+    expect(await screen.findByTestId('dashboard')).toBeInTheDocument();
+    expect(where()).toHaveTextContent(url);
+  });
+
+  it.each([
+    ['/meetingroom/room1', 'meeting-room'],
+    ['/share/media/f1', 'share-media'],
+    ['/share/doc/d1', 'share-doc'],
+    ['/doceditor/d1', 'doc-editor'],
+    ['/doceditor', 'doc-editor'],
+    ['/redirect', 'redirect'],
+    ['/mobile/anything', 'redirect'],
+    ['/signup/invite/p1/i1', 'signup-invite'],
+    ['/signup/user/u/u9', 'signup-user'],
+    ['/signup/user/', 'signup-user'],
+    ['/signup/forgot', 'forgot-password'],
+  ])('%s renders its screen without a guard', async (url, testId) => {
+    renderAt(url);
+    expect(await screen.findByTestId(testId)).toBeInTheDocument();
+  });
+});
+
+describe('route parameters', () => {
+  beforeEach(signIn);
+
+  it.each([
+    ['/overview/docs', { project: '', category: 'docs', id: '', id2: '' }],
+    [`/${SPACE}/docs/d/doc1`, { project: SPACE, category: 'docs', id: '', id2: 'doc1' }],
+    [`/${SPACE}/docs/folder1/d/doc1`, { project: SPACE, category: 'docs', id: 'folder1', id2: 'doc1' }],
+    [`/${SPACE}/tasks/unassigned`, { project: SPACE, category: 'tasks', id: 'unassigned', id2: '' }],
+    ['/abc', { project: 'abc', category: '', id: '', id2: '' }],
+  ])('%s gives %o', async (url, expected) => {
+    renderAt(url);
+    const dashboard = await screen.findByTestId('dashboard');
+    expect(dashboard.dataset.project).toBe(expected.project);
+    expect(dashboard.dataset.category).toBe(expected.category);
+    expect(dashboard.dataset.id).toBe(expected.id);
+    expect(dashboard.dataset.id2).toBe(expected.id2);
+  });
+});
+
+describe('readiness and query parameters', () => {
+  it('signals ready after each change to a non-dashboard path, and leaves dashboard paths to the dashboard', async () => {
+    const onReady = renderAt('/share/doc/d1');
+    await screen.findByTestId('share-doc');
+    expect(onReady).toHaveBeenCalledTimes(1);
+  });
+
+  it('the dashboard signals ready once it has committed', async () => {
+    signIn();
+    const onReady = renderAt('/overview');
+    await screen.findByTestId('dashboard');
+    await waitFor(() => expect(onReady).toHaveBeenCalledTimes(1));
+  });
+
+  it('?t= opens the task dialog and drops the query string', async () => {
+    signIn();
+    renderAt(`/${SPACE}/tasks?t=task1`);
+    const dialog = await screen.findByTestId('open-dialog');
+    expect(dialog).toHaveAttribute('data-type', 'task');
+    expect(JSON.parse(dialog.dataset.payload!)).toEqual({ id: 'task1' });
+    await waitFor(() => expect(where()).toHaveTextContent(new RegExp(`^/${SPACE}/tasks$`)));
+  });
+
+  it('?f= opens the gallery; with both, only the task opens', async () => {
+    signIn();
+    renderAt('/overview/files?f=file1');
+    expect(await screen.findByTestId('open-gallery')).toHaveAttribute('data-file-id', 'file1');
+    await waitFor(() => expect(where()).toHaveTextContent(/^\/overview\/files$/));
+  });
+
+  it('with both t and f only the task opens', async () => {
+    signIn();
+    renderAt('/overview?t=task2&f=file2');
+    expect(await screen.findByTestId('open-dialog')).toHaveAttribute('data-type', 'task');
+    await waitFor(() => expect(where()).toHaveTextContent(/^\/overview$/));
+    expect(screen.queryByTestId('open-gallery')).toBeNull();
+  });
+
+  it('a t that arrives while a task dialog is open waits until it closes', async () => {
+    signIn();
+    useDashboardStore.setState({ modal: { type: 'task', file: { id: 'open-one' } } });
+    renderAt('/overview?t=task3');
+    await screen.findByTestId('dashboard');
+    expect(where()).toHaveTextContent('/overview?t=task3');
+    act(() => useDashboardStore.getState().setModal());
+    await waitFor(() => expect(screen.getByTestId('open-dialog').dataset.payload).toBe(JSON.stringify({ id: 'task3' })));
+    await waitFor(() => expect(where()).toHaveTextContent(/^\/overview$/));
+  });
+});
+
+describe('dashboard start', () => {
+  afterEach(() => void i18n.changeLanguage('en'));
+
+  it('shows texts in the language of the user, falling back to English where the table lacks one', async () => {
+    document.cookie = `user=${encodeURIComponent(JSON.stringify({ id: 'u1', language: 'fr' }))}; path=/`;
+    renderAt('/overview');
+    expect(await screen.findByRole('heading', { name: 'Accueil' })).toBeInTheDocument();
+    expect(screen.getByTestId('getting-started')).toHaveTextContent('Getting Started');
+  });
+
+  it('an error parameter becomes one error toast and the address keeps only the path', async () => {
+    signIn();
+    const toasts: Array<{ variant?: string; title: unknown; description?: unknown }> = [];
+    const listen = (e: Event) => toasts.push((e as CustomEvent).detail);
+    window.addEventListener(SHOW_TOAST_EVENT, listen);
+    try {
+      renderAt(`/overview/tasks?error=${encodeURIComponent('Access denied: space')}&x=1`);
+      await waitFor(() => expect(where()).toHaveTextContent(/^\/overview\/tasks$/));
+      expect(toasts).toHaveLength(1);
+      expect(toasts[0]).toMatchObject({ variant: 'error', title: 'Error: ', description: 'Access denied: space' });
+    } finally {
+      window.removeEventListener(SHOW_TOAST_EVENT, listen);
+    }
+  });
+
+  it('a calendar parameter opens the calendar drawer and its connection dialog', async () => {
+    signIn();
+    renderAt('/overview?calendar=1');
+    await waitFor(() => expect(where()).toHaveTextContent(/^\/overview$/));
+    expect(useDashboardStore.getState()).toMatchObject({ slidebar: 'calendar', modal: { type: 'syncCalendar' } });
+  });
+});

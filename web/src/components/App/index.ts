@@ -1,0 +1,3 @@
+export { App, default } from './App';
+export { Error } from './Error';
+export { ChunkErrorBoundary } from './ChunkErrorBoundary';

@@ -1,0 +1,5 @@
+import { PlaceholderPage } from '../App/PlaceholderPage';
+
+export default function Redirect() {
+  return <PlaceholderPage title="Redirect" testId="redirect" />;
+}

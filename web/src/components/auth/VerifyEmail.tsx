@@ -1,0 +1,5 @@
+import { PlaceholderPage } from '../App/PlaceholderPage';
+
+export default function VerifyEmail() {
+  return <PlaceholderPage title="Verify e-mail" testId="verify-email" />;
+}

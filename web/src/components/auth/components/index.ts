@@ -1,0 +1,7 @@
+export { AuthLayout } from "./AuthLayout";
+export { AuthLeftPanel } from "./AuthLeftPanel";
+export { AuthRightPanel } from "./AuthRightPanel";
+export { AuthFormContainer } from "./AuthFormContainer";
+export { AuthDivider } from "./AuthDivider";
+export { SocialAuthButtons } from "./SocialAuthButtons";
+export { TermsAndPrivacy } from "./TermsAndPrivacy";

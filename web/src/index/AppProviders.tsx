@@ -1,0 +1,35 @@
+import type { ReactNode } from 'react';
+import type { ApolloClient } from '@apollo/client';
+import { ApolloProvider } from '@apollo/client/react';
+import { StatsigProvider } from '@statsig/react-bindings';
+import { BrowserRouter } from 'react-router';
+import { ThemeProvider } from '../vestrel';
+import { FallbackComponent } from './FallbackComponent';
+import { QvLoading } from './QvLoading';
+import { SentryErrorBoundary } from './SentryErrorBoundary';
+import { useStatsigClient } from './use-statsig-client';
+
+function FeatureFlags({ children }: { children: ReactNode }) {
+  const { client, isLoading } = useStatsigClient();
+  if (isLoading) return <QvLoading testId="flags-loading" />;
+  return (
+    <StatsigProvider client={client} loadingComponent={<QvLoading testId="flags-loading" />}>
+      {children}
+    </StatsigProvider>
+  );
+}
+
+/** The provider stack, outside in: error boundary, router, GraphQL client, theme, feature flags. */
+export function AppProviders({ children, client }: { children: ReactNode; client: ApolloClient }) {
+  return (
+    <SentryErrorBoundary fallback={({ error, resetError }) => <FallbackComponent error={error} resetError={resetError} />}>
+      <BrowserRouter>
+        <ApolloProvider client={client}>
+          <ThemeProvider>
+            <FeatureFlags>{children}</FeatureFlags>
+          </ThemeProvider>
+        </ApolloProvider>
+      </BrowserRouter>
+    </SentryErrorBoundary>
+  );
+}

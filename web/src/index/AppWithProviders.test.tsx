@@ -1,0 +1,80 @@
+import { act, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { ApolloClient, InMemoryCache, ApolloLink } from '@apollo/client';
+import type { ReactNode } from 'react';
+
+vi.mock('../vestrel', () => ({ ThemeProvider: ({ children }: { children: ReactNode }) => children }));
+
+import { AppWithProviders } from './AppWithProviders';
+
+// Lazy screens are compiled on first use, which takes a while on a busy machine.
+configure({ asyncUtilTimeout: 5000 });
+
+const USER = encodeURIComponent(JSON.stringify({ id: 'u1', email: 'ana@example.com' }));
+const makeClient = async () => new ApolloClient({ link: ApolloLink.empty(), cache: new InMemoryCache() });
+
+function deferred() {
+  let resolve!: () => void;
+  const promise = new Promise<void>((r) => (resolve = r));
+  return { promise, resolve };
+}
+
+const splash = () => screen.queryByTestId('splash');
+const endFade = () => fireEvent.transitionEnd(screen.getByTestId('splash'), { propertyName: 'opacity' });
+
+beforeAll(async () => {
+  await Promise.all([import('../components/Dashboard/Dashboard'), import('../components/auth/Signin'), import('../components/share/ShareDoc')]);
+}, 60000);
+
+beforeEach(() => {
+  document.cookie = 'user=; expires=Thu, 01 Jan 1970 00:00:00 GMT; path=/';
+});
+afterEach(() => {
+  window.history.replaceState(null, '', '/');
+  vi.restoreAllMocks();
+});
+
+describe('AppWithProviders', () => {
+  it('on a workspace route the splash stays until the workspace is prepared and the dashboard has painted', async () => {
+    document.cookie = `user=${USER}; path=/`;
+    window.history.replaceState(null, '', '/overview');
+    const prepared = deferred();
+    const prepareWorkspace = vi.fn(() => prepared.promise);
+    render(<AppWithProviders createClient={makeClient} prepareWorkspace={prepareWorkspace} />);
+
+    await waitFor(() => expect(prepareWorkspace).toHaveBeenCalledTimes(1));
+    expect(splash()).toHaveAttribute('data-state', 'loading');
+    expect(screen.queryByTestId('dashboard')).toBeNull();
+
+    await act(async () => prepared.resolve());
+    expect(await screen.findByTestId('dashboard')).toBeInTheDocument();
+    await waitFor(() => expect(splash()).toHaveAttribute('data-state', 'fading'));
+    endFade();
+    expect(splash()).toBeNull();
+  });
+
+  it('a light route does not wait for the workspace and fades at once', async () => {
+    window.history.replaceState(null, '', '/share/doc/d1');
+    const prepareWorkspace = vi.fn(() => new Promise<void>(() => {}));
+    render(<AppWithProviders createClient={makeClient} prepareWorkspace={prepareWorkspace} />);
+    await waitFor(() => expect(splash()).toHaveAttribute('data-state', 'fading'));
+    expect(prepareWorkspace).not.toHaveBeenCalled();
+    expect(await screen.findByTestId('share-doc')).toBeInTheDocument();
+  });
+
+  it('when the GraphQL client cannot be created, the error is logged and the splash stays', async () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    window.history.replaceState(null, '', '/signin');
+    render(<AppWithProviders createClient={() => Promise.reject(new Error('no client'))} />);
+    await waitFor(() => expect(error).toHaveBeenCalled());
+    expect(splash()).toHaveAttribute('data-state', 'loading');
+    expect(screen.queryByRole('heading', { name: 'Sign in' })).toBeNull();
+  });
+
+  it('the splash is removed by a timer when no transition event arrives', async () => {
+    window.history.replaceState(null, '', '/signin');
+    render(<AppWithProviders createClient={makeClient} />);
+    await waitFor(() => expect(splash()).toHaveAttribute('data-state', 'fading'));
+    await waitFor(() => expect(splash()).toBeNull(), { timeout: 1500 });
+  });
+});

@@ -1,0 +1,40 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+
+vi.mock('../utils/analytics/tag-manager', () => ({ initializeAnalytics: vi.fn() }));
+vi.mock('../utils/analytics/sentry', () => ({ initializeSentry: vi.fn() }));
+
+import { initializeAnalytics } from '../utils/analytics/tag-manager';
+import { initializeSentry } from '../utils/analytics/sentry';
+import { startUp } from './start-up';
+
+const originalLog = console.log;
+
+afterEach(() => {
+  console.log = originalLog;
+  vi.unstubAllEnvs();
+  vi.restoreAllMocks();
+});
+
+describe('startUp', () => {
+  it('outside development silences console.log only, starts reporting and sets the theme, and defers the tag manager to idle time', () => {
+    vi.stubEnv('DEV', false);
+    vi.stubEnv('PROD', true);
+    vi.stubEnv('MODE', 'production');
+    const idle = vi.spyOn(window, 'requestIdleCallback');
+    const warn = console.warn;
+    startUp();
+    expect(console.log).not.toBe(originalLog);
+    expect(console.warn).toBe(warn);
+    expect(initializeSentry).toHaveBeenCalledTimes(1);
+    expect(document.documentElement.getAttribute('data-theme')).toBe('light');
+    expect(initializeAnalytics).not.toHaveBeenCalled();
+    expect(idle).toHaveBeenCalledWith(expect.any(Function), { timeout: 3000 });
+    idle.mock.calls[0][0]({ didTimeout: true, timeRemaining: () => 0 });
+    expect(initializeAnalytics).toHaveBeenCalledTimes(1);
+  });
+
+  it('keeps console.log in development', () => {
+    startUp();
+    expect(console.log).toBe(originalLog);
+  });
+});

@@ -1,0 +1,16 @@
+import { initializeSentry } from '../utils/analytics/sentry';
+import { initializeAnalytics } from '../utils/analytics/tag-manager';
+import { isDevelopment } from '../utils/settings';
+import { handleChunkLoadErrors } from './chunk-errors';
+import { polyfillRequestIdleCallback } from './polyfill';
+import { initializeTheme } from './theme';
+
+/** The one-shot steps before the first render, in order. */
+export function startUp(): void {
+  if (!isDevelopment()) console.log = () => {};
+  polyfillRequestIdleCallback();
+  handleChunkLoadErrors();
+  initializeSentry();
+  initializeTheme();
+  window.requestIdleCallback(() => initializeAnalytics(), { timeout: 3000 });
+}

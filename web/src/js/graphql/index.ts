@@ -1,0 +1,4 @@
+export * from "./session";
+export * from "./auth";
+export * from "./spaces";
+export * from "./messages";

@@ -1,0 +1,18 @@
+import { gql } from "@apollo/client";
+import { messageData } from "../types/field-lists";
+
+export const GET_MESSAGES = gql`
+  query GetMessages($project: ID, $invitation: ID, $meetingroom: ID, $task: ID, $privat: ID, $first: Int) {
+    getMessages(
+      project: $project
+      invitation: $invitation
+      meetingroom: $meetingroom
+      task: $task
+      privat: $privat
+      first: $first
+    ) {
+      ...messageData
+    }
+  }
+  ${messageData}
+`;

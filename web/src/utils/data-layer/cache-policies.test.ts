@@ -1,0 +1,202 @@
+import { gql } from "@apollo/client";
+import { describe, expect, it } from "vitest";
+import { createCache } from "./persistence";
+
+const TASKS = gql`
+  query Tasks($project: ID, $sortDirection: String, $skip: Int, $first: Int) {
+    getTasksNew(project: $project, sortDirection: $sortDirection, skip: $skip, first: $first) {
+      id
+      name
+      deletedAt
+    }
+  }
+`;
+const TAGS = gql`
+  query Tags($project: ID) {
+    getTags(project: $project) {
+      id
+      name
+      deletedAt
+    }
+  }
+`;
+const NOTIFICATIONS = gql`
+  query Notes($project: ID, $first: Int) {
+    getNotifications(project: $project, first: $first) {
+      id
+    }
+  }
+`;
+const MESSAGES = gql`
+  query Msgs($privat: ID, $first: Int) {
+    getMessages(privat: $privat, first: $first) {
+      id
+    }
+  }
+`;
+
+const task = (n: number, deletedAt: string | null = null) => ({ __typename: "Task", id: `t${n}`, name: `Task ${n}`, deletedAt });
+const page = (from: number, count: number) => Array.from({ length: count }, (_, i) => task(from + i));
+const ids = (list: { id: string }[] | undefined) => (list ?? []).map((t) => t.id);
+
+function readTasks(cache: ReturnType<typeof createCache>, variables: Record<string, unknown>) {
+  return cache.readQuery<{ getTasksNew: { id: string }[] }>({ query: TASKS, variables })?.getTasksNew;
+}
+
+describe("offset pagination of getTasksNew", () => {
+  it("grows page by page under one variant, and a first page replaces the list", () => {
+    const cache = createCache();
+    const v = { project: "p1", first: 10 };
+    cache.writeQuery({ query: TASKS, variables: { ...v, skip: 0 }, data: { getTasksNew: page(0, 10) } });
+    cache.writeQuery({ query: TASKS, variables: { ...v, skip: 10 }, data: { getTasksNew: page(10, 10) } });
+    cache.writeQuery({ query: TASKS, variables: { ...v, skip: 20 }, data: { getTasksNew: page(20, 10) } });
+    expect(readTasks(cache, { ...v, skip: 0 })).toHaveLength(30);
+
+    cache.writeQuery({ query: TASKS, variables: { ...v, skip: 0 }, data: { getTasksNew: [task(99), task(0)] } });
+    expect(ids(readTasks(cache, { ...v, skip: 0 }))).toEqual(["t99", "t0"]);
+  });
+
+  it("does not duplicate an item that a later page repeats", () => {
+    const cache = createCache();
+    cache.writeQuery({ query: TASKS, variables: { project: "p1", skip: 0 }, data: { getTasksNew: page(0, 10) } });
+    cache.writeQuery({ query: TASKS, variables: { project: "p1", skip: 10 }, data: { getTasksNew: [task(9), task(10)] } });
+    expect(ids(readTasks(cache, { project: "p1" }))).toEqual([...ids(page(0, 10)), "t10"]);
+  });
+
+  it("keeps variants apart by key arguments only", () => {
+    const cache = createCache();
+    cache.writeQuery({ query: TASKS, variables: { project: "p1", sortDirection: "asc", first: 10 }, data: { getTasksNew: [task(1)] } });
+    cache.writeQuery({ query: TASKS, variables: { project: "p1", sortDirection: "desc", first: 10 }, data: { getTasksNew: [task(2)] } });
+    expect(ids(readTasks(cache, { project: "p1", sortDirection: "asc" }))).toEqual(["t1"]);
+    expect(ids(readTasks(cache, { project: "p1", sortDirection: "desc" }))).toEqual(["t2"]);
+    // A different page size reads the same list.
+    expect(ids(readTasks(cache, { project: "p1", sortDirection: "asc", first: 50 }))).toEqual(["t1"]);
+
+    const root = cache.extract().ROOT_QUERY as Record<string, unknown>;
+    expect(Object.keys(root)).toContain('getTasksNew:{"project":"p1","sortDirection":"asc"}');
+  });
+});
+
+describe("soft deletion", () => {
+  it("hides a task from every task and tag list once deletedAt is set, without evicting it", () => {
+    const cache = createCache();
+    cache.writeQuery({ query: TASKS, variables: { project: "p1" }, data: { getTasksNew: [task(1), task(2)] } });
+    cache.writeQuery({ query: TASKS, variables: { project: "p2" }, data: { getTasksNew: [task(2)] } });
+    cache.writeQuery({
+      query: TAGS,
+      variables: { project: "p1" },
+      data: { getTags: [{ __typename: "Tag", id: "g1", name: "a", deletedAt: null }, { __typename: "Tag", id: "g2", name: "b", deletedAt: null }] },
+    });
+
+    // As a pushed payload would: only the record changes.
+    cache.writeFragment({ id: "Task:t2", fragment: gql`fragment D on Task { deletedAt }`, data: { deletedAt: "2024-01-01T00:00:00Z" } });
+    cache.writeFragment({ id: "Tag:g1", fragment: gql`fragment G on Tag { deletedAt }`, data: { deletedAt: "2024-01-01T00:00:00Z" } });
+
+    expect(ids(readTasks(cache, { project: "p1" }))).toEqual(["t1"]);
+    expect(ids(readTasks(cache, { project: "p2" }))).toEqual([]);
+    expect(ids(cache.readQuery<{ getTags: { id: string }[] }>({ query: TAGS, variables: { project: "p1" } })?.getTags)).toEqual(["g2"]);
+    expect(cache.extract()["Task:t2"]).toBeDefined();
+  });
+
+  it.each([
+    ["null", null, true],
+    ["empty text", "", true],
+    ["false", false, true],
+    ["a date", "2024-01-01", false],
+  ])("deletedAt %s -> listed: %s", (_label, deletedAt, listed) => {
+    const cache = createCache();
+    cache.writeQuery({ query: TAGS, data: { getTags: [{ __typename: "Tag", id: "g1", name: "a", deletedAt }] } });
+    const read = cache.readQuery<{ getTags: { id: string }[] }>({ query: TAGS })?.getTags;
+    expect(ids(read)).toEqual(listed ? ["g1"] : []);
+  });
+
+  it("stores getTags per full argument set and replaces on write", () => {
+    const cache = createCache();
+    cache.writeQuery({ query: TAGS, variables: { project: "p1" }, data: { getTags: [{ __typename: "Tag", id: "g1", name: "a", deletedAt: null }] } });
+    cache.writeQuery({ query: TAGS, variables: { project: "p1" }, data: { getTags: [{ __typename: "Tag", id: "g2", name: "b", deletedAt: null }] } });
+    expect(ids(cache.readQuery<{ getTags: { id: string }[] }>({ query: TAGS, variables: { project: "p1" } })?.getTags)).toEqual(["g2"]);
+    expect(Object.keys(cache.extract().ROOT_QUERY as object)).toContain('getTags({"project":"p1"})');
+  });
+});
+
+describe("append by id", () => {
+  it("a refetch of notifications adds only new ones and keeps the old order", () => {
+    const cache = createCache();
+    const n = (id: string) => ({ __typename: "Notification", id });
+    cache.writeQuery({ query: NOTIFICATIONS, variables: { project: "p1", first: 20 }, data: { getNotifications: [n("a"), n("b")] } });
+    cache.writeQuery({ query: NOTIFICATIONS, variables: { project: "p1", first: 20 }, data: { getNotifications: [n("c"), n("a"), n("b")] } });
+    const read = cache.readQuery<{ getNotifications: { id: string }[] }>({ query: NOTIFICATIONS, variables: { project: "p1", first: 20 } });
+    expect(ids(read?.getNotifications)).toEqual(["a", "b", "c"]);
+  });
+
+  it("older message pages append to the one conversation list", () => {
+    const cache = createCache();
+    const m = (id: string) => ({ __typename: "Message", id });
+    cache.writeQuery({ query: MESSAGES, variables: { privat: "c1" }, data: { getMessages: [m("m3"), m("m2")] } });
+    cache.writeQuery({ query: MESSAGES, variables: { privat: "c1", first: 2 }, data: { getMessages: [m("m2"), m("m1")] } });
+    cache.writeQuery({ query: MESSAGES, variables: { privat: "c2" }, data: { getMessages: [m("x")] } });
+    expect(ids(cache.readQuery<{ getMessages: { id: string }[] }>({ query: MESSAGES, variables: { privat: "c1" } })?.getMessages)).toEqual([
+      "m3",
+      "m2",
+      "m1",
+    ]);
+    expect(ids(cache.readQuery<{ getMessages: { id: string }[] }>({ query: MESSAGES, variables: { privat: "c2" } })?.getMessages)).toEqual(["x"]);
+  });
+});
+
+describe("identity", () => {
+  it("a message author and the same user elsewhere are one record", () => {
+    const cache = createCache();
+    const Q = gql`
+      query Q {
+        getMessages {
+          id
+          author {
+            id
+          }
+        }
+        getUsers {
+          id
+          firstname
+        }
+      }
+    `;
+    cache.writeQuery({
+      query: Q,
+      data: {
+        getMessages: [{ __typename: "Message", id: "m1", author: { __typename: "User", id: "u1" } }],
+        getUsers: [{ __typename: "User", id: "u1", firstname: "Ada" }],
+      },
+    });
+    expect(cache.extract()["Message:m1"]).toMatchObject({ author: { __ref: "User:u1" } });
+    cache.modify({ id: "User:u1", fields: { firstname: () => "Grace" } });
+    const author = cache.readFragment<{ firstname: string }>({ id: "User:u1", fragment: gql`fragment U on User { firstname }` });
+    expect(author?.firstname).toBe("Grace");
+  });
+
+  it("a team payload without users keeps the cached members", () => {
+    const cache = createCache();
+    const FULL = gql`
+      query T {
+        getTeam {
+          id
+          name
+          users {
+            id
+          }
+        }
+      }
+    `;
+    const NAME_ONLY = gql`
+      query T2 {
+        getTeam {
+          id
+          name
+        }
+      }
+    `;
+    cache.writeQuery({ query: FULL, data: { getTeam: { __typename: "Team", id: "t1", name: "A", users: [{ __typename: "User", id: "u1" }] } } });
+    cache.writeQuery({ query: NAME_ONLY, data: { getTeam: { __typename: "Team", id: "t1", name: "B" } } });
+    expect(cache.extract()["Team:t1"]).toMatchObject({ name: "B", users: [{ __ref: "User:u1" }] });
+  });
+});

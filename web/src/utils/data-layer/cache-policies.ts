@@ -1,0 +1,115 @@
+import type { FieldPolicy, Reference, StoreObject, TypePolicies } from "@apollo/client";
+import { isReference } from "@apollo/client";
+import { canonicalStringify } from "@apollo/client/utilities";
+
+type ReadFieldFn = (fieldName: string, from: Reference | StoreObject) => unknown;
+
+// Cache key of a list item: the reference key, else the item's own id.
+function itemKey(item: unknown, readField: ReadFieldFn): string | undefined {
+  if (isReference(item)) return item.__ref;
+  if (item && typeof item === "object") {
+    const id = readField("id", item as StoreObject);
+    if (typeof id === "string" || typeof id === "number") return String(id);
+  }
+  return undefined;
+}
+
+function isSetValue(value: unknown): boolean {
+  return value !== undefined && value !== null && value !== "" && value !== false;
+}
+
+/** Read: a list never shows items whose `deletedAt` is set; the records stay cached. */
+export function hideSoftDeleted(existing: unknown, { readField }: { readField: ReadFieldFn }): unknown {
+  if (!Array.isArray(existing)) return existing;
+  return existing.filter((item) => {
+    if (!item || typeof item !== "object") return true;
+    return !isSetValue(readField("deletedAt", item as StoreObject));
+  });
+}
+
+/** Merge: pages at an offset extend the stored list; offset 0 (or none) replaces it. */
+export function offsetPagination(offsetArg: "skip" | "offset"): FieldPolicy["merge"] {
+  return (existing: readonly unknown[] | undefined, incoming: readonly unknown[], { args, readField }) => {
+    const raw = args?.[offsetArg];
+    const offset = typeof raw === "number" ? raw : 0;
+    const base = offset > 0 && Array.isArray(existing) ? existing.slice() : [];
+    const seen = new Set<string>();
+    for (const item of base) {
+      const key = itemKey(item, readField);
+      if (key !== undefined) seen.add(key);
+    }
+    for (const item of incoming ?? []) {
+      const key = itemKey(item, readField);
+      if (key === undefined) {
+        base.push(item);
+      } else if (!seen.has(key)) {
+        seen.add(key);
+        base.push(item);
+      }
+    }
+    return base;
+  };
+}
+
+/** Merge: the list only grows; incoming items not yet listed are appended in order. */
+export const appendById: FieldPolicy["merge"] = (
+  existing: readonly unknown[] | undefined,
+  incoming: readonly unknown[],
+  { readField },
+) => {
+  const merged = Array.isArray(existing) ? existing.slice() : [];
+  const seen = new Set<string>();
+  for (const item of merged) {
+    const key = itemKey(item, readField);
+    if (key !== undefined) seen.add(key);
+  }
+  for (const item of incoming ?? []) {
+    const key = itemKey(item, readField);
+    if (key !== undefined && seen.has(key)) continue;
+    if (key !== undefined) seen.add(key);
+    merged.push(item);
+  }
+  return merged;
+};
+
+// A policy with its own merge or read would otherwise ignore every argument;
+// these lists are told apart by all of theirs, in the client's default form.
+const allArguments: FieldPolicy["keyArgs"] = (args, { fieldName }) =>
+  args && Object.keys(args).length > 0 ? `${fieldName}(${canonicalStringify(args)})` : fieldName;
+
+const replaceAndHide: FieldPolicy = {
+  keyArgs: allArguments,
+  merge: (_existing, incoming) => incoming,
+  read: hideSoftDeleted as FieldPolicy["read"],
+};
+
+export const typePolicies: TypePolicies = {
+  Query: {
+    fields: {
+      getTasksNew: {
+        keyArgs: ["project", "stateProject", "assignees", "duedate", "sort", "sortDirection", "name", "onlyChat"],
+        merge: offsetPagination("skip"),
+        read: hideSoftDeleted as FieldPolicy["read"],
+      },
+      getWalls: {
+        keyArgs: ["project", "folder"],
+        merge: offsetPagination("offset"),
+        read: hideSoftDeleted as FieldPolicy["read"],
+      },
+      getMessages: {
+        keyArgs: ["project", "task", "privat", "meetingroom"],
+        merge: appendById,
+      },
+      getNotifications: {
+        keyArgs: ["project"],
+        merge: appendById,
+      },
+      getFiles: replaceAndHide,
+      getFolders: replaceAndHide,
+      getProjects: replaceAndHide,
+      getEvents: replaceAndHide,
+      getTags: replaceAndHide,
+      getTemplates: replaceAndHide,
+    },
+  },
+};

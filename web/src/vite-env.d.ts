@@ -1,0 +1,21 @@
+/// <reference types="vite/client" />
+
+interface ImportMetaEnv {
+  readonly VITE_API_URL?: string;
+  readonly VITE_WS_URL?: string;
+  readonly VITE_COLLAB_URL?: string;
+  readonly VITE_APP_VERSION?: string;
+  readonly VITE_SENTRY_DSN?: string;
+  readonly VITE_STATSIG_CLIENT_KEY?: string;
+  readonly VITE_GTM_ID?: string;
+  readonly VITE_CRISP_WEBSITE_ID?: string;
+  readonly VITE_CRISP_SCRIPT_URL?: string;
+  readonly VITE_AFFILIATE_CUSTOMER_ID?: string;
+  readonly VITE_AFFILIATE_SCRIPT_URL?: string;
+  readonly VITE_WEB_FONT_URL?: string;
+  readonly VITE_DEV_HOSTS?: string;
+}
+
+interface ImportMeta {
+  readonly env: ImportMetaEnv;
+}

@@ -1,0 +1,51 @@
+/// <reference types="vitest/config" />
+import { defineConfig, loadEnv, type Plugin } from 'vite';
+import react from '@vitejs/plugin-react';
+import tailwindcss from '@tailwindcss/vite';
+import { pageShellTags } from './src/utils/page-shell';
+
+function pageShell(env: Record<string, string>): Plugin {
+  return {
+    name: 'tessarune-page-shell',
+    transformIndexHtml: () => pageShellTags(env),
+  };
+}
+
+export default defineConfig(({ mode }) => {
+  const env = loadEnv(mode, process.cwd(), 'VITE_');
+  return {
+    plugins: [react(), tailwindcss(), pageShell(env)],
+    build: {
+      outDir: 'dist',
+      emptyOutDir: true,
+      manifest: true,
+      sourcemap: false,
+      rolldownOptions: {
+        // The kit's modules only declare components, icons and tokens, so an
+        // unused one (the icon registry, for instance) may be dropped.
+        treeshake: {
+          moduleSideEffects: (id: string) => !/[\\/]src[\\/]vestrel[\\/].*\.tsx?$/.test(id),
+        },
+        output: {
+          // Long-lived vendor groups so a deployment of our code does not
+          // invalidate them; everything heavy stays behind lazy imports.
+          codeSplitting: {
+            groups: [
+              { name: 'react', test: /node_modules[\\/](react|react-dom|scheduler|react-router)[\\/]/ },
+              { name: 'apollo', test: /node_modules[\\/](@apollo|graphql|@wry|optimism|rxjs|tslib|@graphql-typed-document-node)[\\/]/ },
+              { name: 'statsig', test: /node_modules[\\/]@statsig[\\/](client-core|js-client|react-bindings)[\\/]/ },
+              { name: 'i18n', test: /node_modules[\\/](i18next|react-i18next)[\\/]/ },
+            ],
+          },
+        },
+      },
+    },
+    test: {
+      environment: 'jsdom',
+      globals: true,
+      setupFiles: ['./src/test/setup.ts'],
+      include: ['src/**/*.test.{ts,tsx}', 'scripts/**/*.test.{ts,mjs}'],
+      css: false,
+    },
+  };
+});
