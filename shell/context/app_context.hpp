@@ -29,6 +29,7 @@ struct Url {
   int port = -1;       // -1: the scheme's default
   std::string path;    // at least "/"
   std::string query;   // without '?'
+  std::string fragment;  // without '#'
   // Throws std::invalid_argument on text that is not an absolute URL.
   static Url parse(std::string_view text);
 };

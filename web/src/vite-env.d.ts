@@ -5,6 +5,7 @@ interface ImportMetaEnv {
   readonly VITE_WS_URL?: string;
   readonly VITE_COLLAB_URL?: string;
   readonly VITE_APP_VERSION?: string;
+  readonly VITE_STORY?: string;
   readonly VITE_SENTRY_DSN?: string;
   readonly VITE_STATSIG_CLIENT_KEY?: string;
   readonly VITE_GTM_ID?: string;

@@ -38,6 +38,7 @@ export function App({ onReady }: { onReady?: () => void }) {
     <ChunkErrorBoundary>
       <Suspense fallback={null}>
         <Routes>
+          {Screens.storyEnabled && <Route path="/__story" element={<Screens.VestrelStory />} />}
           <Route path="/signin" element={signedOut(<Screens.Signin />)} />
           <Route path="/signup/forgot" element={signedOut(<Screens.ForgotPassword />)} />
           <Route path="/signup/recover" element={signedOut(<Screens.UpdatePassword />)} />

@@ -18,3 +18,7 @@ export const MeetingRoom = lazy(lazyWithRetry(() => import('../Dashboard/Layout/
 export const ShareMedia = lazy(lazyWithRetry(() => import('../share/ShareMedia')));
 export const ShareDoc = lazy(lazyWithRetry(() => import('../share/ShareDoc')));
 export const DocEditorPage = lazy(lazyWithRetry(() => import('../share/DocEditorPage')));
+
+// The kit's drawing and component sheet: development builds and test builds only.
+export const storyEnabled = import.meta.env.DEV || import.meta.env.VITE_STORY === '1';
+export const VestrelStory = lazy(() => import('../../vestrel/story').then((m) => ({ default: m.VestrelStory })));
