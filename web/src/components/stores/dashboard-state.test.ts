@@ -22,6 +22,24 @@ describe('dashboard store', () => {
     expect((await freshStore()).getState().sidebarWidth).toBe(width);
   });
 
+  it.each([
+    [null, 440],
+    ['', 440],
+    ['Infinity', 440],
+    ['200', 350],
+    ['1e3', 600],
+    ['500', 500],
+  ])('stored slidebar-width %j opens the drawer %i px wide', async (stored, width) => {
+    if (stored !== null) localStorage.setItem('slidebar-width', stored);
+    expect((await freshStore()).getState().slidebarWidth).toBe(width);
+  });
+
+  it('a width set on one page is the width of the next', async () => {
+    (await freshStore()).getState().setSlidebarWidth(512);
+    vi.resetModules();
+    expect((await freshStore()).getState().slidebarWidth).toBe(512);
+  });
+
   it('clamps and stores new widths', async () => {
     const store = await freshStore();
     store.getState().setSidebarWidth(100);

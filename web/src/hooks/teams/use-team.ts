@@ -60,7 +60,7 @@ export function useTeam(fetchPolicy: ReadPolicy = 'cache-first') {
   const navigate = useNavigate();
   const location = useLocation();
   const params = useParams();
-  const { user } = useCurrentUser('cache-only');
+  const { user } = useCurrentUser(fetchPolicy);
   const { team } = useTeamCurrent({ fetchPolicy });
   const { data, refetch } = useQuery(GET_TEAMS, { fetchPolicy });
   const teams = data?.getTeams ?? undefined;
@@ -114,6 +114,8 @@ export function useTeam(fetchPolicy: ReadPolicy = 'cache-first') {
         text: t('general.create'),
         onClick: ({ primaryValue }) => {
           const me = userId ? [userRef(userId)] : [];
+          // The update step runs for the optimistic answer and again for the real one.
+          let moved = false;
           void setTeam({
             variables: { name: primaryValue },
             optimisticResponse: {
@@ -136,6 +138,8 @@ export function useTeam(fetchPolicy: ReadPolicy = 'cache-first') {
             },
             update: (cache, { data: answer }) => {
               updateTeamCache(cache, answer?.setTeam, userId);
+              if (moved) return;
+              moved = true;
               navigate('/overview');
             },
           }).then(
@@ -156,6 +160,7 @@ export function useTeam(fetchPolicy: ReadPolicy = 'cache-first') {
     }
     const listed = teams.find((x) => x.id === team.id);
     const others = (list: ReadonlyArray<User | null> | null | undefined) => (list ?? []).filter((u): u is User => !!u && u.id !== userId);
+    let moved = false;
     try {
       await leaveTeam({
         variables: { team: team.id },
@@ -164,10 +169,12 @@ export function useTeam(fetchPolicy: ReadPolicy = 'cache-first') {
         },
         update: (cache, { data: answer }) => {
           updateTeamCache(cache, answer?.leaveTeam, userId);
+          if (moved) return;
+          moved = true;
           navigate('/overview');
-          showToast({ variant: 'success', title: t('toasts.team'), description: t('toasts.left_team_success') });
         },
       });
+      showToast({ variant: 'success', title: t('toasts.team'), description: t('toasts.left_team_success') });
       track(EventNames.TEAM_LEFT);
     } catch {
       // shown by the error link

@@ -11,6 +11,7 @@ import { browserOf, deviceType, getDefaultUserData, osOf } from './device';
 import { EventNames, type EventName } from './event-names';
 import { openReferralWidget } from './referral';
 import { buildStatsigUser, track, updateTeam, updateUser } from './tracker';
+import { pushAuthEvent } from './use-analytics';
 import './index';
 
 const sent = () => client.logEvent.mock.calls.map(([name, value, metadata]) => ({ name, value, metadata }));
@@ -179,5 +180,46 @@ describe('referral widget', () => {
     await openReferralWidget({ email: 'a@b.co' }, null, fetchToken);
     expect(show).toHaveBeenCalled();
     expect(fetchToken).not.toHaveBeenCalled();
+  });
+});
+
+describe('sign-up milestones', () => {
+  type DL = Window & { dataLayer?: unknown[] };
+  afterEach(() => {
+    vi.unstubAllEnvs();
+    delete (window as DL).dataLayer;
+  });
+
+  it('pushes getStartedFlow with the hashed e-mail and the team figures in production', async () => {
+    vi.stubEnv('DEV', false);
+    vi.stubEnv('PROD', true);
+    vi.stubEnv('MODE', 'production');
+    (window as DL).dataLayer = [];
+    await pushAuthEvent({
+      eventAction: 'userConfirmed',
+      eventLabel: 'google',
+      user: { id: 'u1', email: 'dana@example.com' },
+      team: { id: 't1', invited: [{}, {}, {}], storage: 5400000 },
+    });
+    await pushAuthEvent({ eventAction: 'userCreated', user: { id: 'u2' } });
+    const [confirmed, created] = (window as DL).dataLayer as Record<string, unknown>[];
+    expect(confirmed).toMatchObject({
+      event: 'getStartedFlow',
+      eventAction: 'userConfirmed',
+      eventLabel: 'google',
+      customerId: 'u1',
+      teamInvitedCount: 3,
+      teamId: 't1',
+      teamStorage: 5400000,
+    });
+    expect(confirmed.hashedEmail).toMatch(/^[0-9a-f]{64}$/);
+    expect(confirmed).not.toHaveProperty('email');
+    expect(created).toMatchObject({ eventAction: 'userCreated', customerId: 'u2', teamInvitedCount: 0, hashedEmail: undefined });
+  });
+
+  it('pushes nothing in development', async () => {
+    (window as DL).dataLayer = [];
+    await pushAuthEvent({ eventAction: 'userCreated', user: { id: 'u1', email: 'a@b.co' } });
+    expect((window as DL).dataLayer).toEqual([]);
   });
 });
