@@ -27,6 +27,7 @@ describe("auth helpers", () => {
     ["a development origin stays", { host: "localhost:5173", origin: "http://localhost:5173" }, "acme", "localhost:5173"],
     ["a team goes to its own host", { host: "app.tessarune.example", origin: "https://app.tessarune.example" }, "acme", "acme.tessarune.example"],
     ["no team address: the default app host", { host: "x.tessarune.example", origin: "https://x.tessarune.example" }, null, "app.tessarune.example"],
+    ["an address that is not a plain label never leaves the product", { host: "app.tessarune.example", origin: "https://app.tessarune.example" }, "evil.example/x", "app.tessarune.example"],
   ])("landing host: %s", (_label, location, teamUrl, expected) => {
     expect(landingHost(location, teamUrl, "tessarune.example", "app.tessarune.example")).toBe(expected);
   });

@@ -1,6 +1,7 @@
 import { isLocalhost } from "../../js/utils";
 import { dispatchToast } from "../../vestrel";
 import { detectPlatform, type Platform } from "../../utils/platform";
+import { isPlainHostLabel } from "../teams/team-host";
 
 export type AuthFieldErrors = {
   email: string | false;
@@ -73,7 +74,8 @@ export function landingHost(
   defaultAppHost: string = authSettings.defaultAppHost(),
 ): string {
   if (isLocalhost(location)) return location.host;
-  if (teamUrl && webDomain) return `${teamUrl}.${webDomain}`;
+  // A stored address that is not a plain label must never send the user to another site.
+  if (teamUrl && webDomain && isPlainHostLabel(teamUrl)) return `${teamUrl}.${webDomain}`;
   return defaultAppHost || location.host;
 }
 

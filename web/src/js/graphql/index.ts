@@ -2,3 +2,4 @@ export * from "./session";
 export * from "./auth";
 export * from "./spaces";
 export * from "./messages";
+export * from "./workspace";
