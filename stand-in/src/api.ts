@@ -19,6 +19,7 @@ import {
   type Rec,
 } from "./store.ts";
 import { clearedCookies, COOKIES, Sessions, sessionCookies, tokenError, type TokenCheck } from "./auth.ts";
+import { checkMail, MAIL_ERRORS, sendMail, spendMails, type MailKind } from "./mail.ts";
 import { PubSub } from "./pubsub.ts";
 
 /** Per-operation context, for HTTP requests and for socket operations alike. */
@@ -157,13 +158,7 @@ export function buildApi(world: World): GraphQLSchema {
     store.put("User", { id: u.id, logged: true });
     return { token: tokens.access, user: u };
   };
-  const mail = (to: string, kind: string) => {
-    const entry = { to, kind, token: newId(), code: String(Math.floor(100000 + Math.random() * 900000)), at: now() };
-    store.mailbox.push(entry);
-    return entry;
-  };
-  const lastMail = (email: string, kind: string) =>
-    store.mailbox.filter((m) => m.to.toLowerCase() === email.trim().toLowerCase() && m.kind === kind).at(-1);
+  const mail = (to: string, kind: MailKind) => sendMail(store.mailbox, to, kind);
 
   // --- per-user reading state of a conversation ------------------------------------------------------------------
   const viewed = (ctx: Ctx, convId: string) => (ctx.auth.ok ? store.views.get(`${ctx.auth.userId}:${convId}`) ?? null : null);
@@ -197,6 +192,23 @@ export function buildApi(world: World): GraphQLSchema {
     }
   };
 
+  /** E-mail verification by the mailed link's token or code; a link answers why it no longer works. */
+  const verifyByMail = (ctx: Ctx, email: string, secret: { token: string } | { code: string }) => {
+    const u = store.userByEmail(email);
+    const byLink = "token" in secret;
+    if (!u || u.deletedAt) {
+      if (byLink) throw fail(MAIL_ERRORS.noUser);
+      return null;
+    }
+    const check = checkMail(store.mailbox, u.email, "verify", secret);
+    if (!check.ok) {
+      if (!byLink || check.reason === "unknown") return null;
+      throw fail(check.reason === "used" || u.isAuth ? MAIL_ERRORS.used : MAIL_ERRORS.expired);
+    }
+    spendMails(store.mailbox, u.email, "verify");
+    return signIn(ctx, store.put("User", { id: u.id, isAuth: true }));
+  };
+
   // --- roots -------------------------------------------------------------------------------------------------
   type Root = (args: any, ctx: Ctx) => unknown;
   const Query: Record<string, Root> = {
@@ -206,18 +218,8 @@ export function buildApi(world: World): GraphQLSchema {
       if (!u.isAuth) return store.passwords.has(u.id) ? "Pending Authentication" : "Pending Registration";
       return JSON.stringify({ id: u.id, firstname: u.firstname, lastname: u.lastname, profileImg: u.profileImg ?? null });
     },
-    verifyAccount: ({ email, token }, ctx) => {
-      const m = lastMail(email, "verify");
-      const u = store.userByEmail(email);
-      if (!m || !u || m.token !== token) return null;
-      return signIn(ctx, store.put("User", { id: u.id, isAuth: true }));
-    },
-    verifyAccountCode: ({ email, code }, ctx) => {
-      const m = lastMail(email, "verify");
-      const u = store.userByEmail(email);
-      if (!m || !u || m.code !== code) return null;
-      return signIn(ctx, store.put("User", { id: u.id, isAuth: true }));
-    },
+    verifyAccount: ({ email, token }, ctx) => verifyByMail(ctx, email, { token }),
+    verifyAccountCode: ({ email, code }, ctx) => verifyByMail(ctx, email, { code }),
     getUserBasic: ({ id }) => store.get("User", id) ?? null,
     getProjectBasic: ({ id }) => store.get("Project", id) ?? null,
 
@@ -383,10 +385,13 @@ export function buildApi(world: World): GraphQLSchema {
   };
 
   const Mutation: Record<string, Root> = {
-    login: ({ email, password }, ctx) => {
+    login: ({ email, password, project }, ctx) => {
       const u = store.userByEmail(email);
       if (!u || u.deletedAt) throw fail("No such user found");
       if (!u.isAuth || !checkPassword(password ?? "", store.passwords.get(u.id))) throw fail("Wrong password");
+      // An invitation page signs in with its space: the user joins it when it is the user's team's.
+      const p = project ? store.get("Project", project) : undefined;
+      if (p && !p.deletedAt && p.team === u.team && !(p.users ?? []).includes(u.id)) change("Project", p.id, { users: [...(p.users ?? []), u.id] });
       return signIn(ctx, u);
     },
     logout: (_, ctx) => {
@@ -442,9 +447,9 @@ export function buildApi(world: World): GraphQLSchema {
       return true;
     },
     updatePassword: ({ email, password, token }, ctx) => {
-      const m = lastMail(email, "recover");
       const u = store.userByEmail(email);
-      if (!m || !u || m.token !== token) throw fail("Invalid or expired token");
+      if (!u || u.deletedAt || !checkMail(store.mailbox, u.email, "recover", { token }).ok) throw fail(MAIL_ERRORS.badToken);
+      spendMails(store.mailbox, u.email, "recover");
       store.passwords.set(u.id, hashPassword(password));
       return signIn(ctx, u);
     },

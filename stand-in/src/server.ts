@@ -9,6 +9,7 @@ import { useServer } from "graphql-ws/use/ws";
 import { buildApi, type Ctx } from "./api.ts";
 import { COOKIES, parseCookies, Sessions, userCookieValue, sessionCookies, type TokenCheck } from "./auth.ts";
 import { Control, sleep, type FailRule } from "./control.ts";
+import { decodeOAuthState, oauthReturnUrl } from "./oauth.ts";
 import { PubSub } from "./pubsub.ts";
 import { DEMO_EMAIL, SEED, seedDemo } from "./seed.ts";
 import { serveStatic } from "./static.ts";
@@ -187,19 +188,14 @@ export async function startStandIn(opts: StandInOptions) {
   async function handleRest(req: http.IncomingMessage, res: http.ServerResponse, url: URL, secure: boolean) {
     const m = url.pathname.match(/^\/api\/oauth\/(google|apple)\/start$/);
     if (!m || req.method !== "GET") return sendJson(res, 404, { error: "Not found" });
-    let state: { redirectUri?: string } = {};
-    try {
-      state = JSON.parse(Buffer.from(url.searchParams.get("state") ?? "", "base64").toString("utf8"));
-    } catch {
-      return sendJson(res, 400, { error: "Bad state" });
-    }
-    const host = req.headers.host ?? "";
-    const origin = `${secure ? "https" : "http"}://${host}`;
-    // Only back to this origin: the state comes from the page and must not make us an open redirect.
-    const target = state.redirectUri && state.redirectUri.startsWith(origin + "/") ? state.redirectUri : `${origin}/redirect`;
+    const state = decodeOAuthState(url.searchParams.get("state"));
+    if (!state) return sendJson(res, 400, { error: "Bad state" });
+    const origin = `${secure ? "https" : "http"}://${req.headers.host ?? ""}`;
     const user = store.userByEmail(DEMO_EMAIL);
     if (!user) return sendJson(res, 404, { error: "No demo user" });
-    res.writeHead(302, { location: target, "set-cookie": sessionCookies(user, sessions.issue(user.id), secure) });
+    const tokens = sessions.issue(user.id);
+    const target = oauthReturnUrl(state, origin, { token: tokens.access, email: user.email });
+    res.writeHead(302, { location: target, "set-cookie": sessionCookies(user, tokens, secure) });
     res.end();
   }
 

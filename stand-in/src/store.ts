@@ -1,4 +1,5 @@
 import { randomBytes, scryptSync, timingSafeEqual } from "node:crypto";
+import type { Mail } from "./mail.ts";
 
 /** A stored record: relations hold ids (or id lists), embedded values are plain objects. */
 export type Rec = { id: string; [field: string]: any };
@@ -33,7 +34,7 @@ export class Store {
   /** `${userId}:${conversationId}` -> when the user last viewed that conversation. */
   views = new Map<string, string>();
   /** Mails the server would have sent (verification, recovery). */
-  mailbox: { to: string; kind: string; token: string; code?: string; at: string }[] = [];
+  mailbox: Mail[] = [];
 
   table(type: string): Map<string, Rec> {
     let t = this.tables.get(type);

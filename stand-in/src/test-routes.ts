@@ -3,6 +3,7 @@ import type { WebSocket } from "ws";
 import type { Sessions } from "./auth.ts";
 import type { Control, LogEntry } from "./control.ts";
 import type { PubSub } from "./pubsub.ts";
+import { expireMails } from "./mail.ts";
 import { hashPassword, now, type Rec, type Store } from "./store.ts";
 
 type Deps = {
@@ -124,6 +125,9 @@ export function testRoutes(d: Deps) {
         return send(res, 200, { ok: true });
       case "GET /mailbox":
         return send(res, 200, d.store.mailbox);
+      case "POST /mailbox/expire":
+        // { to?, kind? }: matching mails' links and codes stop working now.
+        return send(res, 200, { ok: true, expired: expireMails(d.store.mailbox, body) });
       default:
         return send(res, 404, { error: `No test route ${route}` });
     }

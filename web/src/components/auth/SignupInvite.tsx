@@ -1,5 +1,109 @@
-import { PlaceholderPage } from '../App/PlaceholderPage';
+import { useQuery } from "@apollo/client/react";
+import { useEffect, useState } from "react";
+import { useNavigate, useParams as useRouteParams } from "react-router";
+import { useAuthentification } from "../../hooks/auth";
+import { useParams } from "../../hooks/use-params-wrapper";
+import { GET_PROJECT_BASIC } from "../../js/graphql/signup";
+import { trackReditus } from "../../utils/analytics/affiliate";
+import { Button, FullInput } from "../../vestrel";
+import {
+  AuthDivider,
+  AuthFormContainer,
+  AuthLayout,
+  AuthLeftPanel,
+  AuthRightPanel,
+  SocialAuthButtons,
+  TermsAndPrivacy,
+} from "./components";
+import { useEnterAnywhere } from "./use-enter-anywhere";
+
+type ProjectBasic = { getProjectBasic?: { id: string; name?: string | null } | null };
 
 export default function SignupInvite() {
-  return <PlaceholderPage title="Sign up by invitation" testId="signup-invite" />;
+  const { project, invited } = useParams();
+  const route = useRouteParams();
+  const navigate = useNavigate();
+  const auth = useAuthentification();
+  const { loading, error, setError } = auth;
+  const [email, setEmail] = useState("");
+  const [password, setPassword] = useState("");
+
+  const space = useQuery<ProjectBasic>(GET_PROJECT_BASIC, { variables: { id: project ?? "" }, skip: !project, errorPolicy: "all" });
+  const spaceMissing = Boolean(project) && !space.loading && (Boolean(space.error) || !space.data?.getProjectBasic);
+  useEffect(() => {
+    if (spaceMissing) navigate("/signup/user");
+  }, [spaceMissing, navigate]);
+  const name = space.data?.getProjectBasic?.name || "Tessarune";
+
+  useEffect(() => {
+    trackReditus("pageview");
+  }, []);
+
+  const submit = () => {
+    if (!loading) void auth.signIn(email, password);
+  };
+  useEnterAnywhere(submit);
+
+  const disabled = loading || !email || !password || Boolean(error.email) || Boolean(error.password);
+  const register = () => navigate(`/signup/user/p/${route.project}${invited ? `/${invited}` : ""}`);
+
+  return (
+    <AuthLayout data-testid="signup-invite">
+      <AuthLeftPanel>
+        <img src="/images/collages/Team.png" alt="" className="w-3/4 max-w-md" />
+        <p className="text-lg">You've been invited to</p>
+        <p className="text-2xl font-bold text-blue">{name}</p>
+        <p className="text-sm">
+          You've been invited to join "{name}". Just log in or register to join!
+        </p>
+      </AuthLeftPanel>
+      <AuthRightPanel>
+        <AuthFormContainer>
+          <h1 className="text-xl font-semibold">Sign in to join {name}</h1>
+          <div className="flex flex-col gap-2">
+            <FullInput
+              type="email"
+              name="email"
+              aria-label="Email"
+              placeholder="Enter your email"
+              value={email}
+              disabled={loading}
+              error={error.email || undefined}
+              onChange={(event) => {
+                setEmail(event.target.value);
+                setError((e) => ({ ...e, email: false }));
+              }}
+            />
+            <FullInput
+              type="password"
+              name="password"
+              aria-label="Password"
+              placeholder="Enter your password"
+              value={password}
+              disabled={loading}
+              error={(!error.email && error.password) || undefined}
+              onChange={(event) => {
+                setPassword(event.target.value);
+                setError((e) => ({ ...e, password: false }));
+              }}
+              onBlur={() => {
+                if (!password) setError((e) => ({ ...e, password: "Password cannot be empty" }));
+              }}
+            />
+          </div>
+          <Button variant="primary" width="full" className="w-full" isLoading={loading} disabled={disabled} onClick={submit}>
+            Enter Tessarune
+          </Button>
+          <div className="flex flex-col gap-3">
+            <AuthDivider className="my-1" />
+            <Button variant="secondary" width="full" className="w-full" disabled={loading || space.loading} onClick={register}>
+              Register New Account
+            </Button>
+            <SocialAuthButtons onGoogle={auth.handleGoogleSignIn} onApple={auth.handleAppleSignIn} />
+          </div>
+          <TermsAndPrivacy leadingText="By continuing, you agree to our" />
+        </AuthFormContainer>
+      </AuthRightPanel>
+    </AuthLayout>
+  );
 }

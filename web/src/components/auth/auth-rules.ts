@@ -61,3 +61,10 @@ export function withoutToken(href: string): string {
   url.searchParams.delete("token");
   return url.pathname + (url.search === "?" ? "" : url.search) + url.hash;
 }
+
+/** What a failed link says and offers, judged by the server's text. */
+export function verificationFailure(error: string): { message: string; action: "login" | "register" | "resend" } {
+  if (error.includes("Link used")) return { message: "Your account was already verified! Go to Login.", action: "login" };
+  if (error.includes("No such user")) return { message: "Your user was not found in Tessarune. Register again.", action: "register" };
+  return { message: "Something went wrong. Please resend the verification email and check your inbox.", action: "resend" };
+}

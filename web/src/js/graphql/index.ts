@@ -3,3 +3,4 @@ export * from "./auth";
 export * from "./spaces";
 export * from "./messages";
 export * from "./workspace";
+export * from "./signup";
