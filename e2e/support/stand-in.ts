@@ -2,6 +2,7 @@ import type { APIRequestContext, BrowserContext } from "@playwright/test";
 
 export type SeedInfo = {
   team: string;
+  secondTeam: string;
   users: { demo: string; alex: string; sam: string; priya: string; invited: string };
   spaces: { engineering: string; marketing: string; personal: string };
   privat: string;
@@ -122,7 +123,7 @@ export class StandIn {
   }
 
   mailbox() {
-    return this.call<{ to: string; kind: string; token: string; code?: string; at: string }[]>("GET", "mailbox");
+    return this.call<{ to: string; kind: string; token: string; code?: string; link: string; at: string; usedAt: string | null }[]>("GET", "mailbox");
   }
 
   /** Signs the browser context in through the real `Login` mutation, so its cookies hold the session. */

@@ -21,6 +21,7 @@ import {
 import { clearedCookies, COOKIES, Sessions, sessionCookies, tokenError, type TokenCheck } from "./auth.ts";
 import { checkMail, MAIL_ERRORS, sendMail, spendMails, type MailKind } from "./mail.ts";
 import { PubSub } from "./pubsub.ts";
+import { teamRoots } from "./teams.ts";
 
 /** Per-operation context, for HTTP requests and for socket operations alike. */
 export type Ctx = {
@@ -32,7 +33,7 @@ export type Ctx = {
   setCookies: string[];
 };
 
-export type World = { store: Store; sessions: Sessions; pubsub: PubSub };
+export type World = { store: Store; sessions: Sessions; pubsub: PubSub; affiliateSecret?: string };
 
 const SDL = readFileSync(new URL("./schema.graphql", import.meta.url), "utf8");
 
@@ -778,6 +779,10 @@ export function buildApi(world: World): GraphQLSchema {
     subInvited: ({ meetingroom }, ctx) =>
       pubsub.iterate("subInvited", ctx.auth.ok ? ctx.auth.userId : null, (r) => r?.meetingroom === meetingroom),
   };
+
+  const teams = teamRoots({ store, me, publish, change, affiliateSecret: world.affiliateSecret });
+  Object.assign(Query, teams.Query);
+  Object.assign(Mutation, teams.Mutation);
 
   // --- wiring ------------------------------------------------------------------------------------------------
   const roots: [GraphQLObjectType | null | undefined, Record<string, Root>][] = [

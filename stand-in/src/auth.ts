@@ -92,13 +92,21 @@ export function tokenError(reason: keyof typeof TOKEN_TEXTS): GraphQLError {
 /** The `user` cookie's value: the public part of the user, as URL-encoded JSON. */
 export function userCookieValue(user: Rec): string {
   const { id, email, firstname, lastname, profileImg, language } = user;
-  return encodeURIComponent(JSON.stringify({ id, email, firstname, lastname, profileImg: profileImg ?? null, language: language ?? "en" }));
+  // `team` is the current team's id: the client keys its persisted cache by user and team.
+  return encodeURIComponent(JSON.stringify({ id, email, firstname, lastname, profileImg: profileImg ?? null, language: language ?? "en", team: user.team ?? null }));
+}
+
+const cookieAttrs = (secure: boolean) => `Path=/; SameSite=Lax; Max-Age=${COOKIE_MAX_AGE}${secure ? "; Secure" : ""}`;
+
+/** Only the `user` cookie: for a change of the user's public part (such as the current team) within a session. */
+export function userCookie(user: Rec, secure: boolean): string {
+  return `${COOKIES.user}=${userCookieValue(user)}; ${cookieAttrs(secure)}`;
 }
 
 export function sessionCookies(user: Rec, tokens: { access: string; refresh: string }, secure: boolean): string[] {
-  const base = `Path=/; SameSite=Lax; Max-Age=${COOKIE_MAX_AGE}${secure ? "; Secure" : ""}`;
+  const base = cookieAttrs(secure);
   return [
-    `${COOKIES.user}=${userCookieValue(user)}; ${base}`,
+    userCookie(user, secure),
     `${COOKIES.wsToken}=${tokens.access}; ${base}`,
     `${COOKIES.access}=${tokens.access}; ${base}; HttpOnly`,
     `${COOKIES.refresh}=${tokens.refresh}; ${base}; HttpOnly`,

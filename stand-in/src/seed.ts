@@ -5,6 +5,8 @@ const seedId = (n: number) => "5eed" + n.toString(16).padStart(20, "0");
 
 export const SEED = {
   team: seedId(1),
+  /** A second team of the demo user (and Alex), so a change of team can be tried. */
+  secondTeam: seedId(2),
   users: { demo: seedId(10), alex: seedId(11), sam: seedId(12), priya: seedId(13), invited: seedId(14) },
   spaces: { engineering: seedId(20), marketing: seedId(21), personal: seedId(22) },
   privat: seedId(30),
@@ -41,6 +43,11 @@ export function seedDemo(store: Store, demoPassword: string): void {
       role: "Engineering", teamSize: "2-10", workType: ["software"], currentTools: ["slack"], interestedFeatures: ["tasks"],
       setupWorkspace: true, configureWorkspace: true, initialModal: false, createdAt: at(60 * 24 * 90), updatedAt: at(60 * 24 * 90),
     },
+  });
+
+  store.put("Team", {
+    id: SEED.secondTeam, name: "Tessarune Labs", url: "labs", logo: null, users: [U.demo, U.alex], invited: [], author: U.alex,
+    storage: 0, createdAt: at(60 * 24 * 30), ambientAnswers: false, brainMention: false, reportsAi: false, meetingAssistant: false,
   });
 
   const people: [string, string, string, string, string][] = [

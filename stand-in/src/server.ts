@@ -33,6 +33,8 @@ export type StandInOptions = {
   /** Seed the demo team at start. */
   seed?: boolean;
   accessTtlMs?: number;
+  /** Key of the referral tokens; never sent to clients. Omitted = a random one per process. */
+  affiliateSecret?: string;
   quiet?: boolean;
 };
 
@@ -77,7 +79,7 @@ export async function startStandIn(opts: StandInOptions) {
   const sessions = new Sessions(opts.accessTtlMs);
   const pubsub = new PubSub();
   const control = new Control();
-  const schema: GraphQLSchema = buildApi({ store, sessions, pubsub });
+  const schema: GraphQLSchema = buildApi({ store, sessions, pubsub, affiliateSecret: opts.affiliateSecret });
   const sockets = new Set<WebSocket>();
   const log = (...a: unknown[]) => !opts.quiet && console.log("[stand-in]", ...a);
 

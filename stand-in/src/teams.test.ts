@@ -1,0 +1,226 @@
+import { createHmac } from "node:crypto";
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { SEED } from "./seed.ts";
+import { boot, gql, Jar, signedIn } from "./testing.ts";
+
+const SECRET = "affiliate-secret-for-tests-3b9f";
+
+let s: Awaited<ReturnType<typeof boot>>;
+beforeAll(async () => {
+  s = await boot({ affiliateSecret: SECRET });
+});
+afterAll(() => s.close());
+beforeEach(() => s.reset());
+
+const GET_TEAM = "query GetTeam { getTeam { id name url users { id } } }";
+const GET_TEAMS = "query GetTeams { getTeams { id } }";
+const UPDATE_TEAM = `mutation UpdateTeam($team: ID!, $url: String, $user: ID, $kick: ID, $name: String, $reportsAi: Boolean) {
+  updateTeam(team: $team, url: $url, user: $user, kick: $kick, name: $name, reportsAi: $reportsAi) { id name url reportsAi users { id } }
+}`;
+const SET_TEAM = "mutation SetTeam($name: String, $logo: String) { setTeam(name: $name, logo: $logo) { id name logo url users { id } } }";
+const LEAVE_TEAM = "mutation LeaveTeam($team: ID!) { leaveTeam(team: $team) { id users { id } } }";
+const ADD_USER_TEAM = "mutation AddUserTeam($email: String, $id: ID) { addUserTeam(email: $email, id: $id) { id users { id } invited { id email } } }";
+const REMOVE_USER_TEAM = "mutation RemoveUserTeam($user: ID!, $team: ID!) { removeUserTeam(user: $user, team: $team) { id users { id } invited { id } } }";
+const REFERRAL = "query GetReferralToken { getReferralToken }";
+
+const U = SEED.users;
+const ids = (xs: { id: string }[]) => xs.map((x) => x.id).sort();
+const cookieTeam = (jar: Jar) => JSON.parse(decodeURIComponent(jar.get("user")!)).team;
+const storedTeam = (id: string) => s.store.get("Team", id)!;
+
+/** The next record pushed on subTeam to `userId`, or null when none comes within a short wait. */
+function nextTeamPush(userId: string) {
+  const it = s.pubsub.iterate("subTeam", userId);
+  return async () => {
+    const got = await Promise.race([it.next(), new Promise<null>((r) => setTimeout(() => r(null), 300))]);
+    await it.return!();
+    return got && !got.done ? got.value.subTeam : null;
+  };
+}
+
+describe("current team", () => {
+  it("puts the current team's id in the user cookie at sign-in", async () => {
+    const jar = await signedIn(s.base);
+    expect(cookieTeam(jar)).toBe(SEED.team);
+  });
+
+  it("seeds a second team of the demo user", async () => {
+    const jar = await signedIn(s.base);
+    const r = await gql(s.base, jar, GET_TEAMS);
+    expect(ids(r.body.data.getTeams)).toEqual([SEED.team, SEED.secondTeam].sort());
+  });
+
+  it("updateTeam with the caller as user switches getTeam and the user cookie to that team", async () => {
+    const jar = await signedIn(s.base);
+    const alexSees = nextTeamPush(U.alex);
+    const r = await gql(s.base, jar, UPDATE_TEAM, { team: SEED.secondTeam, user: U.demo });
+    expect(r.body.errors).toBeUndefined();
+    expect(r.body.data.updateTeam).toMatchObject({ id: SEED.secondTeam, name: "Tessarune Labs", url: "labs" });
+    expect(cookieTeam(jar)).toBe(SEED.secondTeam);
+    // The session itself is untouched: only the user cookie is set again.
+    expect(r.res.headers.getSetCookie().map((l) => l.split("=")[0])).toEqual(["user"]);
+
+    const now = await gql(s.base, jar, GET_TEAM);
+    expect(now.body.data.getTeam).toMatchObject({ id: SEED.secondTeam, name: "Tessarune Labs" });
+    expect((await alexSees())?.id).toBe(SEED.secondTeam);
+
+    // And back again.
+    await gql(s.base, jar, UPDATE_TEAM, { team: SEED.team, user: U.demo });
+    expect((await gql(s.base, jar, GET_TEAM)).body.data.getTeam.id).toBe(SEED.team);
+    expect(cookieTeam(jar)).toBe(SEED.team);
+  });
+
+  it("refuses a switch to a team the caller is not in, and moving another user", async () => {
+    const jar = await signedIn(s.base, "sam@tessarune.test");
+    const notMine = await gql(s.base, jar, UPDATE_TEAM, { team: SEED.secondTeam, user: U.sam });
+    expect(notMine.body.errors[0]).toMatchObject({ message: "Wrong team", path: ["updateTeam"] });
+    const demo = await signedIn(s.base);
+    const other = await gql(s.base, demo, UPDATE_TEAM, { team: SEED.secondTeam, user: U.alex });
+    expect(other.body.errors[0].message).toBe("Wrong user");
+    expect(s.store.get("User", U.sam)!.team).toBe(SEED.team);
+    expect(s.store.get("User", U.alex)!.team).toBe(SEED.team);
+  });
+});
+
+describe("updateTeam", () => {
+  it.each(["evil.example/phish?", "evil.example", "Labs", "-labs", "labs-", "la_bs", "", "a".repeat(64), "https://x"])(
+    "rejects the address %j with a GraphQL error and keeps the team as it was",
+    async (url) => {
+      const jar = await signedIn(s.base);
+      const r = await gql(s.base, jar, UPDATE_TEAM, { team: SEED.team, url, name: "Renamed" });
+      expect(r.status).toBe(200);
+      expect(r.body.data.updateTeam).toBeNull();
+      expect(r.body.errors[0].message).toMatch(/host label/);
+      expect(r.body.errors[0].path).toEqual(["updateTeam"]);
+      expect(storedTeam(SEED.team)).toMatchObject({ url: "app", name: "Tessarune Demo" });
+    },
+  );
+
+  it.each(["new-labs", "x", "a1", "a".repeat(63)])("accepts the plain host label %j and pushes the team to its members", async (url) => {
+    const jar = await signedIn(s.base);
+    const priyaSees = nextTeamPush(U.priya);
+    const r = await gql(s.base, jar, UPDATE_TEAM, { team: SEED.team, url, reportsAi: true });
+    expect(r.body.data.updateTeam).toMatchObject({ id: SEED.team, url, reportsAi: true });
+    expect(storedTeam(SEED.team).url).toBe(url);
+    expect(await priyaSees()).toMatchObject({ id: SEED.team, url });
+  });
+
+  it("kicks a member: the team's answer lacks them, and they hear of it", async () => {
+    const jar = await signedIn(s.base);
+    const samSees = nextTeamPush(U.sam);
+    const r = await gql(s.base, jar, UPDATE_TEAM, { team: SEED.team, kick: U.sam });
+    expect(ids(r.body.data.updateTeam.users)).toEqual([U.demo, U.alex, U.priya].sort());
+    expect((await samSees())?.users.map((u: { id: string }) => u.id)).not.toContain(U.sam);
+    // Sam had no other team.
+    expect(s.store.get("User", U.sam)!.team).toBeNull();
+  });
+});
+
+describe("setTeam and leaveTeam", () => {
+  it("creates a team with the caller as its only member and makes it current", async () => {
+    const jar = await signedIn(s.base);
+    const mine = nextTeamPush(U.demo);
+    const r = await gql(s.base, jar, SET_TEAM, { name: "Side project", logo: "logo.png" });
+    const t = r.body.data.setTeam;
+    expect(t).toMatchObject({ name: "Side project", logo: "logo.png" });
+    expect(ids(t.users)).toEqual([U.demo]);
+    expect((await gql(s.base, jar, GET_TEAM)).body.data.getTeam.id).toBe(t.id);
+    expect(cookieTeam(jar)).toBe(t.id);
+    expect((await mine())?.id).toBe(t.id);
+    expect((await gql(s.base, jar, GET_TEAMS)).body.data.getTeams).toHaveLength(3);
+  });
+
+  it("leaving answers the team without the caller, tells the rest, and moves the caller to another team", async () => {
+    const jar = await signedIn(s.base);
+    const alexSees = nextTeamPush(U.alex);
+    const r = await gql(s.base, jar, LEAVE_TEAM, { team: SEED.team });
+    expect(r.body.data.leaveTeam.id).toBe(SEED.team);
+    expect(ids(r.body.data.leaveTeam.users)).toEqual([U.alex, U.sam, U.priya].sort());
+    expect((await alexSees())?.users.map((u: { id: string }) => u.id)).not.toContain(U.demo);
+    expect((await gql(s.base, jar, GET_TEAM)).body.data.getTeam.id).toBe(SEED.secondTeam);
+    expect(cookieTeam(jar)).toBe(SEED.secondTeam);
+    expect(ids((await gql(s.base, jar, GET_TEAMS)).body.data.getTeams)).toEqual([SEED.secondTeam]);
+    const again = await gql(s.base, jar, LEAVE_TEAM, { team: SEED.team });
+    expect(again.body.errors[0].message).toBe("Wrong team");
+  });
+});
+
+describe("addUserTeam and removeUserTeam", () => {
+  it("invites an unknown address and adds a registered account as a member", async () => {
+    const jar = await signedIn(s.base);
+    const invited = await gql(s.base, jar, ADD_USER_TEAM, { email: "New.Person@Example.test", id: SEED.secondTeam });
+    const team = invited.body.data.addUserTeam;
+    expect(team.id).toBe(SEED.secondTeam);
+    expect(team.invited.map((u: { email: string }) => u.email)).toEqual(["new.person@example.test"]);
+    expect(ids(team.users)).toEqual([U.demo, U.alex].sort());
+
+    const added = await gql(s.base, jar, ADD_USER_TEAM, { email: "priya@tessarune.test", id: SEED.secondTeam });
+    expect(ids(added.body.data.addUserTeam.users)).toEqual([U.demo, U.alex, U.priya].sort());
+    // Without an id the caller's current team is meant.
+    const current = await gql(s.base, jar, ADD_USER_TEAM, { email: "late@example.test" });
+    expect(current.body.data.addUserTeam.id).toBe(SEED.team);
+  });
+
+  it("removes a member or an invitee and pushes the team to the removed user too", async () => {
+    const jar = await signedIn(s.base);
+    const alexSees = nextTeamPush(U.alex);
+    const r = await gql(s.base, jar, REMOVE_USER_TEAM, { team: SEED.secondTeam, user: U.alex });
+    expect(ids(r.body.data.removeUserTeam.users)).toEqual([U.demo]);
+    expect((await alexSees())?.id).toBe(SEED.secondTeam);
+    const guest = await gql(s.base, jar, REMOVE_USER_TEAM, { team: SEED.team, user: U.invited });
+    expect(guest.body.data.removeUserTeam.invited).toEqual([]);
+    const none = await gql(s.base, jar, REMOVE_USER_TEAM, { team: SEED.team, user: U.invited });
+    expect(none.body.errors[0].message).toBe("Wrong user");
+  });
+});
+
+describe("getReferralToken", () => {
+  const decode = (part: string) => JSON.parse(Buffer.from(part, "base64url").toString("utf8"));
+
+  it("answers an HS512 token for the signed-in user, signed with the configured secret", async () => {
+    const jar = await signedIn(s.base);
+    const before = Math.floor(Date.now() / 1000);
+    const r = await gql(s.base, jar, REFERRAL);
+    const token: string = r.body.data.getReferralToken;
+    const [head, body, sig] = token.split(".");
+    expect(decode(head)).toEqual({ alg: "HS512", typ: "JWT" });
+    const claims = decode(body);
+    expect(claims).toMatchObject({ ProductId: "tessarune", UserId: "demo@tessarune.test" });
+    expect(claims.iat).toBeGreaterThanOrEqual(before);
+    expect(claims.iat).toBeLessThanOrEqual(Math.floor(Date.now() / 1000));
+    expect(sig).toBe(createHmac("sha512", SECRET).update(`${head}.${body}`).digest("base64url"));
+    expect(sig).not.toBe(createHmac("sha512", "another secret").update(`${head}.${body}`).digest("base64url"));
+  });
+
+  it("never carries the secret", async () => {
+    const jar = await signedIn(s.base, "alex@tessarune.test");
+    const r = await gql(s.base, jar, REFERRAL);
+    const text = JSON.stringify(r.body);
+    const token: string = r.body.data.getReferralToken;
+    expect(decode(token.split(".")[1]).UserId).toBe("alex@tessarune.test");
+    const decoded = token.split(".").slice(0, 2).map((p) => Buffer.from(p, "base64url").toString("utf8")).join("");
+    for (const hay of [text, decoded]) {
+      expect(hay).not.toContain(SECRET);
+      expect(hay).not.toContain(Buffer.from(SECRET).toString("base64url"));
+    }
+  });
+
+  it("needs a session", async () => {
+    const r = await gql(s.base, null, REFERRAL);
+    expect(r.body.errors[0]).toMatchObject({ message: "No access token", path: ["getReferralToken"] });
+  });
+
+  it("uses a random per-process secret when none is set", async () => {
+    const other = await boot();
+    try {
+      const jar = await signedIn(other.base);
+      const [head, body, sig] = (await gql(other.base, jar, REFERRAL)).body.data.getReferralToken.split(".");
+      expect(sig).toMatch(/^[A-Za-z0-9_-]{86}$/);
+      for (const guess of ["", SECRET, "undefined"]) {
+        expect(sig).not.toBe(createHmac("sha512", guess).update(`${head}.${body}`).digest("base64url"));
+      }
+    } finally {
+      await other.close();
+    }
+  });
+});

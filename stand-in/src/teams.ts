@@ -1,0 +1,131 @@
+import { createHmac, randomBytes } from "node:crypto";
+import { GraphQLError } from "graphql";
+import type { Ctx } from "./api.ts";
+import { userCookie } from "./auth.ts";
+import { newId, now, type Rec, type Store } from "./store.ts";
+
+type Root = (args: any, ctx: Ctx) => unknown;
+
+export type TeamDeps = {
+  store: Store;
+  /** The signed-in user; throws the token error otherwise. */
+  me: (ctx: Ctx) => Rec;
+  /** Stores a record and pushes it to everyone concerned (plus `extra`). */
+  publish: (type: string, r: Rec, extra?: string[]) => Rec;
+  change: (type: string, id: string, fields: Record<string, unknown>, extra?: string[]) => Rec;
+  /** Key of the referral tokens; a random one per process when unset. */
+  affiliateSecret?: string;
+};
+
+// One per process, so tokens stay valid across resets of the store.
+const PROCESS_SECRET = randomBytes(32).toString("hex");
+
+/** One DNS label: lower-case letters, digits and inner hyphens, 1 to 63 long. A team's host is its `url` label. */
+const HOST_LABEL = /^[a-z0-9](?:[a-z0-9-]{0,61}[a-z0-9])?$/;
+export const isHostLabel = (v: unknown): v is string => typeof v === "string" && HOST_LABEL.test(v);
+
+export const TEAM_ERRORS = {
+  wrongTeam: "Wrong team",
+  wrongUser: "Wrong user",
+  badUrl: "The team address must be one host label: lower-case letters, digits and inner hyphens, at most 63",
+  noEmail: "Email is required",
+} as const;
+
+const b64url = (v: string | Buffer) => Buffer.from(v).toString("base64url");
+
+/** An HS512 JSON Web Token over `claims`. */
+export function signHs512(claims: Record<string, unknown>, secret: string): string {
+  const head = `${b64url(JSON.stringify({ alg: "HS512", typ: "JWT" }))}.${b64url(JSON.stringify(claims))}`;
+  return `${head}.${createHmac("sha512", secret).update(head).digest("base64url")}`;
+}
+
+export function teamRoots(d: TeamDeps): { Query: Record<string, Root>; Mutation: Record<string, Root> } {
+  const { store, me, publish, change } = d;
+  const secret = d.affiliateSecret || PROCESS_SECRET;
+  const fail = (text: string) => new GraphQLError(text);
+  const without = (xs: string[] | undefined, id: string) => (xs ?? []).filter((x) => x !== id);
+
+  const memberOf = (u: Rec, teamId: string) => {
+    const t = store.get("Team", teamId);
+    if (!t || !(t.users ?? []).includes(u.id)) throw fail(TEAM_ERRORS.wrongTeam);
+    return t;
+  };
+
+  /** Makes `teamId` the user's current team; the caller's `user` cookie follows, as the client keys its cache by it. */
+  const makeCurrent = (ctx: Ctx, userId: string, teamId: string | null) => {
+    const u = change("User", userId, { team: teamId });
+    if (ctx.transport === "http" && ctx.auth.ok && ctx.auth.userId === userId) ctx.setCookies.push(userCookie(u, ctx.secure));
+    return u;
+  };
+
+  /** Takes a user off a team; one whose current team it was moves to another team of theirs, or to none. */
+  const drop = (ctx: Ctx, t: Rec, userId: string, fields: Record<string, unknown> = {}) => {
+    const out = change("Team", t.id, { ...fields, users: without(t.users, userId), invited: without(t.invited, userId) }, [userId]);
+    const u = store.get("User", userId);
+    if (u && u.team === t.id) {
+      const next = store.list("Team", (x) => x.id !== t.id && (x.users ?? []).includes(userId))[0];
+      makeCurrent(ctx, userId, next?.id ?? null);
+    }
+    return out;
+  };
+
+  const Query: Record<string, Root> = {
+    getReferralToken: (_, ctx) => {
+      const u = me(ctx);
+      return signHs512({ ProductId: "tessarune", UserId: u.email, iat: Math.floor(Date.now() / 1000) }, secret);
+    },
+  };
+
+  const Mutation: Record<string, Root> = {
+    setTeam: ({ name, logo }, ctx) => {
+      const u = me(ctx);
+      const t = store.put("Team", {
+        id: newId(), name: name ?? null, logo: logo ?? null, url: null, users: [u.id], invited: [], author: u.id, storage: 0,
+        createdAt: now(), updatedAt: now(),
+      });
+      makeCurrent(ctx, u.id, t.id);
+      return publish("Team", t);
+    },
+    updateTeam: (a, ctx) => {
+      const u = me(ctx);
+      const t = memberOf(u, a.team);
+      if (a.url !== undefined && !isHostLabel(a.url)) throw fail(TEAM_ERRORS.badUrl);
+      if (a.user != null && a.user !== u.id) throw fail(TEAM_ERRORS.wrongUser);
+      if (a.kick != null && !(t.users ?? []).includes(a.kick) && !(t.invited ?? []).includes(a.kick)) throw fail(TEAM_ERRORS.wrongUser);
+      // `type` names no team field: it is accepted and has no effect here.
+      const fields: Record<string, unknown> = {};
+      for (const k of ["logo", "url", "name", "ambientAnswers", "brainMention", "reportsAi", "meetingAssistant"]) {
+        if (a[k] !== undefined) fields[k] = a[k];
+      }
+      const out = a.kick != null ? drop(ctx, t, a.kick, fields) : change("Team", t.id, fields);
+      if (a.user != null) makeCurrent(ctx, a.user, t.id);
+      return out;
+    },
+    leaveTeam: ({ team }, ctx) => {
+      const u = me(ctx);
+      return drop(ctx, memberOf(u, team), u.id);
+    },
+    addUserTeam: ({ email, id }, ctx) => {
+      // `text` and `type` shape the invitation mail, which the stand-in does not send.
+      const u = me(ctx);
+      const t = memberOf(u, id ?? u.team);
+      if (!email?.trim()) throw fail(TEAM_ERRORS.noEmail);
+      const known = store.userByEmail(email);
+      const other = known ?? store.put("User", { email: email.trim().toLowerCase(), isAuth: false, team: t.id, createdAt: now() });
+      if ((t.users ?? []).includes(other.id)) return publish("Team", t);
+      // A registered account joins at once; an address without one waits as invited.
+      const fields = other.isAuth && !other.deletedAt
+        ? { users: [...(t.users ?? []), other.id], invited: without(t.invited, other.id) }
+        : { invited: [...without(t.invited, other.id), other.id] };
+      return change("Team", t.id, fields, [other.id]);
+    },
+    removeUserTeam: ({ user, team }, ctx) => {
+      const u = me(ctx);
+      const t = memberOf(u, team);
+      if (!(t.users ?? []).includes(user) && !(t.invited ?? []).includes(user)) throw fail(TEAM_ERRORS.wrongUser);
+      return drop(ctx, t, user);
+    },
+  };
+
+  return { Query, Mutation };
+}
