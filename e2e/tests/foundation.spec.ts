@@ -118,7 +118,9 @@ test("in French a text shows in French, and a key missing from French shows its 
   const workspace = new WorkspacePage(page);
 
   await page.goto("/overview");
-  await expect(workspace.title).toHaveText("Accueil");
-  // The getting-started texts exist in English only.
-  await expect(workspace.gettingStarted).toHaveText("Getting Started");
+  await expect(workspace.root).toBeVisible();
+  await expect(page.getByTestId("rail-tasks")).toHaveText("Tâches");
+  // The search text of the top bar, and a label no table holds falls back to its English default.
+  await expect(page.getByTestId("topbar-search")).toHaveText("Rechercher");
+  await expect(page.getByTestId("rail-overview")).toHaveText("Home");
 });

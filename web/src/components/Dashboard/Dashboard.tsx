@@ -1,41 +1,34 @@
-import { useEffect } from 'react';
-import { useTranslation } from 'react-i18next';
-import { useAddressDialogs } from '../../hooks/use-address-dialogs';
+import { useEffect, useState } from 'react';
+import { useLocation } from 'react-router';
+import { Dialog, openDialog } from '../../vestrel';
 import { useCrisp } from '../../hooks/use-crisp';
 import { useDashboardQueryHandlers } from '../../hooks/use-dashboard-query-handlers';
 import { useParams } from '../../hooks/use-params-wrapper';
+import { useInitializeUser } from '../../hooks/users/use-initialize-user';
 import { ReadySignal } from '../../index/ReadySignal';
-import { readUserCookie } from '../../utils/cookies';
-import { LANGUAGES } from '../../locales';
-import { isGalleryOpen, useDashboardStore } from '../stores/dashboard-state';
+import { useDashboardStore } from '../stores/dashboard-state';
+import { Layout } from './Layout/Layout';
+import { Mainscreen } from './Mainscreen/Mainscreen';
+import { Modals } from './Modal/Modals';
 
-const SECTIONS = ['tasks', 'docs', 'files', 'meets', 'profile'] as const;
+// Test builds let browser tests drive the store and the global dialog directly.
+const exposeForTests = import.meta.env.VITE_STORY === '1';
 
-// Until the user initialisation lands, the language comes from the `user`
-// cookie's `language` field when the server put one there.
-function useCookieLanguage() {
-  const { i18n } = useTranslation();
-  useEffect(() => {
-    const language = readUserCookie()?.language;
-    if (typeof language === 'string' && (LANGUAGES as readonly string[]).includes(language) && i18n.language !== language) {
-      void i18n.changeLanguage(language);
-    }
-  }, [i18n]);
-}
-
-/** The workspace's root; the frame and the section pages replace this placeholder. */
+/** The workspace's root: the frame, the page, the dialogs; the splash fades after all of it is committed. */
 export default function Dashboard({ onReady }: { onReady?: () => void }) {
-  const { t } = useTranslation();
-  const params = useParams();
-  const modal = useDashboardStore((s) => s.modal);
-  const gallery = useDashboardStore((s) => s.gallery);
-  useCookieLanguage();
+  useInitializeUser();
   useCrisp();
   useDashboardQueryHandlers();
-  useAddressDialogs();
+  const params = useParams();
+  const { pathname } = useLocation();
+  const [kitDialog, setKitDialog] = useState(false);
 
-  const category = (SECTIONS as readonly string[]).includes(params.category ?? '') ? params.category! : 'home';
-  const title = t(category === 'profile' ? 'categories.preferences' : `categories.${category}`);
+  useEffect(() => {
+    if (!exposeForTests) return;
+    const w = window as unknown as { __frame?: unknown };
+    w.__frame = { store: useDashboardStore, openDialog, openKitDialog: () => setKitDialog(true) };
+    return () => void delete w.__frame;
+  }, []);
 
   return (
     <div
@@ -45,12 +38,22 @@ export default function Dashboard({ onReady }: { onReady?: () => void }) {
       data-id={params.id ?? ''}
       data-id2={params.id2 ?? ''}
       data-chatid={params.chatid ?? ''}
-      className="flex min-h-screen flex-col gap-3 bg-app p-6 text-primaryText"
+      data-path={pathname}
+      className="h-screen w-screen overflow-hidden text-primaryText"
     >
-      <h1 className="text-2xl font-semibold">{title}</h1>
-      <p data-testid="getting-started">{t('onboarding.checklist.gettingStarted')}</p>
-      {modal && <div data-testid="open-dialog" data-type={modal.type} data-payload={JSON.stringify(modal.file ?? null)} />}
-      {isGalleryOpen(gallery) && <div data-testid="open-gallery" data-file-id={gallery?.fileId ?? ''} />}
+      <Layout>
+        <Mainscreen />
+      </Layout>
+      <Modals />
+      {/* The gallery, the getting-started checklist and the task-completion burst mount here as their features land. */}
+      {exposeForTests && kitDialog && (
+        <Dialog open onOpenChange={setKitDialog}>
+          <Dialog.Content aria-describedby={undefined}>
+            <Dialog.Title>Test dialog</Dialog.Title>
+            <input aria-label="Test field" />
+          </Dialog.Content>
+        </Dialog>
+      )}
       <ReadySignal onReady={onReady} />
     </div>
   );

@@ -1,0 +1,59 @@
+import { useMemo, type CSSProperties, type ReactNode } from 'react';
+import { getSidebarThemeColors } from '../../../vestrel';
+import { useCurrentUser } from '../../../hooks/users/use-current-user';
+import { getStateSetting, type UserSetting } from '../../../js/utils';
+import { SideBar } from './SideBar/SideBar';
+import { SlideBar } from './SlideBar';
+import { TopBar } from './TopBar';
+
+// The live-update subscriptions come from the data layer's folder; found by
+// name so the frame builds before that folder is complete.
+type SubscriptionsModule = { useSubscriptions?: () => void };
+const subscriptionModules = import.meta.glob<SubscriptionsModule>(
+  ['../../../hooks/subscriptions/*.ts', '../../../hooks/subscriptions/*.tsx', '!../../../hooks/subscriptions/*.test.*'],
+  { eager: true },
+);
+const noSubscriptions = () => {};
+export const useSubscriptions: () => void =
+  Object.values(subscriptionModules).find((m) => typeof m.useSubscriptions === 'function')?.useSubscriptions ?? noSubscriptions;
+export const subscriptionsAvailable = useSubscriptions !== noSubscriptions;
+
+/** The frame around the page: rail and panel, top bar, page with the AI bar, right drawer. */
+export function Layout({ children }: { children?: ReactNode }) {
+  // Once for the frame's life: they stop when the workspace routes are left.
+  useSubscriptions();
+  const { user } = useCurrentUser();
+  const dark = getStateSetting((user?.settings ?? []) as unknown as UserSetting[], 'darkmode').active;
+  const colors = useMemo(() => getSidebarThemeColors(user?.theme ?? 'default', !!dark), [user?.theme, dark]);
+
+  const style = {
+    '--theme-main': colors.main,
+    '--theme-gradient-from': colors.gradientFrom,
+    '--theme-gradient-to': colors.gradientTo,
+    '--theme-hover': colors.hover,
+    '--theme-active': colors.active,
+    '--theme-secondary': colors.secondary,
+    '--theme-secondary-hover': colors.secondaryHover,
+    backgroundColor: colors.secondary,
+    transition: 'background-color 300ms, color 300ms',
+  } as CSSProperties;
+
+  return (
+    <div data-testid="frame" className="flex h-screen w-screen overflow-hidden" style={style}>
+      <SideBar themeColors={colors} />
+      <div className="flex h-full max-h-screen min-w-0 flex-1 flex-col px-2 pt-1">
+        <div className="flex min-h-0 flex-1 flex-col overflow-hidden rounded-t-xl bg-primary shadow-md">
+          <TopBar />
+          <div className="flex min-h-0 flex-1">
+            <div className="relative min-w-0 flex-1">
+              {children}
+              {/* The AI bar floats over the page. */}
+              <div data-slot="ai-bar" />
+            </div>
+            <SlideBar />
+          </div>
+        </div>
+      </div>
+    </div>
+  );
+}

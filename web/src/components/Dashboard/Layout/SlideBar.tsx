@@ -1,0 +1,169 @@
+import { Suspense, useEffect, useRef, useState, type ComponentType, type LazyExoticComponent } from 'react';
+import { useLocation } from 'react-router';
+import { Skeleton, wheelThroughDialogLock } from '../../../vestrel';
+import { useDashboardStore } from '../../stores/dashboard-state';
+import { ChatLoader } from '../Mainscreen/Loaders';
+
+export const SLIDE_DURATION_MS = 250;
+const SLIDE_EASING = 'cubic-bezier(0.32, 0.72, 0, 1)';
+
+export interface DrawerPanes {
+  /** The calendar's day agenda. */
+  Agenda?: LazyExoticComponent<ComponentType>;
+  /** A conversation in its small form. */
+  Conversation?: LazyExoticComponent<ComponentType<{ chatId: string; small?: boolean }>>;
+}
+
+// The agenda and the conversation join here when their features land; until
+// then the drawer shows their skeletons.
+export const DRAWER_PANES: DrawerPanes = {};
+
+const OPEN_DIALOG = '[role="dialog"][data-state="open"], [role="alertdialog"][data-state="open"]';
+
+/** True while any dialog is drawn in the page (the store may name a dialog whose screen is not there). */
+function useAnyDialogOpen(): boolean {
+  const [inPage, setInPage] = useState(false);
+  useEffect(() => {
+    const check = () => setInPage(!!document.querySelector(OPEN_DIALOG));
+    check();
+    const observer = new MutationObserver(check);
+    observer.observe(document.body, { childList: true, subtree: true, attributes: true, attributeFilter: ['data-state'] });
+    return () => observer.disconnect();
+  }, []);
+  return inPage;
+}
+
+/** The right drawer: the calendar agenda or a quick chat. */
+export function SlideBar({ panes = DRAWER_PANES }: { panes?: DrawerPanes }) {
+  const { pathname } = useLocation();
+  const slidebar = useDashboardStore((s) => s.slidebar);
+  const chatId = useDashboardStore((s) => s.chatId);
+  const width = useDashboardStore((s) => s.slidebarWidth);
+  const setSlidebarWidth = useDashboardStore((s) => s.setSlidebarWidth);
+  const raised = useAnyDialogOpen();
+  const drawer = useRef<HTMLElement>(null);
+  const [resizing, setResizing] = useState(false);
+
+  // On the chats page the conversation is the page itself.
+  const chatOpen = !!chatId && !pathname.startsWith('/chats');
+  const open = !!slidebar || chatOpen;
+
+  // The quick chat lingers while it slides out; opening from closed shows a skeleton during the slide.
+  const [shownChat, setShownChat] = useState<string | undefined>(chatOpen ? chatId : undefined);
+  const [chatMounted, setChatMounted] = useState(chatOpen);
+  const wasOpen = useRef(open);
+  useEffect(() => {
+    const openedFromClosed = !wasOpen.current;
+    wasOpen.current = open;
+    if (chatOpen) {
+      setShownChat(chatId);
+      if (!openedFromClosed) {
+        setChatMounted(true);
+        return;
+      }
+      setChatMounted(false);
+      const t = window.setTimeout(() => setChatMounted(true), SLIDE_DURATION_MS);
+      return () => window.clearTimeout(t);
+    }
+    const t = window.setTimeout(() => {
+      setShownChat(undefined);
+      setChatMounted(false);
+    }, SLIDE_DURATION_MS);
+    return () => window.clearTimeout(t);
+  }, [chatOpen, chatId, open]);
+
+  // Above a dialog, the dialog must not see the drawer's presses and focus as "outside" (it would close).
+  useEffect(() => {
+    if (!raised) return;
+    const inside = (node: EventTarget | null) => node instanceof Node && !!drawer.current?.contains(node);
+    const shield = (e: Event) => {
+      if (inside(e.target)) e.stopPropagation();
+    };
+    const shieldFocusOut = (e: FocusEvent) => {
+      if (inside(e.relatedTarget)) e.stopPropagation();
+    };
+    const body = document.body;
+    const kinds = ['pointerdown', 'mousedown', 'focusin'] as const;
+    kinds.forEach((k) => body.addEventListener(k, shield));
+    body.addEventListener('focusout', shieldFocusOut);
+    return () => {
+      kinds.forEach((k) => body.removeEventListener(k, shield));
+      body.removeEventListener('focusout', shieldFocusOut);
+    };
+  }, [raised]);
+
+  useEffect(() => {
+    if (!resizing) return;
+    const right = drawer.current?.getBoundingClientRect().right ?? window.innerWidth;
+    const style = document.body.style;
+    const previous = { cursor: style.cursor, userSelect: style.userSelect };
+    style.cursor = 'col-resize';
+    style.userSelect = 'none';
+    const move = (e: MouseEvent) => setSlidebarWidth(right - e.clientX);
+    const up = () => setResizing(false);
+    window.addEventListener('mousemove', move);
+    window.addEventListener('mouseup', up);
+    return () => {
+      window.removeEventListener('mousemove', move);
+      window.removeEventListener('mouseup', up);
+      style.cursor = previous.cursor;
+      style.userSelect = previous.userSelect;
+    };
+  }, [resizing, setSlidebarWidth]);
+
+  const { Agenda, Conversation } = panes;
+  let content = null;
+  if (slidebar === 'calendar') {
+    const skeleton = <Skeleton fullWidth fullHeight data-testid="drawer-agenda-loading" />;
+    content = Agenda ? <Suspense fallback={skeleton}><Agenda /></Suspense> : skeleton;
+  } else if (shownChat) {
+    content = (
+      <div data-testid="drawer-chat" data-chat-id={shownChat} className="h-full border-l border-primaryBorder">
+        {Conversation && chatMounted ? (
+          <Suspense fallback={<ChatLoader />}>
+            <Conversation chatId={shownChat} small />
+          </Suspense>
+        ) : (
+          <ChatLoader />
+        )}
+      </div>
+    );
+  }
+
+  return (
+    <aside
+      ref={drawer}
+      data-testid="slidebar"
+      data-open={open}
+      data-raised={raised || undefined}
+      aria-hidden={!open}
+      className={`relative h-full shrink-0 overflow-visible ${raised ? 'z-[60]' : ''}`}
+      style={{
+        width: open ? width : 0,
+        transition: resizing ? 'none' : `width ${SLIDE_DURATION_MS}ms ${SLIDE_EASING}`,
+        pointerEvents: open ? 'auto' : 'none',
+      }}
+      onWheel={raised ? wheelThroughDialogLock : undefined}
+    >
+      <div className="absolute inset-y-0 left-0 overflow-hidden bg-primary" style={{ width: open ? width : 0, transition: resizing ? 'none' : `width ${SLIDE_DURATION_MS}ms ${SLIDE_EASING}` }}>
+        <div className="h-full" style={{ width }}>
+          {content}
+        </div>
+      </div>
+      {open && (
+        <div
+          data-testid="slidebar-resize-handle"
+          role="separator"
+          aria-orientation="vertical"
+          className="group absolute inset-y-0 -left-1 z-10 w-[9px] cursor-col-resize"
+          onMouseDown={(e) => {
+            e.preventDefault();
+            setResizing(true);
+          }}
+        >
+          <div className={`absolute inset-y-0 left-1 w-px transition-colors group-hover:bg-blue ${resizing ? 'bg-blue' : 'bg-transparent'}`} />
+        </div>
+      )}
+    </aside>
+  );
+}

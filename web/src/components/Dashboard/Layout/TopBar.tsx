@@ -1,0 +1,74 @@
+import type { ReactElement } from 'react';
+import { useTranslation } from 'react-i18next';
+import { Avatar, Icon, Tooltip, qvBiCalendarMono, qvChrevronDown, qvSearch, qvSmartphone } from '../../../vestrel';
+import { useCurrentUser } from '../../../hooks/users/use-current-user';
+import { useDashboardStore } from '../../stores/dashboard-state';
+
+function WithTooltip({ text, children }: { text: string; children: ReactElement }) {
+  return (
+    <Tooltip>
+      <Tooltip.Trigger asChild>{children}</Tooltip.Trigger>
+      <Tooltip.Content>{text}</Tooltip.Content>
+    </Tooltip>
+  );
+}
+
+/** Title, search, quick actions and the account menu above the page. */
+export function TopBar() {
+  const { t } = useTranslation();
+  const { user } = useCurrentUser();
+  const setModal = useDashboardStore((s) => s.setModal);
+  const slidebar = useDashboardStore((s) => s.slidebar);
+  const setSlidebar = useDashboardStore((s) => s.setSlidebar);
+  const calendarOpen = slidebar === 'calendar';
+  const initial = (user?.firstname?.trim().charAt(0) || 'U').toUpperCase();
+
+  return (
+    <header data-testid="topbar" className="flex h-12 shrink-0 items-center gap-3 border-b border-primaryBorder px-3">
+      {/* The title of the current place. */}
+      <div data-slot="topbar-title" className="flex min-w-0 flex-1 items-center" />
+      <button
+        type="button"
+        data-testid="topbar-search"
+        className="flex h-8 w-full max-w-[320px] flex-1 items-center gap-2 rounded-lg border border-primaryBorder px-3 text-sm text-secondaryText hover:bg-primary-hover"
+        onClick={() => setModal('search')}
+      >
+        <Icon icon={qvSearch} size="small" />
+        <span>{t('taskmanagement.search')}</span>
+      </button>
+      <div className="flex flex-1 items-center justify-end gap-1">
+        {!user?.deviceId && (
+          <WithTooltip text={t('phone.title')}>
+            <button type="button" data-testid="topbar-phone" aria-label={t('phone.title')} className="rounded-md p-1.5 hover:bg-primary-hover" onClick={() => setModal('phone')}>
+              <Icon icon={qvSmartphone} size="medium" />
+            </button>
+          </WithTooltip>
+        )}
+        <WithTooltip text={t('general.calendar')}>
+          <button
+            type="button"
+            data-testid="topbar-calendar"
+            aria-label={t('general.calendar')}
+            aria-pressed={calendarOpen}
+            className={`rounded-md p-1.5 hover:bg-primary-hover ${calendarOpen ? 'bg-primary-hover' : ''}`}
+            onClick={() => setSlidebar(calendarOpen ? undefined : 'calendar')}
+          >
+            <Icon icon={qvBiCalendarMono} size="medium" data-accent={calendarOpen || undefined} />
+          </button>
+        </WithTooltip>
+        {/* The notification bell. */}
+        <div data-slot="notifications" />
+        <WithTooltip text={t('profile.profile')}>
+          {/* Opens the account menu below it, aligned to its end. */}
+          <button type="button" data-testid="topbar-account" aria-label={t('profile.profile')} className="flex items-center gap-1 rounded-md p-1 hover:bg-primary-hover">
+            <Avatar size="xsmall" className="rounded-full bg-accent text-white">
+              {user?.profileImg && <Avatar.Image src={user.profileImg} alt="" />}
+              <Avatar.Fallback className="text-xs text-white">{initial}</Avatar.Fallback>
+            </Avatar>
+            <Icon icon={qvChrevronDown} size="xsmall" />
+          </button>
+        </WithTooltip>
+      </div>
+    </header>
+  );
+}
