@@ -1,30 +1,25 @@
-import { useState, type KeyboardEvent } from "react";
+import type { KeyboardEvent } from "react";
 import { Link } from "react-router";
-import { useAuthentification } from "../../hooks/auth";
-import { Button, FullInput } from "../../vestrel";
+import { Button } from "../../vestrel";
 import {
   AuthDivider,
   AuthFormContainer,
   AuthLayout,
   AuthLeftPanel,
   AuthRightPanel,
+  SignInFields,
   SocialAuthButtons,
+  useSignInForm,
 } from "./components";
 
 export default function Signin() {
-  const { loading, error, setError, signIn, handleGoogleSignIn, handleAppleSignIn } = useAuthentification();
-  const [email, setEmail] = useState("");
-  const [password, setPassword] = useState("");
-
-  const submit = () => {
-    if (!loading) void signIn(email, password);
-  };
+  const form = useSignInForm();
+  const { auth, submit, disabled } = form;
   const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
     if (event.key !== "Enter") return;
     event.preventDefault();
     submit();
   };
-  const disabled = loading || !email || !password || Boolean(error.email) || Boolean(error.password);
 
   return (
     <AuthLayout data-testid="signin">
@@ -42,47 +37,14 @@ export default function Signin() {
               submit();
             }}
           >
-            <FullInput
-              type="email"
-              name="email"
-              aria-label="Email"
-              placeholder="Enter your email"
-              value={email}
-              disabled={loading}
-              error={error.email || undefined}
-              onChange={(event) => {
-                setEmail(event.target.value);
-                setError((e) => ({ ...e, email: false }));
-              }}
-              onBlur={() => {
-                if (!email) setError((e) => ({ ...e, email: "Email cannot be empty" }));
-              }}
-              onKeyDown={onKeyDown}
-            />
-            <FullInput
-              type="password"
-              name="password"
-              aria-label="Password"
-              placeholder="Enter your password"
-              value={password}
-              disabled={loading}
-              error={(!error.email && error.password) || undefined}
-              onChange={(event) => {
-                setPassword(event.target.value);
-                setError((e) => ({ ...e, password: false }));
-              }}
-              onBlur={() => {
-                if (!password) setError((e) => ({ ...e, password: "Password cannot be empty" }));
-              }}
-              onKeyDown={onKeyDown}
-            />
-            <Button type="submit" variant="primary" version="squared" width="full" className="w-full" isLoading={loading} disabled={disabled}>
+            <SignInFields form={form} emailRequired onKeyDown={onKeyDown} />
+            <Button type="submit" variant="primary" version="squared" width="full" className="w-full" isLoading={auth.loading} disabled={disabled}>
               Sign In
             </Button>
           </form>
           <div>
             <AuthDivider text="Or sign in with" />
-            <SocialAuthButtons onGoogle={handleGoogleSignIn} onApple={handleAppleSignIn} />
+            <SocialAuthButtons onGoogle={auth.handleGoogleSignIn} onApple={auth.handleAppleSignIn} />
           </div>
           <div className="flex flex-col items-center gap-2 text-center text-sm">
             <Link to="/signup/forgot" className="text-sm font-bold text-blue hover:underline">

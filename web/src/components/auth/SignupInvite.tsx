@@ -1,19 +1,20 @@
 import { useQuery } from "@apollo/client/react";
-import { useEffect, useState } from "react";
+import { useEffect } from "react";
 import { useNavigate, useParams as useRouteParams } from "react-router";
-import { useAuthentification } from "../../hooks/auth";
 import { useParams } from "../../hooks/use-params-wrapper";
 import { GET_PROJECT_BASIC } from "../../js/graphql/signup";
 import { trackReditus } from "../../utils/analytics/affiliate";
-import { Button, FullInput } from "../../vestrel";
+import { Button } from "../../vestrel";
 import {
   AuthDivider,
   AuthFormContainer,
   AuthLayout,
   AuthLeftPanel,
   AuthRightPanel,
+  SignInFields,
   SocialAuthButtons,
   TermsAndPrivacy,
+  useSignInForm,
 } from "./components";
 import { useEnterAnywhere } from "./use-enter-anywhere";
 
@@ -23,10 +24,9 @@ export default function SignupInvite() {
   const { project, invited } = useParams();
   const route = useRouteParams();
   const navigate = useNavigate();
-  const auth = useAuthentification();
-  const { loading, error, setError } = auth;
-  const [email, setEmail] = useState("");
-  const [password, setPassword] = useState("");
+  const form = useSignInForm();
+  const { auth, submit, disabled } = form;
+  const { loading } = auth;
 
   const space = useQuery<ProjectBasic>(GET_PROJECT_BASIC, { variables: { id: project ?? "" }, skip: !project, errorPolicy: "all" });
   const spaceMissing = Boolean(project) && !space.loading && (Boolean(space.error) || !space.data?.getProjectBasic);
@@ -39,12 +39,8 @@ export default function SignupInvite() {
     trackReditus("pageview");
   }, []);
 
-  const submit = () => {
-    if (!loading) void auth.signIn(email, password);
-  };
   useEnterAnywhere(submit);
 
-  const disabled = loading || !email || !password || Boolean(error.email) || Boolean(error.password);
   const register = () => navigate(`/signup/user/p/${route.project}${invited ? `/${invited}` : ""}`);
 
   return (
@@ -61,35 +57,7 @@ export default function SignupInvite() {
         <AuthFormContainer>
           <h1 className="text-xl font-semibold">Sign in to join {name}</h1>
           <div className="flex flex-col gap-2">
-            <FullInput
-              type="email"
-              name="email"
-              aria-label="Email"
-              placeholder="Enter your email"
-              value={email}
-              disabled={loading}
-              error={error.email || undefined}
-              onChange={(event) => {
-                setEmail(event.target.value);
-                setError((e) => ({ ...e, email: false }));
-              }}
-            />
-            <FullInput
-              type="password"
-              name="password"
-              aria-label="Password"
-              placeholder="Enter your password"
-              value={password}
-              disabled={loading}
-              error={(!error.email && error.password) || undefined}
-              onChange={(event) => {
-                setPassword(event.target.value);
-                setError((e) => ({ ...e, password: false }));
-              }}
-              onBlur={() => {
-                if (!password) setError((e) => ({ ...e, password: "Password cannot be empty" }));
-              }}
-            />
+            <SignInFields form={form} />
           </div>
           <Button variant="primary" width="full" className="w-full" isLoading={loading} disabled={disabled} onClick={submit}>
             Enter Tessarune

@@ -7,6 +7,7 @@ import { GET_USER_BASIC } from "../../js/graphql/signup";
 import { trackReditus } from "../../utils/analytics/affiliate";
 import { Button, FullInput } from "../../vestrel";
 import { capitalizeName } from "./auth-rules";
+import { editsField, emailField, passwordField, requiresField } from "./fields";
 import {
   AuthDivider,
   AuthFormContainer,
@@ -56,19 +57,13 @@ export default function SignupUser() {
           <h1 className="text-xl font-semibold">Create a new account</h1>
           <div className="flex flex-col gap-2">
             <FullInput
-              type="email"
-              name="email"
-              aria-label="Email"
-              placeholder="Enter your email"
+              {...emailField}
               value={email}
               readOnly={Boolean(user)}
               disabled={Boolean(user) || checkingEmail}
               isLoading={checkingEmail}
               error={error.email || undefined}
-              onChange={(event) => {
-                setEmail(event.target.value);
-                setError((e) => ({ ...e, email: false }));
-              }}
+              onChange={editsField(setError, "email", setEmail)}
               onBlur={async () => {
                 if (user || !email) return;
                 const verdict = await auth.verifyEmail(email);
@@ -81,28 +76,15 @@ export default function SignupUser() {
               placeholder="Enter your full name"
               value={fullname}
               error={error.fullname || undefined}
-              onChange={(event) => {
-                setFullname(capitalizeName(event.target.value));
-                setError((e) => ({ ...e, fullname: false }));
-              }}
-              onBlur={() => {
-                if (!fullname) setError((e) => ({ ...e, fullname: "Full name cannot be empty" }));
-              }}
+              onChange={editsField(setError, "fullname", (value) => setFullname(capitalizeName(value)))}
+              onBlur={requiresField(setError, "fullname", fullname, "Full name cannot be empty")}
             />
             <FullInput
-              type="password"
-              name="password"
-              aria-label="Password"
-              placeholder="Enter your password"
+              {...passwordField}
               value={password}
               error={error.password || undefined}
-              onChange={(event) => {
-                setPassword(event.target.value);
-                setError((e) => ({ ...e, password: false }));
-              }}
-              onBlur={() => {
-                if (!password) setError((e) => ({ ...e, password: "Password cannot be empty" }));
-              }}
+              onChange={editsField(setError, "password", setPassword)}
+              onBlur={requiresField(setError, "password", password, "Password cannot be empty")}
             />
           </div>
           <Button type="button" variant="primary" width="full" className="w-full" isLoading={busy} disabled={disabled} onClick={submit}>

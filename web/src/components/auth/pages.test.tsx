@@ -1,12 +1,12 @@
-import { ApolloClient, ApolloLink, InMemoryCache } from "@apollo/client";
+import type { ApolloLink } from "@apollo/client";
 import { ApolloProvider } from "@apollo/client/react";
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import type { ReactElement } from "react";
-import { MemoryRouter, Route, Routes, useLocation } from "react-router";
-import { Observable } from "rxjs";
+import { MemoryRouter, Route, Routes } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { authPage } from "../../hooks/auth";
+import { locationSpy, scriptedClient } from "../../hooks/auth/auth-fixture";
 import Redirect, { handoff } from "./Redirect";
 import SignupFinish from "./SignupFinish";
 import SignupInvite from "./SignupInvite";
@@ -17,22 +17,8 @@ type Answer = { data?: unknown; errors?: { message: string }[] };
 
 /** Renders a page at `path` against scripted GraphQL answers; records what was sent and where the router went. */
 function renderPage(page: ReactElement, route: string, path: string, answers: Record<string, Answer> = {}) {
-  const sent: { name: string; variables: Record<string, unknown> }[] = [];
-  const link = new ApolloLink(
-    (operation) =>
-      new Observable((observer) => {
-        sent.push({ name: operation.operationName ?? "", variables: operation.variables });
-        observer.next((answers[operation.operationName ?? ""] ?? { data: null }) as ApolloLink.Result);
-        observer.complete();
-      }),
-  );
-  const client = new ApolloClient({ link, cache: new InMemoryCache() });
-  const where = { path: "" };
-  function Spy() {
-    const location = useLocation();
-    where.path = location.pathname + location.search;
-    return null;
-  }
+  const { sent, client } = scriptedClient((name) => (answers[name] ?? { data: null }) as ApolloLink.Result);
+  const { where, Spy } = locationSpy();
   render(
     <ApolloProvider client={client}>
       <MemoryRouter initialEntries={[path]}>

@@ -1,11 +1,11 @@
-import { ApolloClient, ApolloLink, InMemoryCache } from "@apollo/client";
+import type { ApolloLink } from "@apollo/client";
 import { ApolloProvider } from "@apollo/client/react";
 import { act, renderHook } from "@testing-library/react";
 import type { ReactNode } from "react";
-import { MemoryRouter, Route, Routes, useLocation } from "react-router";
-import { Observable } from "rxjs";
+import { MemoryRouter, Route, Routes } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { CACHE_KEY_PREFIX, CACHE_VERSION_KEY } from "../../utils/data-layer/persistence";
+import { locationSpy, scriptedClient } from "./auth-fixture";
 import { authPage } from "./auth-helpers";
 import { useAuthentification } from "./use-authentification";
 import { useUserAuth } from "./use-user-auth";
@@ -13,27 +13,8 @@ import { useUserAuth } from "./use-user-auth";
 type Answer = { data?: unknown; errors?: { message: string }[] } | Error;
 
 function setup(answers: Record<string, Answer>, path = "/signin") {
-  const sent: { name: string; variables: Record<string, unknown> }[] = [];
-  const link = new ApolloLink(
-    (operation) =>
-      new Observable((observer) => {
-        const name = operation.operationName ?? "";
-        sent.push({ name, variables: operation.variables });
-        const answer = answers[name];
-        if (!answer || answer instanceof Error) observer.error(answer ?? new Error(`no answer for ${name}`));
-        else {
-          observer.next(answer as ApolloLink.Result);
-          observer.complete();
-        }
-      }),
-  );
-  const client = new ApolloClient({ link, cache: new InMemoryCache() });
-  const where = { path: "" };
-  function Spy() {
-    const location = useLocation();
-    where.path = location.pathname + location.search;
-    return null;
-  }
+  const { sent, client } = scriptedClient((name) => (answers[name] ?? new Error(`no answer for ${name}`)) as ApolloLink.Result | Error);
+  const { where, Spy } = locationSpy();
   const wrapper = ({ children }: { children: ReactNode }) => (
     <ApolloProvider client={client}>
       <MemoryRouter initialEntries={[path]}>

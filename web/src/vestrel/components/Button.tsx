@@ -20,19 +20,23 @@ export interface ButtonProps extends ButtonHTMLAttributes<HTMLButtonElement> {
   display?: boolean;
 }
 
-const sizes: Record<ButtonSize, string> = {
+/** The kit's button sizes, shared by the icon-only button. */
+export const buttonSizes: Record<ButtonSize, string> = {
   xsmall: "min-w-6 min-h-6 text-sm",
   small: "min-w-8 min-h-8 text-sm",
   medium: "min-w-10 min-h-10 text-base",
   large: "min-w-12 min-h-12 text-lg",
 };
 
+/** The secondary look, the same on text and icon-only buttons. */
+export const secondaryButton = {
+  rest: "bg-primary text-primaryText border border-primaryBorder hover:bg-primary-hover",
+  active: "bg-primary-hover",
+};
+
 const variants: Record<ButtonVariant, { rest: string; active: string }> = {
   primary: { rest: "bg-blue text-white hover:bg-blue-hover", active: "bg-blue hover:bg-blue-hover" },
-  secondary: {
-    rest: "bg-primary text-primaryText border border-primaryBorder hover:bg-primary-hover",
-    active: "bg-primary-hover",
-  },
+  secondary: secondaryButton,
   cancel: { rest: "bg-red text-white hover:bg-red-hover", active: "bg-red-hover" },
   ghost: { rest: "bg-transparent text-primaryText font-medium hover:bg-primary-hover", active: "bg-primary-hover" },
   hover: {
@@ -71,7 +75,7 @@ export function Button({
       data-loading={isLoading || undefined}
       className={cn(
         "relative inline-flex items-center justify-center font-bold text-base transition-all duration-300 outline-none focus:outline-none overflow-hidden whitespace-nowrap",
-        sizes[size],
+        buttonSizes[size],
         fit === "tight" ? "py-1 px-2" : "py-2 px-6",
         variants[variant].rest,
         isActive && variants[variant].active,

@@ -1,5 +1,6 @@
 import type { ButtonHTMLAttributes, ReactNode, Ref } from "react";
 import { cn } from "../utils/cn";
+import { buttonSizes, secondaryButton } from "./Button";
 import { Icon } from "./Icons/Icon";
 import { qvSpinner } from "./Icons/custom/spinner";
 
@@ -20,18 +21,12 @@ export interface ButtonIconProps extends ButtonHTMLAttributes<HTMLButtonElement>
 
 const sizes: Record<ButtonIconSize, string> = {
   "2xsmall": "min-w-4 min-h-4 text-sm",
-  xsmall: "min-w-6 min-h-6 text-sm",
-  small: "min-w-8 min-h-8 text-sm",
-  medium: "min-w-10 min-h-10 text-base",
-  large: "min-w-12 min-h-12 text-lg",
+  ...buttonSizes,
 };
 
 const variants: Record<ButtonIconVariant, { rest: string; active: string }> = {
   primary: { rest: "bg-blue text-white hover:bg-blue-hover", active: "bg-blue-hover" },
-  secondary: {
-    rest: "bg-primary text-primaryText border border-primaryBorder hover:bg-primary-hover",
-    active: "bg-primary-hover",
-  },
+  secondary: secondaryButton,
   ghost: { rest: "bg-transparent text-primaryText hover:bg-primary-hover", active: "bg-primary-hover" },
   dark: { rest: "bg-dark-hover text-white hover:bg-dark-2", active: "bg-dark-2" },
   hover: {

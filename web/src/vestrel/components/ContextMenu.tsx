@@ -1,12 +1,10 @@
-import type { ComponentProps, SyntheticEvent } from "react";
+import type { ComponentProps } from "react";
 import { ContextMenu as Menu } from "radix-ui";
 import { clsx } from "clsx";
 import { usePortalContainer } from "../theme/portal";
 import { Icon } from "./Icons/Icon";
 import { qvChrevronRight } from "./Icons/custom/chevron-right";
-import { menuRow } from "./DropdownMenu";
-
-const stop = (e: SyntheticEvent) => e.stopPropagation();
+import { menuFade, menuRow, stop } from "./DropdownMenu";
 
 function Trigger(props: ComponentProps<typeof Menu.Trigger>) {
   return <Menu.Trigger asChild {...props} />;
@@ -21,7 +19,7 @@ function Content({ className, sideOffset = 5, alignOffset = -5, ...rest }: Compo
         alignOffset={alignOffset}
         className={clsx(
           "z-dropdown min-w-[200px] max-h-[500px] overflow-y-auto scrollbar-on-hover rounded-lg border border-primaryBorder bg-primary p-1.5 shadow-popup",
-          "data-[state=open]:animate-fadeIn data-[state=closed]:animate-fadeOut",
+          menuFade,
           className,
         )}
         {...rest}
@@ -68,7 +66,7 @@ function SubContent({ className, sideOffset = 2, alignOffset = -5, ...rest }: Co
         onPointerMove={stop}
         className={clsx(
           "z-dropdown min-w-[200px] rounded-lg border border-primaryBorder bg-primary p-1.5 shadow-popup",
-          "data-[state=open]:animate-fadeIn data-[state=closed]:animate-fadeOut",
+          menuFade,
           className,
         )}
         {...rest}

@@ -8,7 +8,11 @@ import { qvChrevronRight } from "./Icons/custom/chevron-right";
 type MenuVariant = "default" | "dark";
 const MenuVariantContext = createContext<MenuVariant>("default");
 
-const stop = (e: SyntheticEvent) => e.stopPropagation();
+/** Keeps an event to the menu (wheel and pointer moves in a submenu's panel). */
+export const stop = (e: SyntheticEvent) => e.stopPropagation();
+
+/** How a menu's panels fade in and out. */
+export const menuFade = "data-[state=open]:animate-fadeIn data-[state=closed]:animate-fadeOut";
 
 function Root({ open, onOpenChange, modal = true, children }: {
   open?: boolean;
@@ -153,7 +157,7 @@ function SubContent({
         onPointerMove={stop}
         className={clsx(
           "z-dropdown min-w-[200px] max-h-[350px] overflow-y-auto scrollbar-on-hover rounded-lg p-1.5 shadow-popup",
-          "data-[state=open]:animate-fadeIn data-[state=closed]:animate-fadeOut",
+          menuFade,
           menuSurface[variant],
           className,
         )}

@@ -5,3 +5,5 @@ export { AuthFormContainer } from "./AuthFormContainer";
 export { AuthDivider } from "./AuthDivider";
 export { SocialAuthButtons } from "./SocialAuthButtons";
 export { TermsAndPrivacy } from "./TermsAndPrivacy";
+export { SignInFields, useSignInForm } from "./SignInFields";
+export { BackToSignIn, RecoveryDone, RecoveryLayout } from "./RecoveryParts";

@@ -40,6 +40,18 @@ export function monoDrawing(name: string, spec: MonoSpec): IconDrawing {
     const base = useSvgId();
     const ids = { mono: `${base}-mono`, brand: `${base}-brand`, mask: `${base}-mask` };
     const paint = secondaryPaint(state, ids);
+    /** A part drawn as a line in the main colour. */
+    const outline = (p: MonoPart, i: number) => (
+      <path
+        key={i}
+        d={p.d}
+        transform={p.transform}
+        stroke={state.main}
+        strokeWidth={width}
+        strokeLinecap="round"
+        strokeLinejoin="round"
+      />
+    );
     return (
       <svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" width={24} height={24} fill="none" aria-hidden {...rest}>
         <defs>
@@ -75,29 +87,11 @@ export function monoDrawing(name: string, spec: MonoSpec): IconDrawing {
                 opacity={paint.opacity}
               />
             ) : (
-              <path
-                key={i}
-                d={p.d}
-                transform={p.transform}
-                stroke={state.main}
-                strokeWidth={width}
-                strokeLinecap="round"
-                strokeLinejoin="round"
-              />
+              outline(p, i)
             ),
           )}
         </g>
-        {spec.main.map((p, i) => (
-          <path
-            key={i}
-            d={p.d}
-            transform={p.transform}
-            stroke={state.main}
-            strokeWidth={width}
-            strokeLinecap="round"
-            strokeLinejoin="round"
-          />
-        ))}
+        {spec.main.map((p, i) => outline(p, i))}
         {spec.extra?.(state, ids)}
       </svg>
     );

@@ -1,0 +1,20 @@
+// The kit's two-colour drawings, by their exported name.
+export { qvBiAskAiMono } from "./askai-mono";
+export { qvBiBellMono } from "./bell-mono";
+export { qvBiCalendar } from "./calendar";
+export { qvBiCalendarMono } from "./calendar-mono";
+export { qvBiCard } from "./card";
+export { qvBiChat } from "./chat";
+export { qvBiChatMono } from "./chat-mono";
+export { qvBiDoc } from "./doc";
+export { qvBiDocMono } from "./doc-mono";
+export { qvBiFile } from "./file";
+export { qvBiFileMono } from "./file-mono";
+export { qvBiFolder } from "./folder";
+export { qvBiHomeMono } from "./home-mono";
+export { qvBiMeet } from "./meet";
+export { qvBiMeetMono } from "./meet-mono";
+export { qvBiRocket } from "./rocket";
+export { qvBiTask } from "./task";
+export { qvBiTaskMono } from "./task-mono";
+export { qvBiUsers } from "./users";

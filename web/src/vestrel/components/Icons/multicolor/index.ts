@@ -1,0 +1,23 @@
+// The kit's many-colour drawings (brands, files, logos), by their exported name.
+export { qvMuApple } from "./apple";
+export { qvMuFigma } from "./figma";
+export { qvMuFileImage } from "./file-image";
+export { qvMuFilePdf } from "./file-pdf";
+export { qvMuFileSlide } from "./file-slide";
+export { qvMuFileStandard } from "./file-standard";
+export { qvMuFileUnknown } from "./file-unknown";
+export { qvMuFileVideo } from "./file-video";
+export { qvMuFileWord } from "./file-word";
+export { qvMuFileXls } from "./file-xls";
+export { qvMuGoogle } from "./google";
+export { qvMuGoogleCalendar } from "./google-calendar";
+export { qvMuGoogleDoc } from "./google-doc";
+export { qvMuGoogleExcel } from "./google-excel";
+export { qvMuGoogleSlide } from "./google-slide";
+export { qvMuLaptop } from "./laptop";
+export { qvMuLogo } from "./logo";
+export { qvMuLogoBrain } from "./logo-brain";
+export { qvMuLogoGrey } from "./logo-grey";
+export { qvMuLogoPersonal } from "./logo-personal";
+export { qvMuPlus } from "./plus";
+export { qvMuTask } from "./task";
