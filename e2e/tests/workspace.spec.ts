@@ -76,13 +76,6 @@ test.beforeEach(async () => {
 const members = (page: Page) => page.getByTestId("members").locator("li");
 const spaces = (page: Page) => page.getByTestId("spaces").locator("li");
 
-/** Whether the stand-in's schema has a mutation root field (the team operations are still to come there). */
-async function hasMutation(page: Page, field: string): Promise<boolean> {
-  const res = await page.request.post(`${base}/`, { data: { query: "{ __type(name: \"Mutation\") { fields { name } } }" } });
-  const body = await res.json();
-  return (body.data?.__type?.fields ?? []).some((f: { name: string }) => f.name === field);
-}
-
 test("the signed-in user, the team, its members with the assistant, and the spaces show from the seed", async ({ page, context }) => {
   await standIn.signIn(context);
   await page.goto(`${base}/overview`);
@@ -117,7 +110,6 @@ test("a new space shows at once and stays after the server has answered", async 
 });
 
 test("a change of team loads the other team's host", async ({ page, context }) => {
-  test.skip(!(await hasMutation(page, "updateTeam")), "the stand-in does not serve updateTeam yet");
   await standIn.seed({ Team: [{ id: SECOND_TEAM, name: "Second Team", url: "second", users: [standIn.seedInfo.users.demo], invited: [] }] });
   await standIn.signIn(context);
   let loads = 0;
@@ -135,14 +127,16 @@ test("a change of team loads the other team's host", async ({ page, context }) =
 });
 
 test("a team whose stored address is not a plain host label is never loaded", async ({ page, context }) => {
-  test.skip(!(await hasMutation(page, "updateTeam")), "the stand-in does not serve updateTeam yet");
   await standIn.seed({ Team: [{ id: SECOND_TEAM, name: "Odd Team", url: "evil.example/phish?", users: [standIn.seedInfo.users.demo], invited: [] }] });
   await standIn.signIn(context);
   let loads = 0;
   page.on("load", () => loads++);
   await page.goto(`${base}/overview`);
+  const since = Date.now();
   await page.getByRole("button", { name: "Switch to Odd Team" }).click();
   await expect(page.getByTestId("toast").getByText("This team's address is not valid, so it cannot be opened.")).toBeVisible();
   expect(loads).toBe(1);
+  // The server was never asked to switch to it.
+  expect((await standIn.log({ kind: "graphql", since })).filter((e) => e.operation === "UpdateTeam")).toEqual([]);
   await expect(page).toHaveURL(`${base}/overview`);
 });

@@ -37,7 +37,7 @@ export const teamPage = {
   },
 };
 
-function refuse(): void {
+export function refuseTeamHost(): void {
   showToast({ variant: 'error', title: i18n.t('toasts.team'), description: i18n.t('workspace.invalid_team_host') });
 }
 
@@ -48,7 +48,7 @@ function refuse(): void {
 export function loadTeamHost(teamUrl: string | null | undefined, pathAndQuery: string, location: PageLocation = window.location): boolean {
   const origin = teamOrigin(teamUrl, location);
   if (!origin) {
-    refuse();
+    refuseTeamHost();
     return false;
   }
   teamPage.assign(`${origin}${pathAndQuery}`);

@@ -18,7 +18,7 @@ import { Icon, openDialog, qvWorkspace, showToast } from '../../vestrel';
 import { useParams } from '../use-params-wrapper';
 import { useCurrentUser, type ReadPolicy } from '../users/use-current-user';
 import { updateTeamCache } from './team-cache';
-import { loadTeamHost } from './team-host';
+import { loadTeamHost, refuseTeamHost, teamOrigin } from './team-host';
 import { useTeamCurrent } from './use-team-current';
 
 const userRef = (id: string): User => ({ __typename: 'User', id });
@@ -202,6 +202,11 @@ export function useTeam(fetchPolicy: ReadPolicy = 'cache-first') {
   const changeTeam = useCallback(
     async (chosen: Pick<Team, 'id' | 'url'>) => {
       if (!userId) return;
+      // Refuse before the server switches: a bad address must leave the current team as it is.
+      if (chosen.url != null && !teamOrigin(chosen.url)) {
+        refuseTeamHost();
+        return;
+      }
       const answer = await runUpdateTeam({ team: chosen.id, user: userId });
       if (!answer) return;
       const category = params.category ? `/${params.category}` : '';
