@@ -4,3 +4,5 @@ export * from "./spaces";
 export * from "./messages";
 export * from "./workspace";
 export * from "./signup";
+export * from "./live";
+export * from "./lists";

@@ -1,22 +1,11 @@
 import { useMemo, type CSSProperties, type ReactNode } from 'react';
 import { getSidebarThemeColors } from '../../../vestrel';
 import { useCurrentUser } from '../../../hooks/users/use-current-user';
+import { useSubscriptions } from '../../../hooks/subscriptions';
 import { getStateSetting, type UserSetting } from '../../../js/utils';
 import { SideBar } from './SideBar/SideBar';
 import { SlideBar } from './SlideBar';
 import { TopBar } from './TopBar';
-
-// The live-update subscriptions come from the data layer's folder; found by
-// name so the frame builds before that folder is complete.
-type SubscriptionsModule = { useSubscriptions?: () => void };
-const subscriptionModules = import.meta.glob<SubscriptionsModule>(
-  ['../../../hooks/subscriptions/*.ts', '../../../hooks/subscriptions/*.tsx', '!../../../hooks/subscriptions/*.test.*'],
-  { eager: true },
-);
-const noSubscriptions = () => {};
-export const useSubscriptions: () => void =
-  Object.values(subscriptionModules).find((m) => typeof m.useSubscriptions === 'function')?.useSubscriptions ?? noSubscriptions;
-export const subscriptionsAvailable = useSubscriptions !== noSubscriptions;
 
 /** The frame around the page: rail and panel, top bar, page with the AI bar, right drawer. */
 export function Layout({ children }: { children?: ReactNode }) {

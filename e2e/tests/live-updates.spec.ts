@@ -1,0 +1,258 @@
+import { expect as baseExpect, test as base, type APIRequestContext, type Page } from "@playwright/test";
+import { execFileSync, spawn, type ChildProcess } from "node:child_process";
+import net from "node:net";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { test as appTest, expect as appExpect } from "../support/fixtures.ts";
+import { StandIn } from "../support/stand-in.ts";
+
+// The live-updates harness page (a board and a conversation read from the
+// cache) runs against a stand-in of its own; the start-up prefetch is watched
+// on the real client.
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, "../..");
+const harnessDir = path.join(os.tmpdir(), `tessarune-live-harness-${process.pid}`);
+const seedId = (n: number) => "5eed" + n.toString(16).padStart(20, "0");
+const ENGINEERING = seedId(20);
+const PRIVAT = seedId(30);
+const ALEX_EMAIL = "alex@tessarune.test";
+const DEMO_EMAIL = "demo@tessarune.test";
+
+const test = base.extend<{ standIn: StandIn }>({
+  standIn: async ({ playwright }, use) => {
+    const api = await playwright.request.newContext();
+    const standIn = new StandIn(api, harnessBase);
+    await standIn.reset();
+    await use(standIn);
+    await api.dispose();
+  },
+});
+const expect = baseExpect;
+
+let harnessStandIn: ChildProcess | undefined;
+let harnessBase = "";
+
+async function freePort(): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address() as net.AddressInfo;
+      server.close(() => resolve(port));
+    });
+    server.on("error", reject);
+  });
+}
+
+test.describe("live updates on the harness page", () => {
+  test.describe.configure({ mode: "serial" });
+
+  test.beforeAll(async () => {
+    test.setTimeout(120_000);
+    execFileSync(path.join(root, "web/node_modules/.bin/vite"), ["build", "--config", "src/utils/cache-update/harness/vite.config.ts", "--logLevel", "error"], {
+      cwd: path.join(root, "web"),
+      env: { ...process.env, HARNESS_OUT_DIR: harnessDir },
+      stdio: "inherit",
+    });
+    const port = await freePort();
+    harnessBase = `http://127.0.0.1:${port}`;
+    harnessStandIn = spawn(path.join(root, "stand-in/node_modules/.bin/tsx"), ["src/main.ts"], {
+      cwd: path.join(root, "stand-in"),
+      env: { ...process.env, STANDIN_TEST: "1", STANDIN_HTTP_PORT: String(port), STANDIN_HTTPS: "0", STANDIN_WEB_DIST: harnessDir },
+      stdio: ["ignore", "pipe", "inherit"],
+    });
+    await new Promise<void>((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error("stand-in did not start")), 30_000);
+      harnessStandIn!.stdout!.on("data", (chunk: Buffer) => {
+        if (chunk.toString().includes("[stand-in] ready")) {
+          clearTimeout(timer);
+          resolve();
+        }
+      });
+      harnessStandIn!.on("exit", (code) => reject(new Error(`stand-in exited with ${code}`)));
+    });
+  });
+
+  test.afterAll(() => {
+    harnessStandIn?.kill("SIGTERM");
+  });
+
+  // Counts synthesised tones: the message sound is two notes.
+  async function countTones(page: Page) {
+    await page.addInitScript(() => {
+      const w = window as unknown as { __tones: number };
+      w.__tones = 0;
+      const original = AudioContext.prototype.createOscillator;
+      AudioContext.prototype.createOscillator = function (this: AudioContext) {
+        w.__tones++;
+        return original.call(this);
+      };
+    });
+  }
+  const tones = (page: Page) => page.evaluate(() => (window as unknown as { __tones: number }).__tones);
+
+  async function openHarness(page: Page, standIn: StandIn) {
+    await countTones(page);
+    await standIn.signInAs(page.context(), DEMO_EMAIL);
+    await page.goto(`${harnessBase}/?space=${ENGINEERING}&privat=${PRIVAT}`);
+    await expect(page.locator("body[data-ready='1']")).toBeAttached();
+    await expect(page.locator("[data-column]")).toHaveCount(4);
+    await expect(page.getByTestId("task-row").first()).toBeVisible();
+    // The subscriptions are open once the socket carries them.
+    await expect.poll(async () => (await standIn.sockets()).subscriptions, { timeout: 10_000 }).toBeGreaterThanOrEqual(12);
+  }
+
+  const column = (page: Page, name: string) => page.locator(`[data-column][data-name="${name}"]`);
+  const harness = <T>(page: Page, fn: string, ...args: unknown[]) =>
+    page.evaluate(([f, a]) => (window as any).harness[f as string](...(a as unknown[])), [fn, args] as const) as Promise<T>;
+
+  async function stateIds(standIn: StandIn): Promise<Record<string, string>> {
+    const states = await standIn.records<{ id: string; value: string; project: string }>("StateProject");
+    return Object.fromEntries(states.filter((s) => s.project === ENGINEERING).map((s) => [s.value, s.id]));
+  }
+
+  test("an optimistic row is replaced by the server's copy in one row, even when the push comes first", async ({ page, standIn }) => {
+    await openHarness(page, standIn);
+    const states = await stateIds(standIn);
+    const todo = column(page, "To do");
+    const before = await todo.getByTestId("task-row").count();
+
+    await standIn.delay(1500, { operation: "SetTask", times: 1 });
+    const created = harness<{ id: string; error?: string }>(page, "createTask", "Ship the harness", states["To do"]);
+    await expect(todo.getByText("Ship the harness")).toHaveCount(1);
+    const id = await todo.getByText("Ship the harness").getAttribute("data-id");
+    expect(id).toMatch(/^c[0-9a-z]{24}$/);
+
+    // The server's copy arrives on the socket while the answer is still held back.
+    await standIn.push("subTask", { id, name: "Ship the harness", project: ENGINEERING, stateProject: states["To do"], users: [], deletedAt: null });
+    await page.waitForTimeout(200);
+    await expect(todo.getByText("Ship the harness")).toHaveCount(1);
+
+    const outcome = await created;
+    expect(outcome).toEqual({ id });
+    await expect(todo.getByTestId("task-row")).toHaveCount(before + 1);
+    await expect(page.locator(`[data-testid=task-row][data-id="${id}"]`)).toHaveCount(1);
+  });
+
+  test('"Quota exceeded": the optimistic row disappears and a toast says so', async ({ page, standIn }) => {
+    await openHarness(page, standIn);
+    const states = await stateIds(standIn);
+    await standIn.delay(600, { operation: "SetTask", times: 1 });
+    await standIn.fail("SetTask", { message: "Quota exceeded" });
+    const created = harness<{ error?: string }>(page, "createTask", "Too much", states["Review"]);
+    await expect(column(page, "Review").getByText("Too much")).toBeVisible();
+    expect((await created).error).toContain("Quota exceeded");
+    await expect(page.getByText("Too much")).toHaveCount(0);
+    await expect(page.getByTestId("toast").filter({ hasText: "Quota exceeded" })).toBeVisible();
+  });
+
+  test("a task pushed with another state leaves its column and joins the other as its last item", async ({ page, standIn }) => {
+    await openHarness(page, standIn);
+    const states = await stateIds(standIn);
+    const task = (await standIn.records<{ id: string; name: string }>("Task")).find((t) => t.name === "Fix login redirect loop")!;
+    await expect(column(page, "To do").getByText(task.name)).toBeVisible();
+
+    await standIn.change("Task", task.id, { stateProject: states["Review"] }, { field: "subTask" });
+    await expect(column(page, "To do").getByText(task.name)).toHaveCount(0);
+    await expect(column(page, "Review").getByTestId("task-row").last()).toHaveText(task.name);
+  });
+
+  test("a record pushed with deletedAt disappears everywhere and stays gone after a reload", async ({ page, standIn }) => {
+    await openHarness(page, standIn);
+    const task = (await standIn.records<{ id: string; name: string }>("Task")).find((t) => t.name === "Write API docs")!;
+    await expect(page.getByText(task.name)).toBeVisible();
+
+    await standIn.change("Task", task.id, { deletedAt: new Date().toISOString() }, { field: "subTask" });
+    await expect(page.getByText(task.name)).toHaveCount(0);
+    await standIn.change("Project", seedId(21), { deletedAt: new Date().toISOString() }, { field: "subProject" });
+    await expect(page.locator(`#spaces li[data-id="${seedId(21)}"]`)).toHaveCount(0);
+
+    await page.reload();
+    await expect(page.locator("[data-column]")).toHaveCount(4);
+    await expect(page.getByTestId("task-row").first()).toBeVisible();
+    await expect(page.getByText(task.name)).toHaveCount(0);
+    await expect(page.locator(`#spaces li[data-id="${seedId(21)}"]`)).toHaveCount(0);
+  });
+
+  async function alexSays(request: APIRequestContext, text: string, type = "text") {
+    const signin = await request.post(`${harnessBase}/__test/signin`, { data: { email: ALEX_EMAIL } });
+    expect(signin.ok()).toBeTruthy();
+    const body = JSON.stringify([{ type: "paragraph", content: [{ type: "text", text }], children: [] }]);
+    const res = await request.post(`${harnessBase}/`, {
+      data: {
+        operationName: "SetMessage",
+        query: "mutation SetMessage($body: String, $privat: ID, $type: String) { setMessage(body: $body, privat: $privat, type: $type) { id } }",
+        variables: { body, privat: PRIVAT, type },
+      },
+    });
+    expect((await res.json()).data?.setMessage?.id).toBeTruthy();
+  }
+
+  test("another member's message sounds and toasts with author and text; own and activity messages do neither", async ({ page, standIn, playwright }) => {
+    await openHarness(page, standIn);
+    const alex = await playwright.request.newContext();
+    const toasts = page.getByTestId("toast");
+
+    await alexSays(alex, "Pipeline is green");
+    const toast = toasts.filter({ hasText: "Pipeline is green" });
+    await expect(toast).toBeVisible();
+    await expect(toast).toContainText("Alex Rivera: ");
+    await expect(toast.getByRole("button", { name: "Open" })).toBeVisible();
+    await expect.poll(() => tones(page)).toBe(2);
+    await expect(page.getByTestId("message-row").first()).toContainText("Pipeline is green");
+
+    await harness(page, "sendMessage", "My own words");
+    await expect(page.getByTestId("message-row").first()).toContainText("My own words");
+    await alexSays(alex, "Alex joined the call", "Activity");
+    await expect(page.getByTestId("message-row").first()).toContainText("Alex joined the call");
+    await page.waitForTimeout(500);
+    expect(await tones(page)).toBe(2);
+    await expect(toasts).toHaveCount(1);
+    await alex.dispose();
+  });
+
+  test("benchmark: 10,000 pushed task updates while the board is mounted", async ({ page, standIn }) => {
+    test.setTimeout(120_000);
+    await openHarness(page, standIn);
+    const figures = await harness<Record<string, number>>(page, "benchPushes", 10_000, 100);
+    console.log(`[bench] live task pushes: ${JSON.stringify(figures)}`);
+    expect(figures.count).toBe(10_000);
+    await expect(page.getByTestId("task-row")).toHaveCount(figures.rows);
+  });
+});
+
+appTest("the start-up prefetch: stage 1 before the first paint, then +0, +100 and +3000 ms", async ({ page, context, standIn }) => {
+  await standIn.signIn(context);
+  await standIn.clearLog();
+  await page.goto(`/${ENGINEERING}/docs`);
+  await appExpect(page.getByTestId("dashboard")).toBeVisible();
+  await page.waitForTimeout(3800);
+  const log = (await standIn.log({ kind: "graphql" })).filter((e) => e.operationType === "query");
+  const first = (name: string, vars?: Record<string, unknown>) =>
+    log.find((e) => e.operation === name && (!vars || JSON.stringify(e.variables) === JSON.stringify(vars)));
+
+  const stage1 = ["GetUser", "GetTeam", "GetProjects", "GetUsers", "GetPrivats", "GetTasksChat", "GetWalls"].map((n) => first(n));
+  for (const entry of stage1) appExpect(entry, "stage 1 request").toBeTruthy();
+  const stage2 = ["GetAiConversations", "GetNotifications", "GetEvents", "GetVideocalls", "GetTeams"].map((n) => first(n)!);
+  for (const entry of stage2) appExpect(entry, "stage 2 request").toBeTruthy();
+  const stage3 = [first("GetFiles", {}), first("GetUsers", { project: ENGINEERING }), first("GetTags", { project: ENGINEERING })];
+  for (const entry of stage3) appExpect(entry, "stage 3 request").toBeTruthy();
+  const stage4 = first("GetMeetingrooms");
+  appExpect(stage4, "stage 4 request").toBeTruthy();
+
+  // The stages' timers start in the same turn as the states' requests, right after stage 1 answered.
+  const end1 = Math.max(...stage1.map((e) => e!.t));
+  const t0 = first("GetStatesProject")!.t;
+  const start2 = Math.min(...stage2.map((e) => e.t));
+  const start3 = Math.min(...stage3.map((e) => e!.t));
+  appExpect(t0).toBeGreaterThanOrEqual(end1);
+  appExpect(start2 - t0).toBeGreaterThanOrEqual(0);
+  appExpect(start2 - t0).toBeLessThan(400);
+  appExpect(start3 - t0).toBeGreaterThanOrEqual(100);
+  appExpect(start3 - t0).toBeLessThan(500);
+  appExpect(stage4!.t - t0).toBeGreaterThanOrEqual(3000);
+  appExpect(stage4!.t - t0).toBeLessThan(4200);
+  // Conversation histories follow, one after another.
+  appExpect(log.filter((e) => e.operation === "GetMessages").length).toBeGreaterThan(0);
+});

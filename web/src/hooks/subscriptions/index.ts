@@ -1,0 +1,2 @@
+export * from "./use-subscriptions";
+export { requestUnreadRecount } from "./unread-recount";

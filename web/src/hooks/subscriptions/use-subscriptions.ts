@@ -1,0 +1,196 @@
+import { useEffect, useRef } from "react";
+import type { ApolloClient, DocumentNode } from "@apollo/client";
+import { useApolloClient, useQuery, useSubscription } from "@apollo/client/react";
+import { useTranslation } from "react-i18next";
+import { useNavigate } from "react-router";
+import { useParams } from "../use-params-wrapper";
+import { GET_TEAM, GET_USER } from "../../js/graphql/workspace";
+import { GET_PROJECTS, SUB_PROJECT } from "../../js/graphql/spaces";
+import {
+  SUB_DOC,
+  SUB_EVENT,
+  SUB_FILE,
+  SUB_FOLDER,
+  SUB_GITHUB_INSTALLATION,
+  SUB_MESSAGE,
+  SUB_PRIVAT,
+  SUB_REACTION,
+  SUB_TASK,
+  SUB_TEAM,
+  SUB_USER,
+} from "../../js/graphql/live";
+import type { Project } from "../../js/types";
+import { getCookie, readUserCookie } from "../../utils/cookies";
+import {
+  updateDocCache,
+  updateEventCache,
+  updateFileCache,
+  updateFolderCache,
+  updateGithubInstallationCache,
+  updatePrivatCache,
+  updateReactionCache,
+  updateSpaceCache,
+  updateTaskCache,
+  updateTeamCache,
+  updateUserCache,
+} from "../../utils/cache-update";
+import { sortProjects } from "../spaces/sort-projects";
+import { handlePushedMessage } from "./message-toast";
+import { FIRST_RECOUNT_DELAY_MS, requestUnreadRecount, setActiveChatReader } from "./unread-recount";
+
+type Payload = Record<string, any>;
+type Handler = (client: ApolloClient, payload: Payload) => void;
+
+const hasUserCookie = () => getCookie("user") !== null;
+
+/** Ids read from the cache only: the prefetch puts them there before the dashboard mounts. */
+function useCachedIds() {
+  // Only the ids are needed, so a record cached with fewer fields still counts.
+  const { data: team } = useQuery(GET_TEAM, { fetchPolicy: "cache-only", returnPartialData: true });
+  const { data: user } = useQuery(GET_USER, { fetchPolicy: "cache-only", returnPartialData: true });
+  return { teamId: team?.getTeam?.id, userId: user?.getUser?.id };
+}
+
+/** Opens one subscription while `open` holds; each non-empty payload goes to `handle`. */
+function useLive(query: DocumentNode, open: boolean, handle: Handler, variables?: Record<string, unknown>) {
+  const client = useApolloClient();
+  const latest = useRef(handle);
+  latest.current = handle;
+  useSubscription(query, {
+    skip: !open,
+    variables,
+    onData: ({ data }) => {
+      const root = data.data as Record<string, Payload | null> | undefined;
+      const payload = root ? Object.values(root)[0] : null;
+      if (!payload || (typeof payload === "object" && Object.keys(payload).length === 0)) return;
+      latest.current(client, payload);
+    },
+    onError: () => undefined,
+  });
+}
+
+export function useMessageSubscription() {
+  const { t } = useTranslation();
+  const open = hasUserCookie();
+  useLive(SUB_MESSAGE, open, (client, message) => handlePushedMessage(client, message, readUserCookie()?.id, t("general.open")));
+}
+
+export function usePrivatSubscription() {
+  useLive(SUB_PRIVAT, true, (client, privat) => {
+    if (!privat.id || !privat.name) {
+      console.warn("Malformed private conversation push", privat);
+      return;
+    }
+    updatePrivatCache(client, privat);
+    requestUnreadRecount(client);
+  });
+}
+
+/** Where to go when the shown space no longer lists the user: the first space left, keeping the category. */
+export function pathAfterRemoval(spaces: Project[], category?: string): string {
+  const first = spaces[0];
+  // With no space left, the overview of all spaces.
+  const base = first ? `/${first.id}` : "/overview";
+  return category ? `${base}/${category}` : base;
+}
+
+export function useProjectSubscription() {
+  const navigate = useNavigate();
+  const { project, category } = useParams();
+  const route = useRef({ project, category });
+  route.current = { project, category };
+  useLive(SUB_PROJECT, true, (client, space) => {
+    updateSpaceCache(client, space);
+    const me = readUserCookie()?.id;
+    const shown = route.current.project;
+    if (me && shown && shown === space.id && Array.isArray(space.users) && !space.users.some((u: Payload) => (u?.id ?? u) === me)) {
+      const spaces = (client.readQuery<{ getProjects: Project[] | null }>({ query: GET_PROJECTS })?.getProjects ?? []).filter(
+        (p) => p && p.id !== space.id && !p.deletedAt && (p.users ?? []).some((u) => u?.id === me),
+      );
+      navigate(pathAfterRemoval(sortProjects(spaces), route.current.category));
+    }
+    requestUnreadRecount(client);
+  });
+}
+
+export function useTaskSubscription() {
+  const { teamId } = useCachedIds();
+  useLive(
+    SUB_TASK,
+    !!teamId,
+    (client, task) => {
+      updateTaskCache(client, task);
+      requestUnreadRecount(client);
+    },
+    { team: teamId },
+  );
+}
+
+export function useFileSubscription() {
+  const { teamId } = useCachedIds();
+  useLive(SUB_FILE, !!teamId, (client, file) => updateFileCache(client, file), { team: teamId });
+}
+
+export function useFolderSubscription() {
+  const { teamId } = useCachedIds();
+  useLive(SUB_FOLDER, !!teamId, (client, folder) => updateFolderCache(client, folder), { team: teamId });
+}
+
+export function useDocSubscription() {
+  const { teamId } = useCachedIds();
+  useLive(SUB_DOC, !!teamId, (client, doc) => updateDocCache(client, doc), { team: teamId });
+}
+
+export function useEventSubscription() {
+  useLive(SUB_EVENT, hasUserCookie(), (client, event) => updateEventCache(client, event));
+}
+
+// A pushed team other than the current one only refreshes the team list: it
+// never replaces the current team nor reloads the page; only an explicit team
+// change does that.
+export function useTeamSubscription() {
+  const { userId } = useCachedIds();
+  useLive(SUB_TEAM, !!userId, (client, team) => updateTeamCache(client, team, userId), { user: userId });
+}
+
+export function useUserSubscription() {
+  const { teamId } = useCachedIds();
+  useLive(SUB_USER, !!teamId, (client, user) => updateUserCache(client, user), { team: teamId });
+}
+
+export function useReactionSubscription() {
+  useLive(SUB_REACTION, hasUserCookie(), (client, reaction) => updateReactionCache(client, reaction));
+}
+
+export function useGithubInstallationSubscription() {
+  useLive(SUB_GITHUB_INSTALLATION, hasUserCookie(), (client, installation) => updateGithubInstallationCache(client, installation));
+}
+
+/** The dashboard's live updates: mounted once by the dashboard layout. */
+export function useSubscriptions(): void {
+  const client = useApolloClient();
+  const { chatid } = useParams();
+  const chat = useRef(chatid);
+  chat.current = chatid;
+
+  useEffect(() => {
+    setActiveChatReader(() => chat.current);
+  }, []);
+
+  useEffect(() => {
+    requestUnreadRecount(client, FIRST_RECOUNT_DELAY_MS);
+  }, [client]);
+
+  useMessageSubscription();
+  usePrivatSubscription();
+  useProjectSubscription();
+  useTaskSubscription();
+  useFileSubscription();
+  useFolderSubscription();
+  useDocSubscription();
+  useEventSubscription();
+  useTeamSubscription();
+  useUserSubscription();
+  useReactionSubscription();
+  useGithubInstallationSubscription();
+}

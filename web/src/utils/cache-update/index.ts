@@ -1,0 +1,3 @@
+export * from "./update-utils";
+export * from "./delete-utils";
+export * from "./find-utils";

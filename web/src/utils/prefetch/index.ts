@@ -1,0 +1,2 @@
+export * from "./prefetch";
+export * from "./route-chunk";

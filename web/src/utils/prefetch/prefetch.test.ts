@@ -1,0 +1,137 @@
+import { ApolloClient, ApolloLink, InMemoryCache } from "@apollo/client";
+import { Observable } from "rxjs";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { typePolicies } from "../data-layer/cache-policies";
+import { boardGrouping, prefetchInitialData, routeChunkFor, topConversations } from ".";
+
+const SPACE = "a".repeat(24);
+type Call = { op: string; vars: Record<string, unknown>; at: number };
+
+const ANSWERS: Record<string, (vars: Record<string, unknown>) => unknown> = {
+  GetTeam: () => ({ getTeam: { __typename: "Team", id: "t1", logo: null, url: "app", name: "T", storage: 0, ambientAnswers: false, brainMention: false, reportsAi: false, meetingAssistant: false, onboarding: null, users: [], createdAt: null } }),
+  GetProjects: () => ({ getProjects: [{ __typename: "Project", id: SPACE, name: "S", isPersonal: false, logo: null, color: null, position: 1, updated: null, unread: 0, lastMessage: null, createdAt: null, deletedAt: null, users: [] }] }),
+  GetStatesProject: () => ({ getStatesProject: ["s1", "s2", "s3"].map((id, position) => ({ __typename: "StateProject", id, value: id, position, icon: 0 })) }),
+};
+
+function recordingClient(calls: Call[], failTeam = false) {
+  const link = new ApolloLink((operation) => {
+    calls.push({ op: operation.operationName ?? "", vars: operation.variables, at: Date.now() });
+    return new Observable((observer) => {
+      if (failTeam && operation.operationName === "GetTeam") {
+        observer.error(new Error("down"));
+        return;
+      }
+      const answer = ANSWERS[operation.operationName ?? ""];
+      const root = (operation.query.definitions[0] as any).selectionSet.selections[0].name.value;
+      observer.next({ data: answer ? (answer(operation.variables) as any) : { [root]: [] } });
+      observer.complete();
+    });
+  });
+  return new ApolloClient({ link, cache: new InMemoryCache({ typePolicies }) });
+}
+
+const ops = (calls: Call[]) => calls.map((c) => c.op);
+
+describe("prefetchInitialData", () => {
+  beforeEach(() => {
+    vi.useFakeTimers({ now: 1_000_000 });
+    document.cookie = "user=" + encodeURIComponent(JSON.stringify({ id: "u1" }));
+    localStorage.clear();
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+    document.cookie = "user=; expires=Thu, 01 Jan 1970 00:00:00 GMT";
+  });
+
+  it.each(["/meetingroom/abc", "/doceditor/x"])("does nothing on %s", async (path) => {
+    const calls: Call[] = [];
+    expect(await prefetchInitialData(recordingClient(calls), path)).toBe(false);
+    expect(calls).toEqual([]);
+  });
+
+  it("does nothing without the user cookie", async () => {
+    document.cookie = "user=; expires=Thu, 01 Jan 1970 00:00:00 GMT";
+    const calls: Call[] = [];
+    expect(await prefetchInitialData(recordingClient(calls), "/overview")).toBe(false);
+    expect(calls).toEqual([]);
+  });
+
+  it("on /overview: stage 1, then stages at +0, +100 and +3000 ms", async () => {
+    const calls: Call[] = [];
+    expect(await prefetchInitialData(recordingClient(calls), "/overview")).toBe(true);
+    const stage1 = ops(calls);
+    expect(stage1).toEqual(
+      expect.arrayContaining(["GetUser", "GetTeam", "GetProjects", "GetUsers", "GetPrivats", "GetTasksChat", "GetFiles", "GetWalls", "GetTasks", "GetStatesProject"]),
+    );
+    expect(calls.find((c) => c.op === "GetTasks")!.vars).toEqual({ duedate: "recently", first: 10, skip: 0 });
+    expect(calls.find((c) => c.op === "GetFiles")!.vars).toEqual({});
+    const n1 = calls.length;
+
+    await vi.advanceTimersByTimeAsync(0);
+    expect(ops(calls.slice(n1))).toEqual(["GetAiConversations", "GetNotifications", "GetEvents", "GetVideocalls", "GetTeams"]);
+    expect(calls.find((c) => c.op === "GetNotifications")!.vars).toEqual({ first: 20 });
+    const n2 = calls.length;
+
+    await vi.advanceTimersByTimeAsync(99);
+    expect(calls.length).toBe(n2);
+    await vi.advanceTimersByTimeAsync(1);
+    // Already cached with the same variables: no request goes out again.
+    expect(ops(calls.slice(n2))).toEqual([]);
+    await vi.advanceTimersByTimeAsync(2899);
+    const n3 = calls.length;
+    await vi.advanceTimersByTimeAsync(1);
+    expect(ops(calls.slice(n3))).toContain("GetMeetingrooms");
+  });
+
+  it("on a space's task board grouped by due date: five pages in key order", async () => {
+    localStorage.setItem(`filters_${SPACE}_tasks`, JSON.stringify({ group: "duedate" }));
+    const calls: Call[] = [];
+    await prefetchInitialData(recordingClient(calls), `/${SPACE}/tasks`);
+    expect(calls.filter((c) => c.op === "GetTasks").map((c) => c.vars.duedate)).toEqual(["today", "next7days", "overdue", "later", "unassigned"]);
+  });
+
+  it("grouped by section: one page per state, in stage 3", async () => {
+    const calls: Call[] = [];
+    await prefetchInitialData(recordingClient(calls), `/${SPACE}/tasks`);
+    expect(calls.filter((c) => c.op === "GetTasks")).toEqual([]);
+    await vi.advanceTimersByTimeAsync(100);
+    const pages = calls.filter((c) => c.op === "GetTasks");
+    expect(pages.map((c) => c.vars)).toEqual(["s1", "s2", "s3"].map((s) => ({ project: SPACE, stateProject: s, first: 10, skip: 0 })));
+  });
+
+  it("a failed GET_TEAM ends the prefetch with false and starts no stage", async () => {
+    const calls: Call[] = [];
+    expect(await prefetchInitialData(recordingClient(calls, true), "/overview")).toBe(false);
+    const n = calls.length;
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(calls.length).toBe(n);
+  });
+});
+
+describe("helpers", () => {
+  it("topConversations keeps the ten latest and skips a task chat without messages", () => {
+    const privats = Array.from({ length: 11 }, (_, i) => ({ id: `p${i}`, lastMessage: `2026-01-${String(i + 10).padStart(2, "0")}` }));
+    const tasks = [{ id: "silent", lastMessage: "2026-12-01", createdAt: "2026-12-01" }];
+    const ai = [{ id: "ai", lastMessage: null, createdAt: "2026-11-01" }];
+    const top = topConversations({ privats, tasks, ai });
+    expect(top).toHaveLength(10);
+    expect(top[0]).toEqual({ kind: "ai", id: "ai", at: "2026-11-01" });
+    expect(top.map((c) => c.id)).not.toContain("silent");
+  });
+
+  it.each([
+    ["/chats/x", "chat"],
+    [`/${SPACE}/tasks`, "tasks"],
+    ["/overview/docs", "docs"],
+    ["/overview/files", "files"],
+    ["/overview/meets", "meets"],
+    ["/overview/profile", "settings"],
+    ["/overview", "home"],
+  ])("route %s preloads %s", (path, chunk) => expect(routeChunkFor(path)).toBe(chunk));
+
+  it("board grouping: section when absent or unreadable, duedate without a space", () => {
+    expect(boardGrouping(undefined)).toBe("duedate");
+    localStorage.setItem(`filters_${SPACE}_tasks`, "{bad");
+    expect(boardGrouping(SPACE)).toBe("section");
+  });
+});

@@ -1,0 +1,2 @@
+export { calculateUnreadCounts } from "./calculate-unread-counts";
+export { setNotificationFavicon, useFaviconNotification } from "./unread-indicator";
