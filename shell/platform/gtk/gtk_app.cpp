@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/gtk/bridge_host.hpp"
 #include "platform/gtk/gtk_internal.hpp"
 
 namespace tessarune::platform::gtk {
@@ -106,7 +107,10 @@ Result<> GtkShellWindow::hide() {
 GtkApp::GtkApp(BuilderSettings settings, std::unique_ptr<const context::AppContext> context, GtkApplication* app)
     : settings_(std::move(settings)), context_(std::move(context)), app_(app) {}
 
-GtkApp::~GtkApp() { g_object_unref(app_); }
+GtkApp::~GtkApp() {
+  bridge_.reset();
+  g_object_unref(app_);
+}
 
 GDBusConnection* GtkApp::bus() const { return g_application_get_dbus_connection(G_APPLICATION(app_)); }
 
@@ -196,6 +200,8 @@ Result<Window*> GtkApp::create_window(const WindowSpec& spec) {
                    }),
                    w);
 
+  w->set_content(content.get());
+  if (bridge_) bridge_->attach(*w, content.get());
   for (auto& handler : settings_.web_view_handlers) handler(WebViewInfo{spec.label, view});
   webkit_web_view_load_uri(view, spec.url.c_str());
   gtk_widget_show_all(window);
@@ -210,6 +216,7 @@ gboolean GtkApp::on_delete(GtkShellWindow& window) {
 
 void GtkApp::on_destroy(GtkShellWindow& window) {
   send_window_event(window, WindowEvent{WindowEventKind::Destroyed});
+  if (bridge_) bridge_->detach(window);
   // The widgets may still signal while they are torn down; this object goes now.
   g_signal_handlers_disconnect_by_data(window.gtk_window(), &window);
   g_signal_handlers_disconnect_by_data(window.web_view(), &window);
@@ -223,6 +230,7 @@ void GtkApp::on_focus(GtkShellWindow& window, bool in) {
 }
 
 void GtkApp::on_load_changed(GtkShellWindow& window, WebKitLoadEvent event) {
+  if (event == WEBKIT_LOAD_COMMITTED && bridge_) bridge_->page_committed(window);
   if (event != WEBKIT_LOAD_FINISHED) return;
   window.count_load();
 #ifdef TESSARUNE_TEST_HOOKS
@@ -296,6 +304,7 @@ Result<std::shared_ptr<TrayIcon>> GtkApp::build_tray_icon(TrayIconSpec spec) {
 
 void GtkApp::start() {
   init_web_context();
+  bridge_ = std::make_unique<BridgeHost>(*this, settings_.facilities);
 #ifdef TESSARUNE_TEST_HOOKS
   test_hooks::install(*this);
 #endif
@@ -354,6 +363,7 @@ void GtkApp::run(RunEventHandler handler) {
     if (w->gtk_window()) open.push_back(GTK_WIDGET(w->gtk_window()));
   }
   for (GtkWidget* widget : open) gtk_widget_destroy(widget);
+  bridge_.reset();
   trays_.clear();
   std::fflush(stdout);
   std::exit(exit_status_.value_or(status));

@@ -16,6 +16,7 @@
 namespace tessarune::platform::gtk {
 
 class GtkApp;
+class BridgeHost;
 
 class GtkShellWindow : public Window {
  public:
@@ -31,6 +32,8 @@ class GtkShellWindow : public Window {
   GtkWindow* gtk_window() const { return window_; }
   WebKitWebView* web_view() const { return view_; }
   unsigned load_count() const { return load_count_; }
+  WebKitUserContentManager* content() const { return content_; }
+  void set_content(WebKitUserContentManager* content) { content_ = content; }
   void count_load() { ++load_count_; }
   void forget_widgets() { window_ = nullptr, view_ = nullptr; }
 
@@ -39,6 +42,7 @@ class GtkShellWindow : public Window {
   std::string label_;
   GtkWindow* window_;
   WebKitWebView* view_;
+  WebKitUserContentManager* content_ = nullptr;  // owned by the web view
   unsigned load_count_ = 0;
 };
 
@@ -74,6 +78,10 @@ class ShellTray : public TrayIcon {
   const std::string& id() const override { return spec_.id; }
   AppHandle& app_handle() override;
   virtual const char* kind() const = 0;
+
+  // Pages change the image and the tooltip through the script bridge.
+  virtual void set_image(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> rgba) = 0;
+  virtual void set_tooltip(std::string text) = 0;
 
   void dispatch(const TrayEvent& event);
   void dispatch_menu(const std::string& item_id);
@@ -142,6 +150,8 @@ class GtkApp : public App {
   RunEventHandler run_handler_;
   bool started_ = false;
   std::optional<int> exit_status_;
+  // Last: it goes first, while the windows it serves still exist.
+  std::unique_ptr<BridgeHost> bridge_;
 };
 
 #ifdef TESSARUNE_TEST_HOOKS

@@ -84,6 +84,20 @@ class StatusNotifierTray : public ShellTray {
 
   const char* kind() const override { return "status-notifier"; }
 
+  void set_image(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> rgba) override {
+    spec_.icon_width = width;
+    spec_.icon_height = height;
+    spec_.icon_rgba = std::move(rgba);
+    if (pixmaps_) g_variant_unref(pixmaps_);
+    pixmaps_ = g_variant_ref_sink(make_pixmaps());
+    emit("NewIcon");
+  }
+
+  void set_tooltip(std::string text) override {
+    spec_.tooltip = std::move(text);
+    emit("NewToolTip");
+  }
+
   bool start(std::string& error) {
     static const GDBusInterfaceVTable vtable{&StatusNotifierTray::on_method, &StatusNotifierTray::on_property,
                                              nullptr, {}};
@@ -154,6 +168,11 @@ class StatusNotifierTray : public ShellTray {
     dbusmenu_server_set_root(menu_server_.get(), root.get());
   }
 
+  void emit(const char* signal) {
+    if (object_id_) g_dbus_connection_emit_signal(bus_, nullptr, kItemPath, "org.kde.StatusNotifierItem", signal,
+                                                  nullptr, nullptr);
+  }
+
   void register_with_watcher() {
     if (!name_owned_) return;
     g_dbus_connection_call(bus_, kWatcherName, "/StatusNotifierWatcher", kWatcherName, "RegisterStatusNotifierItem",
@@ -220,10 +239,7 @@ G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 class StatusIconTray : public ShellTray {
  public:
   StatusIconTray(GtkApp& app, TrayIconSpec spec) : ShellTray(app, std::move(spec)) {
-    GBytes* bytes = g_bytes_new(spec_.icon_rgba.data(), spec_.icon_rgba.size());
-    GObjectPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, int(spec_.icon_width),
-                                                           int(spec_.icon_height), int(spec_.icon_width) * 4));
-    g_bytes_unref(bytes);
+    GObjectPtr<GdkPixbuf> pixbuf = make_pixbuf();
     icon_ = gtk_status_icon_new_from_pixbuf(pixbuf.get());
     gtk_status_icon_set_tooltip_text(icon_, spec_.tooltip.c_str());
     gtk_status_icon_set_title(icon_, app.context().config.product_name.c_str());
@@ -239,7 +255,28 @@ class StatusIconTray : public ShellTray {
   }
   const char* kind() const override { return "status-icon"; }
 
+  void set_image(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> rgba) override {
+    spec_.icon_width = width;
+    spec_.icon_height = height;
+    spec_.icon_rgba = std::move(rgba);
+    GObjectPtr<GdkPixbuf> pixbuf = make_pixbuf();
+    gtk_status_icon_set_from_pixbuf(icon_, pixbuf.get());
+  }
+
+  void set_tooltip(std::string text) override {
+    spec_.tooltip = std::move(text);
+    gtk_status_icon_set_tooltip_text(icon_, spec_.tooltip.c_str());
+  }
+
  private:
+  GObjectPtr<GdkPixbuf> make_pixbuf() const {
+    GBytes* bytes = g_bytes_new(spec_.icon_rgba.data(), spec_.icon_rgba.size());
+    GObjectPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, int(spec_.icon_width),
+                                                           int(spec_.icon_height), int(spec_.icon_width) * 4));
+    g_bytes_unref(bytes);
+    return pixbuf;
+  }
+
   // Press is down, release is up.
   static gboolean on_button(GtkStatusIcon*, GdkEventButton* event, gpointer d) {
     auto* self = static_cast<StatusIconTray*>(d);

@@ -1,0 +1,346 @@
+#!/usr/bin/python3
+"""GUI tests of the script bridge and the desktop facilities, on the real program. One case per process:
+
+    gui_bridge_test.py CASE
+
+Same environment as gui_test.py, whose session helpers these cases use."""
+import json
+import os
+import subprocess
+import sys
+import time
+
+from gi.repository import Gio, GLib
+
+import gui_test as g
+from gui_test import Failure, check, stays, wait_for
+
+ACL = "Command {} not allowed by ACL"
+NOT_FOUND = "Command {} not found"
+LOCAL = g.START_URL
+
+
+def invoke(s, label, cmd, args=None):
+    """Calls a shell command from the page in window `label`, as the web client does; returns (ok, value)."""
+    script = """
+        try { return {ok: true, value: await window.__TESSARUNE__.invoke(%s, %s)}; }
+        catch (e) { return {ok: false, value: String(e)}; }""" % (json.dumps(cmd), json.dumps(args or {}))
+    r = json.loads(s.eval(label, script))
+    return r["ok"], r.get("value")
+
+
+def expect_error(s, label, cmd, message, args=None):
+    ok, value = invoke(s, label, cmd, args)
+    check(not ok and value == message, f"{label} {cmd}: expected error {message!r}, got {ok} {value!r}")
+
+
+def open_refused_window(s, label="window-1712345678901-a3f9c"):
+    # A window of the helper's default label: the permission set gives it nothing.
+    s.hooks("OpenWindow", GLib.Variant("(sss)", (label, "Other", LOCAL)))
+    wait_for(f"{label} to load", lambda: s.state(label)["loads"] >= 1)
+    return label
+
+
+def pump():
+    ctx = GLib.MainContext.default()
+    while ctx.pending():
+        ctx.iteration(False)
+
+
+# --- cases ---
+
+def case_bridge_answers(s):
+    s.start_app()
+    table = [
+        ("app.name", {}, True, "Tessarune"),
+        ("app.version", {}, True, "3.1.56"),
+        ("app.identifier", {}, True, g.APP_ID),
+        ("window.get_all_windows", {}, True, [{"label": "main"}]),
+        ("window.title", {}, True, "Tessarune"),
+        ("window.is_visible", {"label": "main"}, True, True),
+        ("window.hide", {}, False, ACL.format("window.hide")),
+        ("window.close", {}, False, ACL.format("window.close")),
+        ("window.set_title", {"title": "x"}, False, ACL.format("window.set_title")),
+        ("Window.Show", {}, False, ACL.format("Window.Show")),
+        ("menu.new", {}, False, NOT_FOUND.format("menu.new")),
+        ("window.show", {"label": "meeting-none"}, False, "Window meeting-none not found"),
+        ("path.join", {"paths": ["/a", "b/../c", "d"]}, True, "/a/c/d"),
+        ("path.basename", {"path": "/x/report.pdf", "ext": ".pdf"}, True, "report"),
+    ]
+    for cmd, args, ok, value in table:
+        got = invoke(s, "main", cmd, args)
+        check(got == (ok, value), f"{cmd} {args}: expected {(ok, value)}, got {got}")
+    # Only the isolated world holds the message handler: the page cannot go around the client.
+    check(s.eval("main", "return typeof (window.webkit && window.webkit.messageHandlers && "
+                         "window.webkit.messageHandlers.tessarune)") == '"undefined"',
+          "the message handler is visible to the page's own scripts")
+    # A window whose label the permission set does not name may call nothing.
+    other = open_refused_window(s)
+    for cmd in ("app.name", "window.get_all_windows", "window.set_badge_count"):
+        expect_error(s, other, cmd, ACL.format(cmd))
+
+
+def case_badge_signal(s):
+    s.start_app()
+    seen = []
+    s.bus.signal_subscribe(None, "com.canonical.Unity.LauncherEntry", "Update", None, None,
+                           Gio.DBusSignalFlags.NONE, lambda *a: seen.append(a[5].unpack()), )
+    pump()
+    app_uri = f"application://{g.APP_ID}.desktop"
+    for args, expected in (({"count": 3}, {"count": 3, "count-visible": True}),
+                           ({"count": 120}, {"count": 120, "count-visible": True}),
+                           ({}, {"count": 0, "count-visible": False})):
+        seen.clear()
+        check(invoke(s, "main", "window.set_badge_count", args) == (True, None), f"set_badge_count {args}")
+
+        def got():
+            pump()
+            return seen
+        wait_for(f"the launcher signal for {args}", got, timeout=10)
+        check(seen == [(app_uri, expected)], f"signal for {args}: {seen}")
+    # The no-ops of this desktop succeed.
+    for cmd, args in (("window.set_overlay_icon", {}), ("window.set_badge_label", {"value": "3"})):
+        check(invoke(s, "main", cmd, args) == (True, None), f"{cmd} did not succeed")
+    expect_error(s, "main", "window.set_badge_count", "Invalid args for command window.set_badge_count: "
+                 "`count` is out of range", {"count": -1})
+
+
+def case_iframe_cannot_call(s):
+    s.start_app()
+    # A frame of another origin (sandboxed: an opaque origin) tries every way to the shell it could have.
+    probe = """
+      const out = {};
+      out.client = typeof window.__TESSARUNE__;
+      out.handler = typeof (window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.tessarune);
+      try { out.top = typeof top.__TESSARUNE__.invoke; } catch (e) { out.top = e.name; }
+      try { out.parentDoc = typeof parent.document; } catch (e) { out.parentDoc = e.name; }
+      out.notification = typeof Notification === 'function' && Notification.toString().includes('[native code]');
+      parent.postMessage(JSON.stringify(out), '*');
+    """
+    script = """
+      const got = new Promise((resolve) => window.addEventListener('message', (e) => resolve(e.data), {once: true}));
+      const f = document.createElement('iframe');
+      f.sandbox = 'allow-scripts';
+      f.srcdoc = '<script>' + %s + '<\\/script>';
+      document.body.appendChild(f);
+      return JSON.parse(await got);""" % json.dumps(probe)
+    result = json.loads(s.eval("main", script))
+    check(result == {"client": "undefined", "handler": "undefined", "top": "SecurityError",
+                     "parentDoc": "SecurityError", "notification": True}, f"the frame reached something: {result}")
+    # Requests dispatched at the frame's own document reach no relay: nothing answers them.
+    quiet = """
+      const f = document.querySelector('iframe');
+      return await new Promise((resolve) => {
+        window.addEventListener('message', (e) => resolve(e.data), {once: true});
+        f.contentWindow.postMessage('go', '*');
+        setTimeout(() => resolve('timeout'), 3000);
+      });"""
+    s.eval("main", """document.querySelector('iframe').srcdoc = '<script>' + %s + '<\\/script>';
+      await new Promise((r) => document.querySelector('iframe').addEventListener('load', r, {once: true}));
+      return 1;""" % json.dumps("""
+        addEventListener('message', () => {
+          let answered = false;
+          document.addEventListener('tessarune-bridge:reply', () => { answered = true; });
+          document.dispatchEvent(new CustomEvent('tessarune-bridge:request',
+            {detail: JSON.stringify({id: 1, cmd: 'app.name', args: {}})}));
+          setTimeout(() => parent.postMessage(answered ? 'answered' : 'silent', '*'), 1000);
+        });"""))
+    check(json.loads(s.eval("main", quiet)) == "silent", "a request from the frame was answered")
+    # The same page's own world does reach the shell.
+    check(invoke(s, "main", "app.name") == (True, "Tessarune"), "the top frame lost the bridge")
+
+
+OPEN_MEETING = """
+  const label = %s, url = %s;
+  const b = window.__TESSARUNE__;
+  const windows = await b.invoke('window.get_all_windows');
+  if (windows.some((w) => w.label === label)) {
+    await Promise.all([b.invoke('window.show', {label}), b.invoke('window.set_focus', {label})]);
+    return 'brought forward';
+  }
+  let settle;
+  const event = new Promise((r) => { settle = r; });
+  const stops = await Promise.all(['window-created', 'window-error'].map(
+    (name) => b.listen(name, (m) => settle([m.event, m.target, m.payload]), {target: label})));
+  let answer;
+  try { await b.invoke('webview.create_webview_window', {label, url, title: 'Meeting', focus: true, visible: true});
+        answer = 'ok'; }
+  catch (e) { answer = String(e); }
+  const got = await Promise.race([event, new Promise((r) => setTimeout(() => r('no event'), 5000))]);
+  await Promise.all(stops.map((stop) => stop()));
+  return [answer, got];"""
+
+
+def open_meeting(s, label, url):
+    return json.loads(s.eval("main", OPEN_MEETING % (json.dumps(label), json.dumps(url))))
+
+
+def case_meeting_window_once(s):
+    app = s.start_app()
+    g.mark_page(s)
+    before = s.state("main")
+    url = LOCAL + "meetingroom/R"
+    first = open_meeting(s, "meeting-R", url)
+    check(first == ["ok", ["window-created", "meeting-R", None]], f"first open: {first}")
+    wait_for("the meeting window to load", lambda: s.state("meeting-R")["loads"] >= 1)
+    second = open_meeting(s, "meeting-R", url)
+    check(second == "brought forward", f"second open: {second}")
+    check(s.labels() == ["main", "meeting-R"], f"windows {s.labels()}")
+    wins = wait_for("the meeting X window", lambda: s.x_windows("Meeting"))
+    stays("one meeting window", lambda: len(s.x_windows("Meeting")) == 1, 1.0)
+    st = s.state("meeting-R")
+    check(st["title"] == "Meeting" and st["uri"] == url and st["visible"], f"meeting window {st}")
+    # The meeting window's page has the bridge and the same grants.
+    check(invoke(s, "meeting-R", "app.name") == (True, "Tessarune"), "the meeting page cannot call the shell")
+    # Asking for the label again directly: refused, and the opener hears why.
+    taken = f"a window labelled meeting-R already exists"
+    again = json.loads(s.eval("main", """
+      const b = window.__TESSARUNE__;
+      const ev = new Promise((r) => b.listen('window-error', (m) => r(m.payload), {target: 'meeting-R'}));
+      let answer; try { await b.invoke('webview.create_webview_window', {label: 'meeting-R', url: %s}); answer = 'ok'; }
+      catch (e) { answer = String(e); }
+      return [answer, await ev];""" % json.dumps(url)))
+    check(again == [taken, taken], f"second creation: {again}")
+    # Local files, data and script addresses never open in a window.
+    for bad in ("file:///etc/passwd", "data:text/html,<script>1</script>", "javascript:alert(1)", "JavaScript:alert(1)",
+                "not an address"):
+        ok, value = invoke(s, "main", "webview.create_webview_window", {"label": "meeting-bad", "url": bad})
+        check(not ok and ("cannot open" in value or "invalid url" in value), f"{bad}: {ok} {value}")
+    check(s.labels() == ["main", "meeting-R"], f"windows after refusals {s.labels()}")
+    s.close_window("Meeting")
+    wait_for("the meeting window to be gone", lambda: s.labels() == ["main"])
+    check(not s.x_windows("Meeting"), "the meeting X window is still there")
+    check(s.state("main") == before, f"main changed: {s.state('main')} vs {before}")
+    check(g.page_kept(s), "main was reloaded")
+    check(app.poll() is None, "the program ended")
+    # Closed for good: the same room opens a new window.
+    third = open_meeting(s, "meeting-R", url)
+    check(third == ["ok", ["window-created", "meeting-R", None]], f"reopen: {third}")
+
+
+def case_notification_escaped(s):
+    daemon = s._spawn(["/usr/bin/python3", "-m", "dbusmock", "--template", "notification_daemon"],
+                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for("the notification server", lambda: s.call(
+        "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+        GLib.Variant("(s)", ("org.freedesktop.Notifications",)), "(b)")[0])
+    s.start_app()
+    wait_for("the permission from the shell",
+             lambda: s.eval("main", "return Notification.permission") == '"granted"')
+    check(s.eval("main", """try { Notification.permission = 'denied'; return 'written'; }
+                            catch (e) { return e.message; }""") == '"Readonly property"', "permission is writable")
+    check(s.eval("main", "return await Notification.requestPermission()") == '"granted"', "requestPermission")
+    s.eval("main", "new Notification('Hi', {body: '<b>x</b>'}); return 1")
+
+    def calls():
+        got = s.call("org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.DBus.Mock",
+                     "GetMethodCalls", GLib.Variant("(s)", ("Notify",)), "(a(tav))")[0]
+        return got
+    got = wait_for("a Notify call", calls, timeout=10)
+    check(len(got) == 1, f"Notify calls: {got}")
+    args = got[0][1]
+    check(args[3] == "Hi" and args[4] == "&lt;b&gt;x&lt;/b&gt;", f"summary and body: {args[3]!r} {args[4]!r}")
+    check(daemon.poll() is None, "the notification server ended")
+
+
+def case_links_open_outside(s):
+    out = os.path.join(s.tmp, "opened.txt")
+    stub = os.path.join(s.tmp, "stub-handler")
+    with open(stub, "w") as f:
+        f.write(f"#!/bin/sh\nprintf '%s\\n' \"$1\" >> {out}\n")
+    os.chmod(stub, 0o755)
+    apps = os.path.join(s.env["XDG_DATA_HOME"], "applications")
+    os.makedirs(apps)
+    with open(os.path.join(apps, "tsr-stub.desktop"), "w") as f:
+        f.write("[Desktop Entry]\nType=Application\nName=Stub\nExec=" + stub + " %u\n"
+                "MimeType=x-scheme-handler/https;x-scheme-handler/http;x-scheme-handler/tel;\nNoDisplay=true\n")
+    with open(os.path.join(s.env["XDG_CONFIG_HOME"], "mimeapps.list"), "w") as f:
+        f.write("[Default Applications]\n" + "".join(
+            f"x-scheme-handler/{k}=tsr-stub.desktop\n" for k in ("https", "http", "tel")))
+    s.start_app()
+    clicks = [
+        # (href, target, ctrl, opened by): a plain click on a "_blank" link goes through shell.open,
+        # Control-clicks on other links through opener.open_url, whose scope leaves tel: out.
+        ("https://example.org/blank", "_blank", False, True),
+        ("tel:0301234", "_blank", False, True),
+        ("tel:+49301234", "_blank", False, False),  # the address rule of shell.open wants a word character
+        ("https://example.org/ctrl", "", True, True),
+        ("tel:0305678", "", True, False),
+        ("https://example.org/plain", "", False, False),
+    ]
+    script = """
+      const results = [];
+      for (const [href, target, ctrl] of %s) {
+        const a = document.createElement('a');
+        a.href = href; a.textContent = href; if (target) a.target = target;
+        const span = document.createElement('span'); a.appendChild(span);
+        document.body.appendChild(a);
+        const e = new MouseEvent('click', {bubbles: true, cancelable: true, button: 0, ctrlKey: ctrl});
+        // Default navigation of the plain link is not wanted in the test: stop it after the scripts ran.
+        window.addEventListener('click', (ev) => { results.push(ev.defaultPrevented); ev.preventDefault(); },
+                                {once: true});
+        span.dispatchEvent(e);
+      }
+      return results;""" % json.dumps([[h, t, c] for h, t, c, _ in clicks])
+    prevented = json.loads(s.eval("main", script))
+    check(prevented == [True, True, True, True, True, False], f"cancelled clicks: {prevented}")
+    expected = sorted(h for h, _, _, opens in clicks if opens)
+
+    def opened():
+        if not os.path.exists(out):
+            return None
+        lines = sorted(open(out).read().split())
+        return lines if len(lines) >= len(expected) else None
+    got = wait_for("the default handler", opened, timeout=15)
+    time.sleep(1.0)
+    got = sorted(open(out).read().split())
+    check(got == expected, f"opened {got}, expected {expected}")
+    check(s.state("main")["uri"] == LOCAL, "the page navigated")
+    check(s.labels() == ["main"], f"windows {s.labels()}")
+
+
+def case_updater_check(s):
+    s.start_app()
+    ok, value = invoke(s, "main", "updater.check")
+    # The shipping endpoint is out of reach here: the updater's own answer comes back, not the bridge's.
+    check(not ok and value.startswith("the update request"), f"check from main: {ok} {value!r}")
+    other = open_refused_window(s)
+    expect_error(s, other, "updater.check", ACL.format("updater.check"))
+    expect_error(s, "main", "updater.download", "Resource 9 is not an update", {"rid": 9})
+
+
+def case_tray_from_page(s):
+    s.start_app()
+    script = """
+      const b = window.__TESSARUNE__;
+      const icon = await b.invoke('app.default_window_icon');
+      const size = await b.invoke('image.size', {rid: icon});
+      const pixels = await b.invoke('image.rgba', {rid: icon});
+      const red = new Uint8Array(32 * 32 * 4);
+      for (let i = 0; i < red.length; i += 4) { red[i] = 255; red[i + 3] = 255; }
+      const image = await b.invoke('image.new', {rgba: red, width: 32, height: 32});
+      const tray = await b.invoke('tray.get_by_id', {id: 'main-tray'});
+      const none = await b.invoke('tray.get_by_id', {id: 'other'});
+      await b.invoke('tray.set_icon', {rid: tray, icon: image});
+      await b.invoke('tray.set_tooltip', {rid: tray, tooltip: 'Tessarune \u2014 3 unread'});
+      await b.invoke('resources.close', {rid: image});
+      let closed; try { await b.invoke('image.size', {rid: image}); closed = 'still there'; }
+      catch (e) { closed = String(e); }
+      return [size, pixels.length, none, closed];"""
+    size, length, none, closed = json.loads(s.eval("main", script))
+    check(size == {"width": 32, "height": 32} and length == 4096, f"default icon {size} {length}")
+    check(none is None, "an unknown tray id was found")
+    check(closed.endswith("is not an image"), f"closed image: {closed}")
+    wait_for("the new tooltip", lambda: s.tray_property("ToolTip")[2] == "Tessarune \u2014 3 unread")
+    pix = s.tray_property("IconPixmap")
+    check(pix[0][0:2] == (32, 32) and bytes(pix[0][2][0:4]) == b"\xff\xff\x00\x00", "tray image is not the red one")
+    bad = invoke(s, "main", "image.new", {"rgba": {"$b64": "AAAA"}, "width": 32, "height": 32})
+    check(bad == (False, "Invalid args for command image.new: `rgba` must hold width * height * 4 bytes"), f"{bad}")
+
+
+CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
+
+if __name__ == "__main__":
+    g.CASES.clear()
+    g.CASES.update(CASES)
+    sys.exit(g.main())
