@@ -28,13 +28,15 @@ export default defineConfig(({ mode }) => {
         },
         output: {
           // Long-lived vendor groups so a deployment of our code does not
-          // invalidate them; everything heavy stays behind lazy imports.
+          // invalidate them; everything heavy stays behind lazy imports. A
+          // group takes only what the first load uses ($initial): vendor code
+          // used by lazy screens alone would otherwise load with the first screen.
           codeSplitting: {
             groups: [
-              { name: 'react', test: /node_modules[\\/](react|react-dom|scheduler|react-router)[\\/]/ },
-              { name: 'apollo', test: /node_modules[\\/](@apollo|graphql|@wry|optimism|rxjs|tslib|@graphql-typed-document-node)[\\/]/ },
+              { name: 'react', test: /node_modules[\\/](react|react-dom|scheduler|react-router)[\\/]/, tags: ['$initial'] },
+              { name: 'apollo', test: /node_modules[\\/](@apollo|graphql|@wry|optimism|rxjs|tslib|@graphql-typed-document-node)[\\/]/, tags: ['$initial'] },
               { name: 'statsig', test: /node_modules[\\/]@statsig[\\/](client-core|js-client|react-bindings)[\\/]/ },
-              { name: 'i18n', test: /node_modules[\\/](i18next|react-i18next)[\\/]/ },
+              { name: 'i18n', test: /node_modules[\\/](i18next|react-i18next)[\\/]/, tags: ['$initial'] },
             ],
           },
         },

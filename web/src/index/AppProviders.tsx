@@ -1,7 +1,6 @@
-import type { ReactNode } from 'react';
+import { lazy, Suspense, type ReactNode } from 'react';
 import type { ApolloClient } from '@apollo/client';
 import { ApolloProvider } from '@apollo/client/react';
-import { StatsigProvider } from '@statsig/react-bindings';
 import { BrowserRouter } from 'react-router';
 import { ThemeProvider } from '../vestrel';
 import { FallbackComponent } from './FallbackComponent';
@@ -9,13 +8,16 @@ import { QvLoading } from './QvLoading';
 import { SentryErrorBoundary } from './SentryErrorBoundary';
 import { useStatsigClient } from './use-statsig-client';
 
+const StatsigFlags = lazy(() => import('./StatsigFlags'));
+
 function FeatureFlags({ children }: { children: ReactNode }) {
   const { client, isLoading } = useStatsigClient();
   if (isLoading) return <QvLoading testId="flags-loading" />;
+  if (!client) return children;
   return (
-    <StatsigProvider client={client} loadingComponent={<QvLoading testId="flags-loading" />}>
-      {children}
-    </StatsigProvider>
+    <Suspense fallback={<QvLoading testId="flags-loading" />}>
+      <StatsigFlags client={client}>{children}</StatsigFlags>
+    </Suspense>
   );
 }
 

@@ -3,7 +3,10 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vite
 import { ApolloClient, InMemoryCache, ApolloLink } from '@apollo/client';
 import type { ReactNode } from 'react';
 
-vi.mock('../vestrel', () => ({ ThemeProvider: ({ children }: { children: ReactNode }) => children }));
+vi.mock('../vestrel', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../vestrel')>()),
+  ThemeProvider: ({ children }: { children: ReactNode }) => children,
+}));
 
 import { AppWithProviders } from './AppWithProviders';
 

@@ -17,7 +17,8 @@ import { trackReditus } from './affiliate';
 import { CRISP_SCRIPT_ID, loadCrispScript, openCrisp, prepareCrisp } from './crisp';
 import { getPageTitle, hashEmail, sendVirtualPageview } from './page-views';
 import { SENTRY_REPLAY_OPTIONS } from './sentry-replay';
-import { createStatsigClient, initialStatsigUser, logUsageEvent, OFFLINE_OPTIONS, STATSIG_REPLAY_CONFIG } from './statsig';
+import { logUsageEvent } from './statsig';
+import { createStatsigClient, initialStatsigUser, OFFLINE_OPTIONS, STATSIG_REPLAY_CONFIG } from './statsig-client';
 import { initializeAnalytics } from './tag-manager';
 
 type TestWindow = Window & { dataLayer?: unknown[]; $crisp?: unknown[][]; gr?: (...args: unknown[]) => void };

@@ -1,10 +1,51 @@
-import type { ComponentProps } from "react";
+import { useSyncExternalStore, type ComponentProps } from "react";
 import { Tooltip as TooltipPrimitive } from "radix-ui";
 import { clsx } from "clsx";
 import { usePortalContainer } from "../theme/portal";
 
 /** Every kit tooltip opens after the pointer rests this long on its trigger. */
 export const TOOLTIP_DELAY_MS = 300;
+
+// Each tooltip brings its own Radix provider, so the page's root does not load
+// tooltip code. The provider's skip-delay is kept here for the whole page: once
+// a tooltip has opened, the next opens at once until none has been open for
+// TOOLTIP_DELAY_MS.
+let openDelayed = true;
+let skipTimer = 0;
+const listeners = new Set<() => void>();
+
+function setOpenDelayed(value: boolean) {
+  if (openDelayed === value) return;
+  openDelayed = value;
+  for (const listener of listeners) listener();
+}
+
+function subscribe(listener: () => void) {
+  listeners.add(listener);
+  return () => void listeners.delete(listener);
+}
+
+function noteOpenChange(open: boolean) {
+  window.clearTimeout(skipTimer);
+  if (open) setOpenDelayed(false);
+  else skipTimer = window.setTimeout(() => setOpenDelayed(true), TOOLTIP_DELAY_MS);
+}
+
+function Root({ delayDuration, onOpenChange, ...rest }: ComponentProps<typeof TooltipPrimitive.Root>) {
+  const delayed = useSyncExternalStore(subscribe, () => openDelayed, () => true);
+  return (
+    <TooltipPrimitive.Provider delayDuration={TOOLTIP_DELAY_MS} skipDelayDuration={0}>
+      <TooltipPrimitive.Root
+        delayDuration={delayDuration ?? (delayed ? TOOLTIP_DELAY_MS : 0)}
+        onOpenChange={(open) => {
+          noteOpenChange(open);
+          onOpenChange?.(open);
+        }}
+        {...rest}
+      />
+    </TooltipPrimitive.Provider>
+  );
+}
 
 function Trigger(props: ComponentProps<typeof TooltipPrimitive.Trigger>) {
   return <TooltipPrimitive.Trigger asChild {...props} />;
@@ -41,7 +82,7 @@ function Arrow({ className, ...rest }: ComponentProps<typeof TooltipPrimitive.Ar
   return <TooltipPrimitive.Arrow className={clsx("fill-current", className)} {...rest} />;
 }
 
-export const Tooltip = Object.assign(TooltipPrimitive.Root, {
+export const Tooltip = Object.assign(Root, {
   Trigger,
   Content,
   Arrow,

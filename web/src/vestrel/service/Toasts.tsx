@@ -19,6 +19,18 @@ const dots: Record<ToastVariant, string> = {
   warning: "bg-yellow",
 };
 
+/** The toast list and its viewport; loaded on the side, so it owns the Radix toast provider. */
+export function ToastLayer({ toasts, onClose }: { toasts: ToastItem[]; onClose: (id: string) => void }) {
+  return (
+    <ToastPrimitive.Provider swipeDirection="left" swipeThreshold={50}>
+      {toasts.map((toast) => (
+        <ToastView key={toast.id} toast={toast} onClose={onClose} />
+      ))}
+      <ToastPrimitive.Viewport className="fixed bottom-4 left-4 z-[100] m-0 flex w-[380px] max-w-[100vw] list-none flex-col-reverse gap-2 p-0 outline-none" />
+    </ToastPrimitive.Provider>
+  );
+}
+
 // Timers past this overflow to "now" in browsers; such a toast only closes by hand.
 const MAX_TIMER_MS = 2_147_483_647;
 

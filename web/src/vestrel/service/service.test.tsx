@@ -1,7 +1,8 @@
 import "../../utils/i18n";
 import { act, fireEvent, render, screen } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { ThemeProvider } from "../theme/ThemeProvider";
+import { dialogPart, toastPart } from "../theme/theme-parts";
 import { dispatchToast, useDialog, type DialogParams } from "./dialog-context";
 import { openDialog, showToast } from "./global-service";
 import { useClipboard } from "./use-clipboard";
@@ -11,6 +12,11 @@ function Grab() {
   api = useDialog();
   return null;
 }
+// The dialog and toast code load on the side; here they are in place before each render.
+beforeAll(async () => {
+  await Promise.all([dialogPart.load(), toastPart.load()]);
+});
+
 const mount = () => render(<ThemeProvider><Grab /></ThemeProvider>);
 const toasts = () => screen.queryAllByTestId("toast");
 

@@ -1,5 +1,4 @@
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
-import { Toast as ToastPrimitive, Tooltip as TooltipPrimitive } from "radix-ui";
 import {
   DialogContext,
   SHOW_TOAST_EVENT,
@@ -8,10 +7,10 @@ import {
   type DialogParams,
   type ToastParams,
 } from "../service/dialog-context";
-import { GlobalDialog } from "../service/GlobalDialog";
 import { registerDialogService } from "../service/global-service";
-import { ToastView, type ToastItem } from "../service/Toasts";
-import { TOOLTIP_DELAY_MS } from "../components/Tooltip";
+import type { ToastItem } from "../service/Toasts";
+import { useLazyPart } from "./lazy-part";
+import { dialogPart, toastPart } from "./theme-parts";
 import { defaultTheme, type VestrelTheme } from "./tokens";
 
 export const ThemeContext = createContext<VestrelTheme>(defaultTheme);
@@ -27,15 +26,17 @@ interface DialogState {
   open: boolean;
   primaryValue: string;
   secondaryValue: string;
+  /** Counts openDialog calls, so each one asks for the dialog's code again if it failed to arrive. */
+  opened: number;
 }
 
-/** The kit's root: tokens, tooltip timing, the one global dialog and the toast list. */
+/** The kit's root: tokens, the one global dialog and the toast list. */
 export function ThemeProvider({ children, externalTheme }: ThemeProviderProps) {
   const theme = useMemo(() => ({ ...defaultTheme, ...externalTheme }) as VestrelTheme, [externalTheme]);
 
-  const [dialog, setDialog] = useState<DialogState>({ params: null, open: false, primaryValue: "", secondaryValue: "" });
+  const [dialog, setDialog] = useState<DialogState>({ params: null, open: false, primaryValue: "", secondaryValue: "", opened: 0 });
   const openDialog = useCallback((params: DialogParams) => {
-    setDialog({ params, open: true, primaryValue: params.initialValue ?? "", secondaryValue: "" });
+    setDialog((d) => ({ params, open: true, primaryValue: params.initialValue ?? "", secondaryValue: "", opened: d.opened + 1 }));
   }, []);
   // Closing clears both fields; the params stay until the next openDialog.
   const closeDialog = useCallback(() => {
@@ -72,6 +73,25 @@ export function ThemeProvider({ children, externalTheme }: ThemeProviderProps) {
     return () => window.removeEventListener(SHOW_TOAST_EVENT, onEvent);
   }, [showToast]);
 
+  // The dialog's and the toasts' code is fetched when the page is first idle,
+  // or at once when one is raised; until it arrives they wait in state.
+  useEffect(() => {
+    const preload = () => {
+      dialogPart.load().catch(() => undefined);
+      toastPart.load().catch(() => undefined);
+    };
+    const win = window as Window & { requestIdleCallback?: (cb: () => void) => number; cancelIdleCallback?: (id: number) => void };
+    if (win.requestIdleCallback) {
+      const id = win.requestIdleCallback(preload);
+      return () => win.cancelIdleCallback?.(id);
+    }
+    const id = window.setTimeout(preload, 1);
+    return () => window.clearTimeout(id);
+  }, []);
+  const lastToast = toasts.length > 0 ? Number(toasts[toasts.length - 1].id) : 0;
+  const dialogModule = useLazyPart(dialogPart, dialog.opened);
+  const toastModule = useLazyPart(toastPart, lastToast);
+
   const api = useMemo<DialogContextValue>(() => ({ openDialog, showToast }), [openDialog, showToast]);
   useEffect(() => {
     registerDialogService(api);
@@ -81,26 +101,19 @@ export function ThemeProvider({ children, externalTheme }: ThemeProviderProps) {
   return (
     <ThemeContext.Provider value={theme}>
       <DialogContext.Provider value={api}>
-        <TooltipPrimitive.Provider delayDuration={TOOLTIP_DELAY_MS} skipDelayDuration={TOOLTIP_DELAY_MS}>
-          <ToastPrimitive.Provider swipeDirection="left" swipeThreshold={50}>
-            {children}
-            {dialog.params && (
-              <GlobalDialog
-                params={dialog.params}
-                open={dialog.open}
-                primaryValue={dialog.primaryValue}
-                secondaryValue={dialog.secondaryValue}
-                setPrimaryValue={(v) => setDialog((d) => ({ ...d, primaryValue: v }))}
-                setSecondaryValue={(v) => setDialog((d) => ({ ...d, secondaryValue: v }))}
-                close={closeDialog}
-              />
-            )}
-            {toasts.map((toast) => (
-              <ToastView key={toast.id} toast={toast} onClose={closeToast} />
-            ))}
-            <ToastPrimitive.Viewport className="fixed bottom-4 left-4 z-[100] m-0 flex w-[380px] max-w-[100vw] list-none flex-col-reverse gap-2 p-0 outline-none" />
-          </ToastPrimitive.Provider>
-        </TooltipPrimitive.Provider>
+        {children}
+        {dialog.params && dialogModule && (
+          <dialogModule.GlobalDialog
+            params={dialog.params}
+            open={dialog.open}
+            primaryValue={dialog.primaryValue}
+            secondaryValue={dialog.secondaryValue}
+            setPrimaryValue={(v) => setDialog((d) => ({ ...d, primaryValue: v }))}
+            setSecondaryValue={(v) => setDialog((d) => ({ ...d, secondaryValue: v }))}
+            close={closeDialog}
+          />
+        )}
+        {toastModule && <toastModule.ToastLayer toasts={toasts} onClose={closeToast} />}
       </DialogContext.Provider>
     </ThemeContext.Provider>
   );

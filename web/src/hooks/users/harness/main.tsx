@@ -14,6 +14,8 @@ import { useTeam } from "../../teams/use-team";
 import { useCurrentUser } from "../use-current-user";
 import { useInitializeUser } from "../use-initialize-user";
 
+document.title = "Workspace harness";
+
 function Workspace() {
   useInitializeUser();
   const { user } = useCurrentUser();

@@ -17,6 +17,10 @@ import optimisticResponses, { generateCuid } from "../../optimistic";
 import { findStateProjectInCache, updateMessageCache, updateTaskCache } from "..";
 import "../../i18n";
 
+document.title = "Live updates harness";
+// The unread indicator points this icon at the unread or the plain favicon.
+document.head.append(Object.assign(document.createElement("link"), { id: "favicon", rel: "icon", href: "/favicon.ico" }));
+
 const SET_TASK = gql`
   mutation SetTask($id: ID, $name: String!, $project: ID, $stateProject: ID) {
     setTask(id: $id, name: $name, project: $project, stateProject: $stateProject) {

@@ -8,6 +8,16 @@ import { runCacheBenchmark } from "./bench";
 
 const DOCUMENTS: Record<string, DocumentNode> = { GetProjects: GET_PROJECTS, GetMessages: GET_MESSAGES };
 
+document.title = "Data layer harness";
+document.getElementById("root")!.innerHTML = `
+  <h1>Data layer harness</h1>
+  <p id="status">starting</p>
+  <h2>Spaces</h2>
+  <ul id="spaces"></ul>
+  <h2>Toasts</h2>
+  <ul id="toasts"></ul>
+`;
+
 const status = document.getElementById("status")!;
 const spaces = document.getElementById("spaces")!;
 const toasts = document.getElementById("toasts")!;
