@@ -1,4 +1,69 @@
 import type { APIRequestContext, BrowserContext } from "@playwright/test";
+import { spawn } from "node:child_process";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import type { LogEntry } from "../../stand-in/src/control.ts";
+
+export type { LogEntry };
+
+const STAND_IN_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../stand-in");
+
+export type RunningStandIn = { url: string; stop(): void };
+
+/** Starts a stand-in in test mode on a free loopback port, serving the web build in `webDist`. */
+export function launchStandIn(webDist: string): Promise<RunningStandIn> {
+  return new Promise((resolve, reject) => {
+    const child = spawn(process.execPath, ["--import", "tsx", "src/main.ts"], {
+      cwd: STAND_IN_DIR,
+      env: {
+        ...process.env,
+        STANDIN_TEST: "1",
+        STANDIN_HTTPS: "0",
+        STANDIN_HTTP_PORT: "0",
+        STANDIN_HOST: "127.0.0.1",
+        STANDIN_WEB_DIST: webDist,
+      },
+      stdio: ["ignore", "pipe", "pipe"],
+    });
+    let out = "";
+    let url = "";
+    let ready = false;
+    let stopping = false;
+    const timer = setTimeout(() => {
+      child.kill();
+      reject(new Error(`the stand-in did not start within 30 s:\n${out}`));
+    }, 30_000);
+    const onData = (chunk: Buffer) => {
+      out += chunk.toString();
+      url ||= out.match(/\[stand-in\] http: (http:\/\/[^\s]+?)\/?\s/)?.[1] ?? "";
+      if (!ready && url && out.includes("[stand-in] ready")) {
+        ready = true;
+        out = "";
+        clearTimeout(timer);
+        resolve({
+          url,
+          stop: () => {
+            stopping = true;
+            if (child.exitCode === null) child.kill("SIGTERM");
+          },
+        });
+      }
+    };
+    child.stdout!.on("data", (c: Buffer) => {
+      if (!ready) onData(c);
+    });
+    // Once it runs, its errors show in the test output.
+    child.stderr!.on("data", (c: Buffer) => {
+      if (ready) process.stderr.write(c);
+      else out += c.toString();
+    });
+    child.on("exit", (code, signal) => {
+      clearTimeout(timer);
+      if (!ready) reject(new Error(`the stand-in exited with ${code}:\n${out}`));
+      else if (!stopping) console.error(`[e2e] the stand-in at ${url} stopped unexpectedly (${signal ?? `exit ${code}`})`);
+    });
+  });
+}
 
 export type SeedInfo = {
   team: string;
@@ -10,22 +75,6 @@ export type SeedInfo = {
   aiConversation: string;
   demoEmail: string;
   demoPassword: string;
-};
-
-export type LogEntry = {
-  t: number;
-  kind: "graphql" | "rest" | "file" | "ws-upgrade" | "ws-connect" | "ws-refused" | "ws-rejected" | "ws-subscribe" | "ws-close" | "push";
-  operation?: string;
-  operationType?: string;
-  fields?: string[];
-  variables?: Record<string, unknown>;
-  path?: string;
-  method?: string;
-  status?: number;
-  user?: string | null;
-  failed?: string;
-  errors?: string[];
-  code?: number;
 };
 
 const LOGIN = `mutation Login($email: String!, $password: String, $project: ID) {

@@ -1,75 +1,19 @@
 import { expect, test, type APIRequestContext, type Page } from "@playwright/test";
-import { execFileSync, spawn, type ChildProcess } from "node:child_process";
-import net from "node:net";
-import os from "node:os";
-import path from "node:path";
-import { fileURLToPath } from "node:url";
+import { useHarness } from "../support/harness.ts";
+import type { LogEntry } from "../support/stand-in.ts";
 
 // Drives the data layer's harness page against a stand-in of its own, so the
 // transport, error rules and socket policy are seen as a browser sees them.
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, "../..");
-const harnessDir = path.join(os.tmpdir(), `tessarune-data-layer-harness-${process.pid}`);
 const SPACE = "5eed" + (21).toString(16).padStart(20, "0");
 const DEMO = "demo@tessarune.test";
 
-test.use({
-  launchOptions: {
-    executablePath: "/usr/bin/chromium",
-    args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"],
-  },
-});
 test.describe.configure({ mode: "serial" });
 
-let standIn: ChildProcess | undefined;
-let base = "";
-
-async function freePort(): Promise<number> {
-  return new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address() as net.AddressInfo;
-      server.close(() => resolve(port));
-    });
-    server.on("error", reject);
-  });
-}
-
-test.beforeAll(async () => {
-  test.setTimeout(120_000);
-  execFileSync("npx", ["vite", "build", "--config", "src/utils/data-layer/harness/vite.config.ts", "--logLevel", "error"], {
-    cwd: path.join(root, "web"),
-    env: { ...process.env, HARNESS_OUT_DIR: harnessDir },
-    stdio: "inherit",
-  });
-  const port = await freePort();
-  base = `http://127.0.0.1:${port}`;
-  standIn = spawn(path.join(root, "stand-in/node_modules/.bin/tsx"), ["src/main.ts"], {
-    cwd: path.join(root, "stand-in"),
-    env: { ...process.env, STANDIN_TEST: "1", STANDIN_HTTP_PORT: String(port), STANDIN_HTTPS: "0", STANDIN_WEB_DIST: harnessDir },
-    stdio: ["ignore", "pipe", "inherit"],
-  });
-  await new Promise<void>((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error("stand-in did not start")), 30_000);
-    standIn!.stdout!.on("data", (chunk: Buffer) => {
-      if (chunk.toString().includes("[stand-in] ready")) {
-        clearTimeout(timer);
-        resolve();
-      }
-    });
-    standIn!.on("exit", (code) => reject(new Error(`stand-in exited with ${code}`)));
-  });
-});
-
-test.afterAll(() => {
-  standIn?.kill("SIGTERM");
-});
-
-type LogEntry = { t: number; kind: string; operation?: string; errors?: string[]; failed?: string };
+const harness = useHarness("data-layer");
 
 async function control(request: APIRequestContext, route: string, body?: unknown) {
-  const res = body === undefined ? await request.get(`${base}/__test/${route}`) : await request.post(`${base}/__test/${route}`, { data: body });
+  const res = body === undefined ? await request.get(`${harness.url}/__test/${route}`) : await request.post(`${harness.url}/__test/${route}`, { data: body });
   expect(res.ok(), `${route}: ${res.status()}`).toBeTruthy();
   return res.json();
 }
@@ -80,7 +24,7 @@ const operations = (log: LogEntry[], name: string) => log.filter((e) => e.kind =
 
 async function openHarness(page: Page, signedIn = true, pathname = "/") {
   if (signedIn) await control(page.request, "signin", { email: DEMO });
-  await page.goto(base + pathname);
+  await page.goto(harness.url + pathname);
   await expect(page.locator("body[data-ready='1']")).toBeAttached();
   if (signedIn) await expect(page.locator("#spaces li").first()).toBeVisible();
 }
@@ -138,7 +82,7 @@ test("No access token goes to /signin, except on meeting-room pages", async ({ p
   await page.evaluate(() => history.pushState(null, "", "/"));
   await control(page.request, "fail", { operation: "GetProjects", message: "No access token" });
   void run(page, "GetProjects").catch(() => undefined);
-  await page.waitForURL(`${base}/signin`);
+  await page.waitForURL(`${harness.url}/signin`);
 });
 
 test("a transient getMessages failure is retried after 500 ms without a toast; other errors toast the server's text", async ({ page }) => {

@@ -1,19 +1,12 @@
 import { expect as baseExpect, test as base, type APIRequestContext, type Page } from "@playwright/test";
-import { execFileSync, spawn, type ChildProcess } from "node:child_process";
-import net from "node:net";
-import os from "node:os";
-import path from "node:path";
-import { fileURLToPath } from "node:url";
 import { test as appTest, expect as appExpect } from "../support/fixtures.ts";
+import { useHarness } from "../support/harness.ts";
 import { StandIn } from "../support/stand-in.ts";
 
 // The live-updates harness page (a board and a conversation read from the
 // cache) runs against a stand-in of its own; the start-up prefetch is watched
 // on the real client.
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, "../..");
-const harnessDir = path.join(os.tmpdir(), `tessarune-live-harness-${process.pid}`);
 const seedId = (n: number) => "5eed" + n.toString(16).padStart(20, "0");
 const ENGINEERING = seedId(20);
 const PRIVAT = seedId(30);
@@ -23,7 +16,7 @@ const DEMO_EMAIL = "demo@tessarune.test";
 const test = base.extend<{ standIn: StandIn }>({
   standIn: async ({ playwright }, use) => {
     const api = await playwright.request.newContext();
-    const standIn = new StandIn(api, harnessBase);
+    const standIn = new StandIn(api, harnessServer.url);
     await standIn.reset();
     await use(standIn);
     await api.dispose();
@@ -31,52 +24,13 @@ const test = base.extend<{ standIn: StandIn }>({
 });
 const expect = baseExpect;
 
-let harnessStandIn: ChildProcess | undefined;
-let harnessBase = "";
-
-async function freePort(): Promise<number> {
-  return new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address() as net.AddressInfo;
-      server.close(() => resolve(port));
-    });
-    server.on("error", reject);
-  });
-}
+// Served for the harness tests below only.
+let harnessServer: ReturnType<typeof useHarness>;
 
 test.describe("live updates on the harness page", () => {
   test.describe.configure({ mode: "serial" });
 
-  test.beforeAll(async () => {
-    test.setTimeout(120_000);
-    execFileSync(path.join(root, "web/node_modules/.bin/vite"), ["build", "--config", "src/utils/cache-update/harness/vite.config.ts", "--logLevel", "error"], {
-      cwd: path.join(root, "web"),
-      env: { ...process.env, HARNESS_OUT_DIR: harnessDir },
-      stdio: "inherit",
-    });
-    const port = await freePort();
-    harnessBase = `http://127.0.0.1:${port}`;
-    harnessStandIn = spawn(path.join(root, "stand-in/node_modules/.bin/tsx"), ["src/main.ts"], {
-      cwd: path.join(root, "stand-in"),
-      env: { ...process.env, STANDIN_TEST: "1", STANDIN_HTTP_PORT: String(port), STANDIN_HTTPS: "0", STANDIN_WEB_DIST: harnessDir },
-      stdio: ["ignore", "pipe", "inherit"],
-    });
-    await new Promise<void>((resolve, reject) => {
-      const timer = setTimeout(() => reject(new Error("stand-in did not start")), 30_000);
-      harnessStandIn!.stdout!.on("data", (chunk: Buffer) => {
-        if (chunk.toString().includes("[stand-in] ready")) {
-          clearTimeout(timer);
-          resolve();
-        }
-      });
-      harnessStandIn!.on("exit", (code) => reject(new Error(`stand-in exited with ${code}`)));
-    });
-  });
-
-  test.afterAll(() => {
-    harnessStandIn?.kill("SIGTERM");
-  });
+  harnessServer = useHarness("live-updates");
 
   // Counts synthesised tones: the message sound is two notes.
   async function countTones(page: Page) {
@@ -95,7 +49,7 @@ test.describe("live updates on the harness page", () => {
   async function openHarness(page: Page, standIn: StandIn) {
     await countTones(page);
     await standIn.signInAs(page.context(), DEMO_EMAIL);
-    await page.goto(`${harnessBase}/?space=${ENGINEERING}&privat=${PRIVAT}`);
+    await page.goto(`${harnessServer.url}/?space=${ENGINEERING}&privat=${PRIVAT}`);
     await expect(page.locator("body[data-ready='1']")).toBeAttached();
     await expect(page.locator("[data-column]")).toHaveCount(4);
     await expect(page.getByTestId("task-row").first()).toBeVisible();
@@ -176,10 +130,10 @@ test.describe("live updates on the harness page", () => {
   });
 
   async function alexSays(request: APIRequestContext, text: string, type = "text") {
-    const signin = await request.post(`${harnessBase}/__test/signin`, { data: { email: ALEX_EMAIL } });
+    const signin = await request.post(`${harnessServer.url}/__test/signin`, { data: { email: ALEX_EMAIL } });
     expect(signin.ok()).toBeTruthy();
     const body = JSON.stringify([{ type: "paragraph", content: [{ type: "text", text }], children: [] }]);
-    const res = await request.post(`${harnessBase}/`, {
+    const res = await request.post(`${harnessServer.url}/`, {
       data: {
         operationName: "SetMessage",
         query: "mutation SetMessage($body: String, $privat: ID, $type: String) { setMessage(body: $body, privat: $privat, type: $type) { id } }",
