@@ -121,23 +121,38 @@ test.describe("kit", () => {
     await trigger.scrollIntoViewIfNeeded();
     const box = (await trigger.boundingBox())!;
     const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
-    const now = () => page.evaluate(() => performance.now());
 
-    // A short pass does not open it.
+    // Times are taken in the page, so a slow machine between two test steps cannot fake a rest.
+    await page.evaluate(() => {
+      const log = { enters: [] as number[], leaves: [] as number[], opened: [] as number[] };
+      (window as unknown as { tipLog: typeof log }).tipLog = log;
+      const el = document.querySelector('[data-testid="tooltip-trigger"]')!;
+      el.addEventListener("pointerenter", () => log.enters.push(performance.now()));
+      el.addEventListener("pointerleave", () => log.leaves.push(performance.now()));
+      new MutationObserver(() => {
+        if (document.querySelector('[role="tooltip"]') && log.opened.length < log.enters.length) log.opened.push(performance.now());
+      }).observe(document.body, { childList: true, subtree: true });
+    });
+    const log = () => page.evaluate(() => (window as unknown as { tipLog: { enters: number[]; leaves: number[]; opened: number[] } }).tipLog);
+
+    // A short pass: whatever opened did so only after the pointer had rested 300 ms.
     await page.mouse.move(1, 1);
     await page.mouse.move(x, y);
     await page.waitForTimeout(150);
-    expect(await tip.count()).toBe(0);
+    // Two moves away: an open tooltip waits for the pointer to leave its hover grace area.
     await page.mouse.move(1, 1);
+    await page.mouse.move(2, 2);
     await page.waitForTimeout(400);
-    expect(await tip.count()).toBe(0);
+    let seen = await log();
+    if (seen.leaves[0] - seen.enters[0] < 290) expect(seen.opened).toEqual([]);
+    await expect(tip, JSON.stringify(seen)).toHaveCount(0);
 
-    const start = await now();
+    // A rest opens it, not before 300 ms.
     await page.mouse.move(x, y);
-    await page.waitForTimeout(200);
-    expect(await tip.count()).toBe(0);
     await expect(tip).toHaveText("Tooltip text");
-    expect((await now()) - start).toBeGreaterThanOrEqual(290);
+    seen = await log();
+    const enter = seen.enters[seen.enters.length - 1];
+    expect(seen.opened[seen.opened.length - 1] - enter).toBeGreaterThanOrEqual(290);
   });
 
   test("the story page draws all 142 drawings at every size in both themes", async ({ page }, testInfo) => {
