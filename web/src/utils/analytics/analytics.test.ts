@@ -10,9 +10,11 @@ vi.mock('@sentry/react', async (importOriginal) => ({
   showReportDialog: vi.fn(),
 }));
 import { runStatsigSessionReplay } from '@statsig/session-replay';
+import { runStatsigAutoCapture } from '@statsig/web-analytics';
 import { pageShellTags } from '../page-shell';
 
 vi.mock('@statsig/session-replay', () => ({ runStatsigSessionReplay: vi.fn() }));
+vi.mock('@statsig/web-analytics', () => ({ runStatsigAutoCapture: vi.fn() }));
 import { trackReditus } from './affiliate';
 import { CRISP_SCRIPT_ID, loadCrispScript, openCrisp, prepareCrisp } from './crisp';
 import { getPageTitle, hashEmail, sendVirtualPageview } from './page-views';
@@ -162,15 +164,17 @@ describe('outside services are off while their setting is empty', () => {
     expect(OFFLINE_OPTIONS.networkConfig?.preventAllNetworkTraffic).toBe(true);
     await new Promise((r) => setTimeout(r, 20));
     expect(runStatsigSessionReplay).not.toHaveBeenCalled();
+    expect(runStatsigAutoCapture).not.toHaveBeenCalled();
   });
 
-  it('with a client key in production, session replay starts with inputs masked', async () => {
+  it('with a client key in production, auto-capture and session replay start, replay with inputs masked', async () => {
     production();
     vi.stubEnv('VITE_STATSIG_CLIENT_KEY', 'client-0123456789abcdefghijklmnopqrstuvwxyzABCDEFG');
     const client = createStatsigClient();
     await vi.waitFor(() =>
       expect(runStatsigSessionReplay).toHaveBeenCalledWith(client, { rrwebConfig: { maskAllInputs: true, maskInputOptions: { password: true } } }),
     );
+    await vi.waitFor(() => expect(runStatsigAutoCapture).toHaveBeenCalledWith(client));
   });
 });
 

@@ -31,8 +31,12 @@ export function initialStatsigUser(): StatsigUser {
 export function createStatsigClient(): StatsigClient {
   if (!isStatsigEnabled()) return new StatsigClient(OFFLINE_CLIENT_KEY, initialStatsigUser(), OFFLINE_OPTIONS);
   const client = new StatsigClient(settings.statsigClientKey(), initialStatsigUser());
-  // Replay is heavy and optional: it loads on the side, and a failed load
-  // simply leaves it off.
+  // The plug-ins are heavy and optional: they load on the side, and a failed
+  // load simply leaves them off.
+  import('@statsig/web-analytics').then(
+    ({ runStatsigAutoCapture }) => runStatsigAutoCapture(client),
+    () => undefined,
+  );
   import('@statsig/session-replay').then(
     ({ runStatsigSessionReplay }) => runStatsigSessionReplay(client, { rrwebConfig: STATSIG_REPLAY_CONFIG }),
     () => undefined,
