@@ -200,3 +200,16 @@ describe("identity", () => {
     expect(cache.extract()["Team:t1"]).toMatchObject({ name: "B", users: [{ __ref: "User:u1" }] });
   });
 });
+
+describe("embedded records without an id", () => {
+  it("an answer with fewer fields of the checklist keeps the others", () => {
+    const cache = createCache();
+    const full = gql`query Full { getUser { id onboardingChecklist { learnBasics inviteTeam } } }`;
+    const part = gql`query Part { getUser { id onboardingChecklist { inviteTeam } } }`;
+    cache.writeQuery({ query: full, data: { getUser: { __typename: "User", id: "u1", onboardingChecklist: { __typename: "OnboardingChecklist", learnBasics: true, inviteTeam: false } } } });
+    cache.writeQuery({ query: part, data: { getUser: { __typename: "User", id: "u1", onboardingChecklist: { __typename: "OnboardingChecklist", inviteTeam: true } } } });
+    expect(cache.readQuery({ query: full })).toEqual({
+      getUser: { __typename: "User", id: "u1", onboardingChecklist: { __typename: "OnboardingChecklist", learnBasics: true, inviteTeam: true } },
+    });
+  });
+});

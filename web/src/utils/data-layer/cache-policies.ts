@@ -112,4 +112,7 @@ export const typePolicies: TypePolicies = {
       getTemplates: replaceAndHide,
     },
   },
+  // Embedded records without an id: an answer that selects fewer of their fields must not drop the rest.
+  User: { fields: { onboardingChecklist: { merge: true } } },
+  Team: { fields: { onboarding: { merge: true } } },
 };
