@@ -2,6 +2,10 @@
 // in the page's own script world, at document start; the web client detects the shell by the
 // global it defines. It talks to relay.js (an isolated world of the same frame) through DOM
 // events carrying JSON text, so frames from other origins never reach the shell.
+//
+// WebKit may run the relay after this script. The relay takes a request by cancelling its
+// event; a request nobody took waits here until the relay announces itself (a ready event),
+// and the waiting requests then go out in the order they were made, each taken once.
 (() => {
   'use strict';
   const GLOBAL = '__TESSARUNE__';
@@ -10,12 +14,14 @@
   const REQUEST = 'tessarune-bridge:request';
   const REPLY = 'tessarune-bridge:reply';
   const EVENT = 'tessarune-bridge:event';
-  const MAX_QUEUED = 64; // events kept per name until someone listens
+  const READY = 'tessarune-bridge:ready';
+  const MAX_QUEUED = 64; // events sent to every listener, kept per name until someone listens
   const doc = window.document;
 
   const pending = new Map(); // request id -> {resolve, reject}
   const listeners = new Map(); // event name -> [{callback, target}]
   const queued = new Map(); // event name -> [message], oldest first
+  const waiting = []; // [{id, text}] requests no relay has taken yet, oldest first
   let nextId = 1;
 
   // Strict base64, as the shell writes and reads it.
@@ -108,15 +114,30 @@
         return;
       }
       pending.set(id, { resolve, reject });
-      doc.dispatchEvent(new CustomEvent(REQUEST, { detail: text }));
+      // Offered even while others wait: only a relay takes a request, and a relay that is
+      // there has already taken the waiting ones.
+      if (!offer(text)) waiting.push({ id, text });
     });
   }
+
+  // True when the relay took the request.
+  function offer(text) {
+    return !doc.dispatchEvent(new CustomEvent(REQUEST, { detail: text, cancelable: true }));
+  }
+
+  doc.addEventListener(READY, () => {
+    for (const request of waiting.splice(0)) {
+      if (pending.has(request.id) && !offer(request.text)) waiting.push(request);
+    }
+  });
 
   doc.addEventListener(REPLY, (e) => {
     const reply = parse(e.detail);
     if (!reply || !pending.has(reply.id)) return;
     const { resolve, reject } = pending.get(reply.id);
     pending.delete(reply.id);
+    const i = waiting.findIndex((request) => request.id === reply.id);
+    if (i >= 0) waiting.splice(i, 1);
     if (reply.ok === true) resolve(reply.value);
     else reject(typeof reply.error === 'string' ? reply.error : 'The shell answered without a message');
   });
@@ -141,6 +162,9 @@
   function deliver(message) {
     const entries = (listeners.get(message.event) || []).filter((l) => wants(l, message));
     if (entries.length === 0) {
+      // An event for a window label was meant for the listeners the shell knew of when it was
+      // sent; a later listener (or a target nobody here listens to) must not get it.
+      if (message.target !== null && message.target !== undefined) return;
       const q = queued.get(message.event) || [];
       q.push(message);
       if (q.length > MAX_QUEUED) q.shift();
@@ -156,7 +180,8 @@
   });
 
   // listen(event, callback, {target}) -> Promise of a function that stops listening.
-  // Events that arrived before anyone listened are handed over on the next microtask.
+  // Events sent to every listener that arrived before anyone listened are handed over on the
+  // next microtask.
   function listen(event, callback, options = {}) {
     if (typeof event !== 'string' || typeof callback !== 'function') {
       return Promise.reject(new TypeError('listen: an event name and a callback are needed'));

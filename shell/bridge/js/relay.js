@@ -1,6 +1,8 @@
 // Isolated-world half of the script bridge, injected by the shell into the top frame only.
 // Only this world sees the shell's message handler; it forwards the page client's requests
-// and hands replies and events back as DOM events carrying JSON text.
+// and hands replies and events back as DOM events carrying JSON text. It takes a request by
+// cancelling its event, and announces itself with a ready event once it listens, for requests
+// the page client made before this script ran.
 (() => {
   'use strict';
   if (window.top !== window) return;
@@ -8,6 +10,7 @@
   const REQUEST = 'tessarune-bridge:request';
   const REPLY = 'tessarune-bridge:reply';
   const EVENT = 'tessarune-bridge:event';
+  const READY = 'tessarune-bridge:ready';
   const HANDLER = 'tessarune';
   const doc = window.document;
 
@@ -16,6 +19,7 @@
   doc.addEventListener(REQUEST, (e) => {
     const text = e.detail;
     if (typeof text !== 'string') return;
+    e.preventDefault(); // taken: the page client need not offer it again
     let id = null;
     try {
       const m = JSON.parse(text);
@@ -45,4 +49,6 @@
     configurable: false,
     writable: false,
   });
+
+  doc.dispatchEvent(new CustomEvent(READY));
 })();

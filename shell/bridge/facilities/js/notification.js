@@ -43,14 +43,10 @@
 
   Object.defineProperty(window, 'Notification', { value: Notification, writable: true, configurable: true });
 
-  // On the next task: at document start the bridge's other half, in its own script world,
-  // may not be listening yet.
-  setTimeout(() => {
-    bridge.invoke('notification.is_permission_granted').then(
-      (granted) => {
-        permission = granted === true ? 'granted' : granted === false ? 'denied' : 'default';
-      },
-      () => {},
-    );
-  }, 0);
+  bridge.invoke('notification.is_permission_granted').then(
+    (granted) => {
+      permission = granted === true ? 'granted' : granted === false ? 'denied' : 'default';
+    },
+    () => {},
+  );
 })();

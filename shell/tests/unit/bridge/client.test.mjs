@@ -110,6 +110,13 @@ function answerListen(p, listenerId) {
   return sent.args;
 }
 
+// listen() with the shell's answer given at once; resolves to the function that stops listening.
+function listenAnswered(p, event, callback, options) {
+  const listening = p.bridge.listen(event, callback, options);
+  answerListen(p, 1);
+  return listening;
+}
+
 test('events reach listeners as the examples say', async () => {
   const p = page();
   const got = [];
@@ -130,25 +137,57 @@ test('events reach listeners as the examples say', async () => {
   );
 });
 
-test('events wait until the page listens, then arrive in order', async () => {
+test('events sent to every listener wait until the page listens, then arrive in order', async () => {
   const p = page();
   for (let i = 0; i < 70; i++) p.push(JSON.stringify({ event: 'tick', target: null, payload: i }));
-  p.push('{"event":"window-created","target":"meeting-B","payload":null}');
-  p.push('{"event":"window-created","target":"meeting-A","payload":null}');
+  p.push('{"event":"ping","target":null,"payload":"a"}');
+  p.push('{"event":"ping","payload":"b"}');
   const ticks = [];
-  const created = [];
+  const pings = [];
   p.bridge.listen('tick', (e) => ticks.push(e.payload));
   answerListen(p, 1);
-  p.bridge.listen('window-created', (e) => created.push(e.target), { target: 'meeting-A' });
+  await tick();
+  // The newest 64 are kept, and handed over once.
+  assert.deepEqual(ticks, Array.from({ length: 64 }, (_, i) => i + 6));
+  // A listener for a window label does not take them; the next one without a label does.
+  p.bridge.listen('ping', (e) => pings.push(['meeting-A', e.payload]), { target: 'meeting-A' });
   answerListen(p, 2);
   await tick();
-  // The newest 64 are kept; a target filter takes only its own and leaves the rest queued.
-  assert.deepEqual(ticks, Array.from({ length: 64 }, (_, i) => i + 6));
-  assert.deepEqual(created, ['meeting-A']);
-  p.bridge.listen('window-created', (e) => created.push(e.target));
+  assert.deepEqual(pings, []);
+  p.bridge.listen('ping', (e) => pings.push(['any', e.payload]));
   answerListen(p, 3);
   await tick();
-  assert.deepEqual(created, ['meeting-A', 'meeting-B']);
+  assert.deepEqual(pings, [['any', 'a'], ['any', 'b']]);
+  p.bridge.listen('tick', (e) => ticks.push(e.payload));
+  answerListen(p, 4);
+  await tick();
+  assert.equal(ticks.length, 64);
+});
+
+test('an event for a window label is never held for a later listener', async () => {
+  const p = page();
+  const seen = [];
+  // An opener listens for the events of the window it opens and stops at the first.
+  const stops = [];
+  const stop = () => stops.splice(0).forEach((s) => s());
+  stops.push(await listenAnswered(p, 'window-created', () => (seen.push('opener: created'), stop()), { target: 'meeting-R' }));
+  stops.push(await listenAnswered(p, 'window-error', () => (seen.push('opener: error'), stop()), { target: 'meeting-R' }));
+  p.push('{"event":"window-created","target":"meeting-R","payload":null}');
+  assert.deepEqual(stops, []);
+  // Late news for the label, and news for a label nobody here listens to.
+  p.push('{"event":"window-error","target":"meeting-R","payload":"a window labelled meeting-R already exists"}');
+  p.push('{"event":"window-created","target":"meeting-S","payload":null}');
+  p.push('{"event":"window-created","target":"meeting-R","payload":null}');
+  // Later, unrelated listeners of the same names, with and without the label.
+  await listenAnswered(p, 'window-error', (e) => seen.push(`later: error for ${e.target}`), { target: 'meeting-R' });
+  await listenAnswered(p, 'window-error', (e) => seen.push(`later: error for ${e.target}`));
+  await listenAnswered(p, 'window-created', (e) => seen.push(`later: created for ${e.target}`), { target: 'meeting-S' });
+  await listenAnswered(p, 'window-created', (e) => seen.push(`later: created for ${e.target}`));
+  await tick();
+  assert.deepEqual(seen, ['opener: created']);
+  // While listeners are there, events for their label still arrive.
+  p.push('{"event":"window-error","target":"meeting-R","payload":"x"}');
+  assert.deepEqual(seen, ['opener: created', 'later: error for meeting-R', 'later: error for meeting-R']);
 });
 
 test('unlisten stops delivery and tells the shell; a refused listen rejects', async () => {
@@ -233,4 +272,74 @@ test('the relay carries requests to the shell and answers back, always', async (
   await l;
   p.window.__tessaruneDeliver(examples.events[0].text);
   assert.deepEqual(got, [{ event: 'window-created', target: 'meeting-R42', payload: null }]);
+});
+
+// A shell behind the relay that answers every request with its command and records what reached it.
+function fakeShell(p) {
+  const posted = [];
+  p.window.webkit = {
+    messageHandlers: {
+      tessarune: {
+        postMessage: async (text) => {
+          posted.push(text);
+          const { id, cmd } = JSON.parse(text);
+          return JSON.stringify({ id, ok: true, value: cmd });
+        },
+      },
+    },
+  };
+  return posted;
+}
+
+test('requests sent before the relay is there wait for it, then go in order, once each', async () => {
+  const p = page();
+  const posted = fakeShell(p);
+  const answers = [];
+  for (const cmd of ['app.name', 'app.version', 'notification.is_permission_granted']) p.bridge.invoke(cmd).then((v) => answers.push(v));
+  await tick();
+  assert.deepEqual(posted, []);
+  p.run(relayCode);
+  p.bridge.invoke('app.identifier').then((v) => answers.push(v));
+  await tick();
+  assert.deepEqual(answers, ['app.name', 'app.version', 'notification.is_permission_granted', 'app.identifier']);
+  const sent = posted.map((t) => JSON.parse(t));
+  assert.deepEqual(sent.map((r) => r.cmd), ['app.name', 'app.version', 'notification.is_permission_granted', 'app.identifier']);
+  assert.equal(new Set(sent.map((r) => r.id)).size, sent.length);
+
+  // Another readiness signal (a forged one) sends nothing twice.
+  p.window.document.dispatchEvent(new CustomEvent('tessarune-bridge:ready'));
+  await tick();
+  assert.equal(posted.length, 4);
+});
+
+test('with the relay there first, each request reaches the shell once', async () => {
+  const window = { document: new EventTarget() };
+  window.top = window;
+  const p = { window, run: (code) => new Function('window', 'document', 'CustomEvent', code)(window, window.document, CustomEvent) };
+  const posted = fakeShell(p);
+  p.run(relayCode);
+  p.run(clientCode);
+  const bridge = window.__TESSARUNE__;
+  assert.deepEqual(await Promise.all([bridge.invoke('app.name'), bridge.invoke('app.version')]), ['app.name', 'app.version']);
+  window.document.dispatchEvent(new CustomEvent('tessarune-bridge:ready'));
+  await tick();
+  assert.deepEqual(posted.map((t) => JSON.parse(t).cmd), ['app.name', 'app.version']);
+});
+
+test('a page script that asks at document start, before the relay, gets its answer', async () => {
+  const p = page();
+  const posted = fakeShell(p);
+  const answer = { 'notification.is_permission_granted': true };
+  p.window.webkit.messageHandlers.tessarune.postMessage = async (text) => {
+    posted.push(text);
+    const { id, cmd } = JSON.parse(text);
+    return JSON.stringify({ id, ok: true, value: answer[cmd] ?? null });
+  };
+  p.run(readFileSync(join(dir, 'facilities/js/notification.js'), 'utf8'));
+  // It asks right away, not a task later.
+  assert.deepEqual(p.requests.map((t) => JSON.parse(t).cmd), ['notification.is_permission_granted']);
+  p.run(relayCode);
+  await tick();
+  assert.deepEqual(posted.map((t) => JSON.parse(t).cmd), ['notification.is_permission_granted']);
+  assert.equal(p.window.Notification.permission, 'granted');
 });

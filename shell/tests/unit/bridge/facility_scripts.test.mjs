@@ -45,6 +45,11 @@ test('the permission comes from is_permission_granted at load', async () => {
   }
 });
 
+test('the permission is asked for as the script loads, not a task later', () => {
+  const p = page({ 'notification.is_permission_granted': () => true });
+  assert.deepEqual(p.calls, [['notification.is_permission_granted', {}]]);
+});
+
 test('the page cannot write the permission', () => {
   const p = page({});
   assert.throws(() => {
