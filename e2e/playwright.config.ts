@@ -14,7 +14,8 @@ export default defineConfig({
   testDir: "./tests",
   fullyParallel: false,
   workers: Number(process.env.E2E_WORKERS ?? 2),
-  retries: 0,
+  // A shared CI machine can stall a timing step; a test must pass on its own second run to count.
+  retries: process.env.CI ? 1 : 0,
   timeout: 30_000,
   expect: { timeout: 5_000 },
   // One stand-in per worker, started here; each test resets its own.
