@@ -582,118 +582,110 @@ void BridgeHost::register_notification() {
   });
 }
 
-std::shared_ptr<const updater::Updater> BridgeHost::updater(std::string& error) {
+std::shared_ptr<const updater::Updater> BridgeHost::updater(Reply& reply) {
   if (!updater_) {
     try {
       updater_ = std::make_shared<const updater::Updater>(updater::settings_from_context(app_.context()));
     } catch (const std::exception& e) {
-      error = e.what();
+      reply.fail(std::string("The updater is not available: ") + e.what());
     }
   }
   return updater_;
 }
 
+namespace {
+
+// Runs `work`, an updater call, on a worker thread. Back on the main loop the page gets the error's
+// message, or `answer` makes the reply from the result. An update resource given is marked busy meanwhile.
+template <class Work, class Answer>
+void answer_off_main(Reply reply, Work work, Answer answer, std::shared_ptr<UpdateResource> busy = nullptr) {
+  if (busy) busy->busy = true;
+  auto result = std::make_shared<std::optional<std::invoke_result_t<Work&>>>();
+  auto shared_reply = std::make_shared<Reply>(std::move(reply));
+  BridgeHost::run_off_main([work, result] { result->emplace(work()); },
+                           [busy, result, shared_reply, answer] {
+                             if (busy) busy->busy = false;
+                             auto& r = **result;
+                             if (!r) return shared_reply->fail(r.error().message);
+                             answer(*shared_reply, r);
+                           });
+}
+
+}  // namespace
+
 void BridgeHost::register_updater() {
   auto& d = *dispatcher_;
-  auto update_arg = [](CallContext& call, const Args& args) {
+  // The update a command names by its one argument, "rid".
+  auto update_arg = [](CallContext& call, const Json& json) {
+    Args args(call.command, json);
+    args.only({"rid"});
     auto rid = static_cast<bridge::ResourceId>(args.integer("rid", 1, UINT32_MAX));
     auto res = call.resources.get_as<UpdateResource>(rid);
     if (!res) throw CommandError("Resource " + std::to_string(rid) + " is not an update");
     if (res->busy) throw CommandError("The update is busy");
     return res;
   };
+  auto reply_null = [](Reply& reply, const auto&) { reply.ok(nullptr); };
 
   d.add("updater.check", [this](CallContext& call, const Json& json, Reply reply) {
     Args(call.command, json).only({});
-    std::string error;
-    auto u = updater(error);
-    if (!u) return reply.fail("The updater is not available: " + error);
-    auto result = std::make_shared<std::optional<updater::Result<std::optional<updater::Update>>>>();
-    auto shared_reply = std::make_shared<Reply>(std::move(reply));
+    auto u = updater(reply);
+    if (!u) return;
     // The resource table belongs to the page that asked; it may be gone by the time the answer comes.
     bridge::ResourceTable* table = &call.resources;
     bridge::View* view = &call.view;
-    run_off_main([u, result] { result->emplace(u->check()); },
-                 [this, result, shared_reply, table, view] {
-                   auto& r = **result;
-                   if (!r) return shared_reply->fail(r.error().message);
-                   if (!r.value()) return shared_reply->ok(nullptr);
-                   bool alive = std::any_of(attached_.begin(), attached_.end(),
-                                            [&](const auto& a) { return a.second->bridge_view.get() == view; });
-                   if (!alive) return shared_reply->fail("The page went away");
-                   const updater::Update& up = *r.value();
-                   Json value{{"rid", 0},
-                              {"currentVersion", up.current_version},
-                              {"version", up.version},
-                              {"date", up.pub_date ? Json(*up.pub_date) : Json(nullptr)},
-                              {"body", up.notes},
-                              {"rawJson", up.raw_json}};
-                   value["rid"] = table->add(std::make_shared<UpdateResource>(up));
-                   shared_reply->ok(value);
-                 });
+    answer_off_main(
+        std::move(reply), [u] { return u->check(); },
+        [this, table, view](Reply& reply, updater::Result<std::optional<updater::Update>>& r) {
+          if (!r.value()) return reply.ok(nullptr);
+          bool alive = std::any_of(attached_.begin(), attached_.end(),
+                                   [&](const auto& a) { return a.second->bridge_view.get() == view; });
+          if (!alive) return reply.fail("The page went away");
+          const updater::Update& up = *r.value();
+          Json value{{"rid", 0},
+                     {"currentVersion", up.current_version},
+                     {"version", up.version},
+                     {"date", up.pub_date ? Json(*up.pub_date) : Json(nullptr)},
+                     {"body", up.notes},
+                     {"rawJson", up.raw_json}};
+          value["rid"] = table->add(std::make_shared<UpdateResource>(up));
+          reply.ok(value);
+        });
   });
 
   d.add("updater.download", [this, update_arg](CallContext& call, const Json& json, Reply reply) {
-    Args args(call.command, json);
-    args.only({"rid"});
-    auto res = update_arg(call, args);
-    std::string error;
-    auto u = updater(error);
-    if (!u) return reply.fail("The updater is not available: " + error);
-    res->busy = true;
-    auto result = std::make_shared<std::optional<updater::Result<updater::VerifiedDownload>>>();
-    auto shared_reply = std::make_shared<Reply>(std::move(reply));
+    auto res = update_arg(call, json);
+    auto u = updater(reply);
+    if (!u) return;
     updater::Update update = res->update;
-    run_off_main([u, update, result] { result->emplace(u->download(update)); },
-                 [res, result, shared_reply] {
-                   res->busy = false;
-                   auto& r = **result;
-                   if (!r) return shared_reply->fail(r.error().message);
-                   res->download = std::make_shared<updater::VerifiedDownload>(std::move(r).value());
-                   shared_reply->ok(nullptr);
-                 });
+    answer_off_main(
+        std::move(reply), [u, update] { return u->download(update); },
+        [res](Reply& reply, updater::Result<updater::VerifiedDownload>& r) {
+          res->download = std::make_shared<updater::VerifiedDownload>(std::move(r).value());
+          reply.ok(nullptr);
+        },
+        res);
   });
 
-  d.add("updater.install", [this, update_arg](CallContext& call, const Json& json, Reply reply) {
-    Args args(call.command, json);
-    args.only({"rid"});
-    auto res = update_arg(call, args);
+  d.add("updater.install", [this, update_arg, reply_null](CallContext& call, const Json& json, Reply reply) {
+    auto res = update_arg(call, json);
     if (!res->download) return reply.fail("The update has not been downloaded");
-    std::string error;
-    auto u = updater(error);
-    if (!u) return reply.fail("The updater is not available: " + error);
-    res->busy = true;
+    auto u = updater(reply);
+    if (!u) return;
     auto download = std::move(res->download);
-    auto result = std::make_shared<std::optional<updater::Result<void>>>();
-    auto shared_reply = std::make_shared<Reply>(std::move(reply));
-    run_off_main([u, download, result] { result->emplace(u->install(std::move(*download))); },
-                 [res, result, shared_reply] {
-                   res->busy = false;
-                   auto& r = **result;
-                   if (!r) return shared_reply->fail(r.error().message);
-                   shared_reply->ok(nullptr);
-                 });
+    answer_off_main(
+        std::move(reply), [u, download] { return u->install(std::move(*download)); }, reply_null, res);
   });
 
-  d.add("updater.download_and_install", [this, update_arg](CallContext& call, const Json& json, Reply reply) {
-    Args args(call.command, json);
-    args.only({"rid"});
-    auto res = update_arg(call, args);
-    std::string error;
-    auto u = updater(error);
-    if (!u) return reply.fail("The updater is not available: " + error);
-    res->busy = true;
-    auto result = std::make_shared<std::optional<updater::Result<void>>>();
-    auto shared_reply = std::make_shared<Reply>(std::move(reply));
-    updater::Update update = res->update;
-    run_off_main([u, update, result] { result->emplace(u->download_and_install(update)); },
-                 [res, result, shared_reply] {
-                   res->busy = false;
-                   auto& r = **result;
-                   if (!r) return shared_reply->fail(r.error().message);
-                   shared_reply->ok(nullptr);
-                 });
-  });
+  d.add("updater.download_and_install",
+        [this, update_arg, reply_null](CallContext& call, const Json& json, Reply reply) {
+          auto res = update_arg(call, json);
+          auto u = updater(reply);
+          if (!u) return;
+          updater::Update update = res->update;
+          answer_off_main(
+              std::move(reply), [u, update] { return u->download_and_install(update); }, reply_null, res);
+        });
 }
 
 }  // namespace tessarune::platform::gtk

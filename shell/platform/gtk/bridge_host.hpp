@@ -43,7 +43,8 @@ class BridgeHost {
   void register_tray();
   void register_notification();
   void register_updater();
-  std::shared_ptr<const updater::Updater> updater(std::string& error);
+  // The updater, made on first use; null once the reply says it is not available.
+  std::shared_ptr<const updater::Updater> updater(bridge::Reply& reply);
   void on_message(Attached& a, JSCValue* value, WebKitScriptMessageReply* reply);
   GtkShellWindow& target_window(const bridge::CallContext& call, const bridge::Args& args);
 

@@ -79,15 +79,19 @@ class ShellTray : public TrayIcon {
   AppHandle& app_handle() override;
   virtual const char* kind() const = 0;
 
-  // Pages change the image and the tooltip through the script bridge.
-  virtual void set_image(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> rgba) = 0;
-  virtual void set_tooltip(std::string text) = 0;
+  // Pages change the image and the tooltip through the script bridge: kept in the spec, then shown.
+  void set_image(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> rgba);
+  void set_tooltip(std::string text);
 
   void dispatch(const TrayEvent& event);
   void dispatch_menu(const std::string& item_id);
   void popup_menu();
 
  protected:
+  // Show the spec's image or tooltip after a change.
+  virtual void image_changed() = 0;
+  virtual void tooltip_changed() = 0;
+
   GtkApp& app_;
   TrayIconSpec spec_;
   GtkWidget* popup_ = nullptr;

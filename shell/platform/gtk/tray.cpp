@@ -84,20 +84,6 @@ class StatusNotifierTray : public ShellTray {
 
   const char* kind() const override { return "status-notifier"; }
 
-  void set_image(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> rgba) override {
-    spec_.icon_width = width;
-    spec_.icon_height = height;
-    spec_.icon_rgba = std::move(rgba);
-    if (pixmaps_) g_variant_unref(pixmaps_);
-    pixmaps_ = g_variant_ref_sink(make_pixmaps());
-    emit("NewIcon");
-  }
-
-  void set_tooltip(std::string text) override {
-    spec_.tooltip = std::move(text);
-    emit("NewToolTip");
-  }
-
   bool start(std::string& error) {
     static const GDBusInterfaceVTable vtable{&StatusNotifierTray::on_method, &StatusNotifierTray::on_property,
                                              nullptr, {}};
@@ -131,6 +117,14 @@ class StatusNotifierTray : public ShellTray {
   }
 
  private:
+  void image_changed() override {
+    if (pixmaps_) g_variant_unref(pixmaps_);
+    pixmaps_ = g_variant_ref_sink(make_pixmaps());
+    emit("NewIcon");
+  }
+
+  void tooltip_changed() override { emit("NewToolTip"); }
+
   // Icons travel as ARGB32 in network byte order.
   GVariant* make_pixmaps() const {
     const auto& rgba = spec_.icon_rgba;
@@ -255,20 +249,14 @@ class StatusIconTray : public ShellTray {
   }
   const char* kind() const override { return "status-icon"; }
 
-  void set_image(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> rgba) override {
-    spec_.icon_width = width;
-    spec_.icon_height = height;
-    spec_.icon_rgba = std::move(rgba);
+ private:
+  void image_changed() override {
     GObjectPtr<GdkPixbuf> pixbuf = make_pixbuf();
     gtk_status_icon_set_from_pixbuf(icon_, pixbuf.get());
   }
 
-  void set_tooltip(std::string text) override {
-    spec_.tooltip = std::move(text);
-    gtk_status_icon_set_tooltip_text(icon_, spec_.tooltip.c_str());
-  }
+  void tooltip_changed() override { gtk_status_icon_set_tooltip_text(icon_, spec_.tooltip.c_str()); }
 
- private:
   GObjectPtr<GdkPixbuf> make_pixbuf() const {
     GBytes* bytes = g_bytes_new(spec_.icon_rgba.data(), spec_.icon_rgba.size());
     GObjectPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, int(spec_.icon_width),
@@ -321,6 +309,18 @@ ShellTray::~ShellTray() {
 }
 
 AppHandle& ShellTray::app_handle() { return app_; }
+
+void ShellTray::set_image(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> rgba) {
+  spec_.icon_width = width;
+  spec_.icon_height = height;
+  spec_.icon_rgba = std::move(rgba);
+  image_changed();
+}
+
+void ShellTray::set_tooltip(std::string text) {
+  spec_.tooltip = std::move(text);
+  tooltip_changed();
+}
 
 void ShellTray::dispatch(const TrayEvent& event) {
   if (spec_.on_tray_icon_event) spec_.on_tray_icon_event(*this, event);

@@ -119,40 +119,38 @@ TEST(StartupDeathTest, OutOfMemoryInTheContextBuildExits101) {
               "^creating the generated application context panicked: .+\n$");
 }
 
-TEST(StartupDeathTest, ShellBuildFailureIsFatalWith101) {
+// A start-up step that fails ends the process with status 101 and its message on standard error.
+struct FatalStep {
+  const char* name;
+  std::vector<std::string> failing;
+  const char* message;  // a pattern for standard error
+};
+
+class FatalStartupDeathTest : public ::testing::TestWithParam<FatalStep> {};
+
+TEST_P(FatalStartupDeathTest, IsFatalWith101) {
   EXPECT_EXIT(
       {
         headless::Platform p;
-        p.failing.insert("build");
+        for (const auto& step : GetParam().failing) p.failing.insert(step);
         shell::run_shell(p.builder_factory(), test_context);
         std::exit(0);
       },
-      ::testing::ExitedWithCode(101), "^error while building the tessarune application: build failed");
+      ::testing::ExitedWithCode(101), GetParam().message);
 }
 
-TEST(StartupDeathTest, MainWindowFailureIsFatalWithoutCallingSetup) {
-  EXPECT_EXIT(
-      {
-        headless::Platform p;
-        p.failing.insert("window.main");
-        p.failing.insert("menu_item.show");  // would change the message if setup ran
-        shell::run_shell(p.builder_factory(), test_context);
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(101), "^Failed to setup app: window.main failed \\(injected\\)\n$");
-}
-
-TEST(StartupDeathTest, SetupFailureIsFatalWith101) {
-  EXPECT_EXIT(
-      {
-        headless::Platform p;
-        p.failing.insert("tray");
-        shell::run_shell(p.builder_factory(), test_context);
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(101),
-      "^Failed to setup app: error encountered during setup hook: tray failed \\(injected\\)\n$");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, FatalStartupDeathTest,
+    ::testing::Values(
+        FatalStep{"ShellBuildFailure", {"build"}, "^error while building the tessarune application: build failed"},
+        // menu_item.show failing too would change the message if setup ran.
+        FatalStep{"MainWindowFailureWithoutCallingSetup",
+                  {"window.main", "menu_item.show"},
+                  "^Failed to setup app: window.main failed \\(injected\\)\n$"},
+        FatalStep{"SetupFailure",
+                  {"tray"},
+                  "^Failed to setup app: error encountered during setup hook: tray failed \\(injected\\)\n$"}),
+    [](const ::testing::TestParamInfo<FatalStep>& info) { return std::string(info.param.name); });
 
 TEST(StartupDeathTest, MissingDefaultIconIsFatal) {
   EXPECT_EXIT(
