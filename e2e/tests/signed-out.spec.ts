@@ -136,6 +136,8 @@ test.describe("sign-up and verification", () => {
     await expect(page).toHaveURL(/\/overview/);
     expect(await signedInEmail(context)).toBe("lee@tessarune.test");
 
+    // Leave the workspace first: signed out under it, it would navigate by itself.
+    await page.goto("about:blank");
     await context.clearCookies();
     await page.goto(first.link);
     await expect(page.getByRole("heading", { name: "Verification" })).toBeVisible();

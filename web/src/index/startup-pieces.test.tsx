@@ -76,10 +76,16 @@ describe('idle-callback polyfill', () => {
   it('installs a timer-based pair only where missing', async () => {
     const win = { setTimeout: window.setTimeout.bind(window), clearTimeout: window.clearTimeout.bind(window) } as unknown as Window;
     polyfillRequestIdleCallback(win);
+    // The clock is held still, so a busy machine cannot use up the 50 ms budget between steps.
+    const now = vi.spyOn(Date, 'now').mockReturnValue(1_000);
     const deadline = await new Promise<IdleDeadline>((resolve) => win.requestIdleCallback(resolve));
     expect(deadline.didTimeout).toBe(false);
-    expect(deadline.timeRemaining()).toBeGreaterThan(0);
-    expect(deadline.timeRemaining()).toBeLessThanOrEqual(50);
+    expect(deadline.timeRemaining()).toBe(50);
+    now.mockReturnValue(1_030);
+    expect(deadline.timeRemaining()).toBe(20);
+    now.mockReturnValue(1_080);
+    expect(deadline.timeRemaining()).toBe(0);
+    now.mockRestore();
     const ran = vi.fn();
     win.cancelIdleCallback(win.requestIdleCallback(ran));
     await new Promise((r) => setTimeout(r, 10));
