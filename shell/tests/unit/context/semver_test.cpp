@@ -51,7 +51,7 @@ TEST(SemVer, RejectsInvalidText) {
 }
 
 TEST(SemVer, OrdersByPrecedence) {
-  // The chain from the semver specification, each lower than the next.
+  // The precedence chain of Semantic Versioning 2.0.0, each lower than the next.
   std::vector<SemVer> chain;
   for (const char* t : {"1.0.0-alpha", "1.0.0-alpha.1", "1.0.0-alpha.beta", "1.0.0-beta", "1.0.0-beta.2",
                         "1.0.0-beta.11", "1.0.0-rc.1", "1.0.0", "1.0.1", "1.1.0", "2.0.0", "3.1.56", "10.0.0"})
