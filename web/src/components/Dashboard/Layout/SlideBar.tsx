@@ -3,6 +3,7 @@ import { useLocation } from 'react-router';
 import { Skeleton, wheelThroughDialogLock } from '../../../vestrel';
 import { useDashboardStore } from '../../stores/dashboard-state';
 import { ChatLoader } from '../Mainscreen/Loaders';
+import { useColumnDrag } from '../../../hooks/use-column-drag';
 
 export const SLIDE_DURATION_MS = 250;
 const SLIDE_EASING = 'cubic-bezier(0.32, 0.72, 0, 1)';
@@ -42,7 +43,8 @@ export function SlideBar({ panes = DRAWER_PANES }: { panes?: DrawerPanes }) {
   const setSlidebarWidth = useDashboardStore((s) => s.setSlidebarWidth);
   const raised = useAnyDialogOpen();
   const drawer = useRef<HTMLElement>(null);
-  const [resizing, setResizing] = useState(false);
+  const right = useRef(0);
+  const { dragging: resizing, start: startResize } = useColumnDrag((x) => setSlidebarWidth(right.current - x));
 
   // On the chats page the conversation is the page itself.
   const chatOpen = !!chatId && !pathname.startsWith('/chats');
@@ -92,25 +94,6 @@ export function SlideBar({ panes = DRAWER_PANES }: { panes?: DrawerPanes }) {
     };
   }, [raised]);
 
-  useEffect(() => {
-    if (!resizing) return;
-    const right = drawer.current?.getBoundingClientRect().right ?? window.innerWidth;
-    const style = document.body.style;
-    const previous = { cursor: style.cursor, userSelect: style.userSelect };
-    style.cursor = 'col-resize';
-    style.userSelect = 'none';
-    const move = (e: MouseEvent) => setSlidebarWidth(right - e.clientX);
-    const up = () => setResizing(false);
-    window.addEventListener('mousemove', move);
-    window.addEventListener('mouseup', up);
-    return () => {
-      window.removeEventListener('mousemove', move);
-      window.removeEventListener('mouseup', up);
-      style.cursor = previous.cursor;
-      style.userSelect = previous.userSelect;
-    };
-  }, [resizing, setSlidebarWidth]);
-
   const { Agenda, Conversation } = panes;
   let content = null;
   if (slidebar === 'calendar') {
@@ -158,7 +141,8 @@ export function SlideBar({ panes = DRAWER_PANES }: { panes?: DrawerPanes }) {
           className="group absolute inset-y-0 -left-1 z-10 w-[9px] cursor-col-resize"
           onMouseDown={(e) => {
             e.preventDefault();
-            setResizing(true);
+            right.current = drawer.current?.getBoundingClientRect().right ?? window.innerWidth;
+            startResize();
           }}
         >
           <div className={`absolute inset-y-0 left-1 w-px transition-colors group-hover:bg-blue ${resizing ? 'bg-blue' : 'bg-transparent'}`} />
