@@ -238,6 +238,33 @@ test("on the chats page a quick chat does not open the drawer; on profile there 
   await expect(frame.panel).toHaveCount(0);
 });
 
+// The files page and the editor show the failure view when their data fail to load; the story
+// page runs the workspace's files query the same way, against the stand-in.
+for (const [name, fault] of [
+  ["an answer with an error", { message: "files are unavailable" }],
+  ["a server failure", { status: 503 }],
+] as const) {
+  test(`the failure view shows for a page whose query fails: ${name}`, async ({ page, standIn }) => {
+    // Fails until cleared: the start-up prefetch asks for the files too.
+    await standIn.fail("getFiles", { ...fault, times: 1000 });
+    await page.goto("/__story?drawings=off&failure=on");
+    const view = page.getByTestId("failure-view");
+    await expect(view).toBeVisible({ timeout: 15_000 });
+    await expect(view.getByText("Oops! Something went wrong.", { exact: true })).toBeVisible();
+    await expect(
+      view.getByText("Please try again in a few moments. If the problem persists, please contact our support team.", { exact: true }),
+    ).toBeVisible();
+    // The picture is really served, not a broken image.
+    await expect.poll(() => view.locator("img").evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth)).toBeGreaterThan(0);
+    expect(await page.getByTestId("story-files").count()).toBe(0);
+
+    await standIn.clearFails();
+    await view.getByRole("button", { name: "Try again" }).click();
+    await expect(page.getByTestId("story-files")).toHaveText("2 files");
+    await expect(view).toHaveCount(0);
+  });
+}
+
 test.describe("benchmark", () => {
   // Navigation start to the frame's first paint, in page time.
   const measure = () => {

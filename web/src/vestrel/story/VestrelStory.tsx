@@ -16,6 +16,7 @@ import { Progress } from "../components/Progress";
 import { Skeleton } from "../components/Skeleton";
 import { SelectLanguage } from "../components/SelectLanguage";
 import { useDialog } from "../service/dialog-context";
+import { FailureStory } from "./FailureStory";
 
 const SIZES = Object.keys(iconSizes) as IconSize[];
 
@@ -127,11 +128,14 @@ function Controls() {
 export function VestrelStory() {
   const { t } = useTranslation();
   // "?drawings=off" leaves out the 2 556 drawings, so timing checks run on a light page.
-  const showDrawings = new URLSearchParams(window.location.search).get("drawings") !== "off";
+  const params = new URLSearchParams(window.location.search);
+  const showDrawings = params.get("drawings") !== "off";
   return (
     <div className={cn("h-screen overflow-auto bg-secondary")} data-testid="vestrel-story">
       <h1 className="m-0 p-4 text-xl font-semibold text-primaryText">{t("vestrel.story.title", "Kit story")}</h1>
       <Controls />
+      {/* Only on request: the files query needs a signed-in session. */}
+      {params.get("failure") === "on" && <FailureStory />}
       {showDrawings && (
         <>
           <h2 className="m-0 p-4 text-lg text-primaryText">
