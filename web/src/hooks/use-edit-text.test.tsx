@@ -6,7 +6,7 @@ function Row({ onSave, onRowClick }: { onSave: (text: string) => void; onRowClic
   const { isEditing, enableTextEditing } = useEditText({ id: 'text-navigation-1', onSave });
   return (
     <div>
-      <div data-testid="row" onClick={onRowClick} onMouseDown={onRowClick}>
+      <div data-testid="row" onClick={onRowClick} onMouseDown={onRowClick} onKeyDown={(e) => e.key.startsWith('Arrow') && onRowClick()}>
         <span id="text-navigation-1">Old name</span>
       </div>
       <button type="button" onClick={enableTextEditing}>
@@ -44,6 +44,7 @@ describe('useEditText', () => {
     expect(window.getSelection()?.toString()).toBe('Old name');
     fireEvent.mouseDown(name);
     fireEvent.click(name);
+    fireEvent.keyDown(name, { key: 'ArrowRight' });
     expect(onRowClick).not.toHaveBeenCalled();
   });
 
@@ -88,5 +89,18 @@ describe('useEditText', () => {
     await act(async () => vi.advanceTimersByTimeAsync(150));
     fireEvent.mouseDown(getByTestId('elsewhere'));
     expect(onSave).toHaveBeenCalledExactlyOnceWith('Old name');
+  });
+
+  it('leaving the field saves only once the start click is over', async () => {
+    const { name, start, onSave, getByTestId } = setup();
+    await start();
+    fireEvent.blur(name);
+    expect(onSave).not.toHaveBeenCalled();
+    expect(getByTestId('state')).toHaveTextContent('editing');
+    await act(async () => vi.advanceTimersByTimeAsync(150));
+    name.textContent = 'Renamed';
+    fireEvent.blur(name);
+    expect(onSave).toHaveBeenCalledExactlyOnceWith('Renamed');
+    expect(getByTestId('state')).toHaveTextContent('reading');
   });
 });

@@ -1,5 +1,7 @@
 import { useCallback, useMemo } from 'react';
+import { useQuery } from '@apollo/client/react';
 import { useTranslation } from 'react-i18next';
+import { GET_TAGS } from '../js/graphql/lists';
 import type { Project, Tag, User } from '../js/types';
 import { useParams } from './use-params-wrapper';
 import { useSpaceData } from './spaces/use-space-data';
@@ -15,23 +17,25 @@ export interface PriorityOption {
 }
 export type FilterOption = string | User | Tag | Project | PriorityOption;
 
+const NO_TAGS: readonly Tag[] = [];
+
 const capitalise = (v: unknown) => (typeof v === 'string' ? v.charAt(0).toUpperCase() + v.slice(1) : '');
 
-/**
- * Option lists and texts of the display menu's filter. The space's task lists
- * and tags come from the tasks feature, which passes them in.
- */
-export function useFilterOptions(type: DisplayType, tags: readonly Tag[] = []) {
+/** Option lists and texts of the display menu's filter. */
+export function useFilterOptions(type: DisplayType) {
   const { t } = useTranslation();
   const { project } = useParams();
   const { user } = useCurrentUser();
   const { spaces, space } = useSpaceData({ projectId: project });
+  // Lists and tags matter to the tasks filter only; the page has usually cached them already.
+  const { data: tagData } = useQuery(GET_TAGS, { variables: { project }, skip: type !== 'task' || !project, fetchPolicy: 'cache-first' });
+  const tags = (tagData as { getTags?: Tag[] | null } | undefined)?.getTags ?? NO_TAGS;
 
   const filterByType = FILE_KINDS;
   const filterByPriority = useMemo<PriorityOption[]>(() => PRIORITIES.map((id) => ({ id, name: t(`taskmanagement.${id}`) })), [t]);
   const filterByUser = useMemo<User[]>(() => (space?.users ?? []).filter(Boolean), [space]);
-  const filterByList = useMemo(() => tags.filter((tag) => tag.isSprint), [tags]);
-  const spaceTags = useMemo(() => tags.filter((tag) => !tag.isSprint), [tags]);
+  const filterByList = useMemo(() => tags.filter((tag) => tag?.isSprint === true), [tags]);
+  const spaceTags = useMemo(() => tags.filter((tag) => tag?.isSprint === false), [tags]);
   const filterBySpace = useMemo<Project[]>(() => spaces ?? [], [spaces]);
 
   const allText = type === 'task' ? t('taskmanagement.alltasks') : type === 'file' ? t('files.allfiles') : t('docs.alldocs');

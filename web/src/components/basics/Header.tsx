@@ -1,10 +1,11 @@
 import { useEffect, useRef, useState, type HTMLAttributes, type ReactNode } from 'react';
-import { useApolloClient } from '@apollo/client/react';
+import { useFragment, useQuery } from '@apollo/client/react';
 import { gql } from '@apollo/client';
 import { useNavigate } from 'react-router';
 import { Button, Icon, qvChrevronLeft, qvChrevronRight, qvClose, qvSearch, type IconColor, type IconDrawing } from '../../vestrel';
 import { useHistoryNavigation } from '../../hooks/use-history-navigation';
 import { useParams } from '../../hooks/use-params-wrapper';
+import { GET_TAGS } from '../../js/graphql/lists';
 
 const FOLDER_CRUMB = gql`
   fragment HeaderFolderCrumb on Folder {
@@ -13,13 +14,6 @@ const FOLDER_CRUMB = gql`
     upfolder {
       id
     }
-  }
-`;
-const LIST_CRUMB = gql`
-  fragment HeaderListCrumb on Tag {
-    id
-    name
-    isSprint
   }
 `;
 
@@ -99,21 +93,16 @@ function CollapsibleSearch({ value, onSearch }: { value: string; onSearch?: (tex
 export function Header({ icon, iconColor, title = '', menu, search = '', onSearch, className, basic = false, children, ...rest }: HeaderProps) {
   const navigate = useNavigate();
   const { project, category, id, id2 } = useParams();
-  const { cache } = useApolloClient();
   const section = `/${project ?? 'overview'}/${category ?? ''}`;
 
-  const read = <T,>(typename: string, fragment: typeof FOLDER_CRUMB, key?: string): T | null => {
-    if (!key) return null;
-    try {
-      return cache.readFragment<T>({ id: cache.identify({ __typename: typename, id: key }), fragment });
-    } catch {
-      return null;
-    }
-  };
-  const inFolders = category === 'files' || category === 'docs';
-  const folder = !basic && inFolders ? read<FolderCrumb>('Folder', FOLDER_CRUMB, id) : null;
-  const list = !basic && category === 'tasks' && id && id !== 'unassigned' ? read<ListCrumb>('Tag', LIST_CRUMB, id) : null;
-  const listName = id === 'unassigned' ? 'Unassigned' : list?.isSprint ? list.name : null;
+  // Watched, not read once: the crumbs appear as soon as the folder or the space's lists arrive.
+  const inFolders = !basic && (category === 'files' || category === 'docs') && !!id;
+  const { data: folderData } = useFragment<FolderCrumb>({ fragment: FOLDER_CRUMB, from: inFolders ? { __typename: 'Folder', id: id! } : null });
+  const folder = inFolders && folderData?.id ? (folderData as FolderCrumb) : null;
+  const inLists = !basic && category === 'tasks' && !!project && !!id && id !== 'unassigned';
+  const { data: tagData } = useQuery(GET_TAGS, { variables: { project }, skip: !inLists, fetchPolicy: 'cache-first' });
+  const list = inLists ? (tagData as { getTags?: ListCrumb[] | null } | undefined)?.getTags?.find((tag) => tag?.id === id && tag.isSprint) : undefined;
+  const listName = !basic && category === 'tasks' && id === 'unassigned' ? 'Unassigned' : list?.name;
   const withSearch = category === 'files' || category === 'tasks' || (category === 'docs' && !id2);
   const withHistory = category === 'files' || category === 'docs' || category === 'tasks';
 
