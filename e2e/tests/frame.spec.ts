@@ -236,6 +236,13 @@ test("on the chats page a quick chat does not open the drawer; on profile there 
   await frame.open("/overview/profile");
   await expect(page.getByTestId("sidebar")).toBeVisible();
   await expect(frame.panel).toHaveCount(0);
+  // Unpinned, not even the floating panel comes when the pointer is on the rail.
+  await page.getByTestId("sidebar-pin").click();
+  await expect(page.getByTestId("sidebar")).toHaveAttribute("data-pinned", "false");
+  const at = await frame.center("tasks");
+  await page.mouse.move(at.x, at.y);
+  await page.waitForTimeout(250);
+  await expect(frame.panel).toHaveCount(0);
 });
 
 // The files page and the editor show the failure view when their data fail to load; the story

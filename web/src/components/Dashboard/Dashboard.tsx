@@ -43,18 +43,18 @@ export default function Dashboard({ onReady }: { onReady?: () => void }) {
     >
       <Layout>
         <Mainscreen />
+        <Modals />
+        {/* The gallery, the getting-started checklist and the task-completion burst mount here as their features land. */}
+        {exposeForTests && kitDialog && (
+          <Dialog open onOpenChange={setKitDialog}>
+            <Dialog.Content aria-describedby={undefined}>
+              <Dialog.Title>Test dialog</Dialog.Title>
+              <input aria-label="Test field" />
+            </Dialog.Content>
+          </Dialog>
+        )}
+        <ReadySignal onReady={onReady} />
       </Layout>
-      <Modals />
-      {/* The gallery, the getting-started checklist and the task-completion burst mount here as their features land. */}
-      {exposeForTests && kitDialog && (
-        <Dialog open onOpenChange={setKitDialog}>
-          <Dialog.Content aria-describedby={undefined}>
-            <Dialog.Title>Test dialog</Dialog.Title>
-            <input aria-label="Test field" />
-          </Dialog.Content>
-        </Dialog>
-      )}
-      <ReadySignal onReady={onReady} />
     </div>
   );
 }

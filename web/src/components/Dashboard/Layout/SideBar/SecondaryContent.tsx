@@ -4,8 +4,6 @@ import { Icon, qvArrowLeftSmall } from '../../../../vestrel';
 import { useTeamCurrent } from '../../../../hooks/teams/use-team-current';
 import { RAIL, railLabel, type PanelKey, type RailKey } from './rail';
 
-const EASE_OUT_EXPO = 'cubic-bezier(0.16, 1, 0.3, 1)';
-
 /** The team's name as the panel shows it. */
 export const teamDisplayName = (name?: string | null) => (!name || name === 'app' ? 'Tessarune' : name);
 
@@ -50,8 +48,10 @@ export function SecondaryContent(props: {
     ? railLabel(t, RAIL[view.title as RailKey].label)
     : railLabel(t, `sidebar.${view.title}`);
 
-  // Replays the slide on every change of section but the first.
-  const sectionKey = `${view.list}:${view.mode ?? ''}:${view.previewCategory ?? props.category ?? ''}`;
+  // Replays the slide on every change of section but the first. The section is
+  // what the title names: a rail click passes through pending and route states of
+  // the same section, which must not replay it again.
+  const sectionKey = `${view.list}:${view.title}`;
   const lists = useRef<HTMLDivElement>(null);
   const shownSection = useRef(sectionKey);
   useEffect(() => {
@@ -59,8 +59,10 @@ export function SecondaryContent(props: {
     shownSection.current = sectionKey;
     const el = lists.current;
     if (!el) return;
+    // The class (not an inline animation) so reduced motion turns it off.
+    el.classList.remove('sidebar-panel-switch');
+    void el.offsetWidth;
     el.classList.add('sidebar-panel-switch');
-    el.animate?.([{ opacity: 0, transform: 'translateY(7px)' }, { opacity: 1, transform: 'none' }], { duration: 200, easing: EASE_OUT_EXPO });
   }, [sectionKey]);
   const top = root.current?.getBoundingClientRect().top ?? 0;
 
@@ -78,16 +80,14 @@ export function SecondaryContent(props: {
         <span
           key={view.title}
           data-testid="panel-title"
-          className="text-sm font-semibold"
-          style={{ animation: `vestrel-rise-7 0.2s ${EASE_OUT_EXPO}` }}
+          className="sidebar-section-title text-sm font-semibold"
         >
           {titleLabel}
         </span>
         {props.preview && (
           <span
             data-testid="panel-preview-hint"
-            className="flex items-center gap-0.5 text-xs text-secondaryText"
-            style={{ animation: 'vestrel-slide-from-right-6 0.2s ease-out' }}
+            className="sidebar-preview-hint flex items-center gap-0.5 text-xs text-secondaryText"
           >
             <Icon icon={qvArrowLeftSmall} size="xsmall" />
             {t('sidebar.preview')}
@@ -98,8 +98,8 @@ export function SecondaryContent(props: {
         <span
           data-testid="panel-preview-caret"
           aria-hidden
-          className="absolute -left-1 size-2 rotate-45 bg-inherit"
-          style={{ top: props.preview.anchor - top - 4, background: 'inherit', animation: 'vestrel-slide-from-right-6 0.2s ease-out' }}
+          className="sidebar-preview-hint absolute -left-1 size-2 rotate-45"
+          style={{ top: props.preview.anchor - top - 4, background: 'inherit' }}
         />
       )}
       <div ref={lists} data-testid="panel-lists" data-list={view.list} className="relative min-h-0 flex-1">

@@ -103,10 +103,12 @@ export function SideBar({ themeColors, chats = NO_CHATS, onCreateAiConversation 
     setAskAiSelected(true);
     setPending('askai');
     const unused = findUnusedAiConversation(chats);
-    if (unused) {
-      askAiNavigating.current = true;
-      navigate(`/chats/${unused.id}?type=ai`);
-    } else onCreateAiConversation?.();
+    const target = unused && `/chats/${unused.id}`;
+    // The selection must outlive the navigation this click causes: to the reused
+    // conversation, or to the new one the creation opens.
+    askAiNavigating.current = target !== pathname;
+    if (target) navigate(`${target}?type=ai`);
+    else onCreateAiConversation?.();
   };
   const clickChats = () => {
     cancelTimer();
