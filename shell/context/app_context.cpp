@@ -11,7 +11,6 @@ namespace tessarune::context {
 namespace {
 
 constexpr std::string_view kProductName = "Tessarune";
-constexpr std::string_view kVersion = "3.1.56";
 constexpr std::uint16_t kDevPort = 3000;
 
 std::string json_string(std::string_view s) {
@@ -61,7 +60,7 @@ std::unique_ptr<AppContext> build_app_context() {
 
   // 1. Product.
   cfg.product_name = kProductName;
-  cfg.version_text = kVersion;
+  cfg.version_text = settings::kVersion;
   cfg.identifier = settings::kIdentifier;
   cfg.product_domain = settings::kProductDomain;
   cfg.dev_host = settings::kDevHost;
@@ -93,7 +92,7 @@ std::unique_ptr<AppContext> build_app_context() {
 
   // 6. Package information.
   ctx->package.name = kProductName;
-  ctx->package.version = SemVer::parse(kVersion);
+  ctx->package.version = SemVer::parse(settings::kVersion);
 
   // 7. Permission authority over the compiled-in permission set.
 #if TESSARUNE_HAS_PERMISSIONS

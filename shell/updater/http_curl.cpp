@@ -144,6 +144,8 @@ class CurlHttpClient final : public HttpClient {
 
       CURLcode rc = curl_easy_perform(h);
       curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &t.status);
+      // An empty successful body never reaches on_write; the sink is still told it began.
+      if (rc == CURLE_OK && t.success() && !t.begun) t.begin();
 
       if (t.too_large) {
         return make_error(ErrorKind::TooLarge,
@@ -166,13 +168,6 @@ class CurlHttpClient final : public HttpClient {
           current = location;
           continue;
         }
-      }
-      if (t.success() && !t.begun && !t.begin()) {
-        if (t.too_large) {
-          return make_error(ErrorKind::TooLarge, "the response is larger than the limit of " +
-                                                     std::to_string(options.max_body_bytes) + " bytes");
-        }
-        return make_error(ErrorKind::Network, "the transfer was stopped");
       }
       return t.status;
     }

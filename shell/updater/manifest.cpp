@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
+#include <vector>
 
 #include "context/app_context.hpp"
 
@@ -92,30 +94,27 @@ std::string platform_key(std::string_view target, std::string_view arch) {
 
 std::string expand_endpoint(std::string_view url, std::string_view current_version, std::string_view target,
                             std::string_view arch) {
-  const std::pair<std::string_view, std::string> values[] = {
-      {"current_version", percent_encode(current_version)},
-      {"target", percent_encode(target)},
-      {"arch", percent_encode(arch)},
+  struct Placeholder {
+    std::string form;  // "{{name}}" or "%7B%7Bname%7D%7D" (matched in either case)
+    std::string value;
   };
+  std::vector<Placeholder> placeholders;
+  for (auto [name, value] : {std::pair{"current_version", current_version}, {"target", target}, {"arch", arch}}) {
+    std::string encoded = percent_encode(value);
+    placeholders.push_back({"{{" + std::string(name) + "}}", encoded});
+    placeholders.push_back({"%7B%7B" + std::string(name) + "%7D%7D", std::move(encoded)});
+  }
   std::string out;
   size_t i = 0;
   while (i < url.size()) {
-    bool replaced = false;
-    for (const auto& [name, value] : values) {
-      // "{{name}}" and "%7B%7Bname%7D%7D" (hex digits of either case).
-      const std::string plain = "{{" + std::string(name) + "}}";
-      const std::string encoded = "%7B%7B" + std::string(name) + "%7D%7D";
-      for (const auto& form : {plain, encoded}) {
-        if (iequal(url.substr(i, form.size()), form)) {
-          out += value;
-          i += form.size();
-          replaced = true;
-          break;
-        }
-      }
-      if (replaced) break;
+    auto hit = std::find_if(placeholders.begin(), placeholders.end(),
+                            [&](const Placeholder& p) { return iequal(url.substr(i, p.form.size()), p.form); });
+    if (hit == placeholders.end()) {
+      out += url[i++];
+    } else {
+      out += hit->value;
+      i += hit->form.size();
     }
-    if (!replaced) out += url[i++];
   }
   return out;
 }
