@@ -132,9 +132,7 @@ function isSameOriginish(src: string): boolean {
   }
 }
 
-async function captureMedia(el: HTMLElement, box: Box): Promise<CanvasRenderingContext2D | null> {
-  const media = findMedia(el);
-  if (!media) return null;
+async function captureMedia(media: HTMLImageElement | HTMLVideoElement, box: Box): Promise<CanvasRenderingContext2D | null> {
   const ctx = scratch(box);
   if (!ctx) return null;
   const src = media instanceof HTMLVideoElement ? media.poster : media.currentSrc || media.src;
@@ -267,10 +265,7 @@ function captureShape(el: HTMLElement, box: Box): CanvasRenderingContext2D | nul
 
 async function capture(el: HTMLElement, box: Box): Promise<CanvasRenderingContext2D | null> {
   const media = findMedia(el);
-  if (media) {
-    const m = await captureMedia(el, box);
-    return m ?? captureShape(el, box);
-  }
+  if (media) return (await captureMedia(media, box)) ?? captureShape(el, box);
   return (await captureMarkup(el, box)) ?? captureShape(el, box);
 }
 

@@ -1,47 +1,22 @@
 import { clsx, type ClassValue } from "clsx";
 import { extendTailwindMerge } from "tailwind-merge";
+import { defaultTheme } from "../theme/tokens";
 
 // The kit's own utility names must be known to the merger, else a caller's
 // `rounded-md` would sit beside the component's `rounded-xsmall` instead of replacing it.
+// The names come from the token table; radius and leading list only those Tailwind lacks.
 const twMerge = extendTailwindMerge({
   extend: {
     theme: {
       radius: ["xsmall", "small", "modal"],
-      shadow: ["primary", "secondary", "popup", "dialog", "input", "inputActive"],
-      spacing: ["xsmall", "small", "medium", "large", "xlarge", "2xlarge"],
+      shadow: Object.keys(defaultTheme.boxShadow),
+      spacing: Object.keys(defaultTheme.spacing),
       leading: ["body"],
-      animate: [
-        "slideDown",
-        "slideUp",
-        "collapseDown",
-        "collapseUp",
-        "slideRight",
-        "slideLeft",
-        "fadeIn",
-        "fadeOut",
-        "pulse-custom",
-        "jump",
-        "jumpOffset15",
-        "jumpOffset25",
-        "jumpOffset35",
-        "shrink",
-        "shrinkOffset15",
-        "shrinkOffset25",
-        "shrinkOffset35",
-        "waveFloat",
-        "waveShadow",
-        "cradleLeftBall",
-        "cradleRightBall",
-        "scale",
-        "initialLoading",
-        "loadingOrbit",
-        "loadingPulse",
-        "loadingGlow",
-      ],
+      animate: Object.keys(defaultTheme.animation),
     },
     classGroups: {
-      z: [{ z: ["toolbar", "overlay", "dropdown"] }],
-      "grid-rows": [{ "grid-rows": ["calendar-grid"] }],
+      z: [{ z: Object.keys(defaultTheme.zIndex) }],
+      "grid-rows": [{ "grid-rows": Object.keys(defaultTheme.gridTemplateRows) }],
     },
   },
 });

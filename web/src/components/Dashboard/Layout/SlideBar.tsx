@@ -113,6 +113,9 @@ export function SlideBar({ panes = DRAWER_PANES }: { panes?: DrawerPanes }) {
     );
   }
 
+  // The drawer and its clip slide together; a drag follows the pointer at once.
+  const slide = resizing ? 'none' : `width ${SLIDE_DURATION_MS}ms ${SLIDE_EASING}`;
+
   return (
     <aside
       ref={drawer}
@@ -123,12 +126,12 @@ export function SlideBar({ panes = DRAWER_PANES }: { panes?: DrawerPanes }) {
       className={`relative h-full shrink-0 overflow-visible ${raised ? 'z-[60]' : ''}`}
       style={{
         width: open ? width : 0,
-        transition: resizing ? 'none' : `width ${SLIDE_DURATION_MS}ms ${SLIDE_EASING}`,
+        transition: slide,
         pointerEvents: open ? 'auto' : 'none',
       }}
       onWheel={raised ? wheelThroughDialogLock : undefined}
     >
-      <div className="absolute inset-y-0 left-0 overflow-hidden bg-primary" style={{ width: open ? width : 0, transition: resizing ? 'none' : `width ${SLIDE_DURATION_MS}ms ${SLIDE_EASING}` }}>
+      <div className="absolute inset-y-0 left-0 overflow-hidden bg-primary" style={{ width: open ? width : 0, transition: slide }}>
         <div className="h-full" style={{ width }}>
           {content}
         </div>

@@ -64,7 +64,8 @@ export function SecondaryContent(props: {
     void el.offsetWidth;
     el.classList.add('sidebar-panel-switch');
   }, [sectionKey]);
-  const top = root.current?.getBoundingClientRect().top ?? 0;
+  // A layout read, so only while the caret is drawn.
+  const top = props.preview ? (root.current?.getBoundingClientRect().top ?? 0) : 0;
 
   return (
     <div ref={root} data-testid="panel-content" className="relative flex h-full flex-col text-primaryText">
