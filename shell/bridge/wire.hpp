@@ -38,7 +38,7 @@ std::string reply_ok(std::optional<std::uint64_t> id, const Json& value);
 std::string reply_error(std::optional<std::uint64_t> id, std::string_view message);
 std::string event_message(std::string_view event, std::optional<std::string_view> target, const Json& payload);
 
-// Event names: letters, digits, '-', '/', ':', '_' (also what `event.listen` accepts).
+// Event names, and the labels of windows pages create: 1 to 128 letters, digits, '-', '/', ':', '_'.
 bool valid_event_name(std::string_view name);
 
 }  // namespace tessarune::bridge

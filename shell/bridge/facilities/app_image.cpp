@@ -12,13 +12,16 @@ ImageResource::ImageResource(std::uint32_t width, std::uint32_t height, std::vec
     throw std::invalid_argument("not an RGBA image of its size");
 }
 
+std::shared_ptr<ImageResource> image_resource(const ResourceTable& resources, ResourceId id) {
+  auto image = resources.get_as<ImageResource>(id);
+  if (!image) throw CommandError("Resource " + std::to_string(id) + " is not an image");
+  return image;
+}
+
 namespace {
 
 std::shared_ptr<ImageResource> image_arg(CallContext& call, const Args& args) {
-  auto rid = static_cast<ResourceId>(args.integer("rid", 1, UINT32_MAX));
-  auto image = call.resources.get_as<ImageResource>(rid);
-  if (!image) throw CommandError("Resource " + std::to_string(rid) + " is not an image");
-  return image;
+  return image_resource(call.resources, static_cast<ResourceId>(args.integer("rid", 1, UINT32_MAX)));
 }
 
 }  // namespace

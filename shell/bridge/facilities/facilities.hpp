@@ -32,6 +32,9 @@ class ImageResource : public Resource {
 // Largest side of an image a page may hand over.
 inline constexpr std::uint32_t kMaxImageSide = 4096;
 
+// The image a page refers to by `id`; throws CommandError when the id names no image.
+std::shared_ptr<ImageResource> image_resource(const ResourceTable& resources, ResourceId id);
+
 struct AppInfo {
   std::string name, version, identifier;
   std::uint32_t icon_width = 0, icon_height = 0;

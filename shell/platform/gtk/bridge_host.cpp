@@ -12,6 +12,7 @@
 #include "bridge/facilities/facilities.hpp"
 #include "bridge/facilities/page_scripts.hpp"
 #include "bridge/page_scripts.hpp"
+#include "bridge/wire.hpp"
 #include "context/permissions/permission_authority.hpp"
 #include "updater/updater.hpp"
 
@@ -27,6 +28,8 @@ namespace {
 
 const std::string kWorld(bridge::kScriptWorld);
 const std::string kHandler(bridge::kMessageHandler);
+// Built once: it runs for every event a view receives.
+const std::string kDeliverCall = std::string(bridge::kDeliverFunction) + "(message)";
 
 // world null: the page's own world. Top frame only, before any of the page's scripts.
 void add_script(WebKitUserContentManager* content, std::string_view source, const char* world) {
@@ -38,15 +41,6 @@ void add_script(WebKitUserContentManager* content, std::string_view source, cons
                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
-}
-
-// Labels of windows a page may create: the characters labels are made of, no more.
-bool valid_label(std::string_view label) {
-  if (label.empty() || label.size() > 128) return false;
-  return std::all_of(label.begin(), label.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '/' ||
-           c == ':' || c == '_';
-  });
 }
 
 class TrayResource : public bridge::Resource {
@@ -137,9 +131,8 @@ void BridgeHost::attach(GtkShellWindow& window, WebKitUserContentManager* conten
     GVariantDict args;
     g_variant_dict_init(&args, nullptr);
     g_variant_dict_insert(&args, "message", "s", message.c_str());
-    const std::string body = std::string(bridge::kDeliverFunction) + "(message)";
-    webkit_web_view_call_async_javascript_function(view, body.c_str(), -1, g_variant_dict_end(&args), kWorld.c_str(),
-                                                   nullptr, nullptr, nullptr, nullptr);
+    webkit_web_view_call_async_javascript_function(view, kDeliverCall.c_str(), -1, g_variant_dict_end(&args),
+                                                   kWorld.c_str(), nullptr, nullptr, nullptr, nullptr);
   });
 
   webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandler.c_str(), kWorld.c_str());
@@ -345,9 +338,8 @@ void BridgeHost::register_window() {
   d.add_sync("window.set_overlay_icon", [](CallContext& call, const Args& args) -> Json {
     args.only({"label", "icon"});
     args.optional_string("label");
-    if (auto rid = args.optional_integer("icon", 1, UINT32_MAX); rid && !call.resources.get_as<bridge::ImageResource>(
-                                                                      static_cast<bridge::ResourceId>(*rid)))
-      throw CommandError("Resource " + std::to_string(*rid) + " is not an image");
+    if (auto rid = args.optional_integer("icon", 1, UINT32_MAX))
+      bridge::image_resource(call.resources, static_cast<bridge::ResourceId>(*rid));
     return nullptr;
   });
   d.add_sync("window.set_badge_label", [](CallContext&, const Args& args) -> Json {
@@ -462,7 +454,8 @@ void BridgeHost::register_webview() {
     if (auto h = args.optional_integer("height", 1, 16384)) spec.height = double(*h);
 
     std::string error;
-    if (!valid_label(label)) {
+    // A page's window label follows the event-name rule: events are aimed at labels.
+    if (!bridge::valid_event_name(label)) {
       error = "a window label is 1 to 128 letters, digits, '-', '/', ':' or '_'";
     } else {
       GErrorHolder e;
@@ -534,8 +527,7 @@ void BridgeHost::register_tray() {
     args.only({"rid", "icon"});
     ShellTray& tray = tray_arg(call, args);
     if (auto icon = args.optional_integer("icon", 1, UINT32_MAX)) {
-      auto image = call.resources.get_as<bridge::ImageResource>(static_cast<bridge::ResourceId>(*icon));
-      if (!image) throw CommandError("Resource " + std::to_string(*icon) + " is not an image");
+      auto image = bridge::image_resource(call.resources, static_cast<bridge::ResourceId>(*icon));
       tray.set_image(image->width(), image->height(), image->rgba());
     } else {
       // No image: back to the program's own icon.

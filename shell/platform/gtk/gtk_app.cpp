@@ -200,7 +200,6 @@ Result<Window*> GtkApp::create_window(const WindowSpec& spec) {
                    }),
                    w);
 
-  w->set_content(content.get());
   if (bridge_) bridge_->attach(*w, content.get());
   for (auto& handler : settings_.web_view_handlers) handler(WebViewInfo{spec.label, view});
   webkit_web_view_load_uri(view, spec.url.c_str());

@@ -32,8 +32,6 @@ class GtkShellWindow : public Window {
   GtkWindow* gtk_window() const { return window_; }
   WebKitWebView* web_view() const { return view_; }
   unsigned load_count() const { return load_count_; }
-  WebKitUserContentManager* content() const { return content_; }
-  void set_content(WebKitUserContentManager* content) { content_ = content; }
   void count_load() { ++load_count_; }
   void forget_widgets() { window_ = nullptr, view_ = nullptr; }
 
@@ -42,7 +40,6 @@ class GtkShellWindow : public Window {
   std::string label_;
   GtkWindow* window_;
   WebKitWebView* view_;
-  WebKitUserContentManager* content_ = nullptr;  // owned by the web view
   unsigned load_count_ = 0;
 };
 
