@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "context/permissions/local_origin.hpp"
 #include "platform/gtk/bridge_host.hpp"
 #include "platform/gtk/gtk_internal.hpp"
 
@@ -137,10 +138,12 @@ void GtkApp::init_web_context() {
       "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr));
   web_context_.reset(webkit_web_context_new_with_website_data_manager(manager.get()));
 
-  webkit_web_context_register_uri_scheme(web_context_.get(), kLocalScheme, serve_local_origin, this, nullptr);
+  // The literal behind the view is NUL-terminated.
+  const char* scheme = context::kLocalScheme.data();
+  webkit_web_context_register_uri_scheme(web_context_.get(), scheme, serve_local_origin, this, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context_.get());
-  webkit_security_manager_register_uri_scheme_as_secure(security, kLocalScheme);
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kLocalScheme);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
 
 #if TESSARUNE_DEV_BUILD
   // Development builds trust the one certificate made for the development host, nothing more.
