@@ -2,22 +2,23 @@
 // an empty setting switches that service off. Read at call time so tests can
 // stub them.
 
-const text = (value: unknown): string => (typeof value === 'string' ? value.trim() : '');
+/** A build-time setting as text, trimmed; anything else is empty. */
+export const settingText = (value: unknown): string => (typeof value === 'string' ? value.trim() : '');
 
 export const isDevelopment = (): boolean => import.meta.env.MODE === 'development' || import.meta.env.DEV === true;
 export const isProduction = (): boolean => import.meta.env.PROD === true && !isDevelopment();
 
 export const settings = {
-  sentryDsn: () => text(import.meta.env.VITE_SENTRY_DSN),
-  statsigClientKey: () => text(import.meta.env.VITE_STATSIG_CLIENT_KEY),
-  tagManagerId: () => text(import.meta.env.VITE_GTM_ID),
-  crispWebsiteId: () => text(import.meta.env.VITE_CRISP_WEBSITE_ID),
-  crispScriptUrl: () => text(import.meta.env.VITE_CRISP_SCRIPT_URL),
-  appVersion: () => text(import.meta.env.VITE_APP_VERSION) || '1.0.0',
+  sentryDsn: () => settingText(import.meta.env.VITE_SENTRY_DSN),
+  statsigClientKey: () => settingText(import.meta.env.VITE_STATSIG_CLIENT_KEY),
+  tagManagerId: () => settingText(import.meta.env.VITE_GTM_ID),
+  crispWebsiteId: () => settingText(import.meta.env.VITE_CRISP_WEBSITE_ID),
+  crispScriptUrl: () => settingText(import.meta.env.VITE_CRISP_SCRIPT_URL),
+  appVersion: () => settingText(import.meta.env.VITE_APP_VERSION) || '1.0.0',
   // Comma-separated host words of the product's staging, development, beta and
   // preview hosts.
   devHosts: () =>
-    text(import.meta.env.VITE_DEV_HOSTS)
+    settingText(import.meta.env.VITE_DEV_HOSTS)
       .split(',')
       .map((h) => h.trim())
       .filter(Boolean),

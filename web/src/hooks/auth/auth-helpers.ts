@@ -1,7 +1,8 @@
 import { isLocalhost } from "../../js/utils";
 import { dispatchToast } from "../../vestrel";
 import { detectPlatform, type Platform } from "../../utils/platform";
-import { isPlainHostLabel } from "../teams/team-host";
+import { settingText } from "../../utils/settings";
+import { isPlainHostLabel, webDomain } from "../teams/team-host";
 
 export type AuthFieldErrors = {
   email: string | false;
@@ -34,12 +35,11 @@ export const authPage = {
   },
 };
 
-const setting = (value: unknown): string => (typeof value === "string" ? value.trim() : "");
 export const authSettings = {
   /** The product's web domain under which each team has its own host. */
-  webDomain: () => setting(import.meta.env.VITE_WEB_DOMAIN),
+  webDomain,
   /** The default app host, used when a team has no address word. */
-  defaultAppHost: () => setting(import.meta.env.VITE_DEFAULT_APP_HOST),
+  defaultAppHost: () => settingText(import.meta.env.VITE_DEFAULT_APP_HOST),
 };
 
 /** Every whitespace character removed. */

@@ -113,8 +113,7 @@ export function useProjectSubscription() {
   });
 }
 
-export function useTaskSubscription() {
-  const { teamId } = useCachedIds();
+export function useTaskSubscription(teamId: string | undefined) {
   useLive(
     SUB_TASK,
     !!teamId,
@@ -126,18 +125,15 @@ export function useTaskSubscription() {
   );
 }
 
-export function useFileSubscription() {
-  const { teamId } = useCachedIds();
+export function useFileSubscription(teamId: string | undefined) {
   useLive(SUB_FILE, !!teamId, (client, file) => updateFileCache(client, file), { team: teamId });
 }
 
-export function useFolderSubscription() {
-  const { teamId } = useCachedIds();
+export function useFolderSubscription(teamId: string | undefined) {
   useLive(SUB_FOLDER, !!teamId, (client, folder) => updateFolderCache(client, folder), { team: teamId });
 }
 
-export function useDocSubscription() {
-  const { teamId } = useCachedIds();
+export function useDocSubscription(teamId: string | undefined) {
   useLive(SUB_DOC, !!teamId, (client, doc) => updateDocCache(client, doc), { team: teamId });
 }
 
@@ -148,13 +144,11 @@ export function useEventSubscription() {
 // A pushed team other than the current one only refreshes the team list: it
 // never replaces the current team nor reloads the page; only an explicit team
 // change does that.
-export function useTeamSubscription() {
-  const { userId } = useCachedIds();
+export function useTeamSubscription(userId: string | undefined) {
   useLive(SUB_TEAM, !!userId, (client, team) => updateTeamCache(client, team, userId), { user: userId });
 }
 
-export function useUserSubscription() {
-  const { teamId } = useCachedIds();
+export function useUserSubscription(teamId: string | undefined) {
   useLive(SUB_USER, !!teamId, (client, user) => updateUserCache(client, user), { team: teamId });
 }
 
@@ -172,6 +166,8 @@ export function useSubscriptions(): void {
   const { chatid } = useParams();
   const chat = useRef(chatid);
   chat.current = chatid;
+  // Read once here for every team- or user-scoped subscription.
+  const { teamId, userId } = useCachedIds();
 
   useEffect(() => {
     setActiveChatReader(() => chat.current);
@@ -184,13 +180,13 @@ export function useSubscriptions(): void {
   useMessageSubscription();
   usePrivatSubscription();
   useProjectSubscription();
-  useTaskSubscription();
-  useFileSubscription();
-  useFolderSubscription();
-  useDocSubscription();
+  useTaskSubscription(teamId);
+  useFileSubscription(teamId);
+  useFolderSubscription(teamId);
+  useDocSubscription(teamId);
   useEventSubscription();
-  useTeamSubscription();
-  useUserSubscription();
+  useTeamSubscription(userId);
+  useUserSubscription(teamId);
   useReactionSubscription();
   useGithubInstallationSubscription();
 }

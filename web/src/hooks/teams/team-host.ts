@@ -1,11 +1,10 @@
 import { isLocalhost } from '../../js/utils';
 import { showToast } from '../../vestrel';
 import i18n from '../../utils/i18n';
-
-const setting = (value: unknown): string => (typeof value === 'string' ? value.trim() : '');
+import { settingText } from '../../utils/settings';
 
 /** The product's web domain; each team's host is its `url` word under it. */
-export const webDomain = (): string => setting(import.meta.env.VITE_WEB_DOMAIN);
+export const webDomain = (): string => settingText(import.meta.env.VITE_WEB_DOMAIN);
 
 export const DEFAULT_TEAM_URL = 'app';
 

@@ -1,6 +1,5 @@
 import type { User } from '../../js/types';
-
-const setting = (value: unknown): string => (typeof value === 'string' ? value.trim() : '');
+import { settingText as setting } from '../../utils/settings';
 
 // Must equal the id under which the server stores the assistant's messages.
 const DEFAULT_BRAIN_USER_ID = '000000000000000000000b1a';

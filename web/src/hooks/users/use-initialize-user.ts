@@ -3,6 +3,7 @@ import { useLocation } from 'react-router';
 import { useDashboardStore } from '../../components/stores/dashboard-state';
 import type { User } from '../../js/types';
 import { getStateSetting, isLocalhost, type UserSetting } from '../../js/utils';
+import { isMeetingRoomPage } from '../../utils/data-layer/session';
 import i18n from '../../utils/i18n';
 import { EventNames } from '../../utils/tracking/event-names';
 import { track, updateUser as trackUser } from '../../utils/tracking/tracker';
@@ -52,7 +53,7 @@ export function useInitializeUser(): void {
   const { team } = useTeamCurrent();
   const { configureWorkspace } = useConfigureWorkspace();
   const modalOpen = useDashboardStore((s) => !!s.modal);
-  const inMeetingRoom = location.pathname.includes('meetingroom');
+  const inMeetingRoom = isMeetingRoomPage(location.pathname);
   const configure = useRef(configureWorkspace);
   configure.current = configureWorkspace;
 

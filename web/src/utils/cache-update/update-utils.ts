@@ -21,6 +21,7 @@ import {
   relationRef,
   toStoreValue,
   updateRecord,
+  variantArgs,
   writeRecord,
 } from "./shared";
 
@@ -104,16 +105,8 @@ function updateTaskCacheNow(target: CacheOrClient, task: Payload): void {
     cache.modify({
       id: "ROOT_QUERY",
       fields: {
-        getTask: (existing: any, { storeFieldName, toReference }: any) => {
-          const match = /^getTask\((.*)\)$/.exec(storeFieldName);
-          let args: Args | null = null;
-          try {
-            args = match ? JSON.parse(match[1]) : null;
-          } catch {
-            args = null;
-          }
-          return args?.id === id ? toReference({ __typename: "Task", id }, true) : existing;
-        },
+        getTask: (existing: any, { storeFieldName, toReference }: any) =>
+          variantArgs(storeFieldName, "getTask")?.id === id ? toReference({ __typename: "Task", id }, true) : existing,
       },
     });
   } catch (error) {

@@ -18,6 +18,23 @@ function isSetValue(value: unknown): boolean {
   return value !== undefined && value !== null && value !== "" && value !== false;
 }
 
+// A copy of `base` followed by the incoming items it does not list yet, in order.
+function appendUnseen(base: readonly unknown[], incoming: readonly unknown[] | undefined, readField: ReadFieldFn): unknown[] {
+  const merged = base.slice();
+  const seen = new Set<string>();
+  for (const item of merged) {
+    const key = itemKey(item, readField);
+    if (key !== undefined) seen.add(key);
+  }
+  for (const item of incoming ?? []) {
+    const key = itemKey(item, readField);
+    if (key !== undefined && seen.has(key)) continue;
+    if (key !== undefined) seen.add(key);
+    merged.push(item);
+  }
+  return merged;
+}
+
 /** Read: a list never shows items whose `deletedAt` is set; the records stay cached. */
 export function hideSoftDeleted(existing: unknown, { readField }: { readField: ReadFieldFn }): unknown {
   if (!Array.isArray(existing)) return existing;
@@ -32,22 +49,7 @@ export function offsetPagination(offsetArg: "skip" | "offset"): FieldPolicy["mer
   return (existing: readonly unknown[] | undefined, incoming: readonly unknown[], { args, readField }) => {
     const raw = args?.[offsetArg];
     const offset = typeof raw === "number" ? raw : 0;
-    const base = offset > 0 && Array.isArray(existing) ? existing.slice() : [];
-    const seen = new Set<string>();
-    for (const item of base) {
-      const key = itemKey(item, readField);
-      if (key !== undefined) seen.add(key);
-    }
-    for (const item of incoming ?? []) {
-      const key = itemKey(item, readField);
-      if (key === undefined) {
-        base.push(item);
-      } else if (!seen.has(key)) {
-        seen.add(key);
-        base.push(item);
-      }
-    }
-    return base;
+    return appendUnseen(offset > 0 && Array.isArray(existing) ? existing : [], incoming, readField);
   };
 }
 
@@ -56,21 +58,7 @@ export const appendById: FieldPolicy["merge"] = (
   existing: readonly unknown[] | undefined,
   incoming: readonly unknown[],
   { readField },
-) => {
-  const merged = Array.isArray(existing) ? existing.slice() : [];
-  const seen = new Set<string>();
-  for (const item of merged) {
-    const key = itemKey(item, readField);
-    if (key !== undefined) seen.add(key);
-  }
-  for (const item of incoming ?? []) {
-    const key = itemKey(item, readField);
-    if (key !== undefined && seen.has(key)) continue;
-    if (key !== undefined) seen.add(key);
-    merged.push(item);
-  }
-  return merged;
-};
+) => appendUnseen(Array.isArray(existing) ? existing : [], incoming, readField);
 
 // A policy with its own merge or read would otherwise ignore every argument;
 // these lists are told apart by all of theirs, in the client's default form.

@@ -1,6 +1,5 @@
 // Build-time addresses. Empty settings mean "this page's own origin".
-
-const setting = (value: unknown): string => (typeof value === "string" ? value.trim() : "");
+import { settingText as setting } from "../settings";
 
 /** The API root, ending in "/"; the GraphQL endpoint is the root itself. */
 export function apiUrl(): string {

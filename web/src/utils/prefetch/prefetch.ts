@@ -18,7 +18,9 @@ import {
   GET_VIDEOCALLS,
   GET_WALLS,
 } from "../../js/graphql/lists";
+import { filtersKey } from "../../hooks/use-display";
 import { getCookie } from "../cookies";
+import { isMeetingRoomPage } from "../data-layer/session";
 
 export const PREFETCH_PAGE_SIZE = 10;
 export const TOP_CHATS_TO_PREFETCH = 10;
@@ -39,7 +41,7 @@ export function routeFacts(pathname: string): { spaceId?: string; category?: str
 export function boardGrouping(spaceId: string | undefined): string {
   if (!spaceId) return "duedate";
   try {
-    const raw = window.localStorage.getItem(`filters_${spaceId}_tasks`);
+    const raw = window.localStorage.getItem(filtersKey(spaceId, "task"));
     const group = raw ? (JSON.parse(raw) as { group?: unknown })?.group : undefined;
     return typeof group === "string" && group ? group : "section";
   } catch {
@@ -148,7 +150,7 @@ async function conversationHistories(client: ApolloClient): Promise<void> {
 /** Fills the cache for the first screen (awaited), then for the next ones in timed stages. */
 export async function prefetchInitialData(client: ApolloClient, pathname: string = window.location.pathname): Promise<boolean> {
   try {
-    if (getCookie("user") === null || pathname.includes("meetingroom") || pathname.includes("doceditor")) return false;
+    if (getCookie("user") === null || isMeetingRoomPage(pathname) || pathname.includes("doceditor")) return false;
     const { spaceId, category } = routeFacts(pathname);
 
     const [, team, projects] = await Promise.all([
