@@ -1,9 +1,9 @@
-import { test } from "@playwright/test";
+import { test, type APIRequestContext } from "@playwright/test";
 import { execFileSync } from "node:child_process";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { launchStandIn, type RunningStandIn } from "./stand-in.ts";
+import { launchStandIn, StandIn, type RunningStandIn } from "./stand-in.ts";
 
 // Test-only harness pages: each is one module of the web client's
 // (main.ts or main.tsx in its folder) built alone with
@@ -41,18 +41,26 @@ export function buildHarness(name: HarnessName): string {
 
 /**
  * Serves the named harness page from a test-mode stand-in of its own while the
- * tests of the enclosing file or describe block run. `url` is set once they start.
+ * tests of the enclosing file or describe block run, and resets that stand-in
+ * before each of them. `url` and `standIn` (its control client) are set once they start.
  */
-export function useHarness(name: HarnessName): { readonly url: string } {
-  const served = { url: "" };
-  let standIn: RunningStandIn | undefined;
-  test.beforeAll(async () => {
+export function useHarness(name: HarnessName): { readonly url: string; readonly standIn: StandIn } {
+  const served = { url: "", standIn: undefined as unknown as StandIn };
+  let running: RunningStandIn | undefined;
+  let api: APIRequestContext | undefined;
+  test.beforeAll(async ({ playwright }) => {
     test.setTimeout(180_000);
-    standIn = await launchStandIn(buildHarness(name));
-    served.url = standIn.url;
+    running = await launchStandIn(buildHarness(name));
+    api = await playwright.request.newContext();
+    served.url = running.url;
+    served.standIn = new StandIn(api, running.url);
   });
-  test.afterAll(() => {
-    standIn?.stop();
+  test.beforeEach(async () => {
+    await served.standIn.reset();
+  });
+  test.afterAll(async () => {
+    await api?.dispose();
+    running?.stop();
   });
   return served;
 }

@@ -3,8 +3,9 @@ import { spawn } from "node:child_process";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import type { LogEntry } from "../../stand-in/src/control.ts";
+import type { Mail } from "../../stand-in/src/mail.ts";
 
-export type { LogEntry };
+export type { LogEntry, Mail };
 
 const STAND_IN_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../stand-in");
 
@@ -172,7 +173,12 @@ export class StandIn {
   }
 
   mailbox() {
-    return this.call<{ to: string; kind: string; token: string; code?: string; link: string; at: string; usedAt: string | null }[]>("GET", "mailbox");
+    return this.call<Mail[]>("GET", "mailbox");
+  }
+
+  /** Makes the links and codes of the mails to `to` stop working now. */
+  expireMails(to: string) {
+    return this.call<{ expired: number }>("POST", "mailbox/expire", { to });
   }
 
   /** Signs the browser context in through the real `Login` mutation, so its cookies hold the session. */

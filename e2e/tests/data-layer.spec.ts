@@ -1,4 +1,4 @@
-import { expect, test, type APIRequestContext, type Page } from "@playwright/test";
+import { expect, test, type Page } from "@playwright/test";
 import { useHarness } from "../support/harness.ts";
 import type { LogEntry } from "../support/stand-in.ts";
 
@@ -12,18 +12,11 @@ test.describe.configure({ mode: "serial" });
 
 const harness = useHarness("data-layer");
 
-async function control(request: APIRequestContext, route: string, body?: unknown) {
-  const res = body === undefined ? await request.get(`${harness.url}/__test/${route}`) : await request.post(`${harness.url}/__test/${route}`, { data: body });
-  expect(res.ok(), `${route}: ${res.status()}`).toBeTruthy();
-  return res.json();
-}
-
-const logOf = (request: APIRequestContext, since = 0, kind?: string): Promise<LogEntry[]> =>
-  control(request, `log?since=${since}${kind ? `&kind=${kind}` : ""}`);
+const logOf = (since = 0, kind?: LogEntry["kind"]) => harness.standIn.log({ since, kind });
 const operations = (log: LogEntry[], name: string) => log.filter((e) => e.kind === "graphql" && e.operation === name);
 
 async function openHarness(page: Page, signedIn = true, pathname = "/") {
-  if (signedIn) await control(page.request, "signin", { email: DEMO });
+  if (signedIn) await harness.standIn.signInAs(page.context(), DEMO);
   await page.goto(harness.url + pathname);
   await expect(page.locator("body[data-ready='1']")).toBeAttached();
   if (signedIn) await expect(page.locator("#spaces li").first()).toBeVisible();
@@ -32,19 +25,15 @@ async function openHarness(page: Page, signedIn = true, pathname = "/") {
 const run = (page: Page, name: string, variables: Record<string, unknown> = {}) =>
   page.evaluate(([n, v]) => (window as unknown as { harness: { run: (n: string, v: object) => Promise<unknown> } }).harness.run(n, v), [name, variables] as const);
 
-test.beforeEach(async ({ request }) => {
-  await control(request, "reset", {});
-});
-
 test("an expired token gives exactly one refresh and one replay, without a toast", async ({ page }) => {
   await openHarness(page);
   const since = Date.now();
-  await control(page.request, "expire", { kind: "access" });
+  await harness.standIn.expire("access");
   const outcome = (await run(page, "GetProjects")) as { data?: { getProjects: unknown[] }; error?: string };
   expect(outcome.error).toBeUndefined();
   expect(outcome.data?.getProjects.length).toBeGreaterThan(0);
 
-  const log = await logOf(page.request, since);
+  const log = await logOf(since);
   expect(operations(log, "RefreshToken")).toHaveLength(1);
   expect(operations(log, "GetProjects")).toHaveLength(2);
   await expect(page.locator("#toasts li")).toHaveCount(0);
@@ -53,16 +42,16 @@ test("an expired token gives exactly one refresh and one replay, without a toast
 test("two operations failing together share one refresh", async ({ page }) => {
   await openHarness(page);
   const since = Date.now();
-  await control(page.request, "expire", { kind: "access" });
+  await harness.standIn.expire("access");
   // A slow refresh makes sure the second failure arrives while the first refresh is in flight.
-  await control(page.request, "delay", { operation: "RefreshToken", ms: 300, times: 1 });
+  await harness.standIn.delay(300, { operation: "RefreshToken", times: 1 });
   const outcomes = (await page.evaluate((space) => {
     const h = (window as unknown as { harness: { run: (n: string, v: object) => Promise<{ error?: string }> } }).harness;
     return Promise.all([h.run("GetProjects", {}), h.run("GetMessages", { project: space })]);
   }, SPACE)) as { error?: string }[];
   expect(outcomes.map((o) => o.error)).toEqual([undefined, undefined]);
 
-  const log = await logOf(page.request, since);
+  const log = await logOf(since);
   expect(operations(log, "RefreshToken")).toHaveLength(1);
   expect(operations(log, "GetProjects")).toHaveLength(2);
   expect(operations(log, "GetMessages")).toHaveLength(2);
@@ -72,7 +61,7 @@ test("two operations failing together share one refresh", async ({ page }) => {
 test("No access token goes to /signin, except on meeting-room pages", async ({ page }) => {
   await openHarness(page);
   await page.evaluate(() => history.pushState(null, "", "/meetingroom/room-1"));
-  await control(page.request, "fail", { operation: "GetProjects", message: "No access token" });
+  await harness.standIn.fail("GetProjects", { message: "No access token" });
   const outcome = (await run(page, "GetProjects")) as { error?: string };
   expect(outcome.error).toContain("No access token");
   await page.waitForTimeout(300);
@@ -80,7 +69,7 @@ test("No access token goes to /signin, except on meeting-room pages", async ({ p
   await expect(page.locator("#toasts li")).toHaveCount(0);
 
   await page.evaluate(() => history.pushState(null, "", "/"));
-  await control(page.request, "fail", { operation: "GetProjects", message: "No access token" });
+  await harness.standIn.fail("GetProjects", { message: "No access token" });
   void run(page, "GetProjects").catch(() => undefined);
   await page.waitForURL(`${harness.url}/signin`);
 });
@@ -88,15 +77,15 @@ test("No access token goes to /signin, except on meeting-room pages", async ({ p
 test("a transient getMessages failure is retried after 500 ms without a toast; other errors toast the server's text", async ({ page }) => {
   await openHarness(page);
   const since = Date.now();
-  await control(page.request, "fail", { operation: "getMessages", message: "Temporary hiccup" });
+  await harness.standIn.fail("getMessages", { message: "Temporary hiccup" });
   const outcome = (await run(page, "GetMessages", { project: SPACE })) as { error?: string };
   expect(outcome.error).toBeUndefined();
-  const sent = operations(await logOf(page.request, since), "GetMessages");
+  const sent = operations(await logOf(since), "GetMessages");
   expect(sent).toHaveLength(2);
   expect(sent[1].t - sent[0].t).toBeGreaterThanOrEqual(500);
   await expect(page.locator("#toasts li")).toHaveCount(0);
 
-  await control(page.request, "fail", { operation: "GetProjects", message: "Space limit reached for this team" });
+  await harness.standIn.fail("GetProjects", { message: "Space limit reached for this team" });
   await run(page, "GetProjects");
   await expect(page.locator("#toasts li")).toHaveText(["Space limit reached for this team"]);
 });
@@ -104,14 +93,14 @@ test("a transient getMessages failure is retried after 500 ms without a toast; o
 test("refused sockets are retried within the back-off bounds, a click wakes the wait, and a rename during the outage shows after reconnecting", async ({ page }) => {
   test.setTimeout(60_000);
   await openHarness(page);
-  await expect.poll(async () => (await logOf(page.request, 0, "ws-subscribe")).length).toBeGreaterThan(0);
+  await expect.poll(async () => (await logOf(0, "ws-subscribe")).length).toBeGreaterThan(0);
 
-  await control(page.request, "sockets/refuse", { refuse: true });
+  await harness.standIn.refuseSockets(true);
   const dropped = Date.now();
-  await control(page.request, "sockets/drop", {});
-  await expect.poll(async () => (await logOf(page.request, dropped, "ws-refused")).length, { timeout: 15_000 }).toBeGreaterThanOrEqual(4);
+  await harness.standIn.dropSockets();
+  await expect.poll(async () => (await logOf(dropped, "ws-refused")).length, { timeout: 15_000 }).toBeGreaterThanOrEqual(4);
 
-  const times = [dropped, ...(await logOf(page.request, dropped, "ws-refused")).map((e) => e.t)].slice(0, 5);
+  const times = [dropped, ...(await logOf(dropped, "ws-refused")).map((e) => e.t)].slice(0, 5);
   const gaps = times.slice(1).map((t, i) => t - times[i]);
   const bases = [1000, 1000, 2000, 4000];
   const slack = 250; // request and scheduling time around each wait
@@ -124,11 +113,11 @@ test("refused sockets are retried within the back-off bounds, a click wakes the 
   await page.waitForTimeout(500);
   const clicked = Date.now();
   await page.locator("h1").click();
-  await expect.poll(async () => (await logOf(page.request, clicked, "ws-refused")).length, { timeout: 2000 }).toBeGreaterThanOrEqual(1);
-  expect((await logOf(page.request, clicked, "ws-refused"))[0].t - clicked).toBeLessThan(1000);
+  await expect.poll(async () => (await logOf(clicked, "ws-refused")).length, { timeout: 2000 }).toBeGreaterThanOrEqual(1);
+  expect((await logOf(clicked, "ws-refused"))[0].t - clicked).toBeLessThan(1000);
 
-  await control(page.request, "change", { type: "Project", id: SPACE, fields: { name: "Marketing renamed" } });
-  await control(page.request, "sockets/refuse", { refuse: false });
+  await harness.standIn.change("Project", SPACE, { name: "Marketing renamed" });
+  await harness.standIn.refuseSockets(false);
   await page.waitForTimeout(300);
   await page.locator("h1").click();
   await expect(page.locator(`#spaces li[data-id='${SPACE}']`)).toHaveText("Marketing renamed");
@@ -136,12 +125,12 @@ test("refused sockets are retried within the back-off bounds, a click wakes the 
 
 test("a socket refused for an expired token refreshes the session, then connects again", async ({ page }) => {
   await openHarness(page);
-  await expect.poll(async () => (await logOf(page.request, 0, "ws-connect")).length).toBeGreaterThan(0);
+  await expect.poll(async () => (await logOf(0, "ws-connect")).length).toBeGreaterThan(0);
   const since = Date.now();
-  await control(page.request, "expire", { kind: "access" });
-  await control(page.request, "sockets/drop", {});
-  await expect.poll(async () => (await logOf(page.request, since, "ws-connect")).length, { timeout: 10_000 }).toBeGreaterThan(0);
-  const log = await logOf(page.request, since);
+  await harness.standIn.expire("access");
+  await harness.standIn.dropSockets();
+  await expect.poll(async () => (await logOf(since, "ws-connect")).length, { timeout: 10_000 }).toBeGreaterThan(0);
+  const log = await logOf(since);
   const rejected = log.findIndex((e) => e.kind === "ws-rejected");
   const refreshed = log.findIndex((e) => e.kind === "graphql" && e.operation === "RefreshToken");
   const connected = log.findIndex((e) => e.kind === "ws-connect");
@@ -157,18 +146,18 @@ test("no socket is attempted without the cookie", async ({ page }) => {
   await openHarness(page, false);
   await page.waitForTimeout(1500);
   expect(sockets).toEqual([]);
-  const log = await logOf(page.request, since);
+  const log = await logOf(since);
   expect(log.filter((e) => e.kind.startsWith("ws-"))).toEqual([]);
 });
 
 test("a dropped socket is not re-opened once the token cookie is gone", async ({ page, context }) => {
   await openHarness(page);
-  await expect.poll(async () => (await logOf(page.request, 0, "ws-connect")).length).toBeGreaterThan(0);
+  await expect.poll(async () => (await logOf(0, "ws-connect")).length).toBeGreaterThan(0);
   await context.clearCookies({ name: "ws-access-token" });
   const since = Date.now();
-  await control(page.request, "sockets/drop", {});
+  await harness.standIn.dropSockets();
   await page.waitForTimeout(3000);
-  const attempts = (await logOf(page.request, since)).filter((e) => ["ws-connect", "ws-refused", "ws-rejected"].includes(e.kind));
+  const attempts = (await logOf(since)).filter((e) => ["ws-connect", "ws-refused", "ws-rejected"].includes(e.kind));
   expect(attempts).toEqual([]);
 });
 

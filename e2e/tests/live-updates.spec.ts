@@ -1,7 +1,7 @@
 import { expect as baseExpect, test as base, type APIRequestContext, type Page } from "@playwright/test";
 import { test as appTest, expect as appExpect } from "../support/fixtures.ts";
 import { useHarness } from "../support/harness.ts";
-import { StandIn } from "../support/stand-in.ts";
+import type { StandIn } from "../support/stand-in.ts";
 
 // The live-updates harness page (a board and a conversation read from the
 // cache) runs against a stand-in of its own; the start-up prefetch is watched
@@ -13,14 +13,9 @@ const PRIVAT = seedId(30);
 const ALEX_EMAIL = "alex@tessarune.test";
 const DEMO_EMAIL = "demo@tessarune.test";
 
+// The harness's own stand-in, reset before each of its tests.
 const test = base.extend<{ standIn: StandIn }>({
-  standIn: async ({ playwright }, use) => {
-    const api = await playwright.request.newContext();
-    const standIn = new StandIn(api, harnessServer.url);
-    await standIn.reset();
-    await use(standIn);
-    await api.dispose();
-  },
+  standIn: async ({}, use) => use(harnessServer.standIn),
 });
 const expect = baseExpect;
 

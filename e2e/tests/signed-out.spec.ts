@@ -1,22 +1,15 @@
-import type { APIRequestContext, BrowserContext, Page } from "@playwright/test";
+import type { BrowserContext, Page } from "@playwright/test";
 import { test, expect } from "../support/fixtures.ts";
-import type { StandIn } from "../support/stand-in.ts";
-
-type Mail = { to: string; kind: "verify" | "recover"; token: string; code?: string; link: string; usedAt: string | null };
+import type { Mail, StandIn } from "../support/stand-in.ts";
 
 const IPHONE_UA =
   "Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Mobile/15E148 Safari/604.1";
 
 async function lastMail(standIn: StandIn, to: string, kind: Mail["kind"]): Promise<Mail> {
-  const mails = (await standIn.mailbox()) as unknown as Mail[];
+  const mails = await standIn.mailbox();
   const mine = mails.filter((m) => m.to === to && m.kind === kind);
   expect(mine.length, `a ${kind} mail to ${to}`).toBeGreaterThan(0);
   return mine.at(-1)!;
-}
-
-async function expireMails(request: APIRequestContext, standIn: StandIn, to: string) {
-  const res = await request.post(`${standIn.baseURL}/__test/mailbox/expire`, { data: { to } });
-  expect(res.ok()).toBe(true);
 }
 
 async function operations(standIn: StandIn, since: number, name: string) {
@@ -129,7 +122,7 @@ test.describe("sign-up and verification", () => {
     await expect(page.getByRole("button", { name: "Register New Account" })).toBeDisabled();
   });
 
-  test("a used verification link says the account is verified; an expired one offers a new mail", async ({ page, context, standIn, request }) => {
+  test("a used verification link says the account is verified; an expired one offers a new mail", async ({ page, context, standIn }) => {
     await register(page, "lee@tessarune.test", "lee", "lee-pw");
     const first = await lastMail(standIn, "lee@tessarune.test", "verify");
     await page.goto(first.link);
@@ -147,7 +140,7 @@ test.describe("sign-up and verification", () => {
 
     await register(page, "kim@tessarune.test", "kim", "kim-pw");
     const stale = await lastMail(standIn, "kim@tessarune.test", "verify");
-    await expireMails(request, standIn, "kim@tessarune.test");
+    await standIn.expireMails("kim@tessarune.test");
     await page.goto(stale.link);
     await expect(page.getByText("Something went wrong. Please resend the verification email and check your inbox.")).toBeVisible();
     expect(await signedInEmail(context)).toBeUndefined();
@@ -183,7 +176,7 @@ test.describe("password recovery", () => {
     await expect(field).toHaveValue(ALEX);
     await field.press("Enter");
     await expect(page.getByRole("heading", { name: "Check Your Email" })).toBeVisible();
-    const mails = ((await standIn.mailbox()) as unknown as Mail[]).filter((m) => m.to === ALEX && m.kind === "recover");
+    const mails = (await standIn.mailbox()).filter((m) => m.to === ALEX && m.kind === "recover");
     expect(mails).toHaveLength(2);
 
     const since = Date.now();

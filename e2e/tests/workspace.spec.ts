@@ -1,6 +1,5 @@
 import { expect, test, type Page } from "@playwright/test";
 import { useHarness } from "../support/harness.ts";
-import { StandIn } from "../support/stand-in.ts";
 
 // Drives the workspace harness page (the current user, team, members and
 // spaces hooks) against a stand-in of its own.
@@ -11,21 +10,12 @@ const OBJECT_ID = /^[0-9a-f]{24}$/;
 test.describe.configure({ mode: "serial" });
 
 const harness = useHarness("workspace");
-let standIn: StandIn;
-
-test.beforeAll(async ({ playwright }) => {
-  standIn = new StandIn(await playwright.request.newContext(), harness.url);
-});
-
-test.beforeEach(async () => {
-  await standIn.reset();
-});
 
 const members = (page: Page) => page.getByTestId("members").locator("li");
 const spaces = (page: Page) => page.getByTestId("spaces").locator("li");
 
 test("the signed-in user, the team, its members with the assistant, and the spaces show from the seed", async ({ page, context }) => {
-  await standIn.signIn(context);
+  await harness.standIn.signIn(context);
   await page.goto(`${harness.url}/overview`);
   await expect(page.getByTestId("user")).toHaveText("Dana Demo");
   await expect(page.getByTestId("team")).toHaveText("Tessarune Demo");
@@ -38,10 +28,10 @@ test("the signed-in user, the team, its members with the assistant, and the spac
 });
 
 test("a new space shows at once and stays after the server has answered", async ({ page, context }) => {
-  await standIn.signIn(context);
+  await harness.standIn.signIn(context);
   await page.goto(`${harness.url}/overview`);
   await expect(spaces(page)).toHaveCount(3);
-  await standIn.delay(2000, { operation: "SetProject", times: 1 });
+  await harness.standIn.delay(2000, { operation: "SetProject", times: 1 });
   const since = Date.now();
   await page.getByLabel("Space name").fill("Launch");
   await page.getByRole("button", { name: "Create space" }).click();
@@ -50,16 +40,16 @@ test("a new space shows at once and stays after the server has answered", async 
   await expect(spaces(page).filter({ hasText: "Launch" })).toHaveAttribute("data-id", /^temp-/);
   await expect(spaces(page).filter({ hasText: "Launch" })).toHaveAttribute("data-id", OBJECT_ID, { timeout: 5000 });
   await expect(spaces(page).filter({ hasText: "Launch" })).toHaveCount(1);
-  const sent = (await standIn.log({ kind: "graphql", since })).filter((e) => e.operation === "SetProject");
+  const sent = (await harness.standIn.log({ kind: "graphql", since })).filter((e) => e.operation === "SetProject");
   expect(sent).toHaveLength(1);
-  expect(sent[0].variables).toMatchObject({ name: "Launch", users: [standIn.seedInfo.users.demo] });
+  expect(sent[0].variables).toMatchObject({ name: "Launch", users: [harness.standIn.seedInfo.users.demo] });
   await page.reload();
   await expect(spaces(page).filter({ hasText: "Launch" })).toHaveCount(1);
 });
 
 test("a change of team loads the other team's host", async ({ page, context }) => {
-  await standIn.seed({ Team: [{ id: SECOND_TEAM, name: "Second Team", url: "second", users: [standIn.seedInfo.users.demo], invited: [] }] });
-  await standIn.signIn(context);
+  await harness.standIn.seed({ Team: [{ id: SECOND_TEAM, name: "Second Team", url: "second", users: [harness.standIn.seedInfo.users.demo], invited: [] }] });
+  await harness.standIn.signIn(context);
   let loads = 0;
   page.on("load", () => loads++);
   await page.goto(`${harness.url}/overview/tasks?x=1`);
@@ -70,13 +60,13 @@ test("a change of team loads the other team's host", async ({ page, context }) =
   await expect.poll(() => loads).toBe(2);
   await expect(page).toHaveURL(`${harness.url}/overview/tasks?x=1`);
   await expect(page.getByTestId("team")).toHaveText("Second Team");
-  const sent = (await standIn.log({ kind: "graphql", since })).filter((e) => e.operation === "UpdateTeam");
-  expect(sent.map((e) => e.variables)).toEqual([{ team: SECOND_TEAM, user: standIn.seedInfo.users.demo }]);
+  const sent = (await harness.standIn.log({ kind: "graphql", since })).filter((e) => e.operation === "UpdateTeam");
+  expect(sent.map((e) => e.variables)).toEqual([{ team: SECOND_TEAM, user: harness.standIn.seedInfo.users.demo }]);
 });
 
 test("a team whose stored address is not a plain host label is never loaded", async ({ page, context }) => {
-  await standIn.seed({ Team: [{ id: SECOND_TEAM, name: "Odd Team", url: "evil.example/phish?", users: [standIn.seedInfo.users.demo], invited: [] }] });
-  await standIn.signIn(context);
+  await harness.standIn.seed({ Team: [{ id: SECOND_TEAM, name: "Odd Team", url: "evil.example/phish?", users: [harness.standIn.seedInfo.users.demo], invited: [] }] });
+  await harness.standIn.signIn(context);
   let loads = 0;
   page.on("load", () => loads++);
   await page.goto(`${harness.url}/overview`);
@@ -85,6 +75,6 @@ test("a team whose stored address is not a plain host label is never loaded", as
   await expect(page.getByTestId("toast").getByText("This team's address is not valid, so it cannot be opened.")).toBeVisible();
   expect(loads).toBe(1);
   // The server was never asked to switch to it.
-  expect((await standIn.log({ kind: "graphql", since })).filter((e) => e.operation === "UpdateTeam")).toEqual([]);
+  expect((await harness.standIn.log({ kind: "graphql", since })).filter((e) => e.operation === "UpdateTeam")).toEqual([]);
   await expect(page).toHaveURL(`${harness.url}/overview`);
 });

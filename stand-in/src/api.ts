@@ -125,12 +125,8 @@ export function buildApi(world: World): GraphQLSchema {
         return audience("Message", store.get("Message", r.message) ?? { id: "" });
       case "Message": {
         const c = conversation(r);
-        if (!c) return [];
-        const conv = store.get(c[0], c[1]);
-        if (!conv) return [];
-        if (c[0] === "Privat") return conv.users ?? [];
-        if (c[0] === "Meetingroom") return teamUsers(conv.team);
-        return audience(c[0], conv);
+        const conv = c ? store.get(...c) : undefined;
+        return c && conv ? members(c[0], conv) : [];
       }
       default: {
         // Space-bound records: the space's members, else the author's team.
@@ -141,6 +137,9 @@ export function buildApi(world: World): GraphQLSchema {
       }
     }
   };
+  /** Who takes part in a conversation of `type`: a meeting room is its team's. */
+  const members = (type: string, conv: Rec): string[] =>
+    type === "Privat" ? conv.users ?? [] : type === "Meetingroom" ? teamUsers(conv.team) : audience(type, conv);
   /** Every change is pushed to every member concerned, its author included. */
   const publish = (type: string, r: Rec, extra: string[] = []) => {
     const field = CHANGE_FIELD[type];
@@ -170,9 +169,6 @@ export function buildApi(world: World): GraphQLSchema {
     return store.list("Message", (m) => m[key] === convId && !m.deletedAt && m.author !== uid && m.type !== "Activity"
       && String(m.createdAt) > since).length;
   };
-
-  const newUserForEmail = (email: string, teamId: string) =>
-    store.userByEmail(email) ?? store.put("User", { email: email.trim().toLowerCase(), isAuth: false, team: teamId, createdAt: now() });
 
   const defaultStates = (projectId: string) =>
     ["To do", "In progress", "Done"].forEach((value, position) =>
@@ -324,13 +320,14 @@ export function buildApi(world: World): GraphQLSchema {
     },
     getMessages: (a, ctx) => {
       const u = me(ctx);
-      const key = ["privat", "project", "task", "meetingroom"].find((k) => a[k]);
-      if (!key) throw fail("No conversation given");
-      const conv = store.get(key === "privat" ? "Privat" : key === "project" ? "Project" : key === "task" ? "Task" : "Meetingroom", a[key]);
-      const members = !conv ? [] : key === "privat" ? conv.users ?? [] : key === "meetingroom" ? teamUsers(conv.team)
-        : key === "task" ? audience("Task", conv) : conv.users ?? [];
-      if (!members.includes(u.id)) throw fail("Wrong conversation");
-      const list = store.list("Message", (m) => m[key] === a[key] && !m.deletedAt).sort(byDesc("createdAt"));
+      const c = conversation(a);
+      if (!c) throw fail("No conversation given");
+      const [type, id] = c;
+      const conv = store.get(type, id);
+      if (!conv || !members(type, conv).includes(u.id)) throw fail("Wrong conversation");
+      // A message names its conversation in the field named after its type: privat, project, task, meetingroom.
+      const key = type.toLowerCase();
+      const list = store.list("Message", (m) => m[key] === id && !m.deletedAt).sort(byDesc("createdAt"));
       return page(list, a.first ?? 0, PAGE);
     },
     getEvents: ({ limit, offset, startDate, endDate }, ctx) => {
@@ -495,7 +492,7 @@ export function buildApi(world: World): GraphQLSchema {
     },
     setProject: (a, ctx) => {
       const u = me(ctx);
-      const invited = (a.newusers ?? []).filter((e: Rec) => e?.email).map((e: Rec) => newUserForEmail(e.email, u.team).id);
+      const invited = (a.newusers ?? []).filter((e: Rec) => e?.email).map((e: Rec) => store.userForEmail(e.email, u.team).id);
       const position = Math.max(0, ...mySpaces(u).map((p) => p.position ?? 0)) + 1;
       const p = store.put("Project", {
         name: a.name, logo: a.logo ?? null, color: a.color ?? null, description: a.description ?? null, isPersonal: false,
@@ -508,7 +505,7 @@ export function buildApi(world: World): GraphQLSchema {
       const u = me(ctx);
       const p = space(u, a.id);
       const fields = given(a, ["id", "newusers", "users", "type"]);
-      const invited = (a.newusers ?? []).filter((e: Rec) => e?.email).map((e: Rec) => newUserForEmail(e.email, u.team).id);
+      const invited = (a.newusers ?? []).filter((e: Rec) => e?.email).map((e: Rec) => store.userForEmail(e.email, u.team).id);
       if (a.users) fields.users = uniq([...a.users, ...invited]);
       else if (invited.length) fields.users = uniq([...(p.users ?? []), ...invited]);
       // Removed members hear of it too, so their clients can leave the space.
@@ -526,10 +523,8 @@ export function buildApi(world: World): GraphQLSchema {
     setMessage: (a, ctx) => {
       const u = me(ctx);
       const c = conversation(a);
-      if (!c || !store.get(c[0], c[1])) throw fail("Wrong conversation");
-      const conv = store.get(c[0], c[1])!;
-      const members = c[0] === "Privat" ? conv.users ?? [] : c[0] === "Meetingroom" ? teamUsers(conv.team) : audience(c[0], conv);
-      if (!members.includes(u.id)) throw fail("Wrong conversation");
+      const conv = c ? store.get(...c) : undefined;
+      if (!c || !conv || !members(c[0], conv).includes(u.id)) throw fail("Wrong conversation");
       const at = now();
       const m = store.put("Message", {
         id: a.id ?? newId(), body: a.body ?? "", type: a.type ?? "text", author: u.id, file: a.file ?? null,

@@ -1,12 +1,7 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { boot, control, gql, Jar, LOGIN, PASSWORD, signedIn } from "./testing.ts";
+import { describe, expect, it } from "vitest";
+import { control, gql, Jar, LOGIN, PASSWORD, signedIn, useStandIn } from "./testing.ts";
 
-let s: Awaited<ReturnType<typeof boot>>;
-beforeAll(async () => {
-  s = await boot();
-});
-afterAll(() => s.close());
-beforeEach(() => s.reset());
+const s = useStandIn();
 
 const GET_USER = "query GetUser { getUser { id email } }";
 const REFRESH = "mutation RefreshToken { refreshToken { token } }";

@@ -1,13 +1,8 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { boot, control, gql, signedIn } from "./testing.ts";
+import { describe, expect, it } from "vitest";
+import { boot, control, gql, signedIn, useStandIn } from "./testing.ts";
 import { SEED } from "./seed.ts";
 
-let s: Awaited<ReturnType<typeof boot>>;
-beforeAll(async () => {
-  s = await boot();
-});
-afterAll(() => s.close());
-beforeEach(() => s.reset());
+const s = useStandIn();
 
 const GET_MESSAGES = `query GetMessages($privat: ID) { getMessages(privat: $privat) { id } }`;
 const GET_USER = "query GetUser { getUser { id } }";

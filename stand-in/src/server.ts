@@ -11,6 +11,7 @@ import { COOKIES, parseCookies, Sessions, userCookieValue, sessionCookies, type 
 import { Control, sleep, type FailRule } from "./control.ts";
 import { decodeOAuthState, oauthReturnUrl } from "./oauth.ts";
 import { PubSub } from "./pubsub.ts";
+import { sendJson } from "./reply.ts";
 import { DEMO_EMAIL, SEED, seedDemo } from "./seed.ts";
 import { serveStatic } from "./static.ts";
 import { Store, type Rec } from "./store.ts";
@@ -57,16 +58,6 @@ function readBody(req: http.IncomingMessage): Promise<string> {
     req.on("end", () => resolve(Buffer.concat(chunks).toString("utf8")));
     req.on("error", reject);
   });
-}
-
-function sendJson(res: http.ServerResponse, status: number, body: unknown, cookies: string[] = []) {
-  const text = JSON.stringify(body);
-  res.writeHead(status, {
-    "content-type": "application/json; charset=utf-8",
-    "cache-control": "no-store",
-    ...(cookies.length ? { "set-cookie": cookies } : {}),
-  });
-  res.end(text);
 }
 
 /** Names of the root fields an operation selects (aliases ignored). */

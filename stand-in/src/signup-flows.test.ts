@@ -1,16 +1,11 @@
 import { readFileSync } from "node:fs";
 import { buildSchema, Kind, validate, type DocumentNode } from "graphql";
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { checkMail, sendMail, type Mail } from "./mail.ts";
-import { boot, control, gql, Jar, LOGIN, PASSWORD, signedIn } from "./testing.ts";
+import { control, gql, Jar, LOGIN, PASSWORD, signedIn, useStandIn } from "./testing.ts";
 import { SEED } from "./seed.ts";
 
-let s: Awaited<ReturnType<typeof boot>>;
-beforeAll(async () => {
-  s = await boot();
-});
-afterAll(() => s.close());
-beforeEach(() => s.reset());
+const s = useStandIn();
 
 const SIGN_UP = `mutation SetUserBasic($firstname: String, $lastname: String, $email: String, $password: String, $project: ID) {
   setUserBasic(firstname: $firstname, lastname: $lastname, email: $email, password: $password, project: $project) { token user { id email } }

@@ -1,14 +1,9 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import WebSocket from "ws";
-import { boot, control, gql, Jar, signedIn } from "./testing.ts";
+import { control, gql, Jar, signedIn, useStandIn } from "./testing.ts";
 import { SEED } from "./seed.ts";
 
-let s: Awaited<ReturnType<typeof boot>>;
-beforeAll(async () => {
-  s = await boot();
-});
-afterAll(() => s.close());
-beforeEach(() => s.reset());
+const s = useStandIn();
 
 type Conn = { ws: WebSocket; outcome: Promise<"ack" | number>; messages: any[]; next: (type: string) => Promise<any> };
 

@@ -67,4 +67,9 @@ export class Store {
     const e = email.trim().toLowerCase();
     return this.list("User", (u) => (u.email ?? "").toLowerCase() === e)[0];
   }
+
+  /** The user of that address, or a new unverified one in `teamId`. */
+  userForEmail(email: string, teamId: string): Rec {
+    return this.userByEmail(email) ?? this.put("User", { email: email.trim().toLowerCase(), isAuth: false, team: teamId, createdAt: now() });
+  }
 }

@@ -1,16 +1,11 @@
 import { createHmac } from "node:crypto";
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { SEED } from "./seed.ts";
-import { boot, gql, Jar, signedIn } from "./testing.ts";
+import { boot, gql, Jar, signedIn, useStandIn } from "./testing.ts";
 
 const SECRET = "affiliate-secret-for-tests-3b9f";
 
-let s: Awaited<ReturnType<typeof boot>>;
-beforeAll(async () => {
-  s = await boot({ affiliateSecret: SECRET });
-});
-afterAll(() => s.close());
-beforeEach(() => s.reset());
+const s = useStandIn({ affiliateSecret: SECRET });
 
 const GET_TEAM = "query GetTeam { getTeam { id name url users { id } } }";
 const GET_TEAMS = "query GetTeams { getTeams { id } }";

@@ -110,8 +110,7 @@ export function teamRoots(d: TeamDeps): { Query: Record<string, Root>; Mutation:
       const u = me(ctx);
       const t = memberOf(u, id ?? u.team);
       if (!email?.trim()) throw fail(TEAM_ERRORS.noEmail);
-      const known = store.userByEmail(email);
-      const other = known ?? store.put("User", { email: email.trim().toLowerCase(), isAuth: false, team: t.id, createdAt: now() });
+      const other = store.userForEmail(email, t.id);
       if ((t.users ?? []).includes(other.id)) return publish("Team", t);
       // A registered account joins at once; an address without one waits as invited.
       const fields = other.isAuth && !other.deletedAt

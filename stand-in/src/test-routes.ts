@@ -4,6 +4,7 @@ import type { Sessions } from "./auth.ts";
 import type { Control, LogEntry } from "./control.ts";
 import type { PubSub } from "./pubsub.ts";
 import { expireMails } from "./mail.ts";
+import { sendJson as send } from "./reply.ts";
 import { hashPassword, now, type Rec, type Store } from "./store.ts";
 
 type Deps = {
@@ -22,15 +23,6 @@ async function json(req: http.IncomingMessage): Promise<any> {
   for await (const c of req) chunks.push(c as Buffer);
   const text = Buffer.concat(chunks).toString("utf8");
   return text ? JSON.parse(text) : {};
-}
-
-function send(res: http.ServerResponse, status: number, body: unknown, cookies: string[] = []) {
-  res.writeHead(status, {
-    "content-type": "application/json; charset=utf-8",
-    "cache-control": "no-store",
-    ...(cookies.length ? { "set-cookie": cookies } : {}),
-  });
-  res.end(JSON.stringify(body));
 }
 
 /** The test-control API; mounted only in test mode. */

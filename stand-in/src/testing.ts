@@ -1,4 +1,5 @@
 // Helpers for the stand-in's own unit tests.
+import { afterAll, beforeAll, beforeEach } from "vitest";
 import { startStandIn, type StandIn } from "./server.ts";
 
 export const PASSWORD = "pw-for-tests";
@@ -6,6 +7,17 @@ export const PASSWORD = "pw-for-tests";
 export async function boot(extra: Partial<Parameters<typeof startStandIn>[0]> = {}): Promise<StandIn & { base: string }> {
   const s = await startStandIn({ httpPort: 0, test: true, quiet: true, demoPassword: PASSWORD, ...extra });
   return Object.assign(s, { base: s.urls.http! });
+}
+
+/** One stand-in for the calling file's tests, reset before each; its fields are there once they start. */
+export function useStandIn(extra: Parameters<typeof boot>[0] = {}): Awaited<ReturnType<typeof boot>> {
+  const s = {} as Awaited<ReturnType<typeof boot>>;
+  beforeAll(async () => {
+    Object.assign(s, await boot(extra));
+  });
+  afterAll(() => s.close());
+  beforeEach(() => s.reset());
+  return s;
 }
 
 /** A minimal cookie jar: enough to carry the session cookies between requests. */
