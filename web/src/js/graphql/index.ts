@@ -6,3 +6,4 @@ export * from "./workspace";
 export * from "./signup";
 export * from "./live";
 export * from "./lists";
+export * from "./tasks";

@@ -36,7 +36,7 @@ export const GET_TASKS_CHAT = gql`
 `;
 
 export const GET_TASKS = gql`
-  query GetTasks(
+  query GetTasksNew(
     $project: ID
     $stateProject: ID
     $assignees: [ID]

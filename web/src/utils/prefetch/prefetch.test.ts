@@ -61,9 +61,9 @@ describe("prefetchInitialData", () => {
     expect(await prefetchInitialData(recordingClient(calls), "/overview")).toBe(true);
     const stage1 = ops(calls);
     expect(stage1).toEqual(
-      expect.arrayContaining(["GetUser", "GetTeam", "GetProjects", "GetUsers", "GetPrivats", "GetTasksChat", "GetFiles", "GetWalls", "GetTasks", "GetStatesProject"]),
+      expect.arrayContaining(["GetUser", "GetTeam", "GetProjects", "GetUsers", "GetPrivats", "GetTasksChat", "GetFiles", "GetWalls", "GetTasksNew", "GetStatesProject"]),
     );
-    expect(calls.find((c) => c.op === "GetTasks")!.vars).toEqual({ duedate: "recently", first: 10, skip: 0 });
+    expect(calls.find((c) => c.op === "GetTasksNew")!.vars).toEqual({ duedate: "recently", first: 10, skip: 0 });
     expect(calls.find((c) => c.op === "GetFiles")!.vars).toEqual({});
     const n1 = calls.length;
 
@@ -87,15 +87,15 @@ describe("prefetchInitialData", () => {
     localStorage.setItem(`filters_${SPACE}_tasks`, JSON.stringify({ group: "duedate" }));
     const calls: Call[] = [];
     await prefetchInitialData(recordingClient(calls), `/${SPACE}/tasks`);
-    expect(calls.filter((c) => c.op === "GetTasks").map((c) => c.vars.duedate)).toEqual(["today", "next7days", "overdue", "later", "unassigned"]);
+    expect(calls.filter((c) => c.op === "GetTasksNew").map((c) => c.vars.duedate)).toEqual(["today", "next7days", "overdue", "later", "unassigned"]);
   });
 
   it("grouped by section: one page per state, in stage 3", async () => {
     const calls: Call[] = [];
     await prefetchInitialData(recordingClient(calls), `/${SPACE}/tasks`);
-    expect(calls.filter((c) => c.op === "GetTasks")).toEqual([]);
+    expect(calls.filter((c) => c.op === "GetTasksNew")).toEqual([]);
     await vi.advanceTimersByTimeAsync(100);
-    const pages = calls.filter((c) => c.op === "GetTasks");
+    const pages = calls.filter((c) => c.op === "GetTasksNew");
     expect(pages.map((c) => c.vars)).toEqual(["s1", "s2", "s3"].map((s) => ({ project: SPACE, stateProject: s, first: 10, skip: 0 })));
   });
 
