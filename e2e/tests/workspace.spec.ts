@@ -78,3 +78,48 @@ test("a team whose stored address is not a plain host label is never loaded", as
   expect((await harness.standIn.log({ kind: "graphql", since })).filter((e) => e.operation === "UpdateTeam")).toEqual([]);
   await expect(page).toHaveURL(`${harness.url}/overview`);
 });
+
+/** Waits until the page's socket carries all twelve live-update subscriptions again. */
+async function liveUpdatesOpen() {
+  await expect.poll(async () => (await harness.standIn.sockets()).subscriptions, { timeout: 15_000 }).toBe(12);
+}
+
+/** After a drop the socket comes back on the current team: pushes to it arrive and no subscription is refused. */
+async function expectLiveUpdatesAfterReconnect(page: Page) {
+  await liveUpdatesOpen();
+  await harness.standIn.dropSockets();
+  await liveUpdatesOpen();
+  await harness.standIn.change("User", harness.standIn.seedInfo.users.demo, { firstname: "Dane" }, { field: "subUser" });
+  await expect(members(page).first()).toHaveText("Dane Demo");
+  await expect(page.getByTestId("toast").getByText("Wrong team")).toHaveCount(0);
+}
+
+test("creating a team loads the page anew on it, and its live updates keep arriving", async ({ page, context }) => {
+  await harness.standIn.signIn(context);
+  let loads = 0;
+  page.on("load", () => loads++);
+  await page.goto(`${harness.url}/overview`);
+  await expect(page.getByTestId("team")).toHaveText("Tessarune Demo");
+  await page.getByRole("button", { name: "New team" }).click();
+  await page.getByPlaceholder("Input your team's name").fill("Fresh Team");
+  await page.getByRole("button", { name: "Create", exact: true }).click();
+  await expect.poll(() => loads).toBe(2);
+  await expect(page).toHaveURL(`${harness.url}/overview`);
+  await expect(page.getByTestId("team")).toHaveText("Fresh Team");
+  await expectLiveUpdatesAfterReconnect(page);
+});
+
+test("leaving a team loads the page anew on the team the server moved to", async ({ page, context }) => {
+  await harness.standIn.signIn(context);
+  let loads = 0;
+  page.on("load", () => loads++);
+  await page.goto(`${harness.url}/overview`);
+  await expect(page.getByTestId("team")).toHaveText("Tessarune Demo");
+  // The seed's second team of the demo user.
+  await expect(page.getByRole("button", { name: "Switch to Tessarune Labs" })).toBeVisible();
+  await page.getByRole("button", { name: "Leave team" }).click();
+  await expect.poll(() => loads).toBe(2);
+  await expect(page.getByTestId("team")).toHaveText("Tessarune Labs");
+  await expect(page.getByRole("button", { name: "Switch to Tessarune Demo" })).toHaveCount(0);
+  await expectLiveUpdatesAfterReconnect(page);
+});

@@ -54,6 +54,11 @@ export function loadTeamHost(teamUrl: string | null | undefined, pathAndQuery: s
   return true;
 }
 
+/** Loads `pathAndQuery` on the page's own origin as a full page load. */
+export function loadHere(pathAndQuery: string, location: Pick<Location, 'origin'> = window.location): void {
+  teamPage.assign(`${location.origin}${pathAndQuery}`);
+}
+
 /** True when the page is already on the team's host (always on development origins). */
 export function isOnTeamHost(teamUrl: string | null | undefined, location: PageLocation = window.location, domain: string = webDomain()): boolean {
   if (isLocalhost(location)) return true;

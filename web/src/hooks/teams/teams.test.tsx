@@ -120,7 +120,7 @@ describe('team hook', () => {
     expect(assign).toHaveBeenCalledWith(`${window.location.origin}/overview?tab=1`);
   });
 
-  it('creates a team from the dialog, lists it at once and goes to the overview once', async () => {
+  it("creates a team from the dialog, lists it at once, then loads the new team's overview in full", async () => {
     const created = team('5eed00000000000000000003', 'Fresh', 'fresh', [ME]);
     const server = teamsServer([demo], { setTeam: () => created });
     const opened: DialogParams[] = [];
@@ -138,11 +138,32 @@ describe('team hook', () => {
       const gate = server.hold('SetTeam');
       act(() => opened[0].primaryButton.onClick?.({ primaryValue: 'Fresh', secondaryValue: '' }));
       await waitFor(() => expect(result.current.teams?.map((t) => t.name)).toEqual(['Demo', 'Fresh']));
-      expect(server.location.pathname).toBe('/overview');
+      // Nothing loads before the server has switched teams.
+      expect(assign).not.toHaveBeenCalled();
       gate.release();
-      await waitFor(() => expect(result.current.teams?.map((t) => t.id)).toEqual([SEED_TEAM, created.id]));
+      await waitFor(() => expect(assign).toHaveBeenCalledTimes(1));
+      // jsdom's page is a development origin: the new team's host is the page's own.
+      expect(assign).toHaveBeenCalledWith(`${window.location.origin}/overview`);
+      expect(server.location.pathname).toBe('/5eed00000000000000000020/docs');
+      expect(result.current.teams?.map((t) => t.id)).toEqual([SEED_TEAM, created.id]);
       expect(server.calls.find((c) => c.operation === 'SetTeam')?.variables).toEqual({ name: 'Fresh' });
       await waitFor(() => expect(statsig.logEvent).toHaveBeenCalledWith('team_created', undefined, { path: expect.any(String) }));
+    } finally {
+      registerDialogService(null);
+    }
+  });
+
+  it('a failed creation loads nothing', async () => {
+    const server = teamsServer([demo], { setTeam: () => new Error('Forbidden') });
+    const opened: DialogParams[] = [];
+    registerDialogService({ openDialog: (p) => opened.push(p), showToast: () => undefined });
+    try {
+      const { result } = await ready(server);
+      act(() => result.current.handleCreate());
+      act(() => opened[0].primaryButton.onClick?.({ primaryValue: 'Fresh', secondaryValue: '' }));
+      await waitFor(() => expect(server.calls.some((c) => c.operation === 'SetTeam')).toBe(true));
+      await waitFor(() => expect(result.current.teams?.map((t) => t.name)).toEqual(['Demo']));
+      expect(assign).not.toHaveBeenCalled();
     } finally {
       registerDialogService(null);
     }
@@ -156,15 +177,25 @@ describe('team hook', () => {
     expect(toasts).toEqual([{ variant: 'warning', title: 'Team', description: 'This is your last Team. You cannot leave your last team.' }]);
   });
 
-  it('leaving one of several teams takes it off the list and goes to the overview', async () => {
+  it("leaving one of several teams takes it off the list, then loads the overview in full", async () => {
     const server = teamsServer([demo, second]);
     const { result } = await ready(server, `/${'5eed00000000000000000020'}/docs`);
     await act(() => result.current.handleLeave());
     expect(server.calls.find((c) => c.operation === 'LeaveTeam')?.variables).toEqual({ team: SEED_TEAM });
-    expect(server.location.pathname).toBe('/overview');
+    expect(assign).toHaveBeenCalledTimes(1);
+    expect(assign).toHaveBeenCalledWith(`${window.location.origin}/overview`);
     await waitFor(() => expect(result.current.teams?.map((t) => t.id)).toEqual([OTHER]));
     expect(toasts).toEqual([{ variant: 'success', title: 'Team', description: 'You have successfully left the team' }]);
     await waitFor(() => expect(statsig.logEvent).toHaveBeenCalledWith('team_left', undefined, { path: expect.any(String) }));
+  });
+
+  it('a refused leave stays on the page and keeps the team', async () => {
+    const server = teamsServer([demo, second], { leaveTeam: () => new Error('Wrong team') });
+    const { result } = await ready(server);
+    await act(() => result.current.handleLeave());
+    expect(assign).not.toHaveBeenCalled();
+    await waitFor(() => expect(result.current.teams?.map((t) => t.id)).toEqual([SEED_TEAM, OTHER]));
+    expect(toasts.some((t) => t.variant === 'success')).toBe(false);
   });
 });
 

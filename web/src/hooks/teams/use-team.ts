@@ -18,7 +18,7 @@ import { Icon, openDialog, qvWorkspace, showToast } from '../../vestrel';
 import { useParams } from '../use-params-wrapper';
 import { useCurrentUser, type ReadPolicy } from '../users/use-current-user';
 import { updateTeamCache } from './team-cache';
-import { loadTeamHost, refuseTeamHost, teamOrigin } from './team-host';
+import { loadHere, loadTeamHost, refuseTeamHost, teamOrigin } from './team-host';
 import { useTeamCurrent } from './use-team-current';
 
 const userRef = (id: string): User => ({ __typename: 'User', id });
@@ -114,8 +114,6 @@ export function useTeam(fetchPolicy: ReadPolicy = 'cache-first') {
         text: t('general.create'),
         onClick: ({ primaryValue }) => {
           const me = userId ? [userRef(userId)] : [];
-          // The update step runs for the optimistic answer and again for the real one.
-          let moved = false;
           void setTeam({
             variables: { name: primaryValue },
             optimisticResponse: {
@@ -136,21 +134,21 @@ export function useTeam(fetchPolicy: ReadPolicy = 'cache-first') {
                 invited: me,
               },
             },
-            update: (cache, { data: answer }) => {
-              updateTeamCache(cache, answer?.setTeam, userId);
-              if (moved) return;
-              moved = true;
-              navigate('/overview');
-            },
+            update: (cache, { data: answer }) => updateTeamCache(cache, answer?.setTeam, userId),
           }).then(
-            () => track(EventNames.TEAM_CREATED),
+            (result) => {
+              track(EventNames.TEAM_CREATED);
+              // The server has made the new team current: the client, cache and socket start anew for it.
+              const created = result.data?.setTeam;
+              if (created) loadTeamHost(created.url, '/overview');
+            },
             () => undefined,
           );
         },
       },
       secondaryButton: { text: t('general.discard') },
     });
-  }, [t, userId, setTeam, navigate]);
+  }, [t, userId, setTeam]);
 
   const handleLeave = useCallback(async () => {
     if (!team.id) return;
@@ -160,26 +158,23 @@ export function useTeam(fetchPolicy: ReadPolicy = 'cache-first') {
     }
     const listed = teams.find((x) => x.id === team.id);
     const others = (list: ReadonlyArray<User | null> | null | undefined) => (list ?? []).filter((u): u is User => !!u && u.id !== userId);
-    let moved = false;
     try {
       await leaveTeam({
         variables: { team: team.id },
         optimisticResponse: {
           leaveTeam: { ...(listed ?? {}), __typename: 'Team', id: team.id, users: others(listed?.users ?? team.users), invited: others(team.invited) },
         },
-        update: (cache, { data: answer }) => {
-          updateTeamCache(cache, answer?.leaveTeam, userId);
-          if (moved) return;
-          moved = true;
-          navigate('/overview');
-        },
+        update: (cache, { data: answer }) => updateTeamCache(cache, answer?.leaveTeam, userId),
       });
-      showToast({ variant: 'success', title: t('toasts.team'), description: t('toasts.left_team_success') });
-      track(EventNames.TEAM_LEFT);
     } catch {
       // shown by the error link
+      return;
     }
-  }, [team, teams, userId, leaveTeam, navigate, t]);
+    showToast({ variant: 'success', title: t('toasts.team'), description: t('toasts.left_team_success') });
+    track(EventNames.TEAM_LEFT);
+    // The server has moved the user to another team; the next page moves on to its host.
+    loadHere('/overview');
+  }, [team, teams, userId, leaveTeam, t]);
 
   const handleSubmit = useCallback(
     async (name: string, url: string, logo?: string) => {

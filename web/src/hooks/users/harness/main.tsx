@@ -8,6 +8,7 @@ import "../../../utils/i18n";
 import { createGraphqlClient } from "../../../utils/data-layer/client";
 import { ThemeProvider } from "../../../vestrel";
 import { Modals } from "../../../components/Dashboard/Modal/Modals";
+import { useSubscriptions } from "../../subscriptions";
 import { useSpaceCreate } from "../../spaces/use-space-create";
 import { useSpaceData } from "../../spaces/use-space-data";
 import { useTeam } from "../../teams/use-team";
@@ -18,8 +19,9 @@ document.title = "Workspace harness";
 
 function Workspace() {
   useInitializeUser();
+  useSubscriptions();
   const { user } = useCurrentUser();
-  const { team, teams, changeTeam } = useTeam();
+  const { team, teams, changeTeam, handleCreate, handleLeave } = useTeam();
   const { spaces } = useSpaceData();
   const { setProject } = useSpaceCreate();
   const [name, setName] = useState("");
@@ -45,6 +47,8 @@ function Workspace() {
           </li>
         ))}
       </ul>
+      <button onClick={handleCreate}>New team</button>
+      <button onClick={() => void handleLeave()}>Leave team</button>
       <form
         onSubmit={(event) => {
           event.preventDefault();
