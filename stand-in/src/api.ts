@@ -1,4 +1,3 @@
-import { readFileSync } from "node:fs";
 import {
   buildSchema,
   getNamedType,
@@ -22,6 +21,9 @@ import { clearedCookies, COOKIES, Sessions, sessionCookies, tokenError, type Tok
 import { checkMail, MAIL_ERRORS, sendMail, spendMails, type MailKind } from "./mail.ts";
 import { PubSub } from "./pubsub.ts";
 import { teamRoots } from "./teams.ts";
+import { createDefaultStates, taskRoots } from "./tasks.ts";
+import { byAsc, byDesc, given, page, uniq } from "./records.ts";
+import { SDL } from "./schema.ts";
 
 /** Per-operation context, for HTTP requests and for socket operations alike. */
 export type Ctx = {
@@ -34,8 +36,6 @@ export type Ctx = {
 };
 
 export type World = { store: Store; sessions: Sessions; pubsub: PubSub; affiliateSecret?: string };
-
-const SDL = readFileSync(new URL("./schema.graphql", import.meta.url), "utf8");
 
 /** Root field of the subscription that carries each entity type's changes. */
 const CHANGE_FIELD: Record<string, string> = {
@@ -60,21 +60,6 @@ const PAGE = 20;
 const DAY = 86_400_000;
 
 const fail = (text: string) => new GraphQLError(text);
-const uniq = (xs: (string | null | undefined)[]) => [...new Set(xs.filter((x): x is string => !!x))];
-const page = <T>(xs: T[], offset?: number | null, limit?: number | null) =>
-  xs.slice(offset ?? 0, limit == null ? undefined : (offset ?? 0) + limit);
-const byDesc = (k: string) => (a: Rec, b: Rec) => String(b[k] ?? "").localeCompare(String(a[k] ?? ""));
-const byAsc = (k: string) => (a: Rec, b: Rec) => {
-  const x = a[k], y = b[k];
-  if (typeof x === "number" || typeof y === "number") return (x ?? 0) - (y ?? 0);
-  return String(x ?? "").localeCompare(String(y ?? ""));
-};
-/** Copies the arguments that were given: an absent argument leaves the field alone, null clears it. */
-function given(args: Record<string, unknown>, skip: string[] = []): Record<string, unknown> {
-  const out: Record<string, unknown> = {};
-  for (const [k, v] of Object.entries(args)) if (!skip.includes(k) && v !== undefined) out[k] = v;
-  return out;
-}
 
 export function buildApi(world: World): GraphQLSchema {
   const { store, sessions, pubsub } = world;
@@ -170,25 +155,6 @@ export function buildApi(world: World): GraphQLSchema {
       && String(m.createdAt) > since).length;
   };
 
-  const defaultStates = (projectId: string) =>
-    ["To do", "In progress", "Done"].forEach((value, position) =>
-      store.put("StateProject", { value, position, icon: position === 2 ? 3 : position, project: projectId }));
-
-  const dueWindow = (key: string, t: Rec) => {
-    const start = new Date();
-    start.setHours(0, 0, 0, 0);
-    const today = start.getTime();
-    const d = t.deadline ? Date.parse(t.deadline) : NaN;
-    switch (key) {
-      case "today": return d >= today && d < today + DAY;
-      case "next7days": return d >= today + DAY && d < today + 8 * DAY;
-      case "overdue": return d < today && !t.completedAt;
-      case "later": return d >= today + 8 * DAY;
-      case "unassigned": return !t.deadline;
-      default: return true;
-    }
-  };
-
   /** E-mail verification by the mailed link's token or code; a link answers why it no longer works. */
   const verifyByMail = (ctx: Ctx, email: string, secret: { token: string } | { code: string }) => {
     const u = store.userByEmail(email);
@@ -237,39 +203,6 @@ export function buildApi(world: World): GraphQLSchema {
       return store.list("Team", (t) => (t.users ?? []).includes(u.id));
     },
     getProjects: (_, ctx) => mySpaces(me(ctx)).sort(byAsc("position")),
-    getTasksNew: (a, ctx) => {
-      const u = me(ctx);
-      let list = store.list("Task", (t) => !t.deletedAt && visible(u, t));
-      if (a.onlyChat) list = list.filter((t) => [t.author, ...(t.users ?? []), ...(t.followers ?? [])].includes(u.id));
-      if (a.project) list = list.filter((t) => t.project === a.project);
-      if (a.stateProject) list = list.filter((t) => t.stateProject === a.stateProject);
-      if (a.assignees?.length) list = list.filter((t) => (t.users ?? []).some((x: string) => a.assignees.includes(x)));
-      if (a.name) list = list.filter((t) => String(t.name ?? "").toLowerCase().includes(a.name.toLowerCase()));
-      if (a.duedate) list = list.filter((t) => dueWindow(a.duedate, t));
-      const key = a.sort ?? (a.duedate === "recently" ? "updatedAt" : a.duedate ? "positionDuedate" : "positionSection");
-      list.sort(byAsc(key));
-      if (a.sortDirection === "desc" || (!a.sort && a.duedate === "recently")) list.reverse();
-      return page(list, a.skip, a.first);
-    },
-    getTask: ({ id }, ctx) => {
-      const u = me(ctx);
-      const t = store.get("Task", id);
-      if (!t || !visible(u, t)) throw fail("Wrong Task");
-      return t;
-    },
-    getStatesProject: ({ project }, ctx) => {
-      const u = me(ctx);
-      const ids = project ? [space(u, project).id] : mySpaces(u).map((p) => p.id);
-      return store.list("StateProject", (s) => ids.includes(s.project)).sort(byAsc("position"));
-    },
-    getTags: ({ project }, ctx) => {
-      const u = me(ctx);
-      return store.list("Tag", (t) => !t.deletedAt && visible(u, t) && (!project || t.project === project));
-    },
-    getTemplates: (_, ctx) => {
-      const u = me(ctx);
-      return store.list("Template", (t) => !t.deletedAt && t.team === u.team);
-    },
     getWalls: ({ project, folder, limit, offset }, ctx) => {
       const u = me(ctx);
       const list = store.list("Wall", (w) => !w.deletedAt && visible(u, w) && (!project || w.project === project)
@@ -426,7 +359,7 @@ export function buildApi(world: World): GraphQLSchema {
       if (p) store.put("Project", { id: p.id, users: uniq([...(p.users ?? []), u.id]) });
       else {
         const personal = store.put("Project", { name: `${a.firstname ?? "My"}'s space`, isPersonal: true, users: [u.id], team: t.id, position: 1, createdAt: now(), deletedAt: null });
-        defaultStates(personal.id);
+        createDefaultStates(store, personal.id);
       }
       mail(u.email, "verify");
       return { token: null, user: u };
@@ -498,7 +431,7 @@ export function buildApi(world: World): GraphQLSchema {
         name: a.name, logo: a.logo ?? null, color: a.color ?? null, description: a.description ?? null, isPersonal: false,
         users: uniq([u.id, ...(a.users ?? []), ...invited]), team: u.team, position, lastMessage: null, createdAt: now(), deletedAt: null,
       });
-      defaultStates(p.id);
+      createDefaultStates(store, p.id);
       return publish("Project", p);
     },
     ediProject: (a, ctx) => {
@@ -557,86 +490,6 @@ export function buildApi(world: World): GraphQLSchema {
       if (found) return found;
       const name = [other.firstname, other.lastname].filter(Boolean).join(" ") || other.email;
       return publish("Privat", store.put("Privat", { id: id ?? newId(), name: text ?? name, logo: other.profileImg ?? null, users: [u.id, other.id], lastMessage: null }));
-    },
-
-    setTask: (a, ctx) => {
-      const u = me(ctx);
-      if (a.project) space(u, a.project);
-      const states = a.project ? store.list("StateProject", (s) => s.project === a.project).sort(byAsc("position")) : [];
-      const at = now();
-      const code = a.project ? store.get("Project", a.project)?.key ?? "T" : "T";
-      const t = store.put("Task", {
-        ...given(a, ["yjsState"]), id: a.id ?? newId(), stateProject: a.stateProject ?? states[0]?.id ?? null,
-        users: a.users ?? [], followers: [u.id], author: u.id, tags: a.tags ?? [], files: a.files ?? [],
-        idCode: `${code}-${store.list("Task").length + 1}`, isTemplate: !!a.isTemplate, team: u.team,
-        completedAt: null, createdAt: at, updatedAt: at, lastMessage: at, deletedAt: null,
-      });
-      return publish("Task", t);
-    },
-    ediTask: (a, ctx) => {
-      const u = me(ctx);
-      const t = store.get("Task", a.id);
-      if (!t || !visible(u, t)) throw fail("Wrong Task");
-      const fields = given(a, ["id", "newproject"]);
-      if (a.newproject) fields.project = a.newproject;
-      if (fields.project) space(u, fields.project as string);
-      return change("Task", t.id, fields);
-    },
-    delTask: ({ task, delSubtasks }, ctx) => {
-      const u = me(ctx);
-      const t = store.get("Task", task);
-      if (!t || t.deletedAt || !visible(u, t)) throw fail("Wrong Task");
-      if (delSubtasks) store.list("Task", (s) => s.parentTask === t.id && !s.deletedAt).forEach((s) => softDelete("Task", s));
-      return softDelete("Task", t);
-    },
-    createState: ({ value, position, project }, ctx) => {
-      const u = me(ctx);
-      space(u, project);
-      return store.put("StateProject", { value: value ?? "", position: position ?? 0, icon: 0, project });
-    },
-    updateState: (a, ctx) => {
-      const u = me(ctx);
-      const s = store.get("StateProject", a.state);
-      if (!s) throw fail("Wrong state");
-      space(u, s.project);
-      return store.put("StateProject", { ...given(a, ["state"]), id: s.id });
-    },
-    deleteState: ({ state }, ctx) => {
-      const u = me(ctx);
-      const s = store.get("StateProject", state);
-      if (!s) throw fail("Wrong state");
-      space(u, s.project);
-      store.table("StateProject").delete(s.id);
-      return s;
-    },
-    updateStates: ({ ids, positions }, ctx) => {
-      me(ctx);
-      (ids ?? []).forEach((id: string, i: number) => {
-        if (store.get("StateProject", id)) store.put("StateProject", { id, position: positions?.[i] ?? i });
-      });
-      return true;
-    },
-    setTag: ({ name, project, isSprint, color }, ctx) => {
-      space(me(ctx), project);
-      return store.put("Tag", { name, project, isSprint: !!isSprint, color: color ?? null, deletedAt: null });
-    },
-    ediTag: (a, ctx) => {
-      const u = me(ctx);
-      const tag = store.get("Tag", a.id);
-      if (!tag || !visible(u, tag)) throw fail("Wrong tag");
-      const out = store.put("Tag", { ...given(a, ["id", "tasks"]), id: tag.id });
-      for (const id of a.tasks ?? []) {
-        const t = store.get("Task", id);
-        if (!t || !visible(u, t)) continue;
-        change("Task", t.id, out.isSprint ? { sprint: out.id } : { tags: uniq([...(t.tags ?? []), out.id]) });
-      }
-      return out;
-    },
-    delTag: ({ id }, ctx) => {
-      const u = me(ctx);
-      const tag = store.get("Tag", id);
-      if (!tag || !visible(u, tag)) throw fail("Wrong tag");
-      return store.put("Tag", { id, deletedAt: now() });
     },
 
     setWorkspace: (a, ctx) => {
@@ -776,8 +629,11 @@ export function buildApi(world: World): GraphQLSchema {
   };
 
   const teams = teamRoots({ store, me, publish, change, affiliateSecret: world.affiliateSecret });
-  Object.assign(Query, teams.Query);
-  Object.assign(Mutation, teams.Mutation);
+  const tasks = taskRoots({ store, me, publish, change, space, visible });
+  for (const group of [teams, tasks]) {
+    Object.assign(Query, group.Query);
+    Object.assign(Mutation, group.Mutation);
+  }
 
   // --- wiring ------------------------------------------------------------------------------------------------
   const roots: [GraphQLObjectType | null | undefined, Record<string, Root>][] = [

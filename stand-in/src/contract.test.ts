@@ -1,9 +1,9 @@
-import { readFileSync } from "node:fs";
+import { SDL } from "./schema.ts";
 import { buildSchema, Kind, validate, type DocumentNode } from "graphql";
 import { expect, it } from "vitest";
 
 // Every document the web client sends must fit this server's schema: a field the contract lacks fails here.
-const schema = buildSchema(readFileSync(new URL("./schema.graphql", import.meta.url), "utf8"));
+const schema = buildSchema(SDL);
 // Loaded by path so the type check of this folder does not walk into the client's sources.
 const clientDocuments = new URL("../../web/src/js/graphql/index.ts", import.meta.url).pathname;
 const documents: unknown = await import(/* @vite-ignore */ clientDocuments);

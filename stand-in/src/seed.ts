@@ -24,6 +24,7 @@ export function blockBody(text: string): string {
 }
 
 let counter = 0x1000;
+const uniqIds = (xs: string[]) => [...new Set(xs)];
 const nextId = () => seedId(counter++);
 
 export function seedDemo(store: Store, demoPassword: string): void {
@@ -86,8 +87,9 @@ export function seedDemo(store: Store, demoPassword: string): void {
 
   const states = new Map<string, string[]>();
   for (const [space] of spaces) {
-    const ids = ["To do", "In progress", "Review", "Done"].map((value, position) =>
-      store.put("StateProject", { id: nextId(), value, position, icon: position, project: space }).id,
+    // Empty grey, half yellow, half blue, check green.
+    const ids = ["To do", "In progress", "Review", "Done"].map((value, i) =>
+      store.put("StateProject", { id: nextId(), value, position: i + 1, icon: [100, 113, 111, 132][i], project: space }).id,
     );
     states.set(space, ids);
   }
@@ -112,7 +114,7 @@ export function seedDemo(store: Store, demoPassword: string): void {
     const stateId = states.get(space)![st];
     const created = at(60 * 24 * (20 - i));
     const task = store.put("Task", {
-      id: nextId(), idCode: `${spaces.find((s) => s[0] === space)![2]}-${i + 1}`, name, color: null, project: space,
+      id: nextId(), idCode: String(tasks.slice(0, i + 1).filter((x) => x[0] === space).length), name, color: null, project: space,
       stateProject: stateId, users, followers: [U.demo], author: U.demo, tags: space === S.engineering && i < 2 ? [tagBug.id] : i === 2 ? [tagUi.id] : [],
       sprint: space === S.engineering ? sprint.id : null, priority, deadline: due === null ? null : inDays(due),
       completedAt: st === 3 ? at(60 * 24 * 9) : null, positionSection: (i + 1) * 1000, positionAsignee: (i + 1) * 1000,
@@ -217,4 +219,50 @@ export function seedDemo(store: Store, demoPassword: string): void {
   store.put("ConversationAi", { id: SEED.aiConversation, user: U.demo, name: "Release notes", type: "chat", createdAt: at(600), lastMessage: at(590) });
   store.put("MessageAI", { id: nextId(), conversation: SEED.aiConversation, body: "Summarise this week's release work.", type: "user", createdAt: at(600) });
   store.put("MessageAI", { id: nextId(), conversation: SEED.aiConversation, body: "The pipeline was repaired and the board design is in review.", type: "ai", createdAt: at(590) });
+
+  // More of the Engineering board, added last so the ids above stay as they were: "To do" runs past one page of ten,
+  // every column has cards, one task has subtasks and one has tracked time.
+  const eng = states.get(S.engineering)!;
+  const more: [string, number, string[], number | null, number | null][] = [
+    ["Triage the crash reports", 0, [U.alex], 1, 3],
+    ["Add keyboard shortcuts", 0, [U.sam], 6, 1],
+    ["Clean up the old feature flags", 0, [], null, 0],
+    ["Localise the settings page", 0, [U.priya], 12, 1],
+    ["Cache the avatar images", 0, [U.alex], null, null],
+    ["Review the error texts", 0, [U.demo], 2, 1],
+    ["Measure the start-up time", 0, [U.alex, U.sam], 4, 2],
+    ["Draft the accessibility checklist", 0, [U.sam], 9, null],
+    ["Remove the unused icons", 0, [], null, 0],
+    ["Check the print layout", 0, [U.priya], 20, null],
+    ["Speed up the search index", 1, [U.alex], 3, 2],
+    ["Polish the empty states", 1, [U.sam], 5, 1],
+    ["Audit the dependency licences", 2, [U.demo], 7, 1],
+    ["Ship the new onboarding", 3, [U.demo, U.sam], -4, 2],
+  ];
+  let code = tasks.filter((x) => x[0] === S.engineering).length;
+  const moreIds = more.map(([name, st, users, due, priority], i) => {
+    const created = at(60 * 24 * 12 - i * 30);
+    return store.put("Task", {
+      id: nextId(), idCode: String(++code), name, color: null, project: S.engineering, stateProject: eng[st], users,
+      followers: uniqIds([U.demo, ...users]), author: U.demo, tags: [], sprint: null, priority, deadline: due === null ? null : inDays(due),
+      completedAt: st === 3 ? at(60 * 24 * 3) : null, positionSection: 10_000 + i * 1000, positionAsignee: 10_000 + i * 1000,
+      positionDuedate: 10_000 + i * 1000, userPosition: 0, files: [], length: { minutes: 30, hours: 1, days: 0, weeks: 0 },
+      recurrentFrequency: null, recurrentAmount: null, isTemplate: false, description: "", preview: "", githubLinks: [],
+      createdAt: created, updatedAt: created, lastMessage: created, deletedAt: null,
+    }).id;
+  });
+  // "Design the task board" has two subtasks, placed in order.
+  ["Sketch the column header", "Pick the card colours"].forEach((name, i) =>
+    store.put("Task", {
+      id: nextId(), idCode: String(++code), name, color: null, project: S.engineering, stateProject: eng[i], users: [U.sam],
+      followers: [U.sam], author: U.sam, tags: [], sprint: null, priority: null, deadline: null, completedAt: null,
+      parentTask: taskIds[2], positionSection: 30_000 + i * 1000, positionAsignee: 30_000 + i * 1000, positionDuedate: 30_000 + i * 1000,
+      userPosition: (i + 1) * 100, files: [], length: { minutes: 0, hours: 0, days: 0, weeks: 0 }, recurrentFrequency: null,
+      recurrentAmount: null, isTemplate: false, description: "", preview: "", githubLinks: [], createdAt: at(60 * 24 * 4),
+      updatedAt: at(60 * 24 * 4), lastMessage: at(60 * 24 * 4), deletedAt: null,
+    }),
+  );
+  store.put("TrackingTime", {
+    id: nextId(), task: moreIds[10], user: U.alex, duration: 5400, startTime: at(60 * 26), description: "Profiling", createdAt: at(60 * 24),
+  });
 }

@@ -1,4 +1,4 @@
-import { readFileSync } from "node:fs";
+import { SDL } from "./schema.ts";
 import { buildSchema, Kind, validate, type DocumentNode } from "graphql";
 import { describe, expect, it } from "vitest";
 import { checkMail, sendMail, type Mail } from "./mail.ts";
@@ -189,7 +189,7 @@ describe("mail checks", () => {
 });
 
 it("the sign-up pages' own documents fit the schema", async () => {
-  const schema = buildSchema(readFileSync(new URL("./schema.graphql", import.meta.url), "utf8"));
+  const schema = buildSchema(SDL);
   const path = new URL("../../web/src/js/graphql/signup.ts", import.meta.url).pathname;
   const docs = Object.values((await import(/* @vite-ignore */ path)) as Record<string, DocumentNode>).filter((d) => d?.kind === Kind.DOCUMENT);
   expect(docs.length).toBe(2);
