@@ -1,8 +1,17 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
-vi.mock('../utils/analytics/tag-manager', () => ({ initializeAnalytics: vi.fn() }));
+vi.mock('../utils/analytics/tag-manager', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../utils/analytics/tag-manager')>()),
+  initializeAnalytics: vi.fn(),
+}));
 vi.mock('../utils/analytics/sentry', () => ({ initializeSentry: vi.fn() }));
+const statsig = vi.hoisted(() => ({ logEvent: vi.fn(), updateUserSync: vi.fn() }));
+vi.mock('../utils/analytics/statsig', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../utils/analytics/statsig')>()),
+  getStatsigClient: () => statsig,
+}));
 
+import { authEvents } from '../hooks/auth/auth-helpers';
 import { initializeAnalytics } from '../utils/analytics/tag-manager';
 import { initializeSentry } from '../utils/analytics/sentry';
 import { startUp } from './start-up';
@@ -36,5 +45,28 @@ describe('startUp', () => {
   it('keeps console.log in development', () => {
     startUp();
     expect(console.log).toBe(originalLog);
+  });
+
+  it('connects the signed-out forms to the tracker, so their usage and sign-up events are sent', async () => {
+    vi.stubEnv('DEV', false);
+    vi.stubEnv('PROD', true);
+    vi.stubEnv('MODE', 'production');
+    const page = window as Window & { dataLayer?: unknown[] };
+    page.dataLayer = [];
+    window.history.replaceState(null, '', '/signin');
+    try {
+      startUp();
+      authEvents.track('auth_login_attempted', { email: 'ana@example.com' });
+      authEvents.track('auth_logout');
+      authEvents.signupEvent('userCreated', { id: 'u1', email: 'ana@example.com' });
+      await vi.waitFor(() => expect(statsig.logEvent).toHaveBeenCalledTimes(2));
+      expect(statsig.logEvent.mock.calls).toEqual([
+        ['auth_login_attempted', undefined, { path: '/signin', email: 'ana@example.com' }],
+        ['auth_logout', undefined, { path: '/signin' }],
+      ]);
+      await vi.waitFor(() => expect(page.dataLayer).toContainEqual(expect.objectContaining({ event: 'getStartedFlow', eventAction: 'userCreated', customerId: 'u1' })));
+    } finally {
+      delete page.dataLayer;
+    }
   });
 });

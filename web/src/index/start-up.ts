@@ -1,6 +1,7 @@
 import { initializeSentry } from '../utils/analytics/sentry';
 import { initializeAnalytics } from '../utils/analytics/tag-manager';
 import { isDevelopment } from '../utils/settings';
+import { connectAuthEvents } from '../utils/tracking/connect';
 import { handleChunkLoadErrors } from './chunk-errors';
 import { polyfillRequestIdleCallback } from './polyfill';
 import { initializeTheme } from './theme';
@@ -12,5 +13,6 @@ export function startUp(): void {
   handleChunkLoadErrors();
   initializeSentry();
   initializeTheme();
+  connectAuthEvents();
   window.requestIdleCallback(() => initializeAnalytics(), { timeout: 3000 });
 }

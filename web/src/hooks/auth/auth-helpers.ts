@@ -19,11 +19,7 @@ export interface VerificationResult {
   error?: string;
 }
 
-/** Usage-event and analytics hand-offs; the tracker modules plug themselves in here. */
-export const authEvents = {
-  track: (_name: string, _data?: Record<string, unknown>): void => undefined,
-  signupEvent: (_action: "userCreated", _user: { id: string; email?: string | null }): void => undefined,
-};
+export { authEvents } from "./auth-events";
 
 /** Page-level effects behind one seam so tests can observe them. */
 export const authPage = {

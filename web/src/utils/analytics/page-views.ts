@@ -53,3 +53,32 @@ export async function sendVirtualPageview(
     hashedEmail,
   });
 }
+
+export type AuthEventAction = 'userCreated' | 'userConfirmed';
+
+export interface AnalyticsUser {
+  id?: string | null;
+  email?: string | null;
+}
+
+/** Pushes a sign-up milestone (`getStartedFlow`) to the tag manager's data layer. */
+export async function pushAuthEvent(event: {
+  eventAction: AuthEventAction;
+  eventLabel?: string;
+  user?: AnalyticsUser | null;
+  team?: { id?: string | null; invited?: readonly unknown[] | null; storage?: number | null } | null;
+}): Promise<void> {
+  if (isDevelopment()) return;
+  const { user, team } = event;
+  const hashedEmail = user?.email ? await hashEmail(user.email) : undefined;
+  pushDataLayer({
+    event: 'getStartedFlow',
+    eventAction: event.eventAction,
+    eventLabel: event.eventLabel,
+    customerId: user?.id ?? undefined,
+    hashedEmail,
+    teamInvitedCount: team?.invited?.length ?? 0,
+    teamId: team?.id ?? undefined,
+    teamStorage: team?.storage ?? undefined,
+  });
+}

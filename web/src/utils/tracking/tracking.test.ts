@@ -12,7 +12,7 @@ import { EventNames, type EventName } from './event-names';
 import { openReferralWidget } from './referral';
 import { buildStatsigUser, track, updateTeam, updateUser } from './tracker';
 import { pushAuthEvent } from './use-analytics';
-import './index';
+import { connectAuthEvents } from './connect';
 
 const sent = () => client.logEvent.mock.calls.map(([name, value, metadata]) => ({ name, value, metadata }));
 
@@ -64,7 +64,8 @@ describe('usage events', () => {
     ]);
   });
 
-  it('is what the signed-out forms report through once loaded', async () => {
+  it('is what the signed-out forms report through once connected', async () => {
+    connectAuthEvents();
     authEvents.track('auth_password_updated', { email: 'a@b.co', password: 'new-secret' });
     await vi.waitFor(() => expect(client.logEvent).toHaveBeenCalledTimes(1));
     expect(sent()[0].metadata).toEqual({ path: '/overview', email: 'a@b.co' });
