@@ -228,13 +228,22 @@ describe('in a browser', () => {
     ['http://example.org', 'http://example.org/'],
     ['mailto:ana@example.org', 'mailto:ana@example.org'],
     ['tel:+4930123456', 'tel:+4930123456'],
-    ['/meetingroom/R42', new URL('/meetingroom/R42', window.location.href).href],
-  ])('opens %s in a new tab without a handle on this page', (url, href) => {
+    // Same host, other scheme: another origin.
+    [window.location.href.replace(/^http:/, 'https:'), window.location.href.replace(/^http:/, 'https:')],
+  ])('opens %s of another origin in a new tab without a handle on this page', (url, href) => {
     expect(openWindow({ url })).toBe(opened);
     expect(open).toHaveBeenCalledWith(href, '_blank', 'noopener');
   });
 
-  it('passes target and features, adding noopener, and ignores the desktop-window mode', () => {
+  it.each([
+    ['/meetingroom/R42', undefined, undefined],
+    [`${window.location.origin}/meetingroom/R42`, 'meet', 'width=800,height=600'],
+  ])('opens %s of this origin and hands the new window back', (url, target, features) => {
+    expect(openWindow({ url, target, features })).toBe(opened);
+    expect(open).toHaveBeenCalledWith(`${window.location.origin}/meetingroom/R42`, target ?? '_blank', features);
+  });
+
+  it('passes target and features, adding noopener for another origin, and ignores the desktop-window mode', () => {
     expect(openWindow({ ...meeting, target: 'meet', features: 'width=800,height=600' })).toBe(opened);
     expect(open).toHaveBeenCalledWith(meeting.url, 'meet', 'width=800,height=600,noopener');
   });

@@ -95,10 +95,11 @@ function openInBrowser(url: string, target: string, features: string | undefined
     console.warn(`Not opening an address of scheme ${address.protocol}`);
     return null;
   }
-  // The opened page must get no handle on this one.
-  const withNoopener = features ? `${features},noopener` : 'noopener';
+  // A page of another site must get no handle on this one; our own pages are handed back to the caller.
+  const sameOrigin = address.origin === window.location.origin;
+  const windowFeatures = sameOrigin ? features : features ? `${features},noopener` : 'noopener';
   try {
-    return window.open(address.href, target, withNoopener) ?? null;
+    return window.open(address.href, target, windowFeatures) ?? null;
   } catch (e) {
     console.warn('The browser did not open the address:', e);
     return null;
