@@ -33,6 +33,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kIconSize = 32;
+constexpr std::string_view kBundlerFolder = ".vite";
 
 struct Args {
   std::map<std::string, std::string> values;
@@ -158,6 +159,11 @@ int pack_files(const Args& args) {
   std::vector<fs::path> dirs{dist};
   for (auto it = fs::recursive_directory_iterator(dist); it != fs::recursive_directory_iterator(); ++it) {
     if (it->is_directory()) {
+      // The bundler's own record of its output (.vite/manifest.json) is for build tools, not for pages.
+      if (it.depth() == 0 && it->path().filename() == kBundlerFolder) {
+        it.disable_recursion_pending();
+        continue;
+      }
       dirs.push_back(it->path());
     } else if (it->is_regular_file()) {
       files.push_back({"/" + it->path().lexically_relative(dist).generic_string(), it->path(), {}, 0, {}});
@@ -165,8 +171,9 @@ int pack_files(const Args& args) {
   }
   if (files.empty()) throw std::runtime_error(dist.string() + " holds no files");
   std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.key < b.key; });
+  // Every path that names no file is answered with the single page: without it nothing can be served.
   if (std::none_of(files.begin(), files.end(), [](const File& f) { return f.key == "/index.html"; }))
-    std::cerr << "pack_web: warning: " << dist << " has no index.html\n";
+    throw std::runtime_error(dist.string() + " has no index.html: it is not the web client's build output");
 
   // Each file is compressed on its own, so the result does not depend on the thread count.
   std::atomic<std::size_t> next{0};

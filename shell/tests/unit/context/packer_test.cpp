@@ -95,10 +95,32 @@ TEST_F(Packer, OutputFollowsTheContent) {
     EXPECT_NE(dep.find(fs::absolute(p).string()), std::string::npos) << p;
 }
 
-TEST_F(Packer, RefusesAMissingOrEmptyFolder) {
-  EXPECT_NE(pack(root_ / "nowhere", root_ / "a"), 0);
+TEST_F(Packer, RefusesWhatIsNotAWebBuild) {
   fs::create_directories(root_ / "empty");
-  EXPECT_NE(pack(root_ / "empty", root_ / "b"), 0);
+  // Files but no single page: every unknown path would have nothing to fall back to.
+  fs::create_directories(root_ / "no-page" / "assets");
+  std::ofstream(root_ / "no-page" / "assets" / "a-12345678.js") << "one";
+  std::ofstream(root_ / "no-page" / "about.html") << "<!doctype html>";
+  for (const char* dist : {"nowhere", "empty", "no-page"}) {
+    SCOPED_TRACE(dist);
+    EXPECT_NE(pack(root_ / dist, root_ / "out"), 0);
+    EXPECT_FALSE(fs::exists(root_ / "out" / "t_index.cpp"));
+  }
+}
+
+TEST_F(Packer, LeavesOutTheBundlersManifest) {
+  const fs::path dist = root_ / "dist";
+  for (auto dir : {".vite", ".well-known", "assets/.vite"}) fs::create_directories(dist / dir);
+  std::ofstream(dist / "index.html") << "<!doctype html>";
+  std::ofstream(dist / ".vite" / "manifest.json") << R"({"index.html":{"file":"assets/a-12345678.js"}})";
+  std::ofstream(dist / ".well-known" / "assetlinks.json") << "[]";
+  std::ofstream(dist / "assets" / ".vite" / "kept.txt") << "only the top-level folder is the bundler's";
+  ASSERT_EQ(pack(dist, root_ / "a"), 0);
+  std::string index = text(root_ / "a" / "t_index.cpp");
+  EXPECT_EQ(index.find("\"/.vite/"), std::string::npos);
+  for (auto key : {"\"/index.html\"", "\"/.well-known/assetlinks.json\"", "\"/assets/.vite/kept.txt\""})
+    EXPECT_NE(index.find(key), std::string::npos) << key;
+  EXPECT_EQ(text(root_ / "a" / "t.d").find(fs::absolute(dist / ".vite").string()), std::string::npos);
 }
 
 // SHA-256("abc") from FIPS 180-2: ba7816bf...f20015ad, in base64.
