@@ -1,7 +1,21 @@
 import { gql } from "@apollo/client";
-import { taskListData } from "../types/field-lists";
+import { taskListData, trackingTimeData } from "../types/field-lists";
 
 // The task documents. The board's list and state queries live with the other list queries (./lists).
+
+/** A linked resource of a task: a pull request, a commit or a plain link. */
+const githubLinkFields = `
+  id
+  type
+  githubId
+  number
+  title
+  url
+  branch
+  state
+  metadata
+  createdAt
+`;
 
 /** One task with what only the task dialog shows: its preview and linked resources. */
 export const GET_TASK = gql`
@@ -10,18 +24,237 @@ export const GET_TASK = gql`
       ...taskListData
       preview
       githubLinks {
-        id
-        type
-        githubId
-        number
-        title
-        url
-        branch
-        state
-        metadata
-        createdAt
+        ${githubLinkFields}
       }
     }
   }
   ${taskListData}
+`;
+
+// ------------------------------------------------------------------ task mutations
+
+export const SET_TASK = gql`
+  mutation SetTask(
+    $id: ID
+    $isTemplate: Boolean
+    $stateProject: ID
+    $name: String!
+    $yjsState: Uint8Array
+    $project: ID
+    $color: String
+    $sprint: ID
+    $users: [ID!]
+    $logo: String
+    $cover: String
+    $length: LengthInput
+    $files: [ID]
+    $deadline: DateTime
+    $priority: Int
+    $tags: [ID]
+    $parentTask: ID
+    $positionSection: Float
+    $positionAsignee: Float
+    $positionDuedate: Float
+    $recurrentFrequency: String
+    $recurrentAmount: Int
+  ) {
+    setTask(
+      id: $id
+      isTemplate: $isTemplate
+      stateProject: $stateProject
+      name: $name
+      yjsState: $yjsState
+      project: $project
+      color: $color
+      sprint: $sprint
+      users: $users
+      logo: $logo
+      cover: $cover
+      length: $length
+      files: $files
+      deadline: $deadline
+      priority: $priority
+      tags: $tags
+      parentTask: $parentTask
+      positionSection: $positionSection
+      positionAsignee: $positionAsignee
+      positionDuedate: $positionDuedate
+      recurrentFrequency: $recurrentFrequency
+      recurrentAmount: $recurrentAmount
+    ) {
+      ...taskListData
+    }
+  }
+  ${taskListData}
+`;
+
+export const EDI_TASK = gql`
+  mutation EdiTask(
+    $id: ID!
+    $stateProject: ID
+    $name: String
+    $color: String
+    $project: ID
+    $newproject: ID
+    $users: [ID]
+    $logo: String
+    $cover: String
+    $length: LengthInput
+    $deadline: DateTime
+    $priority: Int
+    $positionSection: Float
+    $positionAsignee: Float
+    $positionDuedate: Float
+    $files: [ID]
+    $tags: [ID]
+    $sprint: ID
+    $parentTask: ID
+    $recurrentFrequency: String
+    $recurrentAmount: Int
+  ) {
+    ediTask(
+      id: $id
+      stateProject: $stateProject
+      name: $name
+      color: $color
+      project: $project
+      newproject: $newproject
+      users: $users
+      logo: $logo
+      cover: $cover
+      length: $length
+      deadline: $deadline
+      priority: $priority
+      positionSection: $positionSection
+      positionAsignee: $positionAsignee
+      positionDuedate: $positionDuedate
+      files: $files
+      tags: $tags
+      sprint: $sprint
+      parentTask: $parentTask
+      recurrentFrequency: $recurrentFrequency
+      recurrentAmount: $recurrentAmount
+    ) {
+      ...taskListData
+    }
+  }
+  ${taskListData}
+`;
+
+export const DEL_TASK = gql`
+  mutation DelTask($task: ID!, $delSubtasks: Boolean) {
+    delTask(task: $task, delSubtasks: $delSubtasks) {
+      id
+    }
+  }
+`;
+
+export const DUPLICATE_TASK = gql`
+  mutation DuplicateTask($id: ID, $task: ID!) {
+    duplicateTask(id: $id, task: $task) {
+      ...taskListData
+    }
+  }
+  ${taskListData}
+`;
+
+export const FOLLOW_TASK = gql`
+  mutation FollowTask($task: ID!) {
+    followTask(task: $task) {
+      ...taskListData
+    }
+  }
+  ${taskListData}
+`;
+
+export const UNFOLLOW_TASK = gql`
+  mutation UnfollowTask($task: ID!) {
+    unfollowTask(task: $task) {
+      ...taskListData
+    }
+  }
+  ${taskListData}
+`;
+
+export const ADD_TIME_ENTRY = gql`
+  mutation AddTimeEntry($task: ID!, $duration: Int!, $description: String, $startTime: DateTime!, $id: ID!) {
+    addTimeEntry(task: $task, duration: $duration, description: $description, startTime: $startTime, id: $id) {
+      ...trackingTimeData
+    }
+  }
+  ${trackingTimeData}
+`;
+
+export const REMOVE_TIME_ENTRY = gql`
+  mutation RemoveTimeEntry($id: ID!) {
+    removeTimeEntry(id: $id)
+  }
+`;
+
+export const UPDATE_SUBTASK_POSITION = gql`
+  mutation UpdateSubtaskPosition($task: ID!, $position: Float!) {
+    updateSubtaskPosition(task: $task, position: $position)
+  }
+`;
+
+
+export const LINK_GITHUB_PR = gql`
+  mutation LinkGithubPR($taskId: ID!, $prUrl: String!) {
+    linkGithubPR(taskId: $taskId, prUrl: $prUrl) {
+      ${githubLinkFields}
+    }
+  }
+`;
+
+export const LINK_TASK_RESOURCE = gql`
+  mutation LinkTaskResource($taskId: ID!, $url: String!) {
+    linkTaskResource(taskId: $taskId, url: $url) {
+      ${githubLinkFields}
+    }
+  }
+`;
+
+export const UNLINK_TASK_RESOURCE = gql`
+  mutation UnlinkTaskResource($taskId: ID!, $resourceId: ID!) {
+    unlinkTaskResource(taskId: $taskId, resourceId: $resourceId)
+  }
+`;
+
+// ------------------------------------------------------------------ states (board columns)
+
+const stateFields = `
+  id
+  value
+  position
+  icon
+`;
+
+export const CREATE_STATE = gql`
+  mutation CreateState($value: String, $position: Int, $project: ID) {
+    createState(value: $value, position: $position, project: $project) {
+      ${stateFields}
+    }
+  }
+`;
+
+export const UPDATE_STATE = gql`
+  mutation UpdateState($state: ID!, $position: Int, $icon: Int, $value: String) {
+    updateState(state: $state, position: $position, icon: $icon, value: $value) {
+      ${stateFields}
+    }
+  }
+`;
+
+export const DELETE_STATE = gql`
+  mutation DeleteState($state: ID!) {
+    deleteState(state: $state) {
+      ${stateFields}
+    }
+  }
+`;
+
+export const UPDATE_STATES = gql`
+  mutation UpdateStates($ids: [ID], $positions: [Int]) {
+    updateStates(ids: $ids, positions: $positions)
+  }
 `;

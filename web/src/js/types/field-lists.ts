@@ -85,12 +85,33 @@ export const projectData = gql`
   }
 `;
 
+export const trackingTimeData = gql`
+  fragment trackingTimeData on TrackingTime {
+    id
+    duration
+    startTime
+    description
+    createdAt
+    user {
+      id
+    }
+  }
+`;
+
 export const taskListData = gql`
   fragment taskListData on Task {
     id
     idCode
     name
     color
+    logo
+    cover
+    length {
+      minutes
+      hours
+      days
+      weeks
+    }
     positionSection
     positionDuedate
     positionAsignee
@@ -132,20 +153,11 @@ export const taskListData = gql`
     unread
     isTemplate
     deletedAt
-  }
-`;
-
-export const trackingTimeData = gql`
-  fragment trackingTimeData on TrackingTime {
-    id
-    duration
-    startTime
-    description
-    createdAt
-    user {
-      id
+    trackingTimes {
+      ...trackingTimeData
     }
   }
+  ${trackingTimeData}
 `;
 
 export const tagData = gql`
