@@ -37,6 +37,9 @@ export default defineConfig(({ mode }) => {
               { name: 'apollo', test: /node_modules[\\/](@apollo|graphql|@wry|optimism|rxjs|tslib|@graphql-typed-document-node)[\\/]/, tags: ['$initial'] },
               { name: 'statsig', test: /node_modules[\\/]@statsig[\\/](client-core|js-client|react-bindings)[\\/]/ },
               { name: 'i18n', test: /node_modules[\\/](i18next|react-i18next)[\\/]/, tags: ['$initial'] },
+              // The ten translation tables load with the first screen; a chunk of their own lets the
+              // bundle report count them apart from the code.
+              { name: 'locales', test: /src[\\/]locales[\\/][a-z]{2}[\\/]/, tags: ['$initial'] },
             ],
           },
         },

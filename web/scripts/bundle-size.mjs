@@ -1,6 +1,8 @@
 #!/usr/bin/env node
 // Gzip size of the JavaScript the sign-in route loads first and of the
-// workspace's first load, computed from the build manifest.
+// workspace's first load, computed from the build manifest. The translation
+// tables load first too but are counted apart: they grow with every feature's
+// texts, and the budget is for code.
 // Usage: node scripts/bundle-size.mjs [--json] [--check] [dist-dir]
 import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
@@ -8,6 +10,8 @@ import { gzipSync } from 'node:zlib';
 
 const KB = 1024;
 export const BUDGETS = { signin: 200 * KB, workspace: 500 * KB };
+/** Chunk names that hold translation tables (see the code-splitting groups in vite.config.ts). */
+export const TABLE_CHUNKS = ['locales'];
 export const ROUTE_SCREENS = {
   signin: 'src/components/auth/Signin.tsx',
   workspace: 'src/components/Dashboard/Dashboard.tsx',
@@ -31,20 +35,30 @@ export function firstLoadFiles(manifest, screen) {
   return [...new Set([...keys].map((key) => manifest[key].file).filter((file) => file.endsWith('.js')))].sort();
 }
 
+/** A route's first-load files, the translation tables apart from the code. */
+export function splitTables(manifest, files) {
+  const tableFiles = new Set(Object.values(manifest).filter((c) => TABLE_CHUNKS.includes(c.name)).map((c) => c.file));
+  return { code: files.filter((f) => !tableFiles.has(f)), tables: files.filter((f) => tableFiles.has(f)) };
+}
+
+function sizes(dist, files) {
+  const measured = files.map((file) => {
+    const bytes = readFileSync(join(dist, file));
+    return { file, raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
+  });
+  return {
+    files: measured,
+    raw: measured.reduce((sum, f) => sum + f.raw, 0),
+    gzip: measured.reduce((sum, f) => sum + f.gzip, 0),
+  };
+}
+
 export function measure(dist) {
   const manifest = JSON.parse(readFileSync(join(dist, '.vite', 'manifest.json'), 'utf8'));
   const result = {};
   for (const [route, screen] of Object.entries(ROUTE_SCREENS)) {
-    const files = firstLoadFiles(manifest, screen).map((file) => {
-      const bytes = readFileSync(join(dist, file));
-      return { file, raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
-    });
-    result[route] = {
-      files,
-      raw: files.reduce((sum, f) => sum + f.raw, 0),
-      gzip: files.reduce((sum, f) => sum + f.gzip, 0),
-      budget: BUDGETS[route],
-    };
+    const { code, tables } = splitTables(manifest, firstLoadFiles(manifest, screen));
+    result[route] = { ...sizes(dist, code), budget: BUDGETS[route], tables: sizes(dist, tables) };
   }
   return result;
 }
@@ -60,7 +74,11 @@ if (isMain) {
       const over = r.gzip > r.budget ? '  OVER BUDGET' : '';
       console.log(`${route.padEnd(10)} first-load JS: ${(r.gzip / KB).toFixed(1)} KB gzip (${(r.raw / KB).toFixed(1)} KB raw, ${r.files.length} files; budget ${r.budget / KB} KB)${over}`);
       for (const f of r.files) console.log(`  ${f.file.padEnd(48)} ${(f.gzip / KB).toFixed(1).padStart(7)} KB gzip`);
+      const t = r.tables;
+      const missing = t.files.length === 0 ? '  NOT IN THE FIRST LOAD' : '';
+      console.log(`${''.padEnd(10)} translation tables: ${(t.gzip / KB).toFixed(1)} KB gzip (${(t.raw / KB).toFixed(1)} KB raw, ${t.files.length} files; not in the budget)${missing}`);
     }
   }
-  if (args.includes('--check') && Object.values(result).some((r) => r.gzip > r.budget)) process.exit(1);
+  const failed = Object.values(result).some((r) => r.gzip > r.budget || r.tables.files.length === 0);
+  if (args.includes('--check') && failed) process.exit(1);
 }

@@ -1,17 +1,12 @@
-import { beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import i18n from '../utils/i18n';
-import { LANGUAGES, loadTable, type Language } from '.';
-import { flattenKeys, isEnglishOnly, mergeGroups, type Table } from './merge';
+import { LANGUAGES, tables } from '.';
+import { flattenKeys, isEnglishOnly, mergeGroups } from './merge';
 
-// All ten tables, read through the same loader the page uses.
-const tables = Object.fromEntries(await Promise.all(LANGUAGES.map(async (code) => [code, await loadTable(code)] as const))) as Record<
-  Language,
-  Table
->;
 const englishKeys = flattenKeys(tables.en);
 
 describe('translation tables', () => {
-  it('there is one table per language folder and the loader reads each of the ten', () => {
+  it('there is one table per language folder and each of the ten has texts', () => {
     const folders = Object.keys(import.meta.glob('./*/global.ts')).map((path) => path.split('/')[1]);
     expect(folders.sort()).toEqual([...LANGUAGES].sort());
     expect(LANGUAGES).toHaveLength(10);
@@ -52,7 +47,6 @@ describe('translation tables', () => {
 });
 
 describe('lookup and fallback', () => {
-  beforeAll(() => i18n.loadLanguages([...LANGUAGES]));
   const inLanguage = (code: string) => i18n.getFixedT(code);
 
   it('uses the current language when the table has the text', () => {

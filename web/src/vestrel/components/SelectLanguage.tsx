@@ -33,7 +33,7 @@ export function SelectLanguage() {
 
   const choose = (code: LanguageCode) => {
     save(code);
-    // The interface switches once the language's table has arrived (English meanwhile), without waiting for the server.
+    // The interface switches at once, without waiting for the server.
     void i18n.changeLanguage(code);
   };
 
