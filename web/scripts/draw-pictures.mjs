@@ -1,0 +1,311 @@
+// Draws the raster pictures under public/: the favicons (plain and with the unread dot) and the
+// illustrations of the signed-out pages. Deterministic; run `node scripts/draw-pictures.mjs` from web/.
+import { mkdirSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { crc32, deflateSync } from "node:zlib";
+
+const PUBLIC = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../public");
+
+const AMBER = [252, 181, 4];
+const CYAN = [10, 201, 239];
+const PINK = [253, 63, 103];
+const GREEN = [5, 214, 162];
+const VIOLET = [183, 140, 255];
+const WHITE = [255, 255, 255];
+const DOT_BLUE = [29, 124, 242];
+
+// ---- a small anti-aliased painter (premultiplied floats, "over" compositing) ----
+
+class Canvas {
+  constructor(width, height) {
+    this.width = width;
+    this.height = height;
+    this.px = new Float64Array(width * height * 4);
+  }
+
+  blend(i, [r, g, b], a) {
+    const p = this.px;
+    const k = 1 - a;
+    p[i] = (r / 255) * a + p[i] * k;
+    p[i + 1] = (g / 255) * a + p[i + 1] * k;
+    p[i + 2] = (b / 255) * a + p[i + 2] * k;
+    p[i + 3] = a + p[i + 3] * k;
+  }
+
+  /** Fills `shape` (an inside test with a bounding box) with `paint` (x, y) -> [rgb, alpha]. */
+  fill(shape, paint, samples = 4) {
+    const [x0, y0, x1, y1] = shape.box.map((v, i) => (i < 2 ? Math.max(0, Math.floor(v)) : Math.min(i === 2 ? this.width : this.height, Math.ceil(v))));
+    const step = 1 / samples;
+    for (let y = y0; y < y1; y++) {
+      for (let x = x0; x < x1; x++) {
+        let hits = 0;
+        for (let sy = 0; sy < samples; sy++) {
+          for (let sx = 0; sx < samples; sx++) if (shape.inside(x + (sx + 0.5) * step, y + (sy + 0.5) * step)) hits++;
+        }
+        if (!hits) continue;
+        const [rgb, alpha] = paint(x + 0.5, y + 0.5);
+        this.blend((y * this.width + x) * 4, rgb, (alpha * hits) / (samples * samples));
+      }
+    }
+  }
+
+  /** A soft light: `alpha` at the centre fading like a bell curve of width `radius`. */
+  glow(cx, cy, radius, rgb, alpha) {
+    for (let y = 0; y < this.height; y++) {
+      for (let x = 0; x < this.width; x++) {
+        const d = ((x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2) / (radius * radius);
+        const a = alpha * Math.exp(-2 * d);
+        if (a > 1 / 1024) this.blend((y * this.width + x) * 4, rgb, a);
+      }
+    }
+  }
+
+  rgba() {
+    const out = Buffer.alloc(this.width * this.height * 4);
+    for (let i = 0; i < out.length; i += 4) {
+      const a = this.px[i + 3];
+      for (let c = 0; c < 3; c++) out[i + c] = a > 0 ? Math.round(Math.min(1, this.px[i + c] / a) * 255) : 0;
+      out[i + 3] = Math.round(Math.min(1, a) * 255);
+    }
+    return out;
+  }
+}
+
+const solid = (rgb, alpha = 1) => () => [rgb, alpha];
+const mix = (a, b, t) => a.map((v, i) => v + (b[i] - v) * t);
+const clamp01 = (t) => Math.min(1, Math.max(0, t));
+
+function linear(x0, y0, x1, y1, from, to, alpha = 1) {
+  const dx = x1 - x0;
+  const dy = y1 - y0;
+  const len = dx * dx + dy * dy;
+  return (x, y) => [mix(from, to, clamp01(((x - x0) * dx + (y - y0) * dy) / len)), alpha];
+}
+
+function circle(cx, cy, r) {
+  return { box: [cx - r, cy - r, cx + r, cy + r], inside: (x, y) => (x - cx) ** 2 + (y - cy) ** 2 <= r * r };
+}
+
+/** An ellipse turned by `deg` about its own centre. */
+function ellipse(cx, cy, rx, ry, deg = 0) {
+  const t = (deg * Math.PI) / 180;
+  const [c, s] = [Math.cos(t), Math.sin(t)];
+  const r = Math.max(rx, ry);
+  return {
+    box: [cx - r, cy - r, cx + r, cy + r],
+    inside: (x, y) => {
+      const u = (x - cx) * c + (y - cy) * s;
+      const v = -(x - cx) * s + (y - cy) * c;
+      return (u / rx) ** 2 + (v / ry) ** 2 <= 1;
+    },
+  };
+}
+
+function rect(x, y, w, h) {
+  return { box: [x, y, x + w, y + h], inside: (px, py) => px >= x && px < x + w && py >= y && py < y + h };
+}
+
+function intersect(a, b) {
+  return {
+    box: [Math.max(a.box[0], b.box[0]), Math.max(a.box[1], b.box[1]), Math.min(a.box[2], b.box[2]), Math.min(a.box[3], b.box[3])],
+    inside: (x, y) => a.inside(x, y) && b.inside(x, y),
+  };
+}
+
+function segment(x0, y0, x1, y1, width) {
+  const dx = x1 - x0;
+  const dy = y1 - y0;
+  const len = dx * dx + dy * dy;
+  const h = width / 2;
+  return {
+    box: [Math.min(x0, x1) - h, Math.min(y0, y1) - h, Math.max(x0, x1) + h, Math.max(y0, y1) + h],
+    inside: (x, y) => {
+      const t = clamp01(((x - x0) * dx + (y - y0) * dy) / len);
+      return (x - x0 - t * dx) ** 2 + (y - y0 - t * dy) ** 2 <= h * h;
+    },
+  };
+}
+
+// ---- file formats ----
+
+function chunk(type, data) {
+  const head = Buffer.alloc(8);
+  head.writeUInt32BE(data.length, 0);
+  head.write(type, 4, "latin1");
+  const crc = Buffer.alloc(4);
+  crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])), 0);
+  return Buffer.concat([head, data, crc]);
+}
+
+const paeth = (a, b, c) => {
+  const p = a + b - c;
+  const [pa, pb, pc] = [Math.abs(p - a), Math.abs(p - b), Math.abs(p - c)];
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+};
+
+/** RGBA PNG; each row takes the filter that leaves the smallest residues. */
+function png(canvas) {
+  const { width, height } = canvas;
+  const pixels = canvas.rgba();
+  const stride = width * 4;
+  const rows = [];
+  for (let y = 0; y < height; y++) {
+    const cur = pixels.subarray(y * stride, (y + 1) * stride);
+    const prev = y ? pixels.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
+    let best = null;
+    for (let f = 0; f < 5; f++) {
+      const row = Buffer.alloc(stride + 1);
+      row[0] = f;
+      let cost = 0;
+      for (let x = 0; x < stride; x++) {
+        const a = x >= 4 ? cur[x - 4] : 0;
+        const b = prev[x];
+        const c = x >= 4 ? prev[x - 4] : 0;
+        const pred = [0, a, b, (a + b) >> 1, paeth(a, b, c)][f];
+        const v = (cur[x] - pred) & 255;
+        row[x + 1] = v;
+        cost += v < 128 ? v : 256 - v;
+      }
+      if (!best || cost < best.cost) best = { row, cost };
+    }
+    rows.push(best.row);
+  }
+  const ihdr = Buffer.alloc(13);
+  ihdr.writeUInt32BE(width, 0);
+  ihdr.writeUInt32BE(height, 4);
+  ihdr.set([8, 6, 0, 0, 0], 8);
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk("IHDR", ihdr),
+    chunk("IDAT", deflateSync(Buffer.concat(rows), { level: 9 })),
+    chunk("IEND", Buffer.alloc(0)),
+  ]);
+}
+
+/** An icon file holding PNG images. */
+function ico(images) {
+  const header = Buffer.alloc(6 + 16 * images.length);
+  header.writeUInt16LE(1, 2);
+  header.writeUInt16LE(images.length, 4);
+  let offset = header.length;
+  images.forEach(({ size, data }, i) => {
+    const at = 6 + 16 * i;
+    header[at] = size % 256;
+    header[at + 1] = size % 256;
+    header.writeUInt16LE(1, at + 4);
+    header.writeUInt16LE(32, at + 6);
+    header.writeUInt32LE(data.length, at + 8);
+    header.writeUInt32LE(offset, at + 12);
+    offset += data.length;
+  });
+  return Buffer.concat([header, ...images.map((img) => img.data)]);
+}
+
+// ---- the pictures ----
+
+/** The four-tile mark; `unread` adds a blue dot ringed in white in the top right corner. */
+function favicon(size, unread) {
+  const c = new Canvas(size, size);
+  const u = size / 32;
+  const tiles = [
+    [2, 2, AMBER],
+    [17, 2, CYAN],
+    [2, 17, GREEN],
+    [17, 17, PINK],
+  ];
+  for (const [x, y, rgb] of tiles) c.fill(rect(x * u, y * u, 13 * u, 13 * u), solid(rgb));
+  if (unread) {
+    c.fill(circle(25 * u, 7 * u, 7 * u), solid(WHITE));
+    c.fill(circle(25 * u, 7 * u, 5 * u), solid(DOT_BLUE));
+  }
+  return png(c);
+}
+
+/** Four petals of the brand colours turned like the logo, with a soft shadow. */
+function petals() {
+  const size = 448;
+  const c = new Canvas(size, size);
+  const centre = size / 2;
+  c.glow(centre, centre + 128, 110, [7, 40, 50], 0.14);
+  const colours = [AMBER, CYAN, PINK, GREEN];
+  colours.forEach((rgb, i) => {
+    const deg = -55 + 90 * i;
+    const t = (deg * Math.PI) / 180;
+    // The petal's long axis points away from the centre.
+    const [dx, dy] = [Math.sin(t), -Math.cos(t)];
+    const [cx, cy] = [centre + dx * 78, centre + dy * 78];
+    const tip = [centre + dx * 160, centre + dy * 160];
+    c.fill(ellipse(cx, cy, 54, 80, deg), linear(centre, centre, tip[0], tip[1], rgb, mix(rgb, WHITE, 0.35)));
+    // A light sheen along the petal.
+    c.fill(ellipse(cx - dy * 14 + dx * 12, cy + dx * 14 + dy * 12, 14, 40, deg), solid(WHITE, 0.22));
+  });
+  c.fill(circle(centre, centre, 16), solid(WHITE, 0.95));
+  return png(c);
+}
+
+/** A team: six members round a seventh, joined by thin lines. */
+function team() {
+  const size = 448;
+  const c = new Canvas(size, size);
+  const centre = size / 2;
+  const ring = [
+    [AMBER, -90],
+    [CYAN, -30],
+    [PINK, 30],
+    [GREEN, 90],
+    [VIOLET, 150],
+    [CYAN, 210],
+  ].map(([rgb, deg]) => {
+    const t = (deg * Math.PI) / 180;
+    return { rgb, x: centre + Math.cos(t) * 150, y: centre + Math.sin(t) * 150, r: 46 };
+  });
+  for (const m of ring) c.fill(segment(centre, centre, m.x, m.y, 3), solid([190, 215, 222], 0.9));
+  ring.forEach((m, i) => {
+    const next = ring[(i + 1) % ring.length];
+    c.fill(segment(m.x, m.y, next.x, next.y, 2), solid([190, 215, 222], 0.55));
+  });
+  const member = ({ rgb, x, y, r }) => {
+    c.glow(x, y + r * 0.25, r * 1.15, [7, 40, 50], 0.12);
+    c.fill(circle(x, y, r + 5), solid(WHITE));
+    const face = circle(x, y, r);
+    c.fill(face, linear(x, y - r, x, y + r, mix(rgb, WHITE, 0.25), rgb));
+    c.fill(intersect(face, circle(x, y - r * 0.22, r * 0.32)), solid(WHITE, 0.95));
+    c.fill(intersect(face, ellipse(x, y + r * 0.72, r * 0.62, r * 0.5)), solid(WHITE, 0.95));
+  };
+  ring.forEach(member);
+  member({ rgb: [15, 200, 239], x: centre, y: centre, r: 66 });
+  return png(c);
+}
+
+/** The backdrop of the signed-out pages' left panel: deep teal with soft lights of the brand colours. */
+function backdrop() {
+  const [w, h] = [720, 960];
+  const c = new Canvas(w, h);
+  c.fill(rect(0, 0, w, h), linear(0, 0, w, h, [12, 48, 58], [6, 17, 22]), 1);
+  c.glow(w * 0.18, h * 0.22, w * 0.55, CYAN, 0.35);
+  c.glow(w * 0.88, h * 0.72, w * 0.5, PINK, 0.22);
+  c.glow(w * 0.75, h * 0.08, w * 0.35, AMBER, 0.1);
+  c.glow(w * 0.12, h * 0.92, w * 0.45, GREEN, 0.2);
+  return png(c);
+}
+
+const outputs = {
+  "favicon.ico": () => ico([16, 32].map((size) => ({ size, data: favicon(size, false) }))),
+  "favicon-16x16.png": () => favicon(16, false),
+  "favicon-32x32.png": () => favicon(32, false),
+  "favicon2.ico": () => ico([16, 32].map((size) => ({ size, data: favicon(size, true) }))),
+  "favicon2-16x16.png": () => favicon(16, true),
+  "favicon2-32x32.png": () => favicon(32, true),
+  "images/basicqv/Petals.png": petals,
+  "images/collages/Team.png": team,
+  "images/background/Tessarune21x.png": backdrop,
+};
+
+for (const [name, draw] of Object.entries(outputs)) {
+  const file = path.join(PUBLIC, name);
+  mkdirSync(path.dirname(file), { recursive: true });
+  const data = draw();
+  writeFileSync(file, data);
+  console.log(`${name}: ${data.length} bytes`);
+}
