@@ -60,7 +60,7 @@ enum class RunEventKind {
 
 struct RunEvent {
   RunEventKind kind = RunEventKind::Ready;
-  bool has_visible_windows = false;  // Reopen
+  bool has_visible_windows = false;  // Reopen: some window is on screen (not hidden, not minimised)
   ExitRequest* exit = nullptr;       // ExitRequested
   std::optional<int> exit_code;      // ExitRequested
   std::string label;                 // WindowEvent, WebviewEvent

@@ -31,11 +31,16 @@ class Window {
   virtual ~Window() = default;
   virtual const std::string& label() const = 0;
   virtual bool is_visible() const = 0;
+  virtual bool is_minimized() const = 0;
   virtual Result<> unminimize() = 0;
   virtual Result<> show() = 0;
   virtual Result<> set_focus() = 0;
   virtual Result<> hide() = 0;
 };
+
+// Whether the window is on screen, as the re-open event counts it: a minimised window is not,
+// although GTK calls it visible.
+inline bool on_screen(const Window& window) { return window.is_visible() && !window.is_minimized(); }
 
 class MenuItem {
  public:

@@ -79,6 +79,11 @@ GtkShellWindow::GtkShellWindow(GtkApp& app, std::string label, GtkWindow* window
 
 bool GtkShellWindow::is_visible() const { return window_ && gtk_widget_get_visible(GTK_WIDGET(window_)); }
 
+bool GtkShellWindow::is_minimized() const {
+  GdkWindow* gdk = window_ ? gtk_widget_get_window(GTK_WIDGET(window_)) : nullptr;
+  return gdk && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_ICONIFIED);
+}
+
 Result<> GtkShellWindow::unminimize() {
   if (!window_) return gone(label_);
   gtk_window_deiconify(window_);
@@ -122,7 +127,7 @@ Window* GtkApp::get_window(std::string_view label) {
 
 bool GtkApp::any_window_visible() const {
   for (const auto& [label, w] : windows_) {
-    if (w->is_visible()) return true;
+    if (on_screen(*w)) return true;
   }
   return false;
 }

@@ -23,6 +23,7 @@ class GtkShellWindow : public Window {
   GtkShellWindow(GtkApp& app, std::string label, GtkWindow* window, WebKitWebView* view);
   const std::string& label() const override { return label_; }
   bool is_visible() const override;
+  bool is_minimized() const override;
   Result<> unminimize() override;
   Result<> show() override;
   Result<> set_focus() override;

@@ -226,9 +226,9 @@ void Platform::send_run_event(const RunEvent& event) {
   if (run_handler_) run_handler_(*handle_, event);
 }
 
-void Platform::reopen(bool has_visible_windows) {
+void Platform::reopen() {
   RunEvent e{RunEventKind::Reopen};
-  e.has_visible_windows = has_visible_windows;
+  for (const auto& [label, w] : windows_) e.has_visible_windows = e.has_visible_windows || on_screen(*w);
   send_run_event(e);
 }
 

@@ -47,7 +47,8 @@ class Platform {
   bool request_close(std::string_view label);
   void send_window_event(std::string_view label, WindowEventKind kind);
   void send_run_event(const RunEvent& event);
-  void reopen(bool has_visible_windows);
+  // A second launch: "any window visible" as the real backend works it out.
+  void reopen();
   // Returns whether the handler vetoed the exit.
   bool request_exit();
   void click_tray(std::string_view tray_id, const TrayEvent& event);
@@ -79,7 +80,7 @@ class HeadlessWindow : public Window {
       : platform_(platform), label_(std::move(label)), visible_(visible) {}
   const std::string& label() const override { return label_; }
   bool is_visible() const override { return visible_; }
-  bool minimized() const { return minimized_; }
+  bool is_minimized() const override { return minimized_; }
   bool focused() const { return focused_; }
   void set_minimized(bool minimized) { minimized_ = minimized; }
   Result<> unminimize() override;

@@ -124,6 +124,15 @@ class Session:
                 found.append((parts[0], int(parts[4]), int(parts[5])))
         return found
 
+    def iconic(self, xid):
+        """Whether the window manager has minimised the X window (ICCCM IconicState)."""
+        out = subprocess.run(["xprop", "-id", xid, "WM_STATE"], capture_output=True, text=True).stdout
+        return "Iconic" in out
+
+    def active_window(self):
+        out = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True).stdout.strip()
+        return int(out) if out else None
+
     def close_window(self, title):
         # Like the close button: the window manager asks the window to close.
         subprocess.run(["wmctrl", "-F", "-c", title], check=True)
@@ -301,6 +310,21 @@ def case_second_launch_while_hidden(s):
     check(second.returncode == 0, f"second launch ended with {second.returncode}")
     wait_for("main to be shown", lambda: s.state("main")["visible"])
     wait_for("the X window to be mapped", lambda: s.x_windows("Tessarune"))
+    check(page_kept(s), "the page was reloaded")
+    check(s.labels() == ["main"], f"windows {s.labels()}")
+    check(app.poll() is None, "the first instance ended")
+
+
+def case_second_launch_while_minimized(s):
+    app = s.start_app()
+    mark_page(s)
+    (xid, _, _), = wait_for("the X window", lambda: s.x_windows("Tessarune"))
+    subprocess.run(["xdotool", "windowminimize", xid], check=True)
+    wait_for("main to be minimised", lambda: s.iconic(xid))
+    second = subprocess.run([BIN], env=s.env, capture_output=True, timeout=30)
+    check(second.returncode == 0, f"second launch ended with {second.returncode}")
+    wait_for("main to be restored", lambda: not s.iconic(xid))
+    wait_for("main to have the focus", lambda: s.active_window() == int(xid, 16))
     check(page_kept(s), "the page was reloaded")
     check(s.labels() == ["main"], f"windows {s.labels()}")
     check(app.poll() is None, "the first instance ended")

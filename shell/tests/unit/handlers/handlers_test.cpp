@@ -281,12 +281,51 @@ TEST_F(Started, ReopenAfterCloseShowsTheSameWindowAgain) {
   const HeadlessWindow* before = p.window("main");
   p.request_close("main");
   p.window("main")->set_minimized(true);
-  p.reopen(false);
+  p.reopen();
   EXPECT_EQ(p.window("main"), before);
   EXPECT_TRUE(p.window("main")->is_visible());
-  EXPECT_FALSE(p.window("main")->minimized());
+  EXPECT_FALSE(p.window("main")->is_minimized());
   EXPECT_TRUE(p.window("main")->focused());
 }
+
+// A second launch: what the running program counts as a visible window, and what it then does.
+struct ReopenCase {
+  const char* name;
+  bool main_visible, main_minimized;
+  bool meeting_visible, meeting_minimized;
+  bool shows;
+};
+
+class Reopen : public Started, public ::testing::WithParamInterface<ReopenCase> {};
+
+TEST_P(Reopen, ShowsMainOnlyWhenNoWindowIsOnScreen) {
+  const ReopenCase& c = GetParam();
+  HeadlessWindow& main = *p.window("main");
+  if (!c.main_visible) ASSERT_TRUE(main.hide());
+  main.set_minimized(c.main_minimized);
+  HeadlessWindow& meeting = p.add_window("meeting-r1", c.meeting_visible);
+  meeting.set_minimized(c.meeting_minimized);
+  p.calls.clear();
+
+  p.reopen();
+
+  EXPECT_EQ(p.calls, c.shows ? kShowSteps : Calls{});
+  if (c.shows) {
+    EXPECT_TRUE(main.is_visible());
+    EXPECT_FALSE(main.is_minimized());
+    EXPECT_TRUE(main.focused());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Reopen,
+    ::testing::Values(ReopenCase{"MainShown", true, false, false, false, false},
+                      ReopenCase{"MainMinimized", true, true, false, false, true},
+                      ReopenCase{"MainHidden", false, false, false, false, true},
+                      ReopenCase{"MainMinimizedMeetingShown", true, true, true, false, false},
+                      ReopenCase{"BothMinimized", true, true, true, true, true},
+                      ReopenCase{"MainHiddenMeetingMinimized", false, false, true, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Handlers, DoNothingWithoutAMainWindow) {
   headless::Platform p;
@@ -384,7 +423,7 @@ TEST_P(ShowWithFailures, RequestsAllThreeSteps) {
 
   EXPECT_EQ(p.calls, kShowSteps);
   const HeadlessWindow& w = *p.window("main");
-  EXPECT_EQ(w.minimized(), bool(mask & 1));
+  EXPECT_EQ(w.is_minimized(), bool(mask & 1));
   EXPECT_EQ(w.is_visible(), !(mask & 2));
   EXPECT_EQ(w.focused(), !(mask & 4));
 }
