@@ -155,6 +155,40 @@ test.describe("kit", () => {
     expect(seen.opened[seen.opened.length - 1] - enter).toBeGreaterThanOrEqual(290);
   });
 
+  test("a switch's thumb keeps 2 px from the top and from the end it sits at, in every size", async ({ page }) => {
+    await openStory(page, false);
+    const SIZES: Array<[string, number, number, number]> = [
+      ["small switch", 28, 16, 12],
+      ["switch", 36, 20, 16],
+      ["large switch", 44, 24, 20],
+    ];
+    for (const [name, width, height, thumb] of SIZES) {
+      const sw = page.getByRole("switch", { name, exact: true });
+      const measure = () =>
+        sw.evaluate((el) => {
+          const track = el.getBoundingClientRect();
+          const knob = el.firstElementChild!.getBoundingClientRect();
+          return {
+            state: el.getAttribute("data-state"),
+            track: [track.width, track.height],
+            thumb: [knob.width, knob.height],
+            top: knob.top - track.top,
+            left: knob.left - track.left,
+            right: track.right - knob.right,
+          };
+        });
+      for (let i = 0; i < 2; i++) {
+        const on = (await sw.getAttribute("data-state")) === "checked";
+        await sw.click();
+        const side = on ? { left: 2, right: width - thumb - 2 } : { left: width - thumb - 2, right: 2 };
+        // Polled: the thumb slides for 200 ms.
+        await expect
+          .poll(measure, { message: name })
+          .toEqual({ state: on ? "unchecked" : "checked", track: [width, height], thumb: [thumb, thumb], top: 2, ...side });
+      }
+    }
+  });
+
   test("the story page draws all 142 drawings at every size in both themes", async ({ page }, testInfo) => {
     await page.setViewportSize({ width: 1400, height: 900 });
     await openStory(page);

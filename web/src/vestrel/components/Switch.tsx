@@ -8,11 +8,11 @@ export interface SwitchProps extends ComponentProps<typeof SwitchPrimitive.Root>
 }
 
 const tracks = { small: "w-7 h-4", medium: "w-9 h-5", large: "w-11 h-6" };
-// The thumb sits 2 px in; "on" moves it to 2 px from the right.
+// The thumb sits 2 px in; "on" moves it by track - thumb - 4 px, to 2 px from the right.
 const thumbs = {
-  small: "w-3 h-3 data-[state=checked]:translate-x-[14px]",
-  medium: "w-4 h-4 data-[state=checked]:translate-x-[18px]",
-  large: "w-5 h-5 data-[state=checked]:translate-x-[22px]",
+  small: "w-3 h-3 data-[state=checked]:translate-x-[12px]",
+  medium: "w-4 h-4 data-[state=checked]:translate-x-[16px]",
+  large: "w-5 h-5 data-[state=checked]:translate-x-[20px]",
 };
 
 export function Switch({ size = "medium", shadow = true, disabled = false, defaultChecked = false, className, ...rest }: SwitchProps) {

@@ -110,6 +110,8 @@ function Controls() {
       <Checkbox checked={checked} onCheckedChange={setChecked} aria-label="check" />
       <Checkbox checked={false} indeterminate aria-label="some" />
       <Switch aria-label="switch" />
+      <Switch size="small" aria-label="small switch" />
+      <Switch size="large" aria-label="large switch" defaultChecked />
       <div className="w-40">
         <Progress.Bar value={40} />
       </div>
