@@ -15,6 +15,8 @@ interface ImportMetaEnv {
   readonly VITE_AFFILIATE_SCRIPT_URL?: string;
   readonly VITE_WEB_FONT_URL?: string;
   readonly VITE_DEV_HOSTS?: string;
+  readonly VITE_WEB_DOMAIN?: string;
+  readonly VITE_DEFAULT_TEAM_LOGO?: string;
 }
 
 interface ImportMeta {

@@ -14,6 +14,8 @@ export const settings = {
   tagManagerId: () => settingText(import.meta.env.VITE_GTM_ID),
   crispWebsiteId: () => settingText(import.meta.env.VITE_CRISP_WEBSITE_ID),
   crispScriptUrl: () => settingText(import.meta.env.VITE_CRISP_SCRIPT_URL),
+  // Shown for a team that has no logo yet while the server has not answered.
+  defaultTeamLogo: () => settingText(import.meta.env.VITE_DEFAULT_TEAM_LOGO),
   appVersion: () => settingText(import.meta.env.VITE_APP_VERSION) || '1.0.0',
   // Comma-separated host words of the product's staging, development, beta and
   // preview hosts.

@@ -15,6 +15,7 @@ import { sortProjects } from './sort-projects';
 import { useSpaceCreate } from './use-space-create';
 import { useSpaceData } from './use-space-data';
 import { useSpaceDelete } from './use-space-delete';
+import { useSpaceUpdate } from './use-space-update';
 
 const A = '5eed00000000000000000020';
 const B = '5eed00000000000000000021';
@@ -33,7 +34,7 @@ afterEach(() => {
   registerDialogService(null);
 });
 
-function workspace(spaces: ReturnType<typeof space>[]) {
+function workspace(spaces: ReturnType<typeof space>[], ediProject?: (v: Record<string, unknown>) => unknown) {
   let stored = spaces;
   const server = fakeServer({
     getUser: () => fullUser(ME, 'Dana'),
@@ -45,6 +46,7 @@ function workspace(spaces: ReturnType<typeof space>[]) {
       return created;
     },
     delProject: (v) => ({ __typename: 'Project', id: v.project }),
+    ediProject: ediProject ?? ((v) => ({ ...stored.find((s) => s.id === v.id)!, ...(v.name ? { name: v.name } : {}) })),
   });
   return server;
 }
@@ -92,8 +94,8 @@ describe('space data', () => {
 });
 
 describe('space create', () => {
-  it('shows the new space at once and keeps it after the answer', async () => {
-    const server = workspace([space(B, 'One', [ME], { position: 1 })]);
+  it('shows the new space at once, before the other unplaced ones, and keeps it after the answer', async () => {
+    const server = workspace([space(B, 'One', [ME], { position: 0 })]);
     const { result } = renderHook(() => ({ data: useSpaceData(), create: useSpaceCreate() }), { wrapper: wrapper(server) });
     await waitFor(() => expect(result.current.data.spaces).toHaveLength(1));
     const gate = server.hold('SetProject');
@@ -101,13 +103,14 @@ describe('space create', () => {
     act(() => {
       done = result.current.create.setProject({ variables: { name: 'Launch', users: [ME], color: '#FB8C72', logo: 'data:image/png;base64,AAAA' } });
     });
-    await waitFor(() => expect(result.current.data.spaces?.map((s) => s.name)).toEqual(['One', 'Launch']));
-    expect(result.current.data.spaces![1].id).toMatch(/^temp-/);
+    // Unplaced until the server places it, it leads the unplaced spaces.
+    await waitFor(() => expect(result.current.data.spaces?.map((s) => s.name)).toEqual(['Launch', 'One']));
+    expect(result.current.data.spaces![0].id).toMatch(/^temp-/);
     gate.release();
     await act(() => done);
     expect(result.current.data.spaces?.map((s) => [s.id, s.name])).toEqual([
-      [B, 'One'],
       ['5eed000000000000000000aa', 'Launch'],
+      [B, 'One'],
     ]);
     await waitFor(() => expect(statsig.logEvent).toHaveBeenCalled());
     expect(statsig.logEvent).toHaveBeenCalledWith('space_created', undefined, {
@@ -116,6 +119,37 @@ describe('space create', () => {
       users: ME,
       color: '#FB8C72',
     });
+  });
+});
+
+describe('space update', () => {
+  it('an answer with deletedAt set takes the space out of the list and the cache', async () => {
+    const server = workspace([space(A, 'Gone', [ME], { position: 1 }), space(B, 'Kept', [ME], { position: 2 })], (v) =>
+      space(String(v.id), 'Gone', [ME], { position: 1, deletedAt: '2026-02-01T00:00:00.000Z' }),
+    );
+    const { result } = renderHook(() => ({ data: useSpaceData(), update: useSpaceUpdate() }), { wrapper: wrapper(server) });
+    await waitFor(() => expect(result.current.data.spaces).toHaveLength(2));
+    await act(() => result.current.update.ediProject({ variables: { id: A, name: 'Gone' } }));
+    await waitFor(() => expect(result.current.data.spaces?.map((s) => s.name)).toEqual(['Kept']));
+    expect(server.client.cache.extract()).not.toHaveProperty(`Project:${A}`);
+  });
+
+  it('renames at once with the given optimistic answer, and tracks the change', async () => {
+    const server = workspace([space(A, 'Old', [ME], { position: 1 })]);
+    const { result } = renderHook(() => ({ data: useSpaceData(), update: useSpaceUpdate() }), { wrapper: wrapper(server) });
+    await waitFor(() => expect(result.current.data.spaces).toHaveLength(1));
+    const gate = server.hold('EdiProject');
+    let done!: Promise<unknown>;
+    act(() => {
+      done = result.current.update.ediProject({
+        variables: { id: A, name: 'New' },
+        optimisticResponse: { ediProject: { ...space(A, 'New', [ME], { position: 1 }) } as never },
+      });
+    });
+    await waitFor(() => expect(result.current.data.spaces?.map((s) => s.name)).toEqual(['New']));
+    gate.release();
+    await act(() => done);
+    await waitFor(() => expect(statsig.logEvent).toHaveBeenCalledWith('space_updated', undefined, { path: '/overview', id: A, name: 'New' }));
   });
 });
 
@@ -134,6 +168,8 @@ describe('leaving a space', () => {
     expect(useDashboardStore.getState().modal).toBeUndefined();
     await waitFor(() => expect(result.current.data.spaces?.map((s) => s.id)).toEqual(ids.filter((id) => id !== leaving)));
     expect(server.calls.find((c) => c.operation === 'DelProject')?.variables).toEqual({ project: leaving });
+    // Gone from the cache too, not only from the list.
+    await waitFor(() => expect(server.client.cache.extract()).not.toHaveProperty(`Project:${leaving}`));
     await waitFor(() => expect(statsig.logEvent).toHaveBeenCalledWith('space_deleted', undefined, { path: '/overview', spaceId: leaving }));
   });
 

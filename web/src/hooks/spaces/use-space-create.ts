@@ -4,9 +4,9 @@ import type { ApolloCache } from '@apollo/client';
 import { gql } from '@apollo/client';
 import { SET_PROJECT, type SetProjectVariables } from '../../js/graphql/workspace';
 import type { Project } from '../../js/types';
+import { updateSpaceCache } from '../../utils/cache-update';
 import { EventNames } from '../../utils/tracking/event-names';
 import { track } from '../../utils/tracking/tracker';
-import { updateSpaceCache } from './space-cache';
 
 const USER_IS_AUTH = gql`
   fragment SpaceMemberIsAuth on User {

@@ -5,10 +5,11 @@ import { useMutation } from '@apollo/client/react';
 import { useDashboardStore } from '../../components/stores/dashboard-state';
 import { DEL_PROJECT } from '../../js/graphql/workspace';
 import type { Project } from '../../js/types';
+import { removeProjectFromCache } from '../../utils/cache-update';
+import optimisticResponses from '../../utils/optimistic';
 import { EventNames } from '../../utils/tracking/event-names';
 import { track } from '../../utils/tracking/tracker';
 import { openDialog } from '../../vestrel';
-import { removeProjectFromCache } from './space-cache';
 import { useSpaceData } from './use-space-data';
 
 type SpaceLike = Pick<Project, 'id'> & Partial<Pick<Project, 'name' | 'logo' | 'color'>>;
@@ -35,7 +36,7 @@ export function useSpaceDelete() {
     async (spaceId: string) => {
       const result = await mutate({
         variables: { project: spaceId },
-        optimisticResponse: { delProject: { __typename: 'Project', id: spaceId } },
+        optimisticResponse: optimisticResponses.delProject({ project: spaceId }),
         update: (cache, { data }) => {
           if (data?.delProject?.id) removeProjectFromCache(cache, data.delProject.id);
         },

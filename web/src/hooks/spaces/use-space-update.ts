@@ -2,9 +2,10 @@ import { useCallback } from 'react';
 import { useMutation } from '@apollo/client/react';
 import { EDI_PROJECT, type EdiProjectVariables } from '../../js/graphql/workspace';
 import type { Project } from '../../js/types';
+import { updateSpaceCache } from '../../utils/cache-update';
+import optimisticResponses from '../../utils/optimistic';
 import { EventNames } from '../../utils/tracking/event-names';
 import { track } from '../../utils/tracking/tracker';
-import { updateSpaceCache } from './space-cache';
 
 export function useSpaceUpdate() {
   const [mutate, { loading }] = useMutation(EDI_PROJECT);
@@ -13,7 +14,7 @@ export function useSpaceUpdate() {
     async ({ variables, optimisticResponse }: { variables: EdiProjectVariables; optimisticResponse?: { ediProject: Project } }) => {
       const result = await mutate({
         variables,
-        optimisticResponse,
+        optimisticResponse: optimisticResponse ?? optimisticResponses.ediProject(variables),
         update: (cache, { data }) => updateSpaceCache(cache, data?.ediProject),
       });
       track(EventNames.SPACE_UPDATED, { ...variables });

@@ -36,6 +36,7 @@ afterEach(() => {
   signOut();
   window.removeEventListener(SHOW_TOAST_EVENT, onToast);
   vi.restoreAllMocks();
+  vi.unstubAllEnvs();
 });
 
 function teamsServer(teams: ReturnType<typeof team>[], overrides: Record<string, (v: Record<string, unknown>) => unknown> = {}) {
@@ -120,7 +121,8 @@ describe('team hook', () => {
     expect(assign).toHaveBeenCalledWith(`${window.location.origin}/overview?tab=1`);
   });
 
-  it("creates a team from the dialog, lists it at once, then loads the new team's overview in full", async () => {
+  it("creates a team from the dialog, lists it at once with the default logo, then loads the new team's overview in full", async () => {
+    vi.stubEnv('VITE_DEFAULT_TEAM_LOGO', 'https://files.example.test/team.png');
     const created = team('5eed00000000000000000003', 'Fresh', 'fresh', [ME]);
     const server = teamsServer([demo], { setTeam: () => created });
     const opened: DialogParams[] = [];
@@ -138,6 +140,7 @@ describe('team hook', () => {
       const gate = server.hold('SetTeam');
       act(() => opened[0].primaryButton.onClick?.({ primaryValue: 'Fresh', secondaryValue: '' }));
       await waitFor(() => expect(result.current.teams?.map((t) => t.name)).toEqual(['Demo', 'Fresh']));
+      expect(result.current.teams?.[1]).toMatchObject({ id: expect.stringMatching(/^temp-team-/), logo: 'https://files.example.test/team.png' });
       // Nothing loads before the server has switched teams.
       expect(assign).not.toHaveBeenCalled();
       gate.release();

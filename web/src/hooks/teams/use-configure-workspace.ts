@@ -1,22 +1,7 @@
 import { useCallback } from 'react';
 import { useApolloClient, useMutation } from '@apollo/client/react';
 import { CONFIGURE_WORKSPACE, GET_TEAM, type TeamOnboardingInput } from '../../js/graphql/workspace';
-import type { Team } from '../../js/types';
-
-/** The cached current team with new onboarding answers, as the server will answer. */
-export function optimisticConfigureWorkspace(current: Team | null | undefined, teamId: string, onboarding: TeamOnboardingInput): Team {
-  return {
-    ...(current ?? {}),
-    __typename: 'Team',
-    id: teamId,
-    onboarding: {
-      createdAt: null,
-      updatedAt: null,
-      ...(current?.onboarding ?? {}),
-      ...onboarding,
-    },
-  };
-}
+import optimisticResponses, { mergedOver } from '../../utils/optimistic';
 
 /** Stores the team's first-run answers; resolves once the server has answered. */
 export function useConfigureWorkspace() {
@@ -28,7 +13,10 @@ export function useConfigureWorkspace() {
       const current = client.cache.readQuery({ query: GET_TEAM })?.getTeam;
       const result = await mutate({
         variables: { team: teamId, onboarding },
-        optimisticResponse: current ? { configureWorkspace: optimisticConfigureWorkspace(current, teamId, onboarding) } : undefined,
+        // The current team, its onboarding answers overlaid by the new ones.
+        optimisticResponse: current
+          ? optimisticResponses.configureWorkspace(mergedOver(current, { team: teamId, onboarding: mergedOver(current.onboarding, onboarding) }))
+          : undefined,
         update: (cache, { data }) => {
           if (data?.configureWorkspace) cache.writeQuery({ query: GET_TEAM, data: { getTeam: data.configureWorkspace } });
         },

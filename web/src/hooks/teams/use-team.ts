@@ -12,12 +12,13 @@ import {
   type UpdateTeamVariables,
 } from '../../js/graphql/workspace';
 import type { Team, User } from '../../js/types';
+import { updateTeamCache } from '../../utils/cache-update';
+import optimisticResponses, { mergedOver } from '../../utils/optimistic';
 import { EventNames } from '../../utils/tracking/event-names';
 import { track, updateTeam as trackTeam } from '../../utils/tracking/tracker';
 import { Icon, openDialog, qvWorkspace, showToast } from '../../vestrel';
 import { useParams } from '../use-params-wrapper';
 import { useCurrentUser, type ReadPolicy } from '../users/use-current-user';
-import { updateTeamCache } from './team-cache';
 import { loadHere, loadTeamHost, refuseTeamHost, teamOrigin } from './team-host';
 import { useTeamCurrent } from './use-team-current';
 
@@ -29,23 +30,19 @@ function uniqueUsers(list: ReadonlyArray<User | null | undefined>): User[] {
 }
 
 /**
- * What the server will answer to an update of team `variables.team`: that team
- * from the list, overlaid by the variables, under the current team's id, with
- * the current user among its members.
+ * What an update of team `variables.team` is merged over: that team from the
+ * list, overlaid by the variables given, under the current team's id, with the
+ * current user among its members.
  */
-export function optimisticUpdateTeam(
+export function updateTeamBase(
   variables: UpdateTeamVariables,
   teams: readonly Team[] | null | undefined,
   currentTeamId: string,
   userId: string | undefined,
-): Team {
+) {
   const named = teams?.find((t) => t.id === variables.team);
-  const { team: _team, user: _user, kick: _kick, type: _type, ...changes } = variables;
-  const defined = Object.fromEntries(Object.entries(changes).filter(([, v]) => v !== undefined));
   return {
-    ...(named ?? {}),
-    ...defined,
-    __typename: 'Team',
+    ...mergedOver(named, variables),
     id: currentTeamId,
     users: uniqueUsers([...(named?.users ?? []), ...(userId ? [userRef(userId)] : [])]),
     invited: named?.invited ?? [],
@@ -88,7 +85,7 @@ export function useTeam(fetchPolicy: ReadPolicy = 'cache-first') {
       try {
         const result = await updateTeamMutation({
           variables,
-          optimisticResponse: { updateTeam: optimisticUpdateTeam(variables, teams, team.id, userId) },
+          optimisticResponse: optimisticResponses.updateTeam(updateTeamBase(variables, teams, team.id, userId)),
           update: (cache, { data: answer }) => updateTeamCache(cache, answer?.updateTeam, userId),
         });
         const answer = result.data?.updateTeam;
@@ -116,24 +113,7 @@ export function useTeam(fetchPolicy: ReadPolicy = 'cache-first') {
           const me = userId ? [userRef(userId)] : [];
           void setTeam({
             variables: { name: primaryValue },
-            optimisticResponse: {
-              setTeam: {
-                __typename: 'Team',
-                id: `temp-team-${Date.now()}`,
-                name: primaryValue,
-                logo: null,
-                url: null,
-                storage: 0,
-                ambientAnswers: null,
-                brainMention: null,
-                reportsAi: null,
-                meetingAssistant: null,
-                onboarding: null,
-                createdAt: new Date().toISOString(),
-                users: me,
-                invited: me,
-              },
-            },
+            optimisticResponse: optimisticResponses.setTeam({ name: primaryValue, users: me, invited: me }),
             update: (cache, { data: answer }) => updateTeamCache(cache, answer?.setTeam, userId),
           }).then(
             (result) => {
@@ -161,9 +141,12 @@ export function useTeam(fetchPolicy: ReadPolicy = 'cache-first') {
     try {
       await leaveTeam({
         variables: { team: team.id },
-        optimisticResponse: {
-          leaveTeam: { ...(listed ?? {}), __typename: 'Team', id: team.id, users: others(listed?.users ?? team.users), invited: others(team.invited) },
-        },
+        optimisticResponse: optimisticResponses.leaveTeam({
+          ...(listed ?? team),
+          id: team.id,
+          users: others(listed?.users ?? team.users),
+          invited: others(team.invited),
+        }),
         update: (cache, { data: answer }) => updateTeamCache(cache, answer?.leaveTeam, userId),
       });
     } catch {
@@ -215,9 +198,7 @@ export function useTeam(fetchPolicy: ReadPolicy = 'cache-first') {
       const invitedUser: User = { __typename: 'User', id: `temp-user-${Date.now()}`, email: variables.email, firstname: '', lastname: '' };
       const result = await addUserTeamMutation({
         variables,
-        optimisticResponse: {
-          addUserTeam: { ...team, __typename: 'Team', id: team.id ?? '', invited: [...team.invited, invitedUser] },
-        },
+        optimisticResponse: optimisticResponses.addUserTeam({ ...team, invited: [...team.invited, invitedUser] }),
         update: (cache, { data: answer }) => updateTeamCache(cache, answer?.addUserTeam, userId),
       });
       track(EventNames.TEAM_USER_ADDED, { ...variables });
@@ -230,15 +211,12 @@ export function useTeam(fetchPolicy: ReadPolicy = 'cache-first') {
     ({ variables }: { variables: { team: string; user: string } }) =>
       removeUserTeamMutation({
         variables,
-        optimisticResponse: {
-          removeUserTeam: {
-            ...team,
-            __typename: 'Team',
-            id: variables.team,
-            users: (team.users ?? []).filter((u) => u?.id !== variables.user),
-            invited: team.invited.filter((u) => u.id !== variables.user),
-          },
-        },
+        optimisticResponse: optimisticResponses.removeUserTeam({
+          ...team,
+          id: variables.team,
+          users: (team.users ?? []).filter((u) => u?.id !== variables.user),
+          invited: team.invited.filter((u) => u.id !== variables.user),
+        }),
         update: (cache, { data: answer }) => updateTeamCache(cache, answer?.removeUserTeam, userId),
       }),
     [team, userId, removeUserTeamMutation],

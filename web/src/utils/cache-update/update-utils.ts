@@ -171,7 +171,7 @@ function updateEventCacheNow(target: CacheOrClient, item: Payload): void {
 
 // ---------------------------------------------------------------- spaces
 
-function updateSpaceCacheNow(target: CacheOrClient, project: Payload): void {
+function updateSpaceCacheNow(target: CacheOrClient, project: Payload | null | undefined): void {
   try {
     const cache = asCache(target);
     if (!project?.id) return;
@@ -474,7 +474,7 @@ export function writeFields(cache: ApolloCache, typename: string, id: string, fi
 
 // ---------------------------------------------------------------- teams
 
-function updateTeamCacheNow(target: CacheOrClient, team: Payload, currentUserId?: string): void {
+function updateTeamCacheNow(target: CacheOrClient, team: Payload | null | undefined, currentUserId?: string): void {
   try {
     const cache = asCache(target);
     if (!team) return;

@@ -1,3 +1,5 @@
+import type { Project, Team, User } from "../../js/types";
+import { settings } from "../settings";
 import { tempId, uuidV4 } from "./generate-cuid";
 
 export { generateCuid, isTempId, tempId, uuidV4 } from "./generate-cuid";
@@ -6,7 +8,7 @@ type Vars = Record<string, any>;
 type Rec = Record<string, any>;
 
 const now = () => new Date().toISOString();
-const text = (v: unknown) => (v === undefined || v === null ? "" : v);
+const text = (v: unknown): string => (v === undefined || v === null ? "" : (v as string));
 const list = (v: unknown) => (Array.isArray(v) ? v : []);
 const orNull = (v: unknown) => (v === undefined ? null : v);
 const given = (v: unknown) => v !== undefined && v !== null;
@@ -19,8 +21,11 @@ const relation = (value: unknown, typename: string) => {
   return null;
 };
 
-/** The default team logo: a build-time setting. */
-export const DEFAULT_TEAM_LOGO: string = import.meta.env.VITE_DEFAULT_TEAM_LOGO ?? "";
+/** Variables merged over a cached record, as the builders of existing records take them: a variable left undefined keeps the record's value. */
+export function mergedOver(record: object | null | undefined, variables: object): Vars {
+  return { ...(record ?? {}), ...Object.fromEntries(Object.entries(variables).filter(([, v]) => v !== undefined)) };
+}
+
 
 /** The empty body of a block-editor document: one empty paragraph. */
 export const EMPTY_DOCUMENT = JSON.stringify([
@@ -30,7 +35,7 @@ export const EMPTY_DOCUMENT = JSON.stringify([
 const EMPTY_LENGTH = { __typename: "Length", minutes: 0, hours: 0, days: 0, weeks: 0 };
 const CHECKLIST = ["learnBasics", "inviteTeam", "joinCommunity", "checkoutAiAgents", "askAiForHelp", "downloadApp", "personalizePlatform", "dismissed"];
 
-function team(v: Vars, defaults: Rec) {
+function team(v: Vars, defaults: Rec): Team {
   return {
     __typename: "Team",
     id: v.id ?? v.team ?? tempId("team"),
@@ -38,14 +43,15 @@ function team(v: Vars, defaults: Rec) {
     invited: list(v.invited),
     name: text(v.name),
     url: v.url ?? "app",
-    logo: v.logo || DEFAULT_TEAM_LOGO,
+    logo: v.logo || settings.defaultTeamLogo(),
     storage: v.storage ?? 0,
     createdAt: v.createdAt ?? now(),
     ...defaults,
   };
 }
 
-const setTeamRecord = (v: Vars) => team({ ...v, url: "app", logo: v.logo, storage: 0, createdAt: undefined }, {});
+// A new team carries every field of its field list, so lists that hold it read complete.
+const NEW_TEAM_FIELDS = { ambientAnswers: false, brainMention: false, reportsAi: false, meetingAssistant: false, onboarding: null };
 
 function length(v: unknown) {
   const l = (v ?? {}) as Rec;
@@ -188,7 +194,7 @@ const optimisticResponses = {
           __typename: "OnboardingChecklist",
           ...Object.fromEntries(CHECKLIST.map((k) => [k, checklist[k] ?? false])),
         },
-      },
+      } as User,
     };
   },
   configureWorkspace: (v: Vars) => {
@@ -213,16 +219,23 @@ const optimisticResponses = {
           createdAt: o.createdAt ?? now(),
           updatedAt: now(),
         },
-      },
+      } as Team,
     };
   },
-  setTeam: (v: Vars) => ({ setTeam: setTeamRecord(v) }),
+  setTeam: (v: Vars) => ({ setTeam: team(v, NEW_TEAM_FIELDS) }),
   updateTeam: (v: Vars) => ({
-    updateTeam: { ...team(v, {}), ambientAnswers: v.ambientAnswers, brainMention: v.brainMention, reportsAi: v.reportsAi },
+    updateTeam: {
+      ...team(v, {}),
+      ambientAnswers: v.ambientAnswers,
+      brainMention: v.brainMention,
+      reportsAi: v.reportsAi,
+      meetingAssistant: v.meetingAssistant,
+    },
   }),
-  leaveTeam: (v: Vars) => ({ leaveTeam: setTeamRecord(v) }),
-  removeUserTeam: (v: Vars) => ({ removeUserTeam: setTeamRecord(v) }),
-  addUserTeam: (v: Vars) => ({ addUserTeam: setTeamRecord(v) }),
+  // The team's own fields, when passed, stay: only the members change.
+  leaveTeam: (v: Vars) => ({ leaveTeam: team(v, {}) }),
+  removeUserTeam: (v: Vars) => ({ removeUserTeam: team(v, {}) }),
+  addUserTeam: (v: Vars) => ({ addUserTeam: team(v, {}) }),
   initiateMeetingroom: (v: Vars) => ({
     initiateMeetingroom: {
       __typename: "Meetingroom",
@@ -312,8 +325,8 @@ const optimisticResponses = {
   delTask: (v: Vars) => ({ delTask: { __typename: "Task", id: v.task, parentTask: v.parentTask ?? null } }),
   followTask: (_v: Vars, cached: Rec = {}) => ({ followTask: { ...cached, __typename: "Task", followers: list(cached.followers) } }),
   unfollowTask: (_v: Vars, cached: Rec = {}) => ({ unfollowTask: { ...cached, __typename: "Task", followers: list(cached.followers) } }),
-  ediProject: (v: Vars) => ({ ediProject: { __typename: "Project", id: v.id } }),
-  delProject: (v: Vars) => ({ delProject: { __typename: "Project", id: v.project } }),
+  ediProject: (v: Vars) => ({ ediProject: { __typename: "Project", id: v.id } as Project }),
+  delProject: (v: Vars) => ({ delProject: { __typename: "Project", id: v.project } as Project }),
   setDoc: (v: Vars) => ({
     setWorkspace: {
       __typename: "Wall",

@@ -1,5 +1,9 @@
-import { describe, expect, it, vi } from "vitest";
-import optimisticResponses, { EMPTY_DOCUMENT, generateCuid, isTempId, tempId, uuidV4 } from ".";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { teamData } from "../../js/types/field-lists";
+import { createCache } from "../data-layer/persistence";
+import optimisticResponses, { EMPTY_DOCUMENT, generateCuid, isTempId, mergedOver, tempId, uuidV4 } from ".";
+
+afterEach(() => vi.unstubAllEnvs());
 
 describe("client ids", () => {
   it("generateCuid: 25 lower-case letters and digits, starting with c, unique within one millisecond", () => {
@@ -35,6 +39,28 @@ describe("client ids", () => {
 });
 
 describe("optimistic answers", () => {
+  it("setTeam without a logo shows the default team logo, and the new team reads complete", () => {
+    vi.stubEnv("VITE_DEFAULT_TEAM_LOGO", " https://files.example.test/team.png ");
+    vi.spyOn(Date, "now").mockReturnValue(42);
+    const me = [{ __typename: "User" as const, id: "u1" }];
+    const { setTeam } = optimisticResponses.setTeam({ name: "Fresh", users: me, invited: me });
+    vi.restoreAllMocks();
+    expect(setTeam).toMatchObject({ id: "temp-team-42", name: "Fresh", url: "app", logo: "https://files.example.test/team.png", storage: 0, users: me });
+    expect(optimisticResponses.setTeam({ logo: "data:image/png;base64,AA" }).setTeam.logo).toBe("data:image/png;base64,AA");
+    const cache = createCache();
+    const id = `Team:${setTeam.id}`;
+    cache.writeFragment({ id, fragment: teamData, data: setTeam });
+    expect(cache.readFragment({ id, fragment: teamData })).toMatchObject({ name: "Fresh", meetingAssistant: false, onboarding: null });
+  });
+
+  it("team answers of existing teams keep the team's own fields; updateTeam carries every switch given", () => {
+    const team = { id: "t1", name: "Acme", url: "acme", logo: "l.png", storage: 7, createdAt: "2026-01-01", meetingAssistant: true };
+    const left = optimisticResponses.leaveTeam({ ...team, users: [], invited: [] }).leaveTeam;
+    expect(left).toMatchObject({ id: "t1", name: "Acme", url: "acme", logo: "l.png", storage: 7, createdAt: "2026-01-01", users: [] });
+    const updated = optimisticResponses.updateTeam(mergedOver(team, { team: "t1", meetingAssistant: false, reportsAi: true, name: undefined })).updateTeam;
+    expect(updated).toMatchObject({ id: "t1", name: "Acme", url: "acme", meetingAssistant: false, reportsAi: true });
+  });
+
   it("setTask without a name: empty name and letter, empty document body, full field list", () => {
     const { setTask } = optimisticResponses.setTask({ id: "c1", project: "p1", parentTask: "t0" });
     expect(setTask).toMatchObject({ id: "c1", name: "", letter: "", description: EMPTY_DOCUMENT, deletedAt: null, color: "#D5E1E4" });
