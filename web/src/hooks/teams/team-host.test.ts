@@ -54,8 +54,10 @@ describe('team host', () => {
     expect(teamOrigin('evil.example', LOCAL, 'tessarune.example')).toBeNull();
   });
 
-  it('has no host to offer without the web domain setting', () => {
-    expect(teamOrigin('acme', PROD, '')).toBeNull();
+  it('without the web domain setting every team is served from the page\u2019s own origin', () => {
+    expect(teamOrigin('acme', PROD, '')).toBe(PROD.origin);
+    expect(teamOrigin('evil.example', PROD, '')).toBeNull();
+    expect(isOnTeamHost('acme', PROD, '')).toBe(true);
   });
 
   it('loads the host for a good address and stays with an error for a bad one', () => {

@@ -16,16 +16,18 @@ export const isPlainHostLabel = (url: unknown): url is string => typeof url === 
 
 type PageLocation = Pick<Location, 'origin' | 'host'>;
 
+/** Teams share the page's origin on development origins and in a build without the web domain setting. */
+const sharesPageOrigin = (location: PageLocation, domain: string) => isLocalhost(location) || !domain;
+
 /**
- * The origin of a team's own host: the page's origin on development origins,
- * else https://<url>.<web domain>. Null when the `url` is not a plain host
- * label, or no web domain is set, so a stored address can never lead elsewhere.
+ * The origin of a team's own host: https://<url>.<web domain>, or the page's
+ * origin where teams share it. Null when the `url` is not a plain host label,
+ * so a stored address can never lead elsewhere.
  */
 export function teamOrigin(teamUrl: string | null | undefined, location: PageLocation = window.location, domain: string = webDomain()): string | null {
   const label = teamUrl || DEFAULT_TEAM_URL;
   if (!isPlainHostLabel(label)) return null;
-  if (isLocalhost(location)) return location.origin;
-  if (!domain) return null;
+  if (sharesPageOrigin(location, domain)) return location.origin;
   return `https://${label}.${domain}`;
 }
 
@@ -59,9 +61,8 @@ export function loadHere(pathAndQuery: string, location: Pick<Location, 'origin'
   teamPage.assign(`${location.origin}${pathAndQuery}`);
 }
 
-/** True when the page is already on the team's host (always on development origins). */
+/** True when the page is already on the team's host (always where teams share the page's origin). */
 export function isOnTeamHost(teamUrl: string | null | undefined, location: PageLocation = window.location, domain: string = webDomain()): boolean {
-  if (isLocalhost(location)) return true;
-  const label = teamUrl || DEFAULT_TEAM_URL;
-  return !!domain && location.host === `${label}.${domain}`;
+  if (sharesPageOrigin(location, domain)) return true;
+  return location.host === `${teamUrl || DEFAULT_TEAM_URL}.${domain}`;
 }

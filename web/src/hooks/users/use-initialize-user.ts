@@ -2,7 +2,7 @@ import { useEffect, useRef } from 'react';
 import { useLocation } from 'react-router';
 import { useDashboardStore } from '../../components/stores/dashboard-state';
 import type { User } from '../../js/types';
-import { getStateSetting, isLocalhost, type UserSetting } from '../../js/utils';
+import { getStateSetting, type UserSetting } from '../../js/utils';
 import { isMeetingRoomPage } from '../../utils/data-layer/session';
 import i18n from '../../utils/i18n';
 import { EventNames } from '../../utils/tracking/event-names';
@@ -78,7 +78,7 @@ export function useInitializeUser(): void {
   useEffect(() => {
     if (hostChecked || !user?.id || !team.id) return;
     hostChecked = true;
-    if (isLocalhost(window.location) || inMeetingRoom) return;
+    if (inMeetingRoom) return;
     if (!isOnTeamHost(team.url)) loadTeamHost(team.url, '/');
   }, [user?.id, team.id, team.url, inMeetingRoom]);
 
