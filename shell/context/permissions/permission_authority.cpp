@@ -57,7 +57,17 @@ struct ParsedPage {
   int port = -1;
 };
 
+// A browser drops tabs and newlines anywhere, trims controls and spaces at both ends and reads a
+// backslash as a slash; GUri does none of that, so such an address could name one host here and
+// another in the page. A web view's own address never holds them.
+bool read_differently_by_browsers(std::string_view url) {
+  auto control_or_space = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+  if (!url.empty() && (control_or_space(url.front()) || control_or_space(url.back()))) return true;
+  return url.find_first_of("\\\t\n\r") != std::string_view::npos;
+}
+
 bool parse_page(std::string_view url, ParsedPage& out) {
+  if (read_differently_by_browsers(url)) return false;
   // g_uri_parse wants a terminated string; page addresses are short, so keep them on the stack.
   char stack[512];
   std::string heap;

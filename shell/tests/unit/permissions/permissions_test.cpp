@@ -71,7 +71,18 @@ struct Case {
   bool allowed;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.command << " from " << c.label << " at " << c.url; }
+// One line per case, also for addresses with control characters or backslashes: test names come from it.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.command << " from " << c.label << " at ";
+  for (unsigned char ch : c.url) {
+    if (ch < 0x20 || ch == '\\' || ch == 0x7f) {
+      static const char hex[] = "0123456789abcdef";
+      *os << '<' << hex[ch >> 4] << hex[ch & 15] << '>';
+    } else {
+      *os << ch;
+    }
+  }
+}
 
 class Check : public ::testing::TestWithParam<Case> {};
 
@@ -127,6 +138,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"window.show", "main", "acme.tessarune.com/", false},
         Case{"window.show", "main", "about:blank", false}, Case{"window.show", "main", "", false},
         Case{"window.show", "main", "file:///index.html", false},
+        // What a browser reads differently from a URI parser: a backslash is a slash to it, tabs and
+        // newlines vanish and spaces around the address are trimmed. Refused before parsing.
+        Case{"window.show", "main", "https://evil.example\\@acme.tessarune.com/", false},
+        Case{"window.show", "main", "https://acme.tessarune.com/a\\b", false},
+        Case{"window.show", "main", "https://acme.tessarune.com\\", false},
+        Case{"window.show", "main", "https://evil.example\t@acme.tessarune.com/", false},
+        Case{"window.show", "main", "https://evil.example\n@acme.tessarune.com/", false},
+        Case{"window.show", "main", "https://acme.tessarune.com/\r", false},
+        Case{"window.show", "main", "https://acme.tessarune.com/\t", false},
+        Case{"window.show", "main", "https://acme.tessarune.com/ ", false},
+        Case{"window.show", "main", " https://acme.tessarune.com/", false},
+        Case{"window.show", "main", "\x01https://acme.tessarune.com/", false},
+        Case{"window.show", "main", "tessarune://localhost/index.html\n", false},
         // Ports.
         Case{"window.show", "main", "https://acme.tessarune.com:8443/", false},
         Case{"window.show", "main", "https://devbox.local/", false},
