@@ -97,6 +97,18 @@ test("each rail key switches the section, its page and its accent", async ({ pag
   await expect(page.getByTestId("panel-lists")).toHaveAttribute("data-list", "chat");
 });
 
+test("the rail and the page's card have 12 px corners, the card at its top only", async ({ page }) => {
+  const frame = new Frame(page);
+  await frame.open("/overview");
+  const corners = (testId: string) =>
+    page.getByTestId(testId).evaluate((el) => {
+      const s = getComputedStyle(el);
+      return [s.borderTopLeftRadius, s.borderTopRightRadius, s.borderBottomRightRadius, s.borderBottomLeftRadius];
+    });
+  expect(await corners("rail")).toEqual(["12px", "12px", "12px", "12px"]);
+  expect(await corners("frame-card")).toEqual(["12px", "12px", "0px", "0px"]);
+});
+
 test("hovering the rail 150 ms previews a section's panel; leaving restores the route's", async ({ page }) => {
   const frame = new Frame(page);
   await frame.open("/overview/tasks");

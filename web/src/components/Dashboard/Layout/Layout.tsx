@@ -31,7 +31,7 @@ export function Layout({ children }: { children?: ReactNode }) {
     <div data-testid="frame" className="flex h-screen w-screen overflow-hidden" style={style}>
       <SideBar themeColors={colors} />
       <div className="flex h-full max-h-screen min-w-0 flex-1 flex-col px-2 pt-1">
-        <div className="flex min-h-0 flex-1 flex-col overflow-hidden rounded-t-xl bg-primary shadow-md">
+        <div data-testid="frame-card" className="flex min-h-0 flex-1 flex-col overflow-hidden rounded-t-lg bg-primary shadow-md">
           <TopBar />
           <div className="flex min-h-0 flex-1">
             <div className="relative min-w-0 flex-1">

@@ -188,7 +188,7 @@ export function SideBar({ themeColors, chats = NO_CHATS, onCreateAiConversation 
       <nav
         data-testid="rail"
         aria-label="Sections"
-        className="relative z-30 flex h-full flex-col items-center rounded-xl pb-2"
+        className="relative z-30 flex h-full flex-col items-center rounded-lg pb-2"
         style={{ width: RAIL_WIDTH, backgroundImage: `linear-gradient(to bottom, ${themeColors.gradientFrom}, ${themeColors.gradientTo})` }}
         onMouseEnter={() => setOverlay(true)}
         onMouseLeave={cancelTimer}
