@@ -148,8 +148,10 @@ class FakeSocket {
   reply(message: object) {
     setTimeout(() => this.onmessage?.({ data: JSON.stringify(message) }), 0);
   }
+  closedWith?: number;
   close(code = 1000, reason = "") {
     if (this.readyState === 3) return;
+    this.closedWith = code;
     this.readyState = 3;
     setTimeout(() => this.onclose?.({ code, reason, wasClean: true }), 0);
   }
@@ -218,6 +220,59 @@ describe("WebSocket client", () => {
     expect(FakeSocket.instances[1].sent[0]).toMatchObject({ payload: { authorization: "Bearer new" } });
     expect(FakeSocket.instances[1].sent.some((m) => m.type === "subscribe")).toBe(true);
     expect(opened).toHaveBeenCalledTimes(2);
+    void client.dispose();
+  });
+
+  /** A server that acknowledges the connection and answers pings. */
+  const acknowledging = (socket: FakeSocket, message: { type: string }) => {
+    if (message.type === "connection_init") socket.reply({ type: "connection_ack" });
+    if (message.type === "ping") socket.reply({ type: "pong" });
+  };
+
+  it("opens no socket before the first subscription, and pings every 10000 ms once connected", async () => {
+    setCookie("user", "u");
+    setCookie("ws-access-token", "tok");
+    FakeSocket.behaviour = acknowledging;
+    const { subscribe, client } = start();
+    await vi.advanceTimersByTimeAsync(60000);
+    expect(FakeSocket.instances).toHaveLength(0);
+    subscribe();
+    await vi.advanceTimersByTimeAsync(10);
+    const socket = FakeSocket.instances[0];
+    const pings = () => socket.sent.filter((m) => m.type === "ping").length;
+    expect(socket.sent.map((m) => m.type)).toEqual(["connection_init", "subscribe"]);
+    await vi.advanceTimersByTimeAsync(9980);
+    expect(pings()).toBe(0);
+    await vi.advanceTimersByTimeAsync(20);
+    expect(pings()).toBe(1);
+    await vi.advanceTimersByTimeAsync(10000);
+    expect(pings()).toBe(2);
+    expect(FakeSocket.instances).toHaveLength(1);
+    void client.dispose();
+  });
+
+  it("closes the socket as soon as the last subscription ends, and opens a new one for the next", async () => {
+    setCookie("user", "u");
+    setCookie("ws-access-token", "tok");
+    FakeSocket.behaviour = acknowledging;
+    const { subscribe, client } = start();
+    const first = subscribe();
+    const second = subscribe();
+    await vi.advanceTimersByTimeAsync(10);
+    const socket = FakeSocket.instances[0];
+    first();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(socket.closedWith).toBeUndefined();
+    second();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(socket.closedWith).toBe(1000);
+    expect(socket.sent.filter((m) => m.type === "complete")).toHaveLength(2);
+    // A normal close with nothing left to carry is not retried.
+    await vi.advanceTimersByTimeAsync(60000);
+    expect(FakeSocket.instances).toHaveLength(1);
+    subscribe();
+    await vi.advanceTimersByTimeAsync(10);
+    expect(FakeSocket.instances).toHaveLength(2);
     void client.dispose();
   });
 });
