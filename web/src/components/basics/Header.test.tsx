@@ -87,9 +87,16 @@ describe('Header', () => {
     expect(s.location.pathname).toBe(`/${SPACE}/files`);
   });
 
-  it('the title is inert at the section top', () => {
-    show(server(), `/${SPACE}/files`);
-    expect(screen.getByRole('button', { name: 'Files' })).toBeDisabled();
+  it('the title is inert at the section top, yet not drawn as a disabled button', () => {
+    const s = server();
+    show(s, `/${SPACE}/files?view=grid`);
+    const title = screen.getByRole('button', { name: 'Files' });
+    expect(title).toBeEnabled();
+    expect(title.className).not.toMatch(/opacity-60|cursor-not-allowed/);
+    expect(title.className).toMatch(/cursor-default/);
+    // A navigation to the section's top would drop the query.
+    fireEvent.click(title);
+    expect(s.location).toEqual({ pathname: `/${SPACE}/files`, search: '?view=grid' });
   });
 
   it.each([

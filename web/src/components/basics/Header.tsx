@@ -109,7 +109,16 @@ export function Header({ icon, iconColor, title = '', menu, search = '', onSearc
   return (
     <div data-testid="page-header" className={`flex h-12 shrink-0 items-center gap-2 border-b border-primaryBorder px-4 ${className ?? ''}`} {...rest}>
       <Icon icon={icon} size="medium" color={iconColor} alternateColor={iconColor ? undefined : true} />
-      <Button variant="ghost" size="small" disabled={!id} onClick={() => navigate(section)}>
+      {/* At the section's top the title goes nowhere, but it still reads as the title: not a dimmed, disabled button. */}
+      <Button
+        variant="ghost"
+        size="small"
+        data-inert={!id || undefined}
+        className={id ? undefined : 'cursor-default hover:bg-transparent'}
+        onClick={() => {
+          if (id) navigate(section);
+        }}
+      >
         {title}
       </Button>
       {folder && (
