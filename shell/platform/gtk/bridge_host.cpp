@@ -576,7 +576,11 @@ void BridgeHost::register_notification() {
 std::shared_ptr<const updater::Updater> BridgeHost::updater(Reply& reply) {
   if (!updater_) {
     try {
+#ifdef TESSARUNE_TEST_HOOKS
+      updater_ = test_hooks::make_updater(app_.context());
+#else
       updater_ = std::make_shared<const updater::Updater>(updater::settings_from_context(app_.context()));
+#endif
     } catch (const std::exception& e) {
       reply.fail(std::string("The updater is not available: ") + e.what());
     }

@@ -13,6 +13,10 @@
 #include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/gtk_platform.hpp"
 
+namespace tessarune::updater {
+class Updater;
+}
+
 namespace tessarune::platform::gtk {
 
 class GtkApp;
@@ -162,6 +166,8 @@ namespace test_hooks {
 const char* main_url_override();
 void install(GtkApp& app);
 void on_load_finished(GtkShellWindow& window);
+// The updater of the test build: only the update server a test names, never the configured one.
+std::shared_ptr<const updater::Updater> make_updater(const context::AppContext& context);
 }  // namespace test_hooks
 #endif
 

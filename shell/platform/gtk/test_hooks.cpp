@@ -1,8 +1,13 @@
 // Hooks of the test build only: the GUI tests drive and observe the program over D-Bus.
 // The shipping program is built without this file.
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 
 #include "platform/gtk/gtk_internal.hpp"
+#include "updater/updater.hpp"
 
 #ifndef TESSARUNE_TEST_HOOKS
 #error "test hooks belong to the test build only"
@@ -112,6 +117,34 @@ void install(GtkApp& app) {
   if (GDBusConnection* bus = app.bus()) {
     g_dbus_connection_register_object(bus, kPath, node->interfaces[0], &vtable, nullptr, nullptr, nullptr);
   }
+}
+
+std::shared_ptr<const updater::Updater> make_updater(const context::AppContext& context) {
+  auto setting = [](const char* name) -> std::string {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+  };
+  updater::UpdaterSettings settings = updater::settings_from_context(context);
+  // Without a server named by the test there is no endpoint at all: a test run never reaches the
+  // configured update address.
+  settings.endpoints.clear();
+  if (auto endpoint = setting("TESSARUNE_TEST_UPDATER_ENDPOINT"); !endpoint.empty()) {
+    settings.endpoints.push_back(endpoint);
+  }
+  if (auto pubkey = setting("TESSARUNE_TEST_UPDATER_PUBKEY"); !pubkey.empty()) settings.pubkey = pubkey;
+  // The test's own authority is the only one trusted, so no other server can answer in its place.
+  updater::CurlOptions curl;
+  const auto ca = setting("TESSARUNE_TEST_UPDATER_CA");
+  if (!settings.endpoints.empty()) {
+    std::ifstream in(ca, std::ios::binary);
+    std::ostringstream pem;
+    pem << in.rdbuf();
+    if (ca.empty() || !in || pem.str().empty()) {
+      throw std::runtime_error("cannot read the test certificate authority '" + ca + "'");
+    }
+    curl.trusted_ca_pem = pem.str();
+  }
+  return std::make_shared<const updater::Updater>(std::move(settings), updater::make_curl_http_client(std::move(curl)));
 }
 
 void on_load_finished(GtkShellWindow& window) {

@@ -4,8 +4,11 @@
     gui_bridge_test.py CASE
 
 Same environment as gui_test.py, whose session helpers these cases use."""
+import base64
 import json
 import os
+import shutil
+import stat
 import subprocess
 import sys
 import time
@@ -15,6 +18,8 @@ from gi.repository import Gio, GLib
 import gui_test as g
 from gui_test import Failure, check, stays, wait_for
 
+MINISIGN = os.environ.get("TESSARUNE_MINISIGN", "minisign")
+UPDATE_SERVER = os.environ.get("TESSARUNE_UPDATE_SERVER", "")
 ACL = "Command {} not allowed by ACL"
 NOT_FOUND = "Command {} not found"
 LOCAL = g.START_URL
@@ -302,11 +307,128 @@ def case_links_open_outside(s):
 def case_updater_check(s):
     s.start_app()
     ok, value = invoke(s, "main", "updater.check")
-    # The shipping endpoint is out of reach here: the updater's own answer comes back, not the bridge's.
-    check(not ok and value.startswith("the update request"), f"check from main: {ok} {value!r}")
+    # Unless a test names its own update server, the test program has no endpoint: the shipping address is
+    # never asked.
+    check((ok, value) == (False, "no update endpoint is configured"), f"check from main: {ok} {value!r}")
     other = open_refused_window(s)
     expect_error(s, other, "updater.check", ACL.format("updater.check"))
     expect_error(s, "main", "updater.download", "Resource 9 is not an update", {"rid": 9})
+
+
+class UpdateServer:
+    """The updater tests' loopback HTTPS server (a throw-away certificate authority of its own) and a minisign
+    key pair made for this run. The program trusts that authority and that key only."""
+
+    def __init__(self, s):
+        self.root = os.path.join(s.tmp, "update-server")
+        self.www = os.path.join(self.root, "www")
+        s._spawn([sys.executable, UPDATE_SERVER, "--root", self.root],
+                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port_file = os.path.join(self.root, "port")
+        port = wait_for("the update server", lambda: os.path.exists(port_file) and open(port_file).read(), timeout=60)
+        self.base = f"https://127.0.0.1:{port}"
+        self.pub, self.key = os.path.join(self.root, "test.pub"), os.path.join(self.root, "test.key")
+        subprocess.run([MINISIGN, "-G", "-W", "-f", "-p", self.pub, "-s", self.key], check=True, capture_output=True)
+
+    def settings(self):
+        with open(self.pub, "rb") as f:
+            pubkey = base64.b64encode(f.read()).decode()
+        return {"TESSARUNE_TEST_UPDATER_ENDPOINT": self.base + "/update.json",
+                "TESSARUNE_TEST_UPDATER_PUBKEY": pubkey,
+                "TESSARUNE_TEST_UPDATER_CA": os.path.join(self.root, "ca.pem")}
+
+    def publish(self, version, name=None, data=None, signed=None, path="/"):
+        """Serves the manifest of `version`; with `name`, the update `data` signed as the bytes `signed`."""
+        manifest = {"version": version, "notes": f"Version {version}", "pub_date": "2025-03-01T10:00:00Z"}
+        if name:
+            file = os.path.join(self.www, name)
+            with open(file, "wb") as f:
+                f.write(signed if signed is not None else data)
+            subprocess.run([MINISIGN, "-S", "-s", self.key, "-m", file, "-x", file + ".minisig",
+                            "-t", f"tessarune {version}"], check=True, capture_output=True)
+            with open(file, "wb") as f:
+                f.write(data)
+            with open(file + ".minisig", "rb") as f:
+                manifest.update(url=self.base + path + name, signature=base64.b64encode(f.read()).decode())
+        else:
+            manifest.update(url=self.base + "/none", signature="none")
+        with open(os.path.join(self.www, "update.json.tmp"), "w") as f:
+            json.dump(manifest, f)
+        os.rename(os.path.join(self.www, "update.json.tmp"), os.path.join(self.www, "update.json"))
+
+    def requests(self):
+        log = os.path.join(self.root, "requests.log")
+        return open(log).read().split() if os.path.exists(log) else []
+
+    def open_gate(self):
+        open(os.path.join(self.root, "gate-open"), "w").close()
+
+
+def case_updater_end_to_end(s):
+    server = UpdateServer(s)
+    s.env.update(server.settings())
+    # A copy of the program that the update may replace; the build's own program stays as it is.
+    app_dir = os.path.join(s.tmp, "app")
+    os.makedirs(app_dir)
+    program = os.path.join(app_dir, "tessarune-test")
+    shutil.copy2(g.BIN, program)
+    mode = stat.S_IMODE(os.stat(program).st_mode)
+    with open(program, "rb") as f:
+        original = f.read()
+
+    def program_bytes():
+        with open(program, "rb") as f:
+            return f.read()
+
+    def leftovers():
+        return sorted(n for n in os.listdir(app_dir) if n != "tessarune-test")
+
+    server.publish("3.1.56")
+    app = s.start_app(program)
+    got = invoke(s, "main", "updater.check")
+    check(got == (True, None), f"check with the running version published: {got}")
+
+    payload = os.urandom(256 * 1024)
+    server.publish("9.0.0", "tessarune-9.0.0", payload, path="/gate/")
+    ok, found = invoke(s, "main", "updater.check")
+    check(ok and isinstance(found, dict), f"check: {ok} {found!r}")
+    rid = found["rid"]
+    check(isinstance(rid, int) and rid >= 1, f"resource id {rid!r}")
+    check({k: found[k] for k in ("currentVersion", "version", "date", "body")} ==
+          {"currentVersion": "3.1.56", "version": "9.0.0", "date": "2025-03-01T10:00:00Z", "body": "Version 9.0.0"},
+          f"update {found}")
+    check(json.loads(found["rawJson"])["version"] == "9.0.0", f"raw manifest {found['rawJson']!r}")
+
+    # The download is held by the server after its headers: meanwhile the update is busy for every command.
+    s.eval("main", "window.__download = window.__TESSARUNE__.invoke('updater.download', {rid: %d})"
+                   ".then(() => 'done', (e) => String(e)); return 1" % rid)
+    wait_for("the download request", lambda: "/gate/tessarune-9.0.0" in server.requests(), timeout=30)
+    for cmd in ("updater.download", "updater.install", "updater.download_and_install"):
+        expect_error(s, "main", cmd, "The update is busy", {"rid": rid})
+    server.open_gate()
+    check(json.loads(s.eval("main", "return await window.__download")) == "done", "the download did not finish")
+    check(program_bytes() == original, "the download replaced the program before install")
+
+    check(invoke(s, "main", "updater.install", {"rid": rid}) == (True, None), "install failed")
+    check(program_bytes() == payload, "the program file is not the update")
+    check(stat.S_IMODE(os.stat(program).st_mode) == mode, f"mode {oct(os.stat(program).st_mode)}")
+    check(leftovers() == [], f"files left beside the program: {leftovers()}")
+    # The running program goes on from memory until it is started again.
+    check(invoke(s, "main", "app.version") == (True, "3.1.56"), "the running program stopped answering")
+    expect_error(s, "main", "updater.install", "The update has not been downloaded", {"rid": rid})
+
+    # An update whose bytes are not the ones signed is never installed.
+    server.publish("9.0.1", "tessarune-9.0.1", os.urandom(64 * 1024), signed=os.urandom(64 * 1024))
+    ok, tampered = invoke(s, "main", "updater.check")
+    check(ok and tampered["version"] == "9.0.1", f"check: {ok} {tampered!r}")
+    expect_error(s, "main", "updater.download_and_install", "the update's signature does not match the downloaded file",
+                 {"rid": tampered["rid"]})
+    check(program_bytes() == payload, "a tampered update replaced the program")
+    check(leftovers() == [], f"files left beside the program: {leftovers()}")
+    check(app.poll() is None, "the program ended")
+    asked = server.requests()
+    check(asked == ["/update.json", "/update.json", "/gate/tessarune-9.0.0", "/update.json", "/tessarune-9.0.1"],
+          f"requests {asked}")
 
 
 def case_tray_from_page(s):

@@ -84,8 +84,8 @@ class Session:
         self.procs.append(p)
         return p
 
-    def start_app(self):
-        self.app = self._spawn([BIN], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    def start_app(self, binary=None):
+        self.app = self._spawn([binary or BIN], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         threading.Thread(target=self._read, args=(self.app.stdout,), daemon=True).start()
         threading.Thread(target=self._read, args=(self.app.stderr,), daemon=True).start()
         wait_for("window main to load", lambda: self.state("main")["loads"] >= 1)

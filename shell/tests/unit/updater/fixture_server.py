@@ -7,6 +7,7 @@ writes its port to ROOT/port once it listens. Special paths:
   /redirect?to=<url>    302 to <url>
   /nolength/<file>      the file without Content-Length (body ends when the connection closes)
   /stall                promises 1000 bytes, sends 10, then stalls
+  /gate/<file>          the file, held back after the headers until ROOT/gate-open exists
 Every request path is appended to ROOT/requests.log. Ends when its parent process does.
 """
 import argparse
@@ -66,10 +67,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             time.sleep(30)
         elif path.startswith("/nolength/"):
             self.serve_file(path[len("/nolength"):], with_length=False)
+        elif path.startswith("/gate/"):
+            self.serve_file(path[len("/gate"):], with_length=True, gate=os.path.join(self.server.root, "gate-open"))
         else:
             self.serve_file(path, with_length=True)
 
-    def serve_file(self, path, with_length):
+    def serve_file(self, path, with_length, gate=None):
         www = os.path.realpath(os.path.join(self.server.root, "www"))
         file = os.path.realpath(os.path.join(www, path.lstrip("/")))
         if not file.startswith(www + os.sep) or not os.path.isfile(file):
@@ -83,6 +86,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if with_length:
             self.send_header("Content-Length", str(len(data)))
         self.end_headers()
+        if gate:
+            self.wfile.flush()
+            deadline = time.monotonic() + 60
+            while not os.path.exists(gate) and time.monotonic() < deadline:
+                time.sleep(0.05)
         self.wfile.write(data)
 
 
