@@ -1,38 +1,79 @@
 import { ApolloClient, ApolloLink, InMemoryCache } from "@apollo/client";
 import { ApolloProvider } from "@apollo/client/react";
-import { render } from "@testing-library/react";
-import { MemoryRouter, Route, Routes } from "react-router";
-import { Observable } from "rxjs";
-import { afterEach, describe, expect, it } from "vitest";
+import { act, render } from "@testing-library/react";
+import { MemoryRouter, Route, Routes, useLocation } from "react-router";
+import { Observable, type Subscriber } from "rxjs";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { typePolicies } from "../../utils/data-layer/cache-policies";
+import { GET_PRIVATS } from "../../js/graphql/lists";
+import { GET_PROJECTS } from "../../js/graphql/spaces";
 import { GET_TEAM, GET_USER } from "../../js/graphql/workspace";
 import { useSubscriptions } from ".";
 
-function setup({ team, user, cookie }: { team: boolean; user: boolean; cookie: boolean }) {
+const TITLE = "Tessarune - All in one platform for your team and your work";
+const [A, B, C] = ["5eed00000000000000000020", "5eed00000000000000000021", "5eed00000000000000000022"];
+
+const space = (id: string, name: string, members: string[], position: number) => ({
+  __typename: "Project",
+  id,
+  name,
+  isPersonal: false,
+  logo: null,
+  color: null,
+  position,
+  updated: null,
+  unread: 0,
+  lastMessage: null,
+  createdAt: null,
+  deletedAt: null,
+  users: members.map((m) => ({ __typename: "User", id: m, isAuth: true })),
+});
+
+function setup({
+  team,
+  user,
+  cookie,
+  route = "/overview",
+  prepare,
+}: {
+  team: boolean;
+  user: boolean;
+  cookie: boolean;
+  route?: string;
+  prepare?: (cache: InMemoryCache) => void;
+}) {
   if (cookie) document.cookie = "user=" + encodeURIComponent(JSON.stringify({ id: "u1" }));
   const opened: { name: string; variables: Record<string, unknown> }[] = [];
+  const live = new Map<string, Subscriber<any>>();
   const link = new ApolloLink((operation) => {
     opened.push({ name: operation.operationName ?? "", variables: operation.variables });
-    return new Observable(() => undefined);
+    return new Observable((observer) => {
+      live.set(operation.operationName ?? "", observer);
+    });
   });
   const cache = new InMemoryCache({ typePolicies });
+  prepare?.(cache);
   if (team) cache.writeQuery({ query: GET_TEAM, data: { getTeam: { __typename: "Team", id: "t1" } as any } });
   if (user) cache.writeQuery({ query: GET_USER, data: { getUser: { __typename: "User", id: "u1" } as any } });
   const client = new ApolloClient({ cache, link });
+  const location = { pathname: "" };
   function Probe() {
     useSubscriptions();
+    location.pathname = useLocation().pathname;
     return null;
   }
   render(
     <ApolloProvider client={client}>
-      <MemoryRouter initialEntries={["/overview"]}>
+      <MemoryRouter initialEntries={[route]}>
         <Routes>
-          <Route path="/:project" element={<Probe />} />
+          <Route path="/:project/:category?" element={<Probe />} />
         </Routes>
       </MemoryRouter>
     </ApolloProvider>,
   );
-  return opened;
+  /** The server pushes `payload` on the subscription `operation`. */
+  const push = (operation: string, root: string, payload: object) => act(() => live.get(operation)!.next({ data: { [root]: payload } }));
+  return { opened, push, location };
 }
 
 describe("useSubscriptions", () => {
@@ -41,7 +82,7 @@ describe("useSubscriptions", () => {
   });
 
   it("opens the twelve in order, team-scoped ones with the current team's id", () => {
-    const opened = setup({ team: true, user: true, cookie: true });
+    const { opened } = setup({ team: true, user: true, cookie: true });
     expect(opened.map((o) => o.name)).toEqual([
       "SubMessage", "SubPrivat", "SubProject", "SubTask", "SubFile", "SubFolder", "SubDoc", "SubEvent", "SubTeam", "SubUser", "SubReaction", "SubGithubInstallation",
     ]);
@@ -50,7 +91,57 @@ describe("useSubscriptions", () => {
   });
 
   it("without a cached team or user, and without the cookie, only the unconditional ones open", () => {
-    const opened = setup({ team: false, user: false, cookie: false });
+    const { opened } = setup({ team: false, user: false, cookie: false });
     expect(opened.map((o) => o.name)).toEqual(["SubPrivat", "SubProject"]);
+  });
+
+  it("recounts the unread messages first 2000 ms after mounting", async () => {
+    vi.useFakeTimers();
+    try {
+      document.title = "Before";
+      setup({
+        team: true,
+        user: true,
+        cookie: true,
+        prepare: (cache) =>
+          cache.writeQuery({
+            query: GET_PRIVATS,
+            data: { getPrivats: [{ __typename: "Privat", id: "c1", logo: null, name: "Sam", lastMessage: null, updated: null, unread: 3, users: [] }] },
+          }),
+      });
+      await act(() => vi.advanceTimersByTimeAsync(1999));
+      expect(document.title).toBe("Before");
+      await act(() => vi.advanceTimersByTimeAsync(1));
+      expect(document.title).toBe(`(3) ${TITLE}`);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});
+
+describe("a space push while a space is shown", () => {
+  const spaces = (cache: InMemoryCache) =>
+    cache.writeQuery({ query: GET_PROJECTS, data: { getProjects: [space(A, "Shown", ["u1", "u2"], 1), space(B, "Next", ["u1"], 3), space(C, "First", ["u1"], 2)] as any } });
+
+  it.each([
+    ["removing the user from the shown space goes to the first space left, keeping the category", space(A, "Shown", ["u2"], 1), `/${C}/tasks`],
+    ["a change that keeps the user changes nothing", space(A, "Renamed", ["u1"], 1), `/${A}/tasks`],
+    ["removing the user from another space changes nothing", space(B, "Next", ["u2"], 3), `/${A}/tasks`],
+  ])("%s", async (_label, pushed, path) => {
+    const { push, location } = setup({ team: true, user: true, cookie: true, route: `/${A}/tasks`, prepare: spaces });
+    await push("SubProject", "subProject", pushed);
+    expect(location.pathname).toBe(path);
+  });
+
+  it("with no space left, goes to the overview", async () => {
+    const { push, location } = setup({
+      team: true,
+      user: true,
+      cookie: true,
+      route: `/${A}/docs`,
+      prepare: (cache) => cache.writeQuery({ query: GET_PROJECTS, data: { getProjects: [space(A, "Only", ["u1"], 1)] as any } }),
+    });
+    await push("SubProject", "subProject", space(A, "Only", ["u2"], 1));
+    expect(location.pathname).toBe("/overview/docs");
   });
 });
