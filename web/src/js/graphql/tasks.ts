@@ -1,4 +1,5 @@
-import { gql } from "@apollo/client";
+import { gql, type TypedDocumentNode } from "@apollo/client";
+import type { GithubLink, StateProject, Task, TrackingTime } from "../types";
 import { taskListData, trackingTimeData } from "../types/field-lists";
 
 // The task documents. The board's list and state queries live with the other list queries (./lists).
@@ -33,7 +34,47 @@ export const GET_TASK = gql`
 
 // ------------------------------------------------------------------ task mutations
 
-export const SET_TASK = gql`
+/** Estimate units, as the server takes them. */
+export interface LengthInput {
+  minutes?: number | null;
+  hours?: number | null;
+  days?: number | null;
+  weeks?: number | null;
+}
+
+/** A field left undefined is not sent and stays as it is; null clears it. */
+export interface SetTaskVariables {
+  id?: string;
+  isTemplate?: boolean | null;
+  stateProject?: string | null;
+  name: string;
+  yjsState?: unknown;
+  project?: string | null;
+  color?: string | null;
+  sprint?: string | null;
+  users?: string[] | null;
+  logo?: string | null;
+  cover?: string | null;
+  length?: LengthInput | null;
+  files?: string[] | null;
+  deadline?: string | null;
+  priority?: number | null;
+  tags?: string[] | null;
+  parentTask?: string | null;
+  positionSection?: number | null;
+  positionAsignee?: number | null;
+  positionDuedate?: number | null;
+  recurrentFrequency?: string | null;
+  recurrentAmount?: number | null;
+}
+
+export interface EdiTaskVariables extends Omit<SetTaskVariables, "id" | "name" | "isTemplate" | "yjsState"> {
+  id: string;
+  name?: string | null;
+  newproject?: string | null;
+}
+
+export const SET_TASK: TypedDocumentNode<{ setTask: Task | null }, SetTaskVariables> = gql`
   mutation SetTask(
     $id: ID
     $isTemplate: Boolean
@@ -88,7 +129,7 @@ export const SET_TASK = gql`
   ${taskListData}
 `;
 
-export const EDI_TASK = gql`
+export const EDI_TASK: TypedDocumentNode<{ ediTask: Task | null }, EdiTaskVariables> = gql`
   mutation EdiTask(
     $id: ID!
     $stateProject: ID
@@ -141,7 +182,7 @@ export const EDI_TASK = gql`
   ${taskListData}
 `;
 
-export const DEL_TASK = gql`
+export const DEL_TASK: TypedDocumentNode<{ delTask: Pick<Task, "id"> | null }, { task: string; delSubtasks?: boolean }> = gql`
   mutation DelTask($task: ID!, $delSubtasks: Boolean) {
     delTask(task: $task, delSubtasks: $delSubtasks) {
       id
@@ -149,7 +190,7 @@ export const DEL_TASK = gql`
   }
 `;
 
-export const DUPLICATE_TASK = gql`
+export const DUPLICATE_TASK: TypedDocumentNode<{ duplicateTask: Task | null }, { id?: string; task: string }> = gql`
   mutation DuplicateTask($id: ID, $task: ID!) {
     duplicateTask(id: $id, task: $task) {
       ...taskListData
@@ -158,7 +199,7 @@ export const DUPLICATE_TASK = gql`
   ${taskListData}
 `;
 
-export const FOLLOW_TASK = gql`
+export const FOLLOW_TASK: TypedDocumentNode<{ followTask: Task | null }, { task: string }> = gql`
   mutation FollowTask($task: ID!) {
     followTask(task: $task) {
       ...taskListData
@@ -167,7 +208,7 @@ export const FOLLOW_TASK = gql`
   ${taskListData}
 `;
 
-export const UNFOLLOW_TASK = gql`
+export const UNFOLLOW_TASK: TypedDocumentNode<{ unfollowTask: Task | null }, { task: string }> = gql`
   mutation UnfollowTask($task: ID!) {
     unfollowTask(task: $task) {
       ...taskListData
@@ -176,7 +217,7 @@ export const UNFOLLOW_TASK = gql`
   ${taskListData}
 `;
 
-export const ADD_TIME_ENTRY = gql`
+export const ADD_TIME_ENTRY: TypedDocumentNode<{ addTimeEntry: TrackingTime | null }, { task: string; duration: number; description?: string | null; startTime: string; id: string }> = gql`
   mutation AddTimeEntry($task: ID!, $duration: Int!, $description: String, $startTime: DateTime!, $id: ID!) {
     addTimeEntry(task: $task, duration: $duration, description: $description, startTime: $startTime, id: $id) {
       ...trackingTimeData
@@ -185,20 +226,20 @@ export const ADD_TIME_ENTRY = gql`
   ${trackingTimeData}
 `;
 
-export const REMOVE_TIME_ENTRY = gql`
+export const REMOVE_TIME_ENTRY: TypedDocumentNode<{ removeTimeEntry: string | null }, { id: string }> = gql`
   mutation RemoveTimeEntry($id: ID!) {
     removeTimeEntry(id: $id)
   }
 `;
 
-export const UPDATE_SUBTASK_POSITION = gql`
+export const UPDATE_SUBTASK_POSITION: TypedDocumentNode<{ updateSubtaskPosition: boolean | null }, { task: string; position: number }> = gql`
   mutation UpdateSubtaskPosition($task: ID!, $position: Float!) {
     updateSubtaskPosition(task: $task, position: $position)
   }
 `;
 
 
-export const LINK_GITHUB_PR = gql`
+export const LINK_GITHUB_PR: TypedDocumentNode<{ linkGithubPR: GithubLink | null }, { taskId: string; prUrl: string }> = gql`
   mutation LinkGithubPR($taskId: ID!, $prUrl: String!) {
     linkGithubPR(taskId: $taskId, prUrl: $prUrl) {
       ${githubLinkFields}
@@ -206,7 +247,7 @@ export const LINK_GITHUB_PR = gql`
   }
 `;
 
-export const LINK_TASK_RESOURCE = gql`
+export const LINK_TASK_RESOURCE: TypedDocumentNode<{ linkTaskResource: GithubLink | null }, { taskId: string; url: string }> = gql`
   mutation LinkTaskResource($taskId: ID!, $url: String!) {
     linkTaskResource(taskId: $taskId, url: $url) {
       ${githubLinkFields}
@@ -214,7 +255,7 @@ export const LINK_TASK_RESOURCE = gql`
   }
 `;
 
-export const UNLINK_TASK_RESOURCE = gql`
+export const UNLINK_TASK_RESOURCE: TypedDocumentNode<{ unlinkTaskResource: boolean | null }, { taskId: string; resourceId: string }> = gql`
   mutation UnlinkTaskResource($taskId: ID!, $resourceId: ID!) {
     unlinkTaskResource(taskId: $taskId, resourceId: $resourceId)
   }
@@ -229,7 +270,7 @@ const stateFields = `
   icon
 `;
 
-export const CREATE_STATE = gql`
+export const CREATE_STATE: TypedDocumentNode<{ createState: StateProject | null }, { value?: string | null; position?: number | null; project?: string | null }> = gql`
   mutation CreateState($value: String, $position: Int, $project: ID) {
     createState(value: $value, position: $position, project: $project) {
       ${stateFields}
@@ -237,7 +278,7 @@ export const CREATE_STATE = gql`
   }
 `;
 
-export const UPDATE_STATE = gql`
+export const UPDATE_STATE: TypedDocumentNode<{ updateState: StateProject | null }, { state: string; position?: number | null; icon?: number | null; value?: string | null }> = gql`
   mutation UpdateState($state: ID!, $position: Int, $icon: Int, $value: String) {
     updateState(state: $state, position: $position, icon: $icon, value: $value) {
       ${stateFields}
@@ -245,7 +286,7 @@ export const UPDATE_STATE = gql`
   }
 `;
 
-export const DELETE_STATE = gql`
+export const DELETE_STATE: TypedDocumentNode<{ deleteState: StateProject | null }, { state: string }> = gql`
   mutation DeleteState($state: ID!) {
     deleteState(state: $state) {
       ${stateFields}
@@ -253,7 +294,7 @@ export const DELETE_STATE = gql`
   }
 `;
 
-export const UPDATE_STATES = gql`
+export const UPDATE_STATES: TypedDocumentNode<{ updateStates: unknown }, { ids: string[]; positions: number[] }> = gql`
   mutation UpdateStates($ids: [ID], $positions: [Int]) {
     updateStates(ids: $ids, positions: $positions)
   }

@@ -83,6 +83,7 @@ function setTaskRecord(v: Vars): Rec {
     createdAt: at,
     unread: 0,
     cover: null,
+    logo: orNull(v.logo),
     description: v.description ?? EMPTY_DOCUMENT,
     length: length(v.length),
     deadline: v.deadline ? new Date(v.deadline).toISOString() : null,
