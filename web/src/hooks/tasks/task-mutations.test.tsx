@@ -33,7 +33,7 @@ const STATES = [TODO, DOING, SHIPPED];
 
 let toasts: ToastParams[];
 let dialogs: DialogParams[];
-let celebrate: ReturnType<typeof vi.fn>;
+let celebrate: ReturnType<typeof vi.fn<() => void>>;
 
 beforeEach(() => {
   window.history.replaceState(null, '', `/${SPACE}/tasks`);
@@ -41,7 +41,7 @@ beforeEach(() => {
   toasts = [];
   dialogs = [];
   registerDialogService({ openDialog: (p) => dialogs.push(p), showToast: (p) => toasts.push(p) });
-  celebrate = vi.fn();
+  celebrate = vi.fn<() => void>();
   useCelebration.setState({ celebrate });
 });
 afterEach(() => {
