@@ -189,6 +189,32 @@ test.describe("kit", () => {
     }
   });
 
+  test("the border beam's stroke shows the border ring through a window that turns with the beam", async ({ page }) => {
+    await openStory(page, false);
+    const beam = page.getByTestId("story-beam");
+    const id = (await beam.getAttribute("data-beam"))!;
+    const stroke = () =>
+      beam.evaluate((el, id) => {
+        const s = getComputedStyle(el, "::before");
+        return {
+          mask: s.maskImage,
+          composite: s.maskComposite,
+          clip: s.maskClip,
+          angle: getComputedStyle(el).getPropertyValue(`--${id}-angle`),
+        };
+      }, id);
+    const first = await stroke();
+    // Top layer: the window, from the current angle; under it the box less its content box (the 1 px ring).
+    const layers = first.mask.split(/,\s*(?=(?:conic|linear)-gradient)/);
+    expect(layers).toHaveLength(3);
+    expect(layers[0]).toContain(`conic-gradient(from ${first.angle}`);
+    expect(layers.slice(1).every((l) => l.startsWith("linear-gradient"))).toBe(true);
+    expect(first.composite).toBe("intersect, exclude, add");
+    expect(first.clip).toBe("border-box, content-box, border-box");
+    // The window turns.
+    await expect.poll(async () => (await stroke()).mask).not.toBe(first.mask);
+  });
+
   test("the story page draws all 142 drawings at every size in both themes", async ({ page }, testInfo) => {
     await page.setViewportSize({ width: 1400, height: 900 });
     await openStory(page);

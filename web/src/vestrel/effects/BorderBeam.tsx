@@ -139,6 +139,7 @@ export function BorderBeam({
   const sel = `[data-beam="${id}"]`;
   const hueAnim = isStatic ? "" : `, ${id}-hue 12s ease-in-out infinite`;
   const running = reduced ? "paused" : "running";
+  const windowMask = `conic-gradient(from var(--${id}-angle), transparent 40%, #000 66%, transparent 92%)`;
   const css = `
 @property --${id}-angle { syntax: "<angle>"; inherits: true; initial-value: 0deg; }
 @property --${id}-opacity { syntax: "<number>"; inherits: true; initial-value: 0; }
@@ -153,8 +154,10 @@ ${sel}::before, ${sel}::after, ${sel} > [data-beam-bloom] { content: ""; positio
 ${sel}::before {
   padding: 1px;
   background: conic-gradient(from var(--${id}-angle), transparent 54%, ${look === "dark" ? "#fff" : "#000"} 66%, transparent 78%), ${blobs(colorVariant, size, 1)};
-  -webkit-mask: linear-gradient(#000 0 0) content-box exclude, linear-gradient(#000 0 0), conic-gradient(from var(--${id}-angle), transparent 40%, #000 66%, transparent 92%);
-  mask: linear-gradient(#000 0 0) content-box exclude, linear-gradient(#000 0 0);
+  /* The 1 px ring (the box less its content box), cut down to a window that turns with the angle. */
+  -webkit-mask: ${windowMask}, linear-gradient(#000 0 0) content-box, linear-gradient(#000 0 0);
+  -webkit-mask-composite: source-in, xor;
+  mask: ${windowMask} intersect, linear-gradient(#000 0 0) content-box exclude, linear-gradient(#000 0 0);
   opacity: calc(var(--${id}-opacity) * ${strokeO} * ${monoFactor} * var(--beam-strength));
   animation: none${hueAnim};
   filter: brightness(${brightness}) saturate(${sat});

@@ -15,6 +15,7 @@ import { FullInput } from "../components/Input";
 import { Progress } from "../components/Progress";
 import { Skeleton } from "../components/Skeleton";
 import { SelectLanguage } from "../components/SelectLanguage";
+import { BorderBeam } from "../effects/BorderBeam";
 import { useDialog } from "../service/dialog-context";
 import { FailureStory } from "./FailureStory";
 
@@ -118,6 +119,9 @@ function Controls() {
       <Progress.Ring value={72} />
       <Progress.Balls />
       <Skeleton width={80} height={16} />
+      <BorderBeam data-testid="story-beam">
+        <div className="h-10 w-56 rounded-[16px] bg-dark-2" />
+      </BorderBeam>
       <div className="w-56">
         <SelectLanguage />
       </div>
