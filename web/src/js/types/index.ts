@@ -147,7 +147,7 @@ export interface StateProject {
   icon?: Maybe<number>;
   position?: Maybe<number>;
   // Client-only view fields of a board column.
-  date?: unknown;
+  date?: Date;
   tasks?: Task[];
   users?: User[];
   ids?: string[];

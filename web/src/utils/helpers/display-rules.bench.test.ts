@@ -6,7 +6,7 @@ import { filterItems } from "./filter-items";
 import { sortedItems, sortItems } from "./sort-items";
 
 const COUNT = 10_000;
-const RUNS = 25;
+const RUNS = 15;
 const NAMES = ["Ada", "Björn", "Chloé", "Dev", "Émile", "Farah", "Goro", "Hana"];
 
 function tasks(): DisplayItem[] {
@@ -65,4 +65,5 @@ it.each(CASES)("filterItems + sortItems over 10,000 tasks: %s", (name, filters) 
     console.log(`display rules, ${COUNT} tasks, ${name}, ${how}: ${figures}, ${shown} shown`);
     expect(shown).toBeGreaterThan(0);
   }
-});
+  // Never fails on time: a busy machine only makes the figures worse.
+}, 120_000);

@@ -9,9 +9,9 @@ export function getTaskDueDateCategory(task: Pick<Task, "deadline">, now: Date |
   return dueDateCategory(task.deadline, new Date(now));
 }
 
-/** A board column; due-date columns carry the deadline a task created in them gets. */
+/** A board column; due-date columns carry in `date` the deadline a task created in them gets. */
 export interface StateType extends StateProject {
-  date?: Date;
+  /** The column's unfiltered task count. */
   nTasks?: number;
 }
 
