@@ -11,6 +11,7 @@ vi.mock('../utils/analytics/statsig', async (importOriginal) => ({
   getStatsigClient: () => statsig,
 }));
 
+import { handoffValues } from '../components/auth/handoff-values';
 import { authEvents } from '../hooks/auth/auth-helpers';
 import { initializeAnalytics } from '../utils/analytics/tag-manager';
 import { initializeSentry } from '../utils/analytics/sentry';
@@ -68,5 +69,20 @@ describe('startUp', () => {
     } finally {
       delete page.dataLayer;
     }
+  });
+
+  it.each([
+    ['/redirect?token=SECRET&email=ana%40example.com', '/redirect?email=ana%40example.com', { token: 'SECRET', email: 'ana@example.com' }],
+    ['/mobile/login?token=SECRET', '/mobile/login', { token: 'SECRET', email: null }],
+    ['/signup/verify?email=ana%40example.com&token=SECRET', '/signup/verify?email=ana%40example.com&token=SECRET', { token: null, email: null }],
+  ])('on %s the hand-off token leaves the address before error reporting starts', (start, left, kept) => {
+    window.history.replaceState(null, '', start);
+    let seen = '';
+    vi.mocked(initializeSentry).mockImplementationOnce(() => {
+      seen = window.location.pathname + window.location.search;
+    });
+    startUp();
+    expect(seen).toBe(left);
+    if (kept.token) expect(handoffValues()).toEqual(kept);
   });
 });

@@ -1,3 +1,4 @@
+import { takeHandoffToken } from '../components/auth/handoff-values';
 import { initializeSentry } from '../utils/analytics/sentry';
 import { initializeAnalytics } from '../utils/analytics/tag-manager';
 import { isDevelopment } from '../utils/settings';
@@ -8,6 +9,8 @@ import { initializeTheme } from './theme';
 
 /** The one-shot steps before the first render, in order. */
 export function startUp(): void {
+  // Before anything that records addresses starts.
+  takeHandoffToken();
   if (!isDevelopment()) console.log = () => {};
   polyfillRequestIdleCallback();
   handleChunkLoadErrors();

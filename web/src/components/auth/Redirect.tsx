@@ -4,6 +4,7 @@ import { detectPlatform } from "../../utils/platform";
 import { Button } from "../../vestrel";
 import { deepLink, storeUrl, withoutToken } from "./auth-rules";
 import { AuthLayout, AuthLeftPanel, AuthRightPanel } from "./components";
+import { handoffValues } from "./handoff-values";
 
 export const STORE_FALLBACK_MS = 2500;
 const FRAME_LIFETIME_MS = 1000;
@@ -15,15 +16,17 @@ export const handoff = {
   },
 };
 
-/** Reads the hand-off values once, then takes the token out of the address so it does not linger in history. */
+/**
+ * Reads the hand-off values once. A token reached through a navigation inside the client is then taken out of
+ * the address so it does not linger in history; on a page load start-up has done that already.
+ */
 function useHandoffValues(): { token: string | null; email: string | null } {
-  const [values] = useState(() => {
-    const params = new URLSearchParams(window.location.search);
-    return { token: params.get("token"), email: params.get("email") };
-  });
+  const [values] = useState(handoffValues);
   useEffect(() => {
-    if (values.token) window.history.replaceState(window.history.state, "", withoutToken(window.location.href));
-  }, [values.token]);
+    if (new URLSearchParams(window.location.search).has("token")) {
+      window.history.replaceState(window.history.state, "", withoutToken(window.location.href));
+    }
+  }, []);
   return values;
 }
 

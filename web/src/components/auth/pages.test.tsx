@@ -7,6 +7,7 @@ import { MemoryRouter, Route, Routes } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { authPage } from "../../hooks/auth";
 import { locationSpy, scriptedClient } from "../../hooks/auth/auth-fixture";
+import { takeHandoffToken } from "./handoff-values";
 import Redirect, { handoff } from "./Redirect";
 import SignupFinish from "./SignupFinish";
 import SignupInvite from "./SignupInvite";
@@ -172,6 +173,14 @@ describe("phone hand-off", () => {
     act(() => vi.advanceTimersByTime(1));
     expect(go).toHaveBeenCalledWith("https://apps.example/tessarune");
     expect(screen.getByRole("button", { name: "Download on App Store" })).toBeVisible();
+  });
+
+  it("opened as a new page, gets the token that start-up took out of the address", () => {
+    window.history.replaceState(null, "", "/redirect?token=tok&email=a%40x.io");
+    takeHandoffToken();
+    expect(window.location.search).toBe("?email=a%40x.io");
+    const go = openHandoff(ANDROID, "?email=a%40x.io");
+    expect(go).toHaveBeenCalledWith("tessarune://login?token=tok&email=a%40x.io");
   });
 
   it("on Android goes to the deep link, and a lost focus keeps the store away", () => {

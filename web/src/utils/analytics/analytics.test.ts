@@ -20,7 +20,7 @@ import { CRISP_SCRIPT_ID, loadCrispScript, openCrisp, prepareCrisp } from './cri
 import { getPageTitle, hashEmail, sendVirtualPageview } from './page-views';
 import { SENTRY_REPLAY_OPTIONS } from './sentry-replay';
 import { logUsageEvent } from './statsig';
-import { createStatsigClient, initialStatsigUser, OFFLINE_OPTIONS, STATSIG_REPLAY_CONFIG } from './statsig-client';
+import { createStatsigClient, initialStatsigUser, OFFLINE_OPTIONS, scrubCapturedEvent, STATSIG_REPLAY_CONFIG } from './statsig-client';
 import { initializeAnalytics } from './tag-manager';
 
 type TestWindow = Window & { dataLayer?: unknown[]; $crisp?: unknown[][]; gr?: (...args: unknown[]) => void };
@@ -103,7 +103,7 @@ describe('outside services are off while their setting is empty', () => {
       replaysSessionSampleRate: 0.1,
       replaysOnErrorSampleRate: 1.0,
     });
-    expect(Sentry.replayIntegration).toHaveBeenCalledWith({ maskAllText: false, blockAllMedia: false, maskAllInputs: true });
+    expect(Sentry.replayIntegration).toHaveBeenCalledWith({ maskAllText: false, blockAllMedia: false, maskAllInputs: true, useCompression: false });
     const error = new Error('render failed');
     reportRenderError(error, 'at Broken');
     await vi.waitFor(() => expect(Sentry.showReportDialog).toHaveBeenCalledWith({ eventId: 'event-1' }));
@@ -172,9 +172,11 @@ describe('outside services are off while their setting is empty', () => {
     vi.stubEnv('VITE_STATSIG_CLIENT_KEY', 'client-0123456789abcdefghijklmnopqrstuvwxyzABCDEFG');
     const client = createStatsigClient();
     await vi.waitFor(() =>
-      expect(runStatsigSessionReplay).toHaveBeenCalledWith(client, { rrwebConfig: { maskAllInputs: true, maskInputOptions: { password: true } } }),
+      expect(runStatsigSessionReplay).toHaveBeenCalledWith(client, {
+        rrwebConfig: expect.objectContaining({ maskAllInputs: true, maskInputOptions: { password: true } }),
+      }),
     );
-    await vi.waitFor(() => expect(runStatsigAutoCapture).toHaveBeenCalledWith(client));
+    await vi.waitFor(() => expect(runStatsigAutoCapture).toHaveBeenCalledWith(client, { eventFilterFunc: scrubCapturedEvent }));
   });
 });
 
