@@ -135,3 +135,77 @@ describe("helpers", () => {
     expect(boardGrouping(SPACE)).toBe("section");
   });
 });
+
+describe("conversation histories, 3000 ms after stage 1", () => {
+  beforeEach(() => {
+    vi.useFakeTimers({ now: 0 });
+    document.cookie = "user=" + encodeURIComponent(JSON.stringify({ id: "u1" }));
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+    document.cookie = "user=; expires=Thu, 01 Jan 1970 00:00:00 GMT";
+  });
+
+  const day = (d: number) => `2026-03-${String(d).padStart(2, "0")}T10:00:00.000Z`;
+  const LISTS: Record<string, unknown> = {
+    getPrivats: [1, 5, 9, 13, 17].map((d) => ({ id: `p${d}`, lastMessage: day(d) })).concat([{ id: "quiet", lastMessage: null } as never]),
+    getProjects: [
+      { id: "s20", isPersonal: false, lastMessage: day(20) },
+      { id: "mine", isPersonal: true, lastMessage: day(28) },
+    ],
+    getTasksNew: [
+      { id: "t18", lastMessage: day(18), createdAt: day(2) },
+      { id: "silent", lastMessage: day(27), createdAt: day(27) },
+    ],
+    getAiConversations: [
+      { id: "ai19", lastMessage: null, createdAt: day(19) },
+      { id: "ai3", lastMessage: day(3), createdAt: day(1) },
+    ],
+    getMeetingrooms: [
+      { id: "r16", lastMessage: day(16) },
+      { id: "r10", lastMessage: day(10) },
+    ],
+  };
+
+  /** A client that answers lists at once and each history after 100 ms; the history of `p13` fails. */
+  function historyClient(calls: Call[]) {
+    const query = ({ query, variables = {} }: { query: any; variables?: Record<string, unknown> }) => {
+      const op = query.definitions.find((d: any) => d.kind === "OperationDefinition").name.value as string;
+      calls.push({ op, vars: variables, at: Date.now() });
+      const root = query.definitions.find((d: any) => d.kind === "OperationDefinition").selectionSet.selections[0].name.value as string;
+      if (op === "GetTeam") return Promise.resolve({ data: { getTeam: { id: "t1" } } });
+      if (op === "GetMessages" || op === "GetAiMessages") {
+        return new Promise((resolve, reject) => setTimeout(() => (variables.privat === "p13" ? reject(new Error("down")) : resolve({ data: { [root]: [] } })), 100));
+      }
+      return Promise.resolve({ data: { [root]: LISTS[root] ?? [] } });
+    };
+    return { query } as unknown as ApolloClient;
+  }
+
+  it("fetches the ten latest, one after another, AI conversations through their own messages, past a failure", async () => {
+    const calls: Call[] = [];
+    expect(await prefetchInitialData(historyClient(calls), "/overview")).toBe(true);
+    const histories = () => calls.filter((c) => c.op === "GetMessages" || c.op === "GetAiMessages");
+    await vi.advanceTimersByTimeAsync(2999);
+    expect(histories()).toEqual([]);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(histories()).toHaveLength(1);
+    await vi.advanceTimersByTimeAsync(99);
+    // The next waits for the answer of the one before.
+    expect(histories()).toHaveLength(1);
+    await vi.advanceTimersByTimeAsync(2000);
+    expect(histories().map((c) => [c.op, c.vars])).toEqual([
+      ["GetMessages", { project: "s20" }],
+      ["GetAiMessages", { aiconversation: "ai19" }],
+      ["GetMessages", { task: "t18" }],
+      ["GetMessages", { privat: "p17" }],
+      ["GetMessages", { meetingroom: "r16" }],
+      ["GetMessages", { privat: "p13" }],
+      ["GetMessages", { meetingroom: "r10" }],
+      ["GetMessages", { privat: "p9" }],
+      ["GetMessages", { privat: "p5" }],
+      ["GetAiMessages", { aiconversation: "ai3" }],
+    ]);
+    expect(histories().map((c) => c.at)).toEqual(Array.from({ length: 10 }, (_, i) => 3000 + 100 * i));
+  });
+});
