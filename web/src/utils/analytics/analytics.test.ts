@@ -135,7 +135,9 @@ describe('outside services are off while their setting is empty', () => {
   it('the affiliate tracker is left out of the page and its calls do nothing', () => {
     expect(pageShellTags({})).toEqual([]);
     expect(pageShellTags({ VITE_AFFILIATE_SCRIPT_URL: 'https://t.example.test/gr.js' })).toEqual([]);
-    expect(() => trackReditus('pageview')).not.toThrow();
+    // Without the tracker in the page a call leaves nothing behind.
+    trackReditus('pageview');
+    expect((window as TestWindow).gr).toBeUndefined();
     const tags = pageShellTags({ VITE_AFFILIATE_SCRIPT_URL: 'https://t.example.test/gr.js', VITE_AFFILIATE_CUSTOMER_ID: 'c-1' });
     expect(tags).toHaveLength(1);
     // Run the page-shell script as the browser would.
@@ -149,6 +151,8 @@ describe('outside services are off while their setting is empty', () => {
     (window as TestWindow).gr = gr;
     trackReditus('conversion', { email: 'a@b.co' });
     expect(gr).toHaveBeenCalledWith('track', 'conversion', { email: 'a@b.co' });
+    trackReditus('pageview');
+    expect(gr).toHaveBeenLastCalledWith('track', 'pageview');
   });
 
   it('feature flags run offline: no network traffic and no replay', async () => {

@@ -392,15 +392,45 @@ describe("on a cache that lacks the lists", () => {
   const removers = Object.entries(all).filter(([name]) => /^remove.*Cache$/.test(name));
   const readers = Object.entries(all).filter(([name]) => /^find.*InCache$/.test(name) && name !== "findSubtasksInCache");
 
-  it.each(writers)("%s neither throws nor creates lists", (_name, fn) => {
+  // An unrelated record and list, which must come out as they went in.
+  function unrelated() {
     const cache = newCache();
-    expect(() => (fn as (...a: unknown[]) => void)(cache, payload, "c", "me")).not.toThrow();
-    expect(() => (fn as (...a: unknown[]) => void)(cache, null)).not.toThrow();
-    expect(Object.keys(cache.extract().ROOT_QUERY ?? {}).filter((k) => k !== "__typename")).toEqual([]);
+    cache.writeQuery({ query: gql`query { getNotifications { id } }`, data: { getNotifications: [{ __typename: "Notification", id: "n1" }] } });
+    put(cache, { __typename: "User", id: "u9", firstname: "Nia" });
+    return { cache, before: structuredClone(cache.extract()) };
+  }
+
+  it.each(writers)("%s changes nothing there, and creates no list", (_name, fn) => {
+    const { cache, before } = unrelated();
+    (fn as (...a: unknown[]) => void)(cache, payload, "c", "me");
+    (fn as (...a: unknown[]) => void)(cache, null);
+    expect(cache.extract()).toEqual(before);
   });
 
-  it.each(removers)("%s does not throw", (name, fn) => {
-    expect(() => (fn as (...a: unknown[]) => void)(newCache(), name.includes("Multiple") ? ["x1"] : "x1")).not.toThrow();
+  it.each(removers)("%s changes nothing there", (name, fn) => {
+    const { cache, before } = unrelated();
+    (fn as (...a: unknown[]) => void)(cache, name.includes("Multiple") ? ["x1"] : "x1");
+    expect(cache.extract()).toEqual(before);
+  });
+
+  it.each([...writers, ...removers])("%s logs a failing cache instead of throwing", (name, fn) => {
+    const cache = newCache();
+    const broken = () => {
+      throw new Error("cache broke");
+    };
+    for (const method of ["batch", "modify", "evict", "gc", "readQuery", "writeQuery", "writeFragment", "identify", "extract"] as const) {
+      vi.spyOn(cache, method).mockImplementation(broken);
+    }
+    const logged = vi.spyOn(console, "error").mockImplementation(() => undefined);
+    let outcome: unknown = "returned";
+    try {
+      (fn as (...a: unknown[]) => void)(cache, name.includes("Multiple") ? ["x1"] : payload, "c", "me");
+    } catch (error) {
+      outcome = error;
+    }
+    expect(outcome).toBe("returned");
+    expect(logged.mock.calls.some((args) => args.some((a) => a instanceof Error && a.message === "cache broke"))).toBe(true);
+    vi.restoreAllMocks();
   });
 
   it.each(readers)("%s returns null", (_name, fn) => {
