@@ -15,6 +15,7 @@ const HARNESSES = {
   "data-layer": "src/utils/data-layer/harness",
   "live-updates": "src/utils/cache-update/harness",
   workspace: "src/hooks/users/harness",
+  "task-board": "src/hooks/tasks/harness",
 } as const;
 
 export type HarnessName = keyof typeof HARNESSES;
