@@ -155,6 +155,11 @@ export class StandIn {
     return this.call<{ expired: number }>("POST", "expire", { kind, user });
   }
 
+  /** Ends the user's (or every) session on the server; the browser keeps its cookies. */
+  revoke(user?: string) {
+    return this.call<{ revoked: number }>("POST", "revoke", { user });
+  }
+
   /** The request log with times (ms since the epoch): GraphQL operations, REST paths, files, socket events. */
   log(filter: { kind?: LogEntry["kind"]; since?: number } = {}): Promise<LogEntry[]> {
     const q = new URLSearchParams();

@@ -333,7 +333,11 @@ export function buildApi(world: World): GraphQLSchema {
     refreshToken: (_, ctx) => {
       const r = sessions.rotate(ctx.cookies[COOKIES.refresh]);
       const u = r && store.get("User", r.userId);
-      if (!r || !u || u.deletedAt) throw tokenError("badRefresh");
+      if (!r || !u || u.deletedAt) {
+        // The session cannot go on: the browser must stop counting as signed in.
+        ctx.setCookies.push(...clearedCookies(ctx.secure));
+        throw tokenError("badRefresh");
+      }
       ctx.setCookies.push(...sessionCookies(u, r, ctx.secure));
       return { token: r.access, user: u };
     },

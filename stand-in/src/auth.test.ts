@@ -78,18 +78,33 @@ describe("token errors", () => {
     expect((await gql(s.base, jar, REFRESH)).body.data.refreshToken.token).toBeTruthy();
     const again = await gql(s.base, stale, REFRESH);
     expect(again.body.errors[0]).toMatchObject({ message: "Invalid refresh token", path: ["refreshToken"] });
-    // The failure leaves the caller's cookies alone.
-    expect(stale.get("user")).toBe(jar.get("user"));
+    // The failed refresh clears the session cookies: the browser no longer counts as signed in.
+    const cleared = again.res.headers.getSetCookie();
+    expect(cleared.map((c) => c.split("=")[0]).sort()).toEqual(["access-token", "refresh-token", "user", "ws-access-token"]);
+    expect(cleared.every((c) => /Max-Age=0/.test(c))).toBe(true);
+    expect(stale.cookies.size).toBe(0);
   });
 
   it.each([
     ["no refresh cookie", (j: Jar) => j.cookies.delete("refresh-token")],
     ["an expired refresh credential", async () => void (await control(s.base, "expire", { kind: "refresh" }))],
-  ])("refuses a refresh with %s", async (_case, spoil) => {
+    ["a session revoked on the server", async () => void (await control(s.base, "revoke", {}))],
+  ])("refuses a refresh with %s and clears the session cookies", async (_case, spoil) => {
     const jar = await signedIn(s.base);
     await spoil(jar);
     const r = await gql(s.base, jar, REFRESH);
     expect(r.body.errors[0].message).toBe("Invalid refresh token");
+    expect(jar.get("user")).toBeUndefined();
+    expect(jar.get("ws-access-token")).toBeUndefined();
+  });
+
+  it("a session revoked on the server answers 'Token expired or invalid'; other users' sessions go on", async () => {
+    const demo = await signedIn(s.base);
+    const alex = await signedIn(s.base, "alex@tessarune.test");
+    const demoId = JSON.parse(decodeURIComponent(demo.get("user")!)).id;
+    expect(await control(s.base, "revoke", { user: demoId })).toMatchObject({ revoked: 2 });
+    expect((await gql(s.base, demo, GET_USER)).body.errors[0].message).toBe("Token expired or invalid");
+    expect((await gql(s.base, alex, GET_USER)).body.data.getUser.email).toBe("alex@tessarune.test");
   });
 
   it("answers 'Token expired or invalid' for a token it never issued", async () => {

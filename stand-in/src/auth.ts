@@ -65,6 +65,19 @@ export class Sessions {
     if (r) r.revoked = true;
   }
 
+  /** Test control: ends every live session of a user (or of everyone), as a server-side sign-out would. */
+  revokeAll(userId?: string): number {
+    let n = 0;
+    for (const m of [this.access, this.refresh]) {
+      for (const g of m.values()) {
+        if (g.revoked || (userId && g.userId !== userId)) continue;
+        g.revoked = true;
+        n++;
+      }
+    }
+    return n;
+  }
+
   /** Test control: makes live tokens expire now. */
   expire(kind: "access" | "refresh" | "both", userId?: string): number {
     let n = 0;

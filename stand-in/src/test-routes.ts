@@ -101,6 +101,9 @@ export function testRoutes(d: Deps) {
         if (!["access", "refresh", "both"].includes(kind)) return send(res, 400, { error: "kind is access, refresh or both" });
         return send(res, 200, { ok: true, expired: d.sessions.expire(kind, body.user) });
       }
+      case "POST /revoke":
+        // { user? }: the sessions of that user (or all) end on the server; the browser keeps its cookies.
+        return send(res, 200, { ok: true, revoked: d.sessions.revokeAll(body.user) });
       case "POST /signin": {
         // Signs a seeded user in without a password: sets the session cookies on the caller.
         const u = d.store.userByEmail(body.email ?? "");

@@ -32,3 +32,10 @@ export function readUserCookie(): CookieUser | null {
 
 /** The route guards' signed-in test: the `user` cookie exists. */
 export const isSignedIn = (): boolean => getCookie('user') !== null;
+
+/**
+ * A session the client can work with: a readable user and the socket token.
+ * The signed-out pages let only such a session past them, so a half-ended one
+ * cannot bounce between them and the workspace.
+ */
+export const hasUsableSession = (): boolean => readUserCookie() !== null && getCookie('ws-access-token') !== null;

@@ -37,7 +37,12 @@ function renderAt(url: string, onReady = vi.fn()) {
 }
 
 const where = () => screen.getByTestId('where');
-const signIn = () => (document.cookie = `user=${USER}; path=/`);
+const setCookie = (name: string, value: string | null) =>
+  (document.cookie = value === null ? `${name}=; expires=Thu, 01 Jan 1970 00:00:00 GMT; path=/` : `${name}=${value}; path=/`);
+const signIn = () => {
+  setCookie('user', USER);
+  setCookie('ws-access-token', 'tok');
+};
 const phone = () => vi.spyOn(navigator, 'userAgent', 'get').mockReturnValue('Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X)');
 
 // Compile the lazy screens once up front, so each test measures routing, not the compiler.
@@ -46,7 +51,8 @@ beforeAll(async () => {
 }, 60000);
 
 beforeEach(() => {
-  document.cookie = 'user=; expires=Thu, 01 Jan 1970 00:00:00 GMT; path=/';
+  setCookie('user', null);
+  setCookie('ws-access-token', null);
   useDashboardStore.setState({ modal: undefined, gallery: undefined });
 });
 afterEach(() => vi.restoreAllMocks());
@@ -71,6 +77,17 @@ describe('guards and redirects', () => {
     expect(await screen.findByTestId('dashboard')).toBeInTheDocument();
     expect(where()).toHaveTextContent('/overview?x=1');
     expect(where()).toHaveAttribute('data-nav', 'REPLACE');
+  });
+
+  it.each([
+    ['without the socket token', USER, null],
+    ['with a user cookie that does not parse', '%7Bnot-json', 'tok'],
+  ])('a session %s is not let past /signin', async (_case, user, token) => {
+    setCookie('user', user);
+    setCookie('ws-access-token', token);
+    renderAt('/signin?x=1');
+    expect(await screen.findByTestId('signin')).toBeInTheDocument();
+    expect(where()).toHaveTextContent('/signin?x=1');
   });
 
   it('signed in on a phone, /signin stays and / goes to /redirect', async () => {

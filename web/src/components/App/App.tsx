@@ -1,7 +1,7 @@
 import { Suspense, useEffect, type ReactNode } from 'react';
 import { Navigate, Route, Routes, useLocation } from 'react-router';
 import { getPageTitle, sendVirtualPageview } from '../../utils/analytics/page-views';
-import { isSignedIn, readUserCookie } from '../../utils/cookies';
+import { hasUsableSession, isSignedIn, readUserCookie } from '../../utils/cookies';
 import { isMobile } from '../../utils/platform';
 import { isDashboardRoute } from '../../utils/routes';
 import { ChunkErrorBoundary } from './ChunkErrorBoundary';
@@ -24,8 +24,9 @@ export function App({ onReady }: { onReady?: () => void }) {
     void sendVirtualPageview({ virtualPath: pathname, pageTitle: getPageTitle(pathname) }, readUserCookie());
   }, [pathname, onReady]);
 
-  // Signed-out pages: a signed-in desktop visitor goes into the workspace.
-  const signedOut = (screen: ReactNode) => (!signedIn || phone ? screen : <RedirectKeepingQuery to="/" />);
+  // Signed-out pages: a signed-in desktop visitor goes into the workspace, but
+  // only with a session it can use.
+  const signedOut = (screen: ReactNode) => (!hasUsableSession() || phone ? screen : <RedirectKeepingQuery to="/" />);
   // The dashboard's code is loaded during start-up, so its boundary shows nothing.
   const dashboard = (
     <Suspense fallback={null}>

@@ -3,10 +3,10 @@ import { getMainDefinition } from "@apollo/client/utilities";
 import type { Client } from "graphql-ws";
 import { OperationTypeNode } from "graphql";
 import { apiUrl } from "./config";
-import { createErrorLink } from "./error-rules";
+import { createErrorLink, isRefreshRefused } from "./error-rules";
 import { createCacheWithPersistence } from "./persistence";
 import { refreshSession } from "./refresh";
-import { goToSignin, isMeetingRoomPage } from "./session";
+import { endSession, isMeetingRoomPage } from "./session";
 import { showErrorToast } from "./toast";
 import { attachRecoveryListeners, createRetryController, createWsClient, createWsLink } from "./ws";
 
@@ -52,12 +52,19 @@ export async function createGraphqlClient(): Promise<GraphqlClient> {
   let client: ApolloClient | undefined;
   const onOpened = createConnectionCallback(() => client);
 
-  const wsClient = createWsClient({ controller: wsRetry, onOpened, refresh: refreshSession });
+  // The socket renews the session on its own; when the server refuses, the
+  // client gives up on the session as it does for a request.
+  const refreshForSocket = () =>
+    refreshSession().catch((error: unknown) => {
+      if (isRefreshRefused(error) && !isMeetingRoomPage()) endSession();
+      throw error;
+    });
+  const wsClient = createWsClient({ controller: wsRetry, onOpened, refresh: refreshForSocket });
 
   const errorLink = createErrorLink({
     refresh: refreshSession,
     toast: showErrorToast,
-    goToSignin,
+    endSession,
     isMeetingRoomPage: () => isMeetingRoomPage(),
   });
   // Subscriptions carry the operation's headers on unchanged.

@@ -85,7 +85,7 @@ function harness(script: Record<string, Answer[]>, refreshImpl?: () => Promise<v
   const deps = {
     refresh: createSharedRefresh(refreshCalls),
     toast: vi.fn(),
-    goToSignin: vi.fn(),
+    endSession: vi.fn(),
     isMeetingRoomPage: vi.fn(() => false),
   };
   const client = new ApolloClient({ link: createErrorLink(deps).concat(server), cache: new InMemoryCache() });
@@ -171,14 +171,14 @@ describe("error link", () => {
     );
     const { error } = await settle(client.query({ query: SPACES, fetchPolicy: "no-cache" }));
     expect(error?.message).toBe("Invalid refresh token");
-    expect(deps.goToSignin).toHaveBeenCalledTimes(1);
+    expect(deps.endSession).toHaveBeenCalledTimes(1);
   });
 
   it("other refresh failures reach the caller without a redirect", async () => {
     const { client, deps } = harness({ GetProjects: [fail("jwt expired", "getProjects")] }, () => Promise.reject(new Error("Failed to fetch")));
     const { error } = await settle(client.query({ query: SPACES, fetchPolicy: "no-cache" }));
     expect(error?.message).toBe("Failed to fetch");
-    expect(deps.goToSignin).not.toHaveBeenCalled();
+    expect(deps.endSession).not.toHaveBeenCalled();
   });
 
   it("a transient getMessages failure is issued again after 500 ms; a second failure reaches the caller silently", async () => {
@@ -210,13 +210,13 @@ describe("error link", () => {
   it("No access token goes to sign-in, except on meeting-room pages", async () => {
     const normal = harness({ GetProjects: [fail("No access token", "getProjects")] });
     await settle(normal.client.query({ query: SPACES, fetchPolicy: "no-cache" }));
-    expect(normal.deps.goToSignin).toHaveBeenCalledTimes(1);
+    expect(normal.deps.endSession).toHaveBeenCalledTimes(1);
     expect(normal.deps.toast).not.toHaveBeenCalled();
 
     const room = harness({ GetProjects: [fail("No access token", "getProjects")] });
     room.deps.isMeetingRoomPage.mockReturnValue(true);
     await settle(room.client.query({ query: SPACES, fetchPolicy: "no-cache" }));
-    expect(room.deps.goToSignin).not.toHaveBeenCalled();
+    expect(room.deps.endSession).not.toHaveBeenCalled();
     expect(room.deps.toast).not.toHaveBeenCalled();
   });
 

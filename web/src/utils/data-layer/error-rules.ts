@@ -32,7 +32,7 @@ export interface RuleContext {
 /**
  * What one GraphQL error asks for:
  * - `next`: skipped, look at the next error;
- * - `signin`: load the sign-in page, nothing more for this answer;
+ * - `signin`: give up on the session and load the sign-in page, nothing more for this answer;
  * - `refresh`: refresh the session and replay the operation;
  * - `retry`: replay the operation after a short wait;
  * - `stop`: already replayed; the answer reaches the caller untouched;
@@ -77,7 +77,8 @@ export function ruleForNetworkError(
 export interface ErrorRuleDeps {
   refresh: () => Promise<void>;
   toast: (message: string) => void;
-  goToSignin: () => void;
+  /** Gives up on the session and loads the sign-in page. */
+  endSession: () => void;
   isMeetingRoomPage: () => boolean;
   retryDelayMs?: number;
 }
@@ -89,6 +90,9 @@ function errorMessage(error: unknown): string {
   return String(error ?? "");
 }
 
+/** The server will not renew this session: the client gives up on it. */
+export const isRefreshRefused = (error: unknown): boolean => errorMessage(error).includes("Invalid refresh token");
+
 /** The first link of the chain: turns errors into a redirect, a replay, silence or a toast. */
 export function createErrorLink(deps: ErrorRuleDeps): ApolloLink {
   const retryDelayMs = deps.retryDelayMs ?? TRANSIENT_RETRY_MS;
@@ -98,7 +102,7 @@ export function createErrorLink(deps: ErrorRuleDeps): ApolloLink {
     const refreshThenReplay = (): Observable<Result> => {
       operation.setContext({ didRefresh: true });
       const refreshed = deps.refresh().catch((error: unknown) => {
-        if (errorMessage(error).includes("Invalid refresh token")) deps.goToSignin();
+        if (isRefreshRefused(error)) deps.endSession();
         // The caller receives the refresh failure.
         throw error;
       });
@@ -118,7 +122,7 @@ export function createErrorLink(deps: ErrorRuleDeps): ApolloLink {
             deps.toast(error.message ?? "");
             continue;
           case "signin":
-            deps.goToSignin();
+            deps.endSession();
             return of(result);
           case "stop":
             return of(result);
@@ -141,7 +145,7 @@ export function createErrorLink(deps: ErrorRuleDeps): ApolloLink {
           complete: () => observer.complete(),
           error: (error) => {
             const action = ruleForNetworkError(errorMessage(error), operation.getContext(), deps.isMeetingRoomPage());
-            if (action === "signin") deps.goToSignin();
+            if (action === "signin") deps.endSession();
             if (action !== "refresh") {
               observer.error(error);
               return;

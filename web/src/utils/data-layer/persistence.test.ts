@@ -215,6 +215,25 @@ describe("sign-out purge", () => {
   });
 });
 
+describe("another window ends the session", () => {
+  it("a copy is not written back once the cookies no longer name its session", async () => {
+    setUserCookie({ id: "u1", email: "a@x.io", team: "t1" });
+    const storage = new MemoryStorage();
+    storage.setItem(CACHE_VERSION_KEY, "5");
+    const cache = await createCacheWithPersistence({ storage, installed: true });
+    cache.writeQuery({ query: PROJECTS, data: { getProjects: [space("a")] } });
+    vi.advanceTimersByTime(1000);
+    expect(storage.getItem(KEY)).not.toBeNull();
+
+    // The other window signs out: the cookies go and every copy with them.
+    setUserCookie(null);
+    storage.removeItem(KEY);
+    cache.writeQuery({ query: PROJECTS, data: { getProjects: [space("b")] } });
+    vi.advanceTimersByTime(5000);
+    expect(storage.getItem(KEY)).toBeNull();
+  });
+});
+
 describe("persistedCacheKey", () => {
   it("keys by user and team, falling back to the host for the team", () => {
     expect(persistedCacheKey("a.example")).toBeNull();

@@ -52,7 +52,11 @@ export function attachPersister(
   cache: InMemoryCache,
   storage: Storage,
   key: string,
-  { debounceMs = PERSIST_DEBOUNCE_MS, maxSize = MAX_PERSISTED_SIZE } = {},
+  {
+    debounceMs = PERSIST_DEBOUNCE_MS,
+    maxSize = MAX_PERSISTED_SIZE,
+    stillSignedIn = () => true,
+  }: { debounceMs?: number; maxSize?: number; stillSignedIn?: () => boolean } = {},
 ): Persister {
   let timer: ReturnType<typeof setTimeout> | undefined;
   let stopped = false;
@@ -66,6 +70,12 @@ export function attachPersister(
       clearTimeout(timer);
       timer = undefined;
       if (stopped) return;
+      // Another window may have signed out or given up on the session since:
+      // its purge must not be undone from here.
+      if (!stillSignedIn()) {
+        persister.stop();
+        return;
+      }
       try {
         const text = JSON.stringify(cache.extract());
         if (text.length > maxSize) {
@@ -173,7 +183,9 @@ export async function createCacheWithPersistence(options: CacheOptions = {}): Pr
       purgePersistedCache(storage);
       return cache;
     }
-    persister = attachPersister(cache, storage, key);
+    // A copy keyed by the cookies is written only while they still name its session.
+    const stillSignedIn = options.key === undefined ? () => persistedCacheKey() === key : undefined;
+    persister = attachPersister(cache, storage, key, { stillSignedIn });
     if (storage.getItem(CACHE_VERSION_KEY) === CACHE_VERSION) {
       const p = persister;
       // After the first render, so a restore never delays start-up.

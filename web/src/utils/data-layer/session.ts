@@ -1,5 +1,22 @@
-/** Whole-page load of the sign-in page of this origin. */
-export function goToSignin(): void {
+import { purgePersistedCache } from "./persistence";
+
+/** The session cookies that scripts can read; what makes the page count as signed in. */
+const READABLE_SESSION_COOKIES = ["user", "ws-access-token"] as const;
+
+/**
+ * The client gives up on a session it can no longer use: nothing of it may
+ * count as signed in any more, or the sign-in page would send the browser
+ * straight back into the workspace. Its cached data goes with it. Then the
+ * whole page loads the sign-in page of this origin.
+ */
+let ended = false;
+
+export function endSession(): void {
+  // A request and the socket may both find out; the first one ends it.
+  if (ended) return;
+  ended = true;
+  for (const name of READABLE_SESSION_COOKIES) document.cookie = `${name}=; Max-Age=0; Path=/`;
+  purgePersistedCache();
   window.location.assign(`${window.location.origin}/signin`);
 }
 
