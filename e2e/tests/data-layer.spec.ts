@@ -58,6 +58,43 @@ test("two operations failing together share one refresh", async ({ page }) => {
   await expect(page.locator("#toasts li")).toHaveCount(0);
 });
 
+test("an expired answer that arrives after the refresh has finished replays without a second refresh", async ({ page }) => {
+  const { spaces, privat } = harness.standIn.seedInfo;
+  await openHarness(page);
+  const since = Date.now();
+  await harness.standIn.expire("access");
+  // The first of these answers "expired" only well after the others have had the session refreshed.
+  await harness.standIn.delay(1500, { operation: "GetMessages", times: 1 });
+  const lists = [{ project: spaces.engineering }, { project: spaces.marketing }, { project: spaces.personal }, { privat }];
+  const outcomes = (await page.evaluate((variables) => {
+    const h = (window as unknown as { harness: { run: (n: string, v: object) => Promise<{ error?: string }> } }).harness;
+    return Promise.all([h.run("GetProjects", {}), ...variables.map((v) => h.run("GetMessages", v))]);
+  }, lists)) as { error?: string }[];
+  expect(outcomes.map((o) => o.error)).toEqual([undefined, undefined, undefined, undefined, undefined]);
+
+  const log = await logOf(since);
+  expect(operations(log, "RefreshToken")).toHaveLength(1);
+  expect(operations(log, "GetMessages")).toHaveLength(8);
+});
+
+test("two pages of one browser whose token expires together make one refresh; the other waits and replays", async ({ page, context }) => {
+  await openHarness(page);
+  const other = await context.newPage();
+  await openHarness(other, false);
+  await expect(other.locator("#spaces li").first()).toBeVisible();
+  const since = Date.now();
+  await harness.standIn.expire("access");
+  // The refresh stays in flight long enough for the other page's request to fail too.
+  await harness.standIn.delay(1000, { operation: "RefreshToken", times: 1 });
+  const outcomes = (await Promise.all([run(page, "GetProjects"), run(other, "GetProjects")])) as { error?: string }[];
+  expect(outcomes.map((o) => o.error)).toEqual([undefined, undefined]);
+
+  const log = await logOf(since);
+  expect(operations(log, "RefreshToken")).toHaveLength(1);
+  expect(operations(log, "GetProjects")).toHaveLength(4);
+  for (const p of [page, other]) expect(new URL(p.url()).pathname).toBe("/");
+});
+
 test("No access token goes to /signin, except on meeting-room pages", async ({ page }) => {
   await openHarness(page);
   await page.evaluate(() => history.pushState(null, "", "/meetingroom/room-1"));

@@ -5,7 +5,7 @@ import { OperationTypeNode } from "graphql";
 import { apiUrl } from "./config";
 import { createErrorLink, isRefreshRefused } from "./error-rules";
 import { createCacheWithPersistence } from "./persistence";
-import { refreshSession } from "./refresh";
+import { refreshSession, sessionStamp } from "./refresh";
 import { endSession, isMeetingRoomPage } from "./session";
 import { showErrorToast } from "./toast";
 import { attachRecoveryListeners, createRetryController, createWsClient, createWsLink } from "./ws";
@@ -54,8 +54,8 @@ export async function createGraphqlClient(): Promise<GraphqlClient> {
 
   // The socket renews the session on its own; when the server refuses, the
   // client gives up on the session as it does for a request.
-  const refreshForSocket = () =>
-    refreshSession().catch((error: unknown) => {
+  const refreshForSocket = (sentWith?: string | null) =>
+    refreshSession(sentWith).catch((error: unknown) => {
       if (isRefreshRefused(error) && !isMeetingRoomPage()) endSession();
       throw error;
     });
@@ -63,6 +63,7 @@ export async function createGraphqlClient(): Promise<GraphqlClient> {
 
   const errorLink = createErrorLink({
     refresh: refreshSession,
+    stamp: sessionStamp,
     toast: showErrorToast,
     endSession,
     isMeetingRoomPage: () => isMeetingRoomPage(),

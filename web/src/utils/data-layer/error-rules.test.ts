@@ -59,7 +59,13 @@ describe("rule for one GraphQL error", () => {
 // A scripted server: each operation name answers from its own queue; the last answer repeats.
 type Answer = { data?: unknown; errors?: { message: string; path?: string[] }[] } | Error;
 
-function harness(script: Record<string, Answer[]>, refreshImpl?: () => Promise<void>) {
+// `hold` keeps the first answer to an operation back until its promise settles;
+// `stamp` is what requests carry (see sessionStamp).
+function harness(
+  script: Record<string, Answer[]>,
+  refreshImpl?: () => Promise<void>,
+  { hold = {}, stamp }: { hold?: Record<string, Promise<void>>; stamp?: () => string | null } = {},
+) {
   const calls: { name: string; at: number }[] = [];
   const served: Record<string, number> = {};
   const server = new ApolloLink(
@@ -71,19 +77,23 @@ function harness(script: Record<string, Answer[]>, refreshImpl?: () => Promise<v
         const i = served[name] ?? 0;
         served[name] = i + 1;
         const answer = queue[Math.min(i, queue.length - 1)];
-        // Answer asynchronously, as a server would.
-        setTimeout(() => {
+        const answerNow = () => {
           if (answer instanceof Error) observer.error(answer);
           else {
             observer.next(answer as ApolloLink.Result);
             observer.complete();
           }
-        }, 0);
+        };
+        // Answer asynchronously, as a server would.
+        const held = i === 0 ? hold[name] : undefined;
+        if (held) void held.then(answerNow);
+        else setTimeout(answerNow, 0);
       }),
   );
   const refreshCalls = vi.fn(refreshImpl ?? (() => new Promise<void>((resolve) => setTimeout(resolve, 10))));
   const deps = {
-    refresh: createSharedRefresh(refreshCalls),
+    refresh: createSharedRefresh(refreshCalls, stamp ? { stamp } : {}),
+    stamp,
     toast: vi.fn(),
     endSession: vi.fn(),
     isMeetingRoomPage: vi.fn(() => false),
@@ -163,6 +173,53 @@ describe("error link", () => {
     expect(refreshCalls).toHaveBeenCalledTimes(1);
     expect(calls.filter((c) => c.name === "GetProjects")).toHaveLength(2);
     expect(calls.filter((c) => c.name === "GetUser")).toHaveLength(2);
+  });
+
+  it("an expired answer that arrives just after a refresh finished replays with the new token, without a second refresh", async () => {
+    let token = "old";
+    let release!: () => void;
+    const held = new Promise<void>((resolve) => (release = resolve));
+    const { client, calls, refreshCalls } = harness(
+      {
+        GetProjects: [fail("jwt expired", "getProjects"), ok("getProjects")],
+        GetUser: [fail("jwt expired", "getUser"), { data: { getUser: { __typename: "User", id: "u1" } } }],
+      },
+      async () => {
+        token = "new";
+      },
+      { hold: { GetUser: held }, stamp: () => token },
+    );
+    const both = Promise.all([
+      client.query({ query: SPACES, fetchPolicy: "no-cache" }),
+      client.query({ query: USER, fetchPolicy: "no-cache" }),
+    ]);
+    // GetProjects expires, refreshes and replays while GetUser's answer is still on its way.
+    await vi.advanceTimersByTimeAsync(100);
+    expect(refreshCalls).toHaveBeenCalledTimes(1);
+    expect(calls.map((c) => c.name)).toEqual(["GetProjects", "GetUser", "GetProjects"]);
+
+    release();
+    const { value, error } = await settle(both);
+    expect(error).toBeUndefined();
+    expect(value?.[1].data).toEqual({ getUser: { __typename: "User", id: "u1" } });
+    expect(refreshCalls).toHaveBeenCalledTimes(1);
+    expect(calls.filter((c) => c.name === "GetUser")).toHaveLength(2);
+  });
+
+  it("a request sent after the last refresh that expires again refreshes again", async () => {
+    let token = "t0";
+    let n = 0;
+    const { client, refreshCalls } = harness(
+      { GetProjects: [fail("jwt expired", "getProjects"), ok("getProjects"), fail("jwt expired", "getProjects"), ok("getProjects")] },
+      async () => {
+        token = `t${++n}`;
+      },
+      { stamp: () => token },
+    );
+    await settle(client.query({ query: SPACES, fetchPolicy: "no-cache" }));
+    const { error } = await settle(client.query({ query: SPACES, fetchPolicy: "no-cache" }));
+    expect(error).toBeUndefined();
+    expect(refreshCalls).toHaveBeenCalledTimes(2);
   });
 
   it("a refresh refused as invalid sends the page to sign-in and the caller gets the refresh failure", async () => {
@@ -254,6 +311,29 @@ describe("shared refresh", () => {
     await Promise.all([a, b]);
     void shared();
     expect(refresh).toHaveBeenCalledTimes(2);
+  });
+
+  it("pages that share a lock and the cookies make one refresh; the one that waited replays without its own", async () => {
+    // Two pages of one browser profile: one cookie jar, one lock.
+    let token = "old";
+    let queue = Promise.resolve();
+    const lock = (task: () => Promise<void>) => {
+      const run = queue.then(task);
+      queue = run.catch(() => undefined);
+      return run;
+    };
+    const renew = vi.fn(async () => {
+      await Promise.resolve();
+      token = "new";
+    });
+    const pageA = createSharedRefresh(renew, { stamp: () => token, lock });
+    const pageB = createSharedRefresh(renew, { stamp: () => token, lock });
+    await Promise.all([pageA("old"), pageB("old")]);
+    expect(renew).toHaveBeenCalledTimes(1);
+    expect(token).toBe("new");
+    // A page whose request was sent after the renewal still refreshes when it expires.
+    await pageB("new");
+    expect(renew).toHaveBeenCalledTimes(2);
   });
 
   it("hands a failure to every waiting caller and does not stay stuck on it", async () => {

@@ -75,7 +75,10 @@ export function ruleForNetworkError(
 }
 
 export interface ErrorRuleDeps {
-  refresh: () => Promise<void>;
+  /** Renews the session unless it was renewed since the request carried `sentWith`. */
+  refresh: (sentWith?: string | null) => Promise<void>;
+  /** What a request carries when it is sent (see `sessionStamp`). */
+  stamp?: () => string | null;
   toast: (message: string) => void;
   /** Gives up on the session and loads the sign-in page. */
   endSession: () => void;
@@ -99,9 +102,12 @@ export function createErrorLink(deps: ErrorRuleDeps): ApolloLink {
 
   // Replays run through these same rules again, with the flags now set.
   const run = (operation: ApolloLink.Operation, forward: ApolloLink.ForwardFunction): Observable<Result> => {
+    // What the request carried, so a renewal that finished meanwhile is not made twice.
+    let sentWith: string | null | undefined;
+
     const refreshThenReplay = (): Observable<Result> => {
       operation.setContext({ didRefresh: true });
-      const refreshed = deps.refresh().catch((error: unknown) => {
+      const refreshed = deps.refresh(sentWith).catch((error: unknown) => {
         if (isRefreshRefused(error)) deps.endSession();
         // The caller receives the refresh failure.
         throw error;
@@ -138,6 +144,7 @@ export function createErrorLink(deps: ErrorRuleDeps): ApolloLink {
 
     return new Observable<Result>((observer) => {
       let inner: { unsubscribe(): void } | undefined;
+      sentWith = deps.stamp?.();
       const sub = forward(operation)
         .pipe(mergeMap(handleResult))
         .subscribe({

@@ -209,13 +209,14 @@ describe("WebSocket client", () => {
       if (auth === "Bearer new") socket.reply({ type: "connection_ack" });
       else socket.close(4403, "Forbidden");
     };
-    const refresh = vi.fn(async () => {
+    const refresh = vi.fn(async (_sentWith?: string | null) => {
       setCookie("ws-access-token", "new");
     });
     const { subscribe, client, opened } = start(refresh);
     subscribe();
     await vi.advanceTimersByTimeAsync(3000);
-    expect(refresh).toHaveBeenCalledTimes(1);
+    // With the token the refused connection presented, so a renewal made meanwhile is not repeated.
+    expect(refresh.mock.calls).toEqual([["old"]]);
     expect(FakeSocket.instances).toHaveLength(2);
     expect(FakeSocket.instances[1].sent[0]).toMatchObject({ payload: { authorization: "Bearer new" } });
     expect(FakeSocket.instances[1].sent.some((m) => m.type === "subscribe")).toBe(true);

@@ -100,19 +100,24 @@ export interface WsOptions {
   url?: string;
   controller: RetryController;
   onOpened: () => void;
-  /** Refreshes the session after a refusal for the token. */
-  refresh: () => Promise<void>;
+  /** Refreshes the session after a refusal for the token, unless it was renewed since the socket presented `sentWith`. */
+  refresh: (sentWith?: string | null) => Promise<void>;
   webSocketImpl?: unknown;
 }
 
 export function createWsClient({ url = wsUrl(), controller, onOpened, refresh, webSocketImpl }: WsOptions): Client {
+  // The token the last connection presented.
+  let presented: string | null = null;
   return createClient({
     url,
     lazy: true,
     lazyCloseTimeout: 0,
     keepAlive: KEEP_ALIVE_MS,
     retryAttempts: Infinity,
-    connectionParams,
+    connectionParams: () => {
+      presented = getCookie("ws-access-token");
+      return connectionParams();
+    },
     shouldRetry: () => getCookie("ws-access-token") !== null,
     retryWait: (attempt) => controller.retryWait(attempt),
     webSocketImpl,
@@ -124,7 +129,7 @@ export function createWsClient({ url = wsUrl(), controller, onOpened, refresh, w
         // back-off still spaces the attempts if the server keeps refusing.
         const code = (event as { code?: number } | undefined)?.code;
         if (code === FORBIDDEN_CLOSE_CODE && getCookie("ws-access-token") !== null) {
-          controller.holdFor(refresh());
+          controller.holdFor(refresh(presented));
         }
       },
     },
