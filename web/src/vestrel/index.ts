@@ -30,7 +30,7 @@ export { Avatar, type AvatarProps } from "./components/Avatar";
 export { Input, FullInput, type InputProps, type FullInputProps } from "./components/Input";
 export { Checkbox, type CheckboxProps } from "./components/Checkbox";
 export { Switch, type SwitchProps } from "./components/Switch";
-export { SelectLanguage, LanguageSaverContext, LANGUAGE_OPTIONS, type LanguageCode } from "./components/SelectLanguage";
+export { SelectLanguage, LANGUAGE_OPTIONS, type LanguageCode } from "./components/SelectLanguage";
 export { ImageUpdate, type ImageUpdateProps } from "./components/ImageUpdate";
 export { Dialog } from "./components/Dialog";
 export { DropdownMenu } from "./components/DropdownMenu";

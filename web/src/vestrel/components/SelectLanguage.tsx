@@ -1,5 +1,6 @@
-import { createContext, useContext } from "react";
 import { useTranslation } from "react-i18next";
+import { useUserLanguage } from "../../hooks/users/use-user-language";
+import { readUserCookie } from "../../utils/cookies";
 import { DropdownMenu } from "./DropdownMenu";
 import { Icon } from "./Icons/Icon";
 import { qvChrevronDown } from "./Icons/custom/chevron-down";
@@ -20,19 +21,16 @@ export const LANGUAGE_OPTIONS = [
 
 export type LanguageCode = (typeof LANGUAGE_OPTIONS)[number]["code"];
 
-/**
- * Saves the chosen language for the signed-in user (the user-language mutation).
- * Provided by the account feature, which owns that mutation; without it the choice is local only.
- */
-export const LanguageSaverContext = createContext<(code: LanguageCode) => void>(() => {});
-
+/** The interface language, saved for the signed-in user as the choice is made. */
 export function SelectLanguage() {
   const { i18n } = useTranslation();
-  const save = useContext(LanguageSaverContext);
+  const { ediUserLanguage } = useUserLanguage();
   const current = LANGUAGE_OPTIONS.find((l) => l.code === i18n.language) ?? LANGUAGE_OPTIONS[0];
 
   const choose = (code: LanguageCode) => {
-    save(code);
+    // Saved for the signed-in user; a failed save is reported by the data layer's error rules.
+    const user = readUserCookie();
+    if (user?.id) void ediUserLanguage({ variables: { id: user.id, language: code, type: "profile" } }).catch(() => undefined);
     // The interface switches at once, without waiting for the server.
     void i18n.changeLanguage(code);
   };
