@@ -15,10 +15,12 @@ export function pageShellTags(env: Record<string, string | undefined>): HtmlTagD
   const affiliateScript = env.VITE_AFFILIATE_SCRIPT_URL ?? '';
   const affiliateCustomer = env.VITE_AFFILIATE_CUSTOMER_ID ?? '';
   if (affiliateScript && affiliateCustomer) {
-    // Calls made before the tracker has loaded wait on gr.q.
+    // Calls made before the tracker has loaded wait on gr.q. The tracker itself loads once the page's own
+    // code has run, which first takes a phone hand-off token out of the address.
     const body =
       '(function(w,d,s,u,c){w.gr=w.gr||function(){(w.gr.q=w.gr.q||[]).push(arguments)};w.gr.ce=60;' +
-      'var t=d.createElement(s);t.async=1;t.src=u;var f=d.getElementsByTagName(s)[0];f.parentNode.insertBefore(t,f);' +
+      'function l(){var t=d.createElement(s);t.async=1;t.src=u;var f=d.getElementsByTagName(s)[0];f.parentNode.insertBefore(t,f)}' +
+      'd.readyState==="loading"?d.addEventListener("DOMContentLoaded",l):l();' +
       'w.gr("initCustomer",c)})(window,document,"script",' +
       JSON.stringify(affiliateScript) + ',' + JSON.stringify(affiliateCustomer) + ');';
     tags.push({ tag: 'script', children: body, injectTo: 'body' });

@@ -155,6 +155,18 @@ describe('outside services are off while their setting is empty', () => {
     expect(gr).toHaveBeenLastCalledWith('track', 'pageview');
   });
 
+  it('the affiliate tracker loads only after the page’s own code, which takes a hand-off token out of the address', () => {
+    const tags = pageShellTags({ VITE_AFFILIATE_SCRIPT_URL: 'https://t.example.test/gr.js', VITE_AFFILIATE_CUSTOMER_ID: 'c-1' });
+    document.head.appendChild(document.createElement('script'));
+    vi.spyOn(document, 'readyState', 'get').mockReturnValue('loading');
+    new Function(String(tags[0].children))();
+    const tracker = () => document.querySelector('script[src="https://t.example.test/gr.js"]');
+    expect(tracker()).toBeNull();
+    expect(Array.from((window as unknown as { gr: { q: unknown[][] } }).gr.q[0])).toEqual(['initCustomer', 'c-1']);
+    document.dispatchEvent(new Event('DOMContentLoaded'));
+    expect(tracker()).not.toBeNull();
+  });
+
   it('feature flags run offline: no network traffic and no replay', async () => {
     production();
     vi.stubEnv('VITE_STATSIG_CLIENT_KEY', '');
