@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, renderHook, waitFor } from '@testing-library/react';
 
 const statsig = vi.hoisted(() => ({ logEvent: vi.fn(), updateUserSync: vi.fn() }));
@@ -8,35 +8,20 @@ vi.mock('../../utils/analytics/statsig', async (importOriginal) => ({
 }));
 
 import { useDashboardStore } from '../../components/stores/dashboard-state';
-import { SHOW_TOAST_EVENT, type DialogParams, type ToastParams } from '../../vestrel/service/dialog-context';
+import type { DialogParams } from '../../vestrel/service/dialog-context';
 import { registerDialogService } from '../../vestrel/service/global-service';
 import { BRAIN_USER_ID } from '../users/brain-user';
 import { resetInitializeUserForTests, useInitializeUser } from '../users/use-initialize-user';
-import { ALEX, fakeServer, fullUser, ME, SEED_TEAM, signIn, signOut, team, user, wrapper } from '../users/workspace-fixture';
-import { teamPage } from './team-host';
+import { ALEX, fakeServer, fullUser, ME, SEED_TEAM, team, user, watchSignedInPage, wrapper } from '../users/workspace-fixture';
 import { useConfigureWorkspace } from './use-configure-workspace';
 import { useTeam } from './use-team';
 import { useTeamCurrent } from './use-team-current';
 
 const OTHER = '5eed00000000000000000002';
-const toasts: ToastParams[] = [];
-const onToast = (e: Event) => toasts.push((e as CustomEvent<ToastParams>).detail);
-
-let assign: ReturnType<typeof vi.spyOn>;
+const page = watchSignedInPage();
 beforeEach(() => {
-  signIn();
   statsig.logEvent.mockClear();
   statsig.updateUserSync.mockClear();
-  toasts.length = 0;
-  window.addEventListener(SHOW_TOAST_EVENT, onToast);
-  assign = vi.spyOn(teamPage, 'assign').mockImplementation(() => undefined);
-  useDashboardStore.getState().setModal();
-});
-afterEach(() => {
-  signOut();
-  window.removeEventListener(SHOW_TOAST_EVENT, onToast);
-  vi.restoreAllMocks();
-  vi.unstubAllEnvs();
 });
 
 function teamsServer(teams: ReturnType<typeof team>[], overrides: Record<string, (v: Record<string, unknown>) => unknown> = {}) {
@@ -87,7 +72,7 @@ describe('team hook', () => {
     await act(() => result.current.changeTeam(second));
     expect(server.calls.find((c) => c.operation === 'UpdateTeam')?.variables).toEqual({ team: OTHER, user: ME });
     // jsdom's page is a development origin: the team's host is the page's own.
-    expect(assign).toHaveBeenCalledWith(`${window.location.origin}/overview/tasks?x=1`);
+    expect(page.assign).toHaveBeenCalledWith(`${window.location.origin}/overview/tasks?x=1`);
     await waitFor(() => expect(statsig.logEvent).toHaveBeenCalledWith('team_updated', undefined, expect.objectContaining({ team: OTHER, user: ME })));
     expect(statsig.updateUserSync.mock.lastCall?.[0].custom).toMatchObject({ teamId: OTHER, teamsCount: 2 });
   });
@@ -97,15 +82,15 @@ describe('team hook', () => {
     const server = teamsServer([demo, evil]);
     const { result } = await ready(server);
     await act(() => result.current.changeTeam(evil));
-    expect(assign).not.toHaveBeenCalled();
-    expect(toasts).toContainEqual(expect.objectContaining({ variant: 'error', description: "This team's address is not valid, so it cannot be opened." }));
+    expect(page.assign).not.toHaveBeenCalled();
+    expect(page.toasts).toContainEqual(expect.objectContaining({ variant: 'error', description: "This team's address is not valid, so it cannot be opened." }));
   });
 
   it('a failed change stays where it was', async () => {
     const server = teamsServer([demo, second], { updateTeam: () => new Error('Forbidden') });
     const { result } = await ready(server);
     await act(() => result.current.changeTeam(second));
-    expect(assign).not.toHaveBeenCalled();
+    expect(page.assign).not.toHaveBeenCalled();
     expect(result.current.team.name).toBe('Demo');
   });
 
@@ -114,11 +99,11 @@ describe('team hook', () => {
     const { result } = await ready(server, '/overview?tab=1');
     await act(() => result.current.handleSubmit('Renamed', 'app'));
     expect(server.calls.filter((c) => c.operation === 'UpdateTeam').at(-1)?.variables).toEqual({ team: SEED_TEAM, name: 'Renamed', url: 'app' });
-    expect(assign).not.toHaveBeenCalled();
+    expect(page.assign).not.toHaveBeenCalled();
     await waitFor(() => expect(result.current.team.name).toBe('Renamed'));
     await act(() => result.current.handleSubmit('Renamed', 'acme'));
     expect(server.calls.filter((c) => c.operation === 'UpdateTeam').at(-1)?.variables).toEqual({ team: SEED_TEAM, name: 'Renamed', url: 'acme', user: ME });
-    expect(assign).toHaveBeenCalledWith(`${window.location.origin}/overview?tab=1`);
+    expect(page.assign).toHaveBeenCalledWith(`${window.location.origin}/overview?tab=1`);
   });
 
   it("creates a team from the dialog, lists it at once with the default logo, then loads the new team's overview in full", async () => {
@@ -142,11 +127,11 @@ describe('team hook', () => {
       await waitFor(() => expect(result.current.teams?.map((t) => t.name)).toEqual(['Demo', 'Fresh']));
       expect(result.current.teams?.[1]).toMatchObject({ id: expect.stringMatching(/^temp-team-/), logo: 'https://files.example.test/team.png' });
       // Nothing loads before the server has switched teams.
-      expect(assign).not.toHaveBeenCalled();
+      expect(page.assign).not.toHaveBeenCalled();
       gate.release();
-      await waitFor(() => expect(assign).toHaveBeenCalledTimes(1));
+      await waitFor(() => expect(page.assign).toHaveBeenCalledTimes(1));
       // jsdom's page is a development origin: the new team's host is the page's own.
-      expect(assign).toHaveBeenCalledWith(`${window.location.origin}/overview`);
+      expect(page.assign).toHaveBeenCalledWith(`${window.location.origin}/overview`);
       expect(server.location.pathname).toBe('/5eed00000000000000000020/docs');
       expect(result.current.teams?.map((t) => t.id)).toEqual([SEED_TEAM, created.id]);
       expect(server.calls.find((c) => c.operation === 'SetTeam')?.variables).toEqual({ name: 'Fresh' });
@@ -166,7 +151,7 @@ describe('team hook', () => {
       act(() => opened[0].primaryButton.onClick?.({ primaryValue: 'Fresh', secondaryValue: '' }));
       await waitFor(() => expect(server.calls.some((c) => c.operation === 'SetTeam')).toBe(true));
       await waitFor(() => expect(result.current.teams?.map((t) => t.name)).toEqual(['Demo']));
-      expect(assign).not.toHaveBeenCalled();
+      expect(page.assign).not.toHaveBeenCalled();
     } finally {
       registerDialogService(null);
     }
@@ -177,7 +162,7 @@ describe('team hook', () => {
     const { result } = await ready(server);
     await act(() => result.current.handleLeave());
     expect(server.calls.some((c) => c.operation === 'LeaveTeam')).toBe(false);
-    expect(toasts).toEqual([{ variant: 'warning', title: 'Team', description: 'This is your last Team. You cannot leave your last team.' }]);
+    expect(page.toasts).toEqual([{ variant: 'warning', title: 'Team', description: 'This is your last Team. You cannot leave your last team.' }]);
   });
 
   it("leaving one of several teams takes it off the list, then loads the overview in full", async () => {
@@ -185,10 +170,10 @@ describe('team hook', () => {
     const { result } = await ready(server, `/${'5eed00000000000000000020'}/docs`);
     await act(() => result.current.handleLeave());
     expect(server.calls.find((c) => c.operation === 'LeaveTeam')?.variables).toEqual({ team: SEED_TEAM });
-    expect(assign).toHaveBeenCalledTimes(1);
-    expect(assign).toHaveBeenCalledWith(`${window.location.origin}/overview`);
+    expect(page.assign).toHaveBeenCalledTimes(1);
+    expect(page.assign).toHaveBeenCalledWith(`${window.location.origin}/overview`);
     await waitFor(() => expect(result.current.teams?.map((t) => t.id)).toEqual([OTHER]));
-    expect(toasts).toEqual([{ variant: 'success', title: 'Team', description: 'You have successfully left the team' }]);
+    expect(page.toasts).toEqual([{ variant: 'success', title: 'Team', description: 'You have successfully left the team' }]);
     await waitFor(() => expect(statsig.logEvent).toHaveBeenCalledWith('team_left', undefined, { path: expect.any(String) }));
   });
 
@@ -196,9 +181,9 @@ describe('team hook', () => {
     const server = teamsServer([demo, second], { leaveTeam: () => new Error('Wrong team') });
     const { result } = await ready(server);
     await act(() => result.current.handleLeave());
-    expect(assign).not.toHaveBeenCalled();
+    expect(page.assign).not.toHaveBeenCalled();
     await waitFor(() => expect(result.current.teams?.map((t) => t.id)).toEqual([SEED_TEAM, OTHER]));
-    expect(toasts.some((t) => t.variant === 'success')).toBe(false);
+    expect(page.toasts.some((t) => t.variant === 'success')).toBe(false);
   });
 });
 

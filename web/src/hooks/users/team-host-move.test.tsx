@@ -1,31 +1,13 @@
 // @vitest-environment-options {"url": "https://app.tessarune.example/overview"}
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { renderHook, waitFor } from '@testing-library/react';
 import { useDashboardStore } from '../../components/stores/dashboard-state';
-import { SHOW_TOAST_EVENT, type ToastParams } from '../../vestrel/service/dialog-context';
-import { teamPage } from '../teams/team-host';
 import { resetInitializeUserForTests, useInitializeUser } from './use-initialize-user';
-import { ALEX, fakeServer, fullUser, ME, SEED_TEAM, signIn, signOut, team, user, wrapper } from './workspace-fixture';
+import { ALEX, fakeServer, fullUser, ME, SEED_TEAM, team, user, watchSignedInPage, wrapper } from './workspace-fixture';
 
 // The page is served from a product host here, not from a development origin.
-const toasts: ToastParams[] = [];
-const onToast = (e: Event) => toasts.push((e as CustomEvent<ToastParams>).detail);
-let assign: ReturnType<typeof vi.spyOn>;
-
-beforeEach(() => {
-  resetInitializeUserForTests();
-  signIn();
-  toasts.length = 0;
-  window.addEventListener(SHOW_TOAST_EVENT, onToast);
-  assign = vi.spyOn(teamPage, 'assign').mockImplementation(() => undefined);
-  useDashboardStore.getState().setModal();
-});
-afterEach(() => {
-  signOut();
-  window.removeEventListener(SHOW_TOAST_EVENT, onToast);
-  vi.restoreAllMocks();
-  vi.unstubAllEnvs();
-});
+const page = watchSignedInPage();
+beforeEach(() => resetInitializeUserForTests());
 
 async function firstDashboardLoad(teamUrl: string | null, route = '/overview') {
   // The welcome dialog opening shows the once-per-page steps have run with the user and the team.
@@ -54,8 +36,8 @@ describe('arriving on a host', () => {
   ])('%s', async (_label, domain, teamUrl, route, target) => {
     vi.stubEnv('VITE_WEB_DOMAIN', domain);
     await firstDashboardLoad(teamUrl, route);
-    if (target) expect(assign).toHaveBeenCalledWith(target);
-    expect(assign).toHaveBeenCalledTimes(target ? 1 : 0);
-    expect(toasts).toEqual([]);
+    if (target) expect(page.assign).toHaveBeenCalledWith(target);
+    expect(page.assign).toHaveBeenCalledTimes(target ? 1 : 0);
+    expect(page.toasts).toEqual([]);
   });
 });

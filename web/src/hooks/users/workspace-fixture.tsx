@@ -6,7 +6,11 @@ import { ApolloProvider } from '@apollo/client/react';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
 import { Observable } from 'rxjs';
 import { getMainDefinition } from '@apollo/client/utilities';
+import { afterEach, beforeEach, vi, type MockInstance } from 'vitest';
+import { useDashboardStore } from '../../components/stores/dashboard-state';
 import { createCache } from '../../utils/data-layer/persistence';
+import { SHOW_TOAST_EVENT, type ToastParams } from '../../vestrel/service/dialog-context';
+import { teamPage } from '../teams/team-host';
 
 export type Handler = (variables: Record<string, unknown>) => unknown;
 
@@ -105,6 +109,29 @@ export function signIn(id = ME): void {
 
 export function signOut(): void {
   document.cookie = 'user=; expires=Thu, 01 Jan 1970 00:00:00 GMT; path=/';
+}
+
+/**
+ * For each test of the calling file: signed in, no dialog open, the toasts
+ * shown collected and full page loads stubbed (`assign` records them).
+ */
+export function watchSignedInPage() {
+  const page = { toasts: [] as ToastParams[], assign: undefined as unknown as MockInstance<(url: string) => void> };
+  const onToast = (e: Event) => page.toasts.push((e as CustomEvent<ToastParams>).detail);
+  beforeEach(() => {
+    signIn();
+    page.toasts.length = 0;
+    window.addEventListener(SHOW_TOAST_EVENT, onToast);
+    page.assign = vi.spyOn(teamPage, 'assign').mockImplementation(() => undefined);
+    useDashboardStore.getState().setModal();
+  });
+  afterEach(() => {
+    signOut();
+    window.removeEventListener(SHOW_TOAST_EVENT, onToast);
+    vi.restoreAllMocks();
+    vi.unstubAllEnvs();
+  });
+  return page;
 }
 
 /** A client whose server answers root fields from `handlers` (an Error answers as a GraphQL error). */
