@@ -8,6 +8,7 @@ vi.mock('../../utils/analytics/statsig', async (importOriginal) => ({
 }));
 
 import { useCelebration } from '../../components/stores/celebration-state';
+import { useTaskBoardStore } from '../../components/stores/task-board-state';
 import { findTaskInCache } from '../../utils/cache-update';
 import type { DialogParams, ToastParams } from '../../vestrel';
 import { registerDialogService } from '../../vestrel/service/global-service';
@@ -165,6 +166,21 @@ describe('update', () => {
     await act(() => result.current.updateTask({ variables: { id: 't1', stateProject: completed.id } }));
     await act(() => result.current.updateTask({ variables: { id: 't1', priority: 2 } }));
     expect(celebrate).not.toHaveBeenCalled();
+  });
+
+  it("the board's own state list decides the finishing column when it holds the target", async () => {
+    const backlog = state('b1', 'Backlog', 1);
+    const shipped = state('b2', 'Shipped', 2, 132);
+    // The task's space has no cached state list; the board shows the states of another.
+    const server = board([task('t1', 'Elsewhere', TODO, { project: { __typename: 'Project', id: 'elsewhere' } })], {}, [...STATES, backlog, shipped]);
+    const result = await hooks(server);
+    useTaskBoardStore.setState({ sectionStates: [backlog, shipped] as never });
+    try {
+      await act(() => result.current.updateTask({ variables: { id: 't1', stateProject: shipped.id } }));
+    } finally {
+      useTaskBoardStore.setState({ sectionStates: [] });
+    }
+    expect(celebrate).toHaveBeenCalledTimes(1);
   });
 
   it('a cleared due date is sent as null; fields left undefined are not sent', async () => {

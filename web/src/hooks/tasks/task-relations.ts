@@ -10,6 +10,7 @@ import {
   findUserInCache,
 } from '../../utils/cache-update';
 import { isDoneName, resolveDoneState } from '../../utils/helpers/task-states';
+import { useTaskBoardStore } from '../../components/stores/task-board-state';
 
 type Rec = Record<string, any>;
 
@@ -33,32 +34,23 @@ export function cachedStates(client: ApolloClient, project: string | null | unde
 }
 
 /**
- * The finishing column for a task moving to `targetId`: the board's own column list when it holds the
+ * The finishing column for a task moving to `targetId`: the board's own state list when it holds the
  * target, else the cached states of the task's space; nothing when neither is known.
  */
-export function findDoneState(
-  client: ApolloClient,
-  task: Rec | null | undefined,
-  targetId: string,
-  boardStates?: readonly StateProject[],
-): StateProject | undefined {
-  if (boardStates?.some((s) => s.id === targetId)) return resolveDoneState(boardStates);
+export function findDoneState(client: ApolloClient, task: Rec | null | undefined, targetId: string): StateProject | undefined {
+  const boardStates = useTaskBoardStore.getState().sectionStates;
+  if (boardStates.some((s) => s.id === targetId)) return resolveDoneState(boardStates);
   const space = task?.project?.id ?? task?.project;
   return resolveDoneState(cachedStates(client, typeof space === 'string' ? space : undefined));
 }
 
 /** Whether an update moves the task into its space's finishing column. */
-export function isBecomingCompleted(
-  client: ApolloClient,
-  task: Rec | null | undefined,
-  stateProject: string | null | undefined,
-  boardStates?: readonly StateProject[],
-): boolean {
+export function isBecomingCompleted(client: ApolloClient, task: Rec | null | undefined, stateProject: string | null | undefined): boolean {
   if (!stateProject) return false;
   if (task?.stateProject?.id === stateProject) return false;
-  const target = findStateProjectInCache(client, stateProject) ?? boardStates?.find((s) => s.id === stateProject);
+  const target = findStateProjectInCache(client, stateProject) ?? useTaskBoardStore.getState().sectionStates.find((s) => s.id === stateProject);
   if (isDoneName(target?.value)) return !isDoneName(task?.stateProject?.value);
-  return findDoneState(client, task, stateProject, boardStates)?.id === stateProject;
+  return findDoneState(client, task, stateProject)?.id === stateProject;
 }
 
 /** The variables of a new task with its relations as cached records, for its optimistic answer. */
@@ -81,7 +73,7 @@ export function resolveNewTask(client: ApolloClient, v: Rec): Rec {
  * The variables of an update with its relations as cached records, over the cached task: people sorted by
  * id; state, list, tags and space resolved, the last two falling back to the cached task's.
  */
-export function resolveTaskEdit(client: ApolloClient, v: Rec, cached: Rec, boardStates?: readonly StateProject[]): Rec {
+export function resolveTaskEdit(client: ApolloClient, v: Rec, cached: Rec): Rec {
   const out: Rec = { ...v };
   if (Array.isArray(v.users)) out.users = v.users.map((id: string) => cachedUser(client, id) ?? ref('User', id)).sort(byId);
   else if (Array.isArray(cached.users)) out.users = [...cached.users].sort(byId);
@@ -91,7 +83,7 @@ export function resolveTaskEdit(client: ApolloClient, v: Rec, cached: Rec, board
   out.tags = Array.isArray(v.tags) ? v.tags.map((id: string) => findTagInCache(client, id) ?? ref('Tag', id)) : cached.tags;
   out.project = v.project ? (findProjectInCache(client, v.project) ?? ref('Project', v.project)) : cached.project;
   if (v.stateProject) {
-    const finishing = isDoneName(out.stateProject?.value) || findDoneState(client, cached, v.stateProject, boardStates)?.id === v.stateProject;
+    const finishing = isDoneName(out.stateProject?.value) || findDoneState(client, cached, v.stateProject)?.id === v.stateProject;
     if (finishing) out.completedAt = new Date().toISOString();
   }
   return out;

@@ -4,7 +4,7 @@ import { useNavigate } from 'react-router';
 import { useApolloClient, useMutation } from '@apollo/client/react';
 import type { ApolloCache } from '@apollo/client';
 import { EDI_TASK, type EdiTaskVariables } from '../../js/graphql/tasks';
-import type { Project, StateProject, Task } from '../../js/types';
+import type { Project, Task } from '../../js/types';
 import { useCelebration } from '../../components/stores/celebration-state';
 import { findStateProjectInCache, findTaskInCache, updateEventCache, updateTaskCache } from '../../utils/cache-update';
 import optimisticResponses from '../../utils/optimistic';
@@ -17,8 +17,6 @@ import { isBecomingCompleted, resolveTaskEdit } from './task-relations';
 
 export interface UpdateTaskOptions {
   variables: EdiTaskVariables;
-  /** The board's own columns, when it knows them: they decide the finishing column first. */
-  boardStates?: readonly StateProject[];
 }
 
 type Rec = Record<string, any>;
@@ -41,10 +39,10 @@ export function useTaskUpdate() {
   const [mutate] = useMutation(EDI_TASK, { errorPolicy: 'all' });
 
   const send = useCallback(
-    (variables: EdiTaskVariables, boardStates?: readonly StateProject[]) => {
+    (variables: EdiTaskVariables) => {
       const cached = findTaskInCache(client, variables.id);
       const optimisticResponse = cached
-        ? (optimisticResponses.ediTask(resolveTaskEdit(client, variables, cached, boardStates), cached) as { ediTask: Task })
+        ? (optimisticResponses.ediTask(resolveTaskEdit(client, variables, cached), cached) as { ediTask: Task })
         : undefined;
       return mutate({
         variables,
@@ -64,11 +62,11 @@ export function useTaskUpdate() {
   );
 
   const updateTask = useCallback(
-    async ({ variables, boardStates }: UpdateTaskOptions) => {
-      if (isBecomingCompleted(client, findTaskInCache(client, variables.id), variables.stateProject, boardStates)) {
+    async ({ variables }: UpdateTaskOptions) => {
+      if (isBecomingCompleted(client, findTaskInCache(client, variables.id), variables.stateProject)) {
         useCelebration.getState().celebrate();
       }
-      const result = await send(variables, boardStates);
+      const result = await send(variables);
       if (updateSucceeded(result)) track(EventNames.TASK_UPDATED, { ...variables });
       return result;
     },

@@ -9,6 +9,8 @@ import { fakeServer, wrapper, type FakeServer } from '../../../hooks/users/works
 import { SPACE, state } from '../../../hooks/tasks/task-fixture';
 import { IconsList, isDoneIcon, stateIcon, stateIconCode, stateLook } from './StateIconMenu';
 import { nextState, StateDropdown } from './StateDropdown';
+import { StateMenu } from './StateMenu';
+import { useCollapsedColumnsStore } from '../../stores/collapsed-columns-state';
 
 const GREY = '#9aafb4';
 const GREEN = '#05d677';
@@ -118,5 +120,41 @@ describe('state picker', () => {
     );
     fireEvent.pointerDown(screen.getByLabelText('Unassigned'), { button: 0, ctrlKey: false });
     expect(toasts).toEqual([expect.objectContaining({ variant: 'info', title: 'Assign a project ', description: 'before assigning a state.' })]);
+  });
+});
+
+describe('column menu', () => {
+  const column = { id: 's1', value: 'To do', icon: 100 };
+  const open = (name: string) => fireEvent.contextMenu(screen.getByText(name));
+
+  it('in Board view under the state grouping: hide, rename, icon and delete; hiding keeps the column per space', async () => {
+    const server = fakeServer({});
+    const Wrapper = wrapper(server, `/${SPACE}/tasks`);
+    render(
+      <Wrapper>
+        <StateMenu kind="context" state={column} filters={{ grid: true, group: 'section' }} trigger={<span id="text-dashboard-s1">To do</span>} />
+      </Wrapper>,
+    );
+    open('To do');
+    const items = await screen.findAllByRole('menuitem');
+    expect(items.map((i) => i.textContent)).toEqual(['Hide Column', 'Edit Name', 'Edit Icon', 'Delete']);
+    fireEvent.click(screen.getByText('Hide Column'));
+    expect(useCollapsedColumnsStore.getState().isCollapsed(SPACE, 's1')).toBe(true);
+    open('To do');
+    fireEvent.click(await screen.findByText('Show Column'));
+    expect(useCollapsedColumnsStore.getState().isCollapsed(SPACE, 's1')).toBe(false);
+  });
+
+  it('under the due-date grouping only hides or shows', async () => {
+    const Wrapper = wrapper(fakeServer({}), '/overview/tasks');
+    render(
+      <Wrapper>
+        <StateMenu kind="context" state={column} filters={{ grid: true, group: 'duedate' }} trigger={<span>Today</span>} />
+      </Wrapper>,
+    );
+    open('Today');
+    expect((await screen.findAllByRole('menuitem')).map((i) => i.textContent)).toEqual(['Hide Column']);
+    fireEvent.click(screen.getByText('Hide Column'));
+    expect(useCollapsedColumnsStore.getState().isCollapsed('personal', 's1')).toBe(true);
   });
 });
