@@ -76,6 +76,18 @@ test.describe("code chunks that fail to load", () => {
     expect(loads.count).toBe(2);
   });
 
+  test("a dashboard whose code never loads shows the failure view, and the splash fades from above it", async ({ page, context, standIn }) => {
+    await standIn.signIn(context);
+    const app = new AppPage(page);
+    await app.interceptChunk("Dashboard", () => "fail");
+
+    await page.goto("/overview");
+    const failure = new FailureView(page);
+    await expect(failure.root).toBeVisible({ timeout: 15_000 });
+    await expect(app.splash).toHaveCount(0);
+    await expect(failure.button).toBeEnabled();
+  });
+
   test("a chunk gone for good ends on the failure view, with no reload loop", async ({ page }) => {
     const app = new AppPage(page);
     const loads = app.countLoads();

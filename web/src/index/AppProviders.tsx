@@ -5,6 +5,7 @@ import { BrowserRouter } from 'react-router';
 import { ThemeProvider } from '../vestrel';
 import { FallbackComponent } from './FallbackComponent';
 import { QvLoading } from './QvLoading';
+import { ReadySignal } from './ReadySignal';
 import { SentryErrorBoundary } from './SentryErrorBoundary';
 import { useStatsigClient } from './use-statsig-client';
 
@@ -21,10 +22,21 @@ function FeatureFlags({ children }: { children: ReactNode }) {
   );
 }
 
-/** The provider stack, outside in: error boundary, router, GraphQL client, theme, feature flags. */
-export function AppProviders({ children, client }: { children: ReactNode; client: ApolloClient }) {
+/**
+ * The provider stack, outside in: error boundary, router, GraphQL client,
+ * theme, feature flags. `onReady` is told when the fallback view is the page's
+ * content, so the splash does not cover it.
+ */
+export function AppProviders({ children, client, onReady }: { children: ReactNode; client: ApolloClient; onReady?: () => void }) {
   return (
-    <SentryErrorBoundary fallback={({ error, resetError }) => <FallbackComponent error={error} resetError={resetError} />}>
+    <SentryErrorBoundary
+      fallback={({ error, resetError }) => (
+        <>
+          <FallbackComponent error={error} resetError={resetError} />
+          <ReadySignal onReady={onReady} />
+        </>
+      )}
+    >
       <BrowserRouter>
         <ApolloProvider client={client}>
           <ThemeProvider>

@@ -8,6 +8,18 @@ vi.mock('../vestrel', async (importOriginal) => ({
   ThemeProvider: ({ children }: { children: ReactNode }) => children,
 }));
 
+// A switch that makes the dashboard throw while it renders.
+const dashboardFails = vi.hoisted(() => ({ current: false }));
+vi.mock('../components/Dashboard/Dashboard', async (importOriginal) => {
+  const { default: Dashboard } = await importOriginal<typeof import('../components/Dashboard/Dashboard')>();
+  return {
+    default: (props: { onReady?: () => void }) => {
+      if (dashboardFails.current) throw new Error('Dashboard exploded');
+      return <Dashboard {...props} />;
+    },
+  };
+});
+
 import { AppWithProviders } from './AppWithProviders';
 
 // Lazy screens are compiled on first use, which takes a while on a busy machine.
@@ -33,6 +45,7 @@ beforeEach(() => {
   document.cookie = 'user=; expires=Thu, 01 Jan 1970 00:00:00 GMT; path=/';
 });
 afterEach(() => {
+  dashboardFails.current = false;
   window.history.replaceState(null, '', '/');
   vi.restoreAllMocks();
 });
@@ -51,6 +64,20 @@ describe('AppWithProviders', () => {
 
     await act(async () => prepared.resolve());
     expect(await screen.findByTestId('dashboard')).toBeInTheDocument();
+    await waitFor(() => expect(splash()).toHaveAttribute('data-state', 'fading'));
+    endFade();
+    expect(splash()).toBeNull();
+  });
+
+  it('on a workspace route, a render error shows the fallback view and the splash fades from above it', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    dashboardFails.current = true;
+    document.cookie = `user=${USER}; path=/`;
+    window.history.replaceState(null, '', '/overview');
+    render(<AppWithProviders createClient={makeClient} prepareWorkspace={() => Promise.resolve()} />);
+
+    expect(await screen.findByText('An error occurred: Dashboard exploded')).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: 'Try again' })).toBeInTheDocument();
     await waitFor(() => expect(splash()).toHaveAttribute('data-state', 'fading'));
     endFade();
     expect(splash()).toBeNull();

@@ -50,7 +50,7 @@ export function AppWithProviders({ createClient = createPageClient, prepareWorks
   return (
     <>
       {client && (
-        <AppProviders client={client}>
+        <AppProviders client={client} onReady={onReady}>
           <App onReady={onReady} />
         </AppProviders>
       )}

@@ -36,7 +36,7 @@ export function App({ onReady }: { onReady?: () => void }) {
   const root = phone ? '/redirect' : signedIn ? '/overview' : '/signin';
 
   return (
-    <ChunkErrorBoundary>
+    <ChunkErrorBoundary onReady={onReady}>
       <Suspense fallback={null}>
         <Routes>
           {Screens.storyEnabled && <Route path="/__story" element={<Screens.VestrelStory />} />}
