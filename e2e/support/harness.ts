@@ -16,6 +16,7 @@ const HARNESSES = {
   "live-updates": "src/utils/cache-update/harness",
   workspace: "src/hooks/users/harness",
   "task-board": "src/hooks/tasks/harness",
+  "task-board-bench": "src/hooks/tasks/bench",
 } as const;
 
 export type HarnessName = keyof typeof HARNESSES;
