@@ -155,14 +155,11 @@ def case_iframe_cannot_call(s):
     check(invoke(s, "main", "app.name") == (True, "Tessarune"), "the top frame lost the bridge")
 
 
-OPEN_MEETING = """
+# Creates a window from the page and reports the answer and the first window event for its label. The web
+# client's own open-window helper, built on these commands, is driven in gui_web_test.py.
+CREATE_WINDOW = """
   const label = %s, url = %s;
   const b = window.__TESSARUNE__;
-  const windows = await b.invoke('window.get_all_windows');
-  if (windows.some((w) => w.label === label)) {
-    await Promise.all([b.invoke('window.show', {label}), b.invoke('window.set_focus', {label})]);
-    return 'brought forward';
-  }
   let settle;
   const event = new Promise((r) => { settle = r; });
   const stops = await Promise.all(['window-created', 'window-error'].map(
@@ -176,8 +173,8 @@ OPEN_MEETING = """
   return [answer, got];"""
 
 
-def open_meeting(s, label, url):
-    return json.loads(s.eval("main", OPEN_MEETING % (json.dumps(label), json.dumps(url))))
+def create_window(s, label, url):
+    return json.loads(s.eval("main", CREATE_WINDOW % (json.dumps(label), json.dumps(url))))
 
 
 def case_meeting_window_once(s):
@@ -185,11 +182,9 @@ def case_meeting_window_once(s):
     g.mark_page(s)
     before = s.state("main")
     url = LOCAL + "meetingroom/R"
-    first = open_meeting(s, "meeting-R", url)
+    first = create_window(s, "meeting-R", url)
     check(first == ["ok", ["window-created", "meeting-R", None]], f"first open: {first}")
     wait_for("the meeting window to load", lambda: s.state("meeting-R")["loads"] >= 1)
-    second = open_meeting(s, "meeting-R", url)
-    check(second == "brought forward", f"second open: {second}")
     check(s.labels() == ["main", "meeting-R"], f"windows {s.labels()}")
     wins = wait_for("the meeting X window", lambda: s.x_windows("Meeting"))
     stays("one meeting window", lambda: len(s.x_windows("Meeting")) == 1, 1.0)
@@ -219,7 +214,7 @@ def case_meeting_window_once(s):
     check(g.page_kept(s), "main was reloaded")
     check(app.poll() is None, "the program ended")
     # Closed for good: the same room opens a new window.
-    third = open_meeting(s, "meeting-R", url)
+    third = create_window(s, "meeting-R", url)
     check(third == ["ok", ["window-created", "meeting-R", None]], f"reopen: {third}")
 
 
@@ -249,19 +244,7 @@ def case_notification_escaped(s):
 
 
 def case_links_open_outside(s):
-    out = os.path.join(s.tmp, "opened.txt")
-    stub = os.path.join(s.tmp, "stub-handler")
-    with open(stub, "w") as f:
-        f.write(f"#!/bin/sh\nprintf '%s\\n' \"$1\" >> {out}\n")
-    os.chmod(stub, 0o755)
-    apps = os.path.join(s.env["XDG_DATA_HOME"], "applications")
-    os.makedirs(apps)
-    with open(os.path.join(apps, "tsr-stub.desktop"), "w") as f:
-        f.write("[Desktop Entry]\nType=Application\nName=Stub\nExec=" + stub + " %u\n"
-                "MimeType=x-scheme-handler/https;x-scheme-handler/http;x-scheme-handler/tel;\nNoDisplay=true\n")
-    with open(os.path.join(s.env["XDG_CONFIG_HOME"], "mimeapps.list"), "w") as f:
-        f.write("[Default Applications]\n" + "".join(
-            f"x-scheme-handler/{k}=tsr-stub.desktop\n" for k in ("https", "http", "tel")))
+    out = s.stub_default_handler()
     s.start_app()
     clicks = [
         # (href, target, ctrl, opened by): a plain click on a "_blank" link goes through shell.open,

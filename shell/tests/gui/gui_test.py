@@ -91,6 +91,24 @@ class Session:
         wait_for("window main to load", lambda: self.state("main")["loads"] >= 1)
         return self.app
 
+    def stub_default_handler(self):
+        """Makes a stub the default application for https, http and tel addresses (before start_app); returns
+        the file to which it appends each address it is asked to open."""
+        out = os.path.join(self.tmp, "opened.txt")
+        stub = os.path.join(self.tmp, "stub-handler")
+        with open(stub, "w") as f:
+            f.write(f"#!/bin/sh\nprintf '%s\\n' \"$1\" >> {out}\n")
+        os.chmod(stub, 0o755)
+        apps = os.path.join(self.env["XDG_DATA_HOME"], "applications")
+        os.makedirs(apps, exist_ok=True)
+        with open(os.path.join(apps, "tsr-stub.desktop"), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Stub\nExec=" + stub + " %u\n"
+                    "MimeType=x-scheme-handler/https;x-scheme-handler/http;x-scheme-handler/tel;\nNoDisplay=true\n")
+        with open(os.path.join(self.env["XDG_CONFIG_HOME"], "mimeapps.list"), "w") as f:
+            f.write("[Default Applications]\n" + "".join(
+                f"x-scheme-handler/{k}=tsr-stub.desktop\n" for k in ("https", "http", "tel")))
+        return out
+
     def _read(self, stream):
         for line in stream:
             self.lines.append(line.rstrip("\n"))

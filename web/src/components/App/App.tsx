@@ -40,6 +40,7 @@ export function App({ onReady }: { onReady?: () => void }) {
       <Suspense fallback={null}>
         <Routes>
           {Screens.storyEnabled && <Route path="/__story" element={<Screens.VestrelStory />} />}
+          {Screens.storyEnabled && <Route path="/__harness/open-window" element={<Screens.OpenWindowHarness />} />}
           <Route path="/signin" element={signedOut(<Screens.Signin />)} />
           <Route path="/signup/forgot" element={signedOut(<Screens.ForgotPassword />)} />
           <Route path="/signup/recover" element={signedOut(<Screens.UpdatePassword />)} />

@@ -22,3 +22,7 @@ export const DocEditorPage = lazy(lazyWithRetry(() => import('../share/DocEditor
 // The kit's drawing and component sheet: development builds and test builds only.
 export const storyEnabled = import.meta.env.DEV || import.meta.env.VITE_STORY === '1';
 export const VestrelStory = lazy(() => import('../../vestrel/story').then((m) => ({ default: m.VestrelStory })));
+// Test page of the open-window helper for the desktop program's GUI tests; shipping builds leave it out.
+export const OpenWindowHarness = storyEnabled
+  ? lazy(() => import('../../utils/helpers/open-window-harness').then((m) => ({ default: m.OpenWindowHarness })))
+  : () => null;
