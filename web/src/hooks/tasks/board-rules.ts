@@ -19,6 +19,25 @@ export function orderTasks(tasks: readonly Task[] | undefined, filters: BoardFil
   return filters && 'order' in filters ? sortedItems(tasks, filters) : tasks.slice();
 }
 
+/** Looks up a list's name by its id. */
+export type ListName = (id: string) => string | null | undefined;
+
+/**
+ * The tasks with their list's name filled in when the order is by list: the task field list carries only
+ * the list's id. Each list is looked up once.
+ */
+export function withListNames(tasks: Task[], filters: BoardFilters | null | undefined, listName?: ListName): Task[] {
+  if (!listName || filters?.order !== 'sprint') return tasks;
+  const names = new Map<string, string | null | undefined>();
+  return tasks.map((task) => {
+    const id = task.sprint?.id;
+    if (!id || task.sprint?.name) return task;
+    if (!names.has(id)) names.set(id, listName(id));
+    const name = names.get(id);
+    return name ? { ...task, sprint: { ...task.sprint!, name } } : task;
+  });
+}
+
 /** The assignees' ids sorted as text and joined with `-`; `no-assignees` for none. */
 export function createAssigneeKey(users: readonly (Pick<User, 'id'> | null | undefined)[] | null | undefined): string {
   const ids = (users ?? []).map((u) => u?.id).filter((id): id is string => !!id);
@@ -77,9 +96,10 @@ export function computeStates(
   filters: BoardFilters | null | undefined,
   hasCategory: boolean,
   now: Date | number = Date.now(),
+  listName?: ListName,
 ): StateType[] {
   const group = filters?.group ?? 'section';
-  const shown = filterTasks(tasks, filters);
+  const shown = withListNames(filterTasks(tasks, filters), filters, listName);
   const withOrder = (list: Task[] | undefined) => orderTasks(list, filters);
 
   if (group === 'section') {

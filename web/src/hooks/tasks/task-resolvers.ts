@@ -1,5 +1,7 @@
-import { useMemo } from 'react';
+import { useCallback, useMemo } from 'react';
+import { useApolloClient } from '@apollo/client/react';
 import type { Project, Task, User } from '../../js/types';
+import { findSprintInCache } from '../../utils/cache-update';
 import { useSpaceData, type ProjectRef } from '../spaces/use-space-data';
 import { useUsers, type UserRef } from '../users/use-users';
 
@@ -39,4 +41,10 @@ export function boardTasks(tasks: readonly Task[] | null | undefined, resolvers:
   const out: Task[] = [];
   for (const task of tasks ?? []) if (task?.stateProject && inList(task, listId)) out.push(resolveTask(task, resolvers));
   return out;
+}
+
+/** A list's name from the cached lists of the space, for ordering by list. */
+export function useListName(): (id: string) => string | null | undefined {
+  const client = useApolloClient();
+  return useCallback((id: string) => findSprintInCache(client, id)?.name, [client]);
 }

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { act, renderHook, waitFor } from '@testing-library/react';
+import { GET_TAGS } from '../../js/graphql/lists';
 import { ALEX, fakeServer, fullUser, ME, signIn, signOut, space, user, wrapper } from '../users/workspace-fixture';
 import { SPACE, state, task } from './task-fixture';
 import type { TaskResolvers } from './task-resolvers';
@@ -153,6 +154,20 @@ describe('what a column shows', () => {
     expect(one.project?.name).toBe('Engineering');
     // Given resolvers, the column does not ask for the member list itself.
     expect(server.calls.map((c) => c.operation)).not.toContain('GetUsers');
+  });
+
+  it('orders by the names of the cached lists, which the task list does not carry', async () => {
+    const list = (id: string, name: string) => ({ __typename: 'Tag', id, name, color: null, isSprint: true, deletedAt: null });
+    const server = board([
+      [
+        task('1', 'In Zeta', todo, { sprint: { __typename: 'Tag', id: 'z' } }),
+        task('2', 'In no list', todo),
+        task('3', 'In Alpha', todo, { sprint: { __typename: 'Tag', id: 'a' } }),
+      ],
+    ]);
+    server.client.writeQuery({ query: GET_TAGS, variables: { project: SPACE }, data: { getTags: [list('z', 'Zeta'), list('a', 'Alpha')] } });
+    const { result } = renderColumn(server, { projectId: SPACE, filters: { order: 'sprint', asc: true } });
+    await waitFor(() => expect(names(result.current.tasks)).toEqual(['In no list', 'In Alpha', 'In Zeta']));
   });
 
   it('resolves through the member list when no resolvers are given', async () => {

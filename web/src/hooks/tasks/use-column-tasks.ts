@@ -4,7 +4,8 @@ import { useQuery } from '@apollo/client/react';
 import { GET_TASKS } from '../../js/graphql/lists';
 import type { Task } from '../../js/types';
 import { getTaskDueDateCategory } from '../../utils/helpers/task-due-date';
-import { filterTasks, orderTasks, type BoardFilters } from './board-rules';
+import { filterTasks, orderTasks, withListNames, type BoardFilters } from './board-rules';
+import { useListName } from './task-resolvers';
 import { inList, resolveTask, useTaskResolvers, type TaskResolvers } from './task-resolvers';
 
 export type { TaskResolvers } from './task-resolvers';
@@ -41,6 +42,7 @@ export function useColumnTasks({
   resolvers: given,
 }: ColumnTasksOptions) {
   const resolvers = useTaskResolvers(given);
+  const listName = useListName();
   const assigneesKey = assignees ? assignees.join(',') : undefined;
   const variables = useMemo(() => {
     const vars: Record<string, unknown> = { first: TASKS_PAGE_SIZE, skip: 0 };
@@ -71,8 +73,8 @@ export function useColumnTasks({
         inList(task, listId) &&
         (!duedate || duedate === 'recently' || getTaskDueDateCategory(task, now) === duedate),
     );
-    return filters ? orderTasks(filterTasks(inColumn, filters), filters) : inColumn;
-  }, [rawTasks, stateProject, listId, duedate, filtersText]);
+    return filters ? orderTasks(withListNames(filterTasks(inColumn, filters), filters, listName), filters) : inColumn;
+  }, [rawTasks, stateProject, listId, duedate, filtersText, listName]);
 
   // Paging restarts when the server's variables change; the list and the filters act on the client only.
   const pagingKey = JSON.stringify(variables);

@@ -6,6 +6,7 @@ import { yieldToMain } from '../../js/utils';
 import type { StateType } from '../../utils/helpers/task-due-date';
 import { useParams } from '../use-params-wrapper';
 import { computeStates, type BoardFilters } from './board-rules';
+import { useListName } from './task-resolvers';
 import { useTaskData } from './use-task-data';
 
 // Above this many tasks a recomputation yields to the browser before and after its work.
@@ -26,7 +27,10 @@ interface Computed {
 const sameInputs = (a: Inputs | undefined, b: Inputs) =>
   !!a && a.tasks === b.tasks && a.states === b.states && a.filtersText === b.filtersText && a.hasCategory === b.hasCategory;
 
-const compute = ({ tasks, states, filtersText, hasCategory }: Inputs) => computeStates(tasks, states, JSON.parse(filtersText), hasCategory);
+type ListName = ReturnType<typeof useListName>;
+
+const compute = ({ tasks, states, filtersText, hasCategory }: Inputs, listName: ListName) =>
+  computeStates(tasks, states, JSON.parse(filtersText), hasCategory, Date.now(), listName);
 
 /**
  * The board's columns with their tasks, from the first page of the route's space and list. When both are
@@ -35,6 +39,7 @@ const compute = ({ tasks, states, filtersText, hasCategory }: Inputs) => compute
 export function useTaskStatesData(filters: BoardFilters = { group: 'section' }, projectId?: string | null, { skipTasks }: { skipTasks?: boolean } = {}) {
   const { project: routeProject, category, id } = useParams();
   const listId = category === 'tasks' ? id : undefined;
+  const listName = useListName();
   const { tasks, tasksData, tasksLoading, tasksError, refetchTasks } = useTaskData({ projectId: routeProject, listId, first: 10, skipTasks });
   const statesQuery = useQuery<{ getStatesProject?: StateProject[] | null }>(GET_STATES_PROJECT, {
     variables: { project: projectId || routeProject },
@@ -46,21 +51,21 @@ export function useTaskStatesData(filters: BoardFilters = { group: 'section' }, 
   const tasksReady = tasksData !== undefined || !!skipTasks;
   const inputs: Inputs | undefined = tasksReady && projectStates ? { tasks, states: projectStates, filtersText, hasCategory } : undefined;
 
-  const [computed, setComputed] = useState<Computed | undefined>(() => (inputs ? { states: compute(inputs), inputs } : undefined));
+  const [computed, setComputed] = useState<Computed | undefined>(() => (inputs ? { states: compute(inputs, listName), inputs } : undefined));
   const generation = useRef(0);
 
   useEffect(() => {
     if (!inputs || sameInputs(computed?.inputs, inputs)) return;
     const run = ++generation.current;
     if (!computed) {
-      setComputed({ states: compute(inputs), inputs });
+      setComputed({ states: compute(inputs, listName), inputs });
       return;
     }
     const large = inputs.tasks.length > LARGE;
     void (async () => {
       if (large) await yieldToMain();
       if (run !== generation.current) return;
-      const states = compute(inputs);
+      const states = compute(inputs, listName);
       if (large) await yieldToMain();
       if (run !== generation.current) return;
       startTransition(() => setComputed({ states, inputs }));
