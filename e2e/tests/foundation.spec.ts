@@ -106,6 +106,18 @@ test.describe("code chunks that fail to load", () => {
   });
 });
 
+test("an error of the start-up data load shows its toast once the workspace is on screen", async ({ page, context, standIn }) => {
+  await standIn.signIn(context);
+  await standIn.fail("GetProjects", { message: "Spaces are being moved, try again soon" });
+  await page.goto("/overview");
+
+  await expect(new WorkspacePage(page).root).toBeVisible();
+  await expect(page.getByTestId("toast").filter({ hasText: "Spaces are being moved, try again soon" })).toBeVisible();
+  // It was the start-up load that failed, before anything was on screen.
+  const asked = (await standIn.log({ kind: "graphql" })).filter((e) => e.operation === "GetProjects");
+  expect(asked[0].failed).toBe("Spaces are being moved, try again soon");
+});
+
 test("/meetingroom/<id> renders at once, without the workspace prefetch", async ({ page, context, standIn }) => {
   // Signed in, so a workspace route would prefetch. Every API answer takes 20 s: a page that waited for one
   // could not show within the 10 s allowed here (a cold start takes a few seconds on its own).

@@ -51,9 +51,34 @@ export function useDialog(): DialogContextValue {
 
 export const SHOW_TOAST_EVENT = "showToast";
 
-/** Raises a toast from outside the component tree; dropped while no provider listens. */
+// Mounted toast hosts, and the toasts raised while there was none.
+let hosts = 0;
+let waiting: ToastParams[] = [];
+
+/**
+ * Raises a toast from outside the component tree. One raised while no provider
+ * is mounted (during start-up, before the first paint) waits for the next one.
+ */
 export function dispatchToast(params: ToastParams): void {
+  if (hosts === 0) waiting.push(params);
   window.dispatchEvent(new CustomEvent<ToastParams>(SHOW_TOAST_EVENT, { detail: params }));
+}
+
+/** A provider takes the page's toasts while mounted, first those that waited for it; returns its detach. */
+export function hostToasts(show: (params: ToastParams) => void): () => void {
+  hosts += 1;
+  const onEvent = (e: Event) => {
+    const detail = (e as CustomEvent<ToastParams>).detail;
+    if (detail) show(detail);
+  };
+  window.addEventListener(SHOW_TOAST_EVENT, onEvent);
+  const early = waiting;
+  waiting = [];
+  early.forEach(show);
+  return () => {
+    hosts -= 1;
+    window.removeEventListener(SHOW_TOAST_EVENT, onEvent);
+  };
 }
 
 export const DEFAULT_TOAST_DURATION = 5000;

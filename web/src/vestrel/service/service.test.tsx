@@ -1,5 +1,5 @@
 import "../../utils/i18n";
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { ThemeProvider } from "../theme/ThemeProvider";
 import { dialogPart, toastPart } from "../theme/theme-parts";
@@ -78,13 +78,18 @@ describe("toasts", () => {
     expect(toasts()[0].querySelector(".bg-red")).not.toBeNull();
   });
 
-  it("takes toasts from the window event while mounted and drops them before", () => {
-    dispatchToast({ title: "lost" });
+  it("takes toasts from the window event while mounted; one raised before any provider waits for it", () => {
+    dispatchToast({ title: "early", duration: Infinity });
+    expect(toasts()).toHaveLength(0);
     mount();
+    expect(screen.getByText("early")).toBeInTheDocument();
     act(() => dispatchToast({ title: "from afar", description: "outside the tree" }));
     expect(screen.getByText("from afar")).toBeInTheDocument();
     expect(screen.getByText("outside the tree")).toBeInTheDocument();
-    expect(screen.queryByText("lost")).toBeNull();
+    // Shown once: it no longer waits once a provider has taken it.
+    cleanup();
+    mount();
+    expect(screen.queryByText("early")).toBeNull();
   });
 
   it("reaches the mounted provider from the plain functions", () => {

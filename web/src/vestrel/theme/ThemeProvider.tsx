@@ -1,7 +1,7 @@
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import {
   DialogContext,
-  SHOW_TOAST_EVENT,
+  hostToasts,
   toastDuration,
   type DialogContextValue,
   type DialogParams,
@@ -64,14 +64,7 @@ export function ThemeProvider({ children, externalTheme }: ThemeProviderProps) {
     item?.onClose?.();
   }, []);
 
-  useEffect(() => {
-    const onEvent = (e: Event) => {
-      const detail = (e as CustomEvent<ToastParams>).detail;
-      if (detail) showToast(detail);
-    };
-    window.addEventListener(SHOW_TOAST_EVENT, onEvent);
-    return () => window.removeEventListener(SHOW_TOAST_EVENT, onEvent);
-  }, [showToast]);
+  useEffect(() => hostToasts(showToast), [showToast]);
 
   // The dialog's and the toasts' code is fetched when the page is first idle,
   // or at once when one is raised; until it arrives they wait in state.
