@@ -16,7 +16,8 @@ export type DelayRule = { operation?: string; ms: number; times?: number };
 export type LogEntry = {
   /** Milliseconds since the epoch. */
   t: number;
-  kind: "graphql" | "rest" | "file" | "ws-upgrade" | "ws-connect" | "ws-refused" | "ws-rejected" | "ws-subscribe" | "ws-close" | "push";
+  kind: "graphql" | "rest" | "file" | "ws-upgrade" | "ws-connect" | "ws-refused" | "ws-rejected" | "ws-subscribe" | "ws-close" | "push"
+    | "collab-connect" | "collab-refused" | "collab-close";
   operation?: string;
   operationType?: string;
   fields?: string[];

@@ -7,6 +7,7 @@ import { graphql, GraphQLError, parse, getOperationAST, type GraphQLSchema, type
 import { WebSocketServer, type WebSocket } from "ws";
 import { useServer } from "graphql-ws/use/ws";
 import { buildApi, type Ctx } from "./api.ts";
+import { createCollab } from "./collab.ts";
 import { COOKIES, parseCookies, Sessions, userCookieValue, sessionCookies, type TokenCheck } from "./auth.ts";
 import { Control, sleep, type FailRule } from "./control.ts";
 import { decodeOAuthState, oauthReturnUrl } from "./oauth.ts";
@@ -72,12 +73,14 @@ export async function startStandIn(opts: StandInOptions) {
   const control = new Control();
   const schema: GraphQLSchema = buildApi({ store, sessions, pubsub, affiliateSecret: opts.affiliateSecret });
   const sockets = new Set<WebSocket>();
+  const collab = createCollab({ store, sessions, control });
   const log = (...a: unknown[]) => !opts.quiet && console.log("[stand-in]", ...a);
 
   const reset = (seed = true) => {
     // Sockets of the previous scenario hold sessions that no longer exist.
     for (const ws of sockets) ws.terminate();
     sockets.clear();
+    collab.reset();
     for (const t of store.types()) store.table(t).clear();
     store.passwords.clear();
     store.views.clear();
@@ -142,7 +145,7 @@ export async function startStandIn(opts: StandInOptions) {
   // --- requests ----------------------------------------------------------------------------------------------
   const control$ = opts.test
     ? testRoutes({
-        store, sessions, pubsub, control, sockets, reset, seedInfo: () => ({ ...SEED, demoEmail: DEMO_EMAIL, demoPassword: opts.demoPassword }),
+        store, sessions, pubsub, control, sockets, collab, reset, seedInfo: () => ({ ...SEED, demoEmail: DEMO_EMAIL, demoPassword: opts.demoPassword }),
         signInCookies: (user: Rec, secure: boolean) => sessionCookies(user, sessions.issue(user.id), secure),
       })
     : null;
@@ -259,6 +262,7 @@ export async function startStandIn(opts: StandInOptions) {
 
   function upgrade(req: http.IncomingMessage, socket: Duplex, head: Buffer) {
     const url = new URL(req.url ?? "/", "http://stand-in");
+    if (collab.handles(url.pathname)) return collab.upgrade(req, socket, head);
     if (url.pathname !== WS_PATH) {
       socket.destroy();
       return;
@@ -302,9 +306,11 @@ export async function startStandIn(opts: StandInOptions) {
     pubsub,
     schema,
     reset,
+    collab,
     userCookie: userCookieValue,
     async close() {
       for (const ws of sockets) ws.terminate();
+      collab.close();
       await new Promise<void>((r) => wss.close(() => r()));
       await Promise.all(
         servers.map((s) => new Promise<void>((r) => {

@@ -1,5 +1,6 @@
 import { GraphQLError } from "graphql";
 import type { Ctx } from "./api.ts";
+import { seedRoom } from "./collab.ts";
 import { byAsc, given, page, uniq } from "./records.ts";
 import { newId, now, type Rec, type Store } from "./store.ts";
 
@@ -136,6 +137,8 @@ export function taskRoots(d: TaskDeps): { Query: Record<string, Root>; Mutation:
       if (a.parentTask) ownTask(u, a.parentTask);
       const id = freshId("Task", a.id);
       const at = now();
+      // A description drafted before the task existed becomes the start of the task's room.
+      if (typeof a.yjsState === "string" && a.yjsState) seedRoom(store, id, a.yjsState);
       return publish("Task", store.put("Task", {
         ...given(a, ["yjsState"]), id, stateProject: a.stateProject ?? (a.project ? statesOf(a.project)[0]?.id : null) ?? null,
         users: a.users ?? [], followers: [u.id], author: u.id, tags: a.tags ?? [], files: a.files ?? [],

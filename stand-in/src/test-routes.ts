@@ -1,6 +1,7 @@
 import type http from "node:http";
 import type { WebSocket } from "ws";
 import type { Sessions } from "./auth.ts";
+import { roomText, type Collab } from "./collab.ts";
 import type { Control, LogEntry } from "./control.ts";
 import type { PubSub } from "./pubsub.ts";
 import { expireMails } from "./mail.ts";
@@ -13,6 +14,7 @@ type Deps = {
   pubsub: PubSub;
   control: Control;
   sockets: Set<WebSocket>;
+  collab: Collab;
   reset: (seed?: boolean) => void;
   seedInfo: () => unknown;
   signInCookies: (user: Rec, secure: boolean) => string[];
@@ -36,6 +38,8 @@ export function testRoutes(d: Deps) {
       return send(res, 400, { error: "Body must be JSON" });
     }
     const records = url.pathname.match(/^\/__test\/records\/(\w+)$/);
+    const room = url.pathname.match(/^\/__test\/collab\/text\/([^/]+)$/);
+    if (room && req.method === "GET") return send(res, 200, { text: roomText(d.store, decodeURIComponent(room[1])) });
     if (records && req.method === "GET") return send(res, 200, d.store.list(records[1]));
 
     switch (route) {
@@ -96,6 +100,12 @@ export function testRoutes(d: Deps) {
       case "POST /sockets/refuse":
         d.control.refuseSockets = body.refuse !== false;
         return send(res, 200, { ok: true, refusing: d.control.refuseSockets });
+      case "GET /collab":
+        // Open collaboration connections per room.
+        return send(res, 200, { open: d.collab.open() });
+      case "POST /collab/drop":
+        // { code?, room? }: closes collaboration connections (of one room, or all) with `code`, or abruptly.
+        return send(res, 200, { ok: true, dropped: d.collab.drop(body.code, body.room) });
       case "POST /expire": {
         const kind = body.kind ?? "access";
         if (!["access", "refresh", "both"].includes(kind)) return send(res, 400, { error: "kind is access, refresh or both" });

@@ -1,5 +1,6 @@
 import { GraphQLWsLink } from "@apollo/client/link/subscriptions";
 import { createClient, type Client } from "graphql-ws";
+import { CLOSE_CODES } from "../close-codes";
 import { getCookie } from "../cookies";
 import { wsUrl } from "./config";
 
@@ -94,7 +95,7 @@ export function connectionParams(): { authorization: string; user: string } | un
 }
 
 /** The server closes a connection that presents a bad or expired token with this code. */
-export const FORBIDDEN_CLOSE_CODE = 4403;
+export const FORBIDDEN_CLOSE_CODE = CLOSE_CODES.forbidden;
 
 export interface WsOptions {
   url?: string;

@@ -1,0 +1,145 @@
+import { afterEach, describe, expect, it } from "vitest";
+import WebSocket from "ws";
+import * as Y from "yjs";
+import { WebsocketProvider } from "y-websocket";
+import { CLOSE_CODES } from "../../web/src/utils/close-codes.ts";
+import { control, gql, signedIn, useStandIn, type Jar } from "./testing.ts";
+import { SEED } from "./seed.ts";
+
+const s = useStandIn();
+
+const opened: WebsocketProvider[] = [];
+afterEach(() => {
+  for (const p of opened.splice(0)) p.destroy();
+});
+
+/** A y-websocket client of one room, with the token of `jar` (or `token`). */
+function client(room: string, token: string | undefined) {
+  const doc = new Y.Doc();
+  const provider = new WebsocketProvider(`${s.base.replace("http", "ws")}/collaboration`, room, doc, {
+    params: token === undefined ? {} : { token },
+    WebSocketPolyfill: WebSocket as unknown as typeof globalThis.WebSocket,
+    disableBc: true,
+  });
+  opened.push(provider);
+  const synced = new Promise<void>((resolve) => provider.once("sync", (ok: boolean) => ok && resolve()));
+  const closed = new Promise<number>((resolve) => provider.once("closed", (e: { code: number }) => resolve(e.code)));
+  return { doc, provider, synced, closed, text: () => doc.getXmlFragment("document-store") };
+}
+
+const tokenOf = (jar: Jar) => jar.get("ws-access-token");
+
+/** Writes a paragraph the way the editor lays a block out. */
+function writeParagraph(doc: Y.Doc, words: string) {
+  const text = new Y.XmlText();
+  text.insert(0, words);
+  const paragraph = new Y.XmlElement("paragraph");
+  paragraph.insert(0, [text]);
+  const block = new Y.XmlElement("blockContainer");
+  block.insert(0, [paragraph]);
+  const group = new Y.XmlElement("blockGroup");
+  group.insert(0, [block]);
+  doc.getXmlFragment("document-store").insert(0, [group]);
+}
+
+const until = async (check: () => boolean | Promise<boolean>, ms = 3000) => {
+  const end = Date.now() + ms;
+  while (!(await check())) {
+    if (Date.now() > end) throw new Error("timed out");
+    await new Promise((r) => setTimeout(r, 20));
+  }
+};
+
+const docs = async () => (await fetch(`${s.base}/__test/records/Wall`).then((r) => r.json())) as { id: string; title: string; project: string }[];
+const docId = async (title: string) => (await docs()).find((d) => d.title === title)!.id;
+const roomText = async (room: string) => (await control(s.base, `collab/text/${room}`)).text as string | null;
+
+describe("collaboration rooms", () => {
+  it("relays changes and presence between two clients of a doc and keeps the text after both leave", async () => {
+    const room = await docId("Release checklist");
+    const a = client(room, tokenOf(await signedIn(s.base)));
+    const b = client(room, tokenOf(await signedIn(s.base, "alex@tessarune.test")));
+    await Promise.all([a.synced, b.synced]);
+    a.provider.awareness.setLocalStateField("user", { name: "Dana Demo", color: "#fb8c72" });
+    writeParagraph(a.doc, "Ship on Friday");
+    await until(() => b.text().toString().includes("Ship on Friday"));
+    await until(() => [...b.provider.awareness.getStates().values()].some((st) => st.user?.name === "Dana Demo"));
+
+    a.provider.destroy();
+    b.provider.destroy();
+    await until(() => Object.keys(s.collab.open()).length === 0);
+    expect(await roomText(room)).toBe("Ship on Friday\n");
+
+    // A later connection starts from the stored body: its first sync already holds it.
+    const c = client(room, tokenOf(await signedIn(s.base, "sam@tessarune.test")));
+    await c.synced;
+    expect(c.text().toString()).toContain("Ship on Friday");
+  });
+
+  it("opens a task's room to the members of the task's space", async () => {
+    const tasks = (await fetch(`${s.base}/__test/records/Task`).then((r) => r.json())) as { id: string; project: string }[];
+    const task = tasks.find((t) => t.project === SEED.spaces.engineering)!;
+    const a = client(task.id, tokenOf(await signedIn(s.base, "alex@tessarune.test")));
+    await a.synced;
+    expect(s.collab.open()[task.id]).toBe(1);
+  });
+
+  it.each([
+    ["no token", async () => undefined, "Release checklist", CLOSE_CODES.unauthorized],
+    ["an unknown token", async () => "0".repeat(48), "Release checklist", CLOSE_CODES.unauthorized],
+    ["a doc of a space the caller is not in", async () => tokenOf(await signedIn(s.base, "alex@tessarune.test")), "Launch messaging", CLOSE_CODES.forbidden],
+    ["the shared draft room temp", async () => tokenOf(await signedIn(s.base)), "temp", CLOSE_CODES.notFound],
+    ["an id that names nothing", async () => tokenOf(await signedIn(s.base)), "c0000000000000000000000000", CLOSE_CODES.notFound],
+  ])("refuses %s with its close code and stops there", async (_case, token, room, code) => {
+    const id = room === "Release checklist" || room === "Launch messaging" ? await docId(room) : room;
+    const c = client(id, await token());
+    expect(await c.closed).toBe(code);
+    // Nothing was relayed: the refused client never synced and the room holds no document.
+    expect(c.provider.synced).toBe(false);
+    expect(await roomText(id)).toBeNull();
+    const log = await control(s.base, "log?kind=collab-refused");
+    expect(log.map((e: { path: string; code: number }) => [e.path, e.code])).toEqual([[id, code]]);
+  });
+
+  it("refuses an expired token and a deleted doc", async () => {
+    const jar = await signedIn(s.base);
+    const room = await docId("Architecture overview");
+    await control(s.base, "expire", { kind: "access" });
+    expect(await client(room, tokenOf(jar)).closed).toBe(CLOSE_CODES.unauthorized);
+
+    const fresh = await signedIn(s.base);
+    await control(s.base, "change", { type: "Wall", id: room, fields: { deletedAt: new Date().toISOString() } });
+    expect(await client(room, tokenOf(fresh)).closed).toBe(CLOSE_CODES.notFound);
+  });
+
+  it("seeds a created task's room from the draft state it is created with", async () => {
+    const draft = new Y.Doc();
+    writeParagraph(draft, "Drafted before the task existed");
+    const yjsState = Buffer.from(Y.encodeStateAsUpdate(draft)).toString("base64");
+    const jar = await signedIn(s.base);
+    const id = "c" + "1".repeat(24);
+    const r = await gql(s.base, jar, "mutation($id: ID, $name: String!, $project: ID, $yjsState: Uint8Array) { setTask(id: $id, name: $name, project: $project, yjsState: $yjsState) { id } }", {
+      id, name: "With a description", project: SEED.spaces.engineering, yjsState,
+    });
+    expect(r.body.data.setTask.id).toBe(id);
+    const c = client(id, tokenOf(jar));
+    await c.synced;
+    expect(c.text().toString()).toContain("Drafted before the task existed");
+  });
+
+  it("forgets rooms on reset and closes their connections with a chosen code", async () => {
+    const room = await docId("Release checklist");
+    const a = client(room, tokenOf(await signedIn(s.base)));
+    await a.synced;
+    writeParagraph(a.doc, "Before the reset");
+    await until(async () => (await roomText(room)) === "Before the reset\n");
+    expect(await control(s.base, "collab/drop", { code: CLOSE_CODES.forbidden })).toMatchObject({ dropped: 1 });
+    expect(await a.closed).toBe(CLOSE_CODES.forbidden);
+
+    s.reset();
+    expect(await roomText(room)).toBeNull();
+    const b = client(await docId("Release checklist"), tokenOf(await signedIn(s.base)));
+    await b.synced;
+    expect(b.text().length).toBe(0);
+  });
+});

@@ -1,0 +1,189 @@
+import type http from "node:http";
+import type { Duplex } from "node:stream";
+import { WebSocketServer, type WebSocket } from "ws";
+import * as Y from "yjs";
+import { docs, setPersistence, setupWSConnection, type WSSharedDoc } from "@y/websocket-server/utils";
+import { CLOSE_CODES } from "../../web/src/utils/close-codes.ts";
+import type { Sessions } from "./auth.ts";
+import type { Control } from "./control.ts";
+import type { Rec, Store } from "./store.ts";
+
+// The collaboration server: the Yjs sync and awareness protocol of y-websocket at /collaboration/<room>?token=…,
+// one room per body (a doc's room is its id, a task description's the task's id). Each room's document lives in
+// the store as its list of updates (table `CollabRoom`), so a reload or a later connection finds it again.
+
+export const COLLAB_PATH = "/collaboration/";
+/** Store table of the rooms' documents: `{ id: room, updates: base64[] }`. */
+export const ROOM_TABLE = "CollabRoom";
+/** Past this many stored updates a room is rewritten as one. */
+const COMPACT_AFTER = 500;
+
+type Instance = { store: Store; generation: number };
+
+// The server package keeps its rooms in one module-wide map and takes one persistence; several stand-ins may run
+// in one process (unit tests), so each names its rooms `<instance>.<generation>:<room>` and the one persistence
+// below hands every room to the stand-in and the store generation it belongs to.
+const instances = new Map<string, Instance>();
+let nextInstance = 1;
+
+const docName = (key: string, inst: Instance, room: string) => `${key}.${inst.generation}:${room}`;
+
+function parseDocName(name: string): { inst: Instance; generation: number; room: string } | null {
+  const m = name.match(/^(\d+)\.(\d+):(.*)$/);
+  const inst = m && instances.get(m[1]);
+  return inst ? { inst, generation: Number(m![2]), room: m![3] } : null;
+}
+
+const toBase64 = (u: Uint8Array) => Buffer.from(u).toString("base64");
+
+/** Appends one update to a room's stored list, rewriting the list as one update when it grows long. */
+function storeUpdate(store: Store, room: string, update: Uint8Array, doc: Y.Doc) {
+  const rec = store.get(ROOM_TABLE, room);
+  const updates: string[] = rec?.updates ?? [];
+  const next = updates.length >= COMPACT_AFTER ? [toBase64(Y.encodeStateAsUpdate(doc))] : [...updates, toBase64(update)];
+  store.put(ROOM_TABLE, { id: room, updates: next });
+}
+
+setPersistence({
+  provider: null,
+  // Runs synchronously inside the server's room creation, so the stored body is in the document before the server
+  // sends its first sync step: a client never sees the room empty while the body is still loading.
+  bindState: (name: string, doc: WSSharedDoc) => {
+    const found = parseDocName(name);
+    if (!found) return;
+    const { inst, generation, room } = found;
+    for (const u of inst.store.get(ROOM_TABLE, room)?.updates ?? []) Y.applyUpdate(doc, Buffer.from(u, "base64"));
+    doc.on("update", (update: Uint8Array) => {
+      // A room of a store that has been reset since writes nothing into the fresh one.
+      if (inst.generation === generation) storeUpdate(inst.store, room, update, doc);
+    });
+  },
+  writeState: async (name: string, doc: WSSharedDoc) => {
+    const found = parseDocName(name);
+    if (found && found.inst.generation === found.generation) {
+      found.inst.store.put(ROOM_TABLE, { id: found.room, updates: [toBase64(Y.encodeStateAsUpdate(doc))] });
+    }
+  },
+});
+
+/** The room's text as plain words (blocks joined by newlines), for tests and the control API. */
+export function roomText(store: Store, room: string): string | null {
+  const rec = store.get(ROOM_TABLE, room);
+  if (!rec) return null;
+  const doc = new Y.Doc();
+  for (const u of rec.updates ?? []) Y.applyUpdate(doc, Buffer.from(u, "base64"));
+  const text = xmlText(doc.getXmlFragment("document-store"));
+  doc.destroy();
+  return text;
+}
+
+function xmlText(node: Y.XmlFragment | Y.XmlElement | Y.XmlText): string {
+  if (node instanceof Y.XmlText) return node.toString().replace(/<[^>]*>/g, "");
+  if (node instanceof Y.XmlElement && node.nodeName === "mention") return `@${String(node.getAttribute("label") ?? "")}`;
+  const parts = node.toArray().map((c) => xmlText(c as Y.XmlElement | Y.XmlText));
+  // A block container ends a line; inline pieces join as they are.
+  return node instanceof Y.XmlElement && node.nodeName === "blockContainer" ? `${parts.join("")}\n` : parts.join("");
+}
+
+/** Seeds a room's document from a whole-state update (base64), as a new task's draft brings it. */
+export function seedRoom(store: Store, room: string, stateBase64: string): void {
+  store.put(ROOM_TABLE, { id: room, updates: [stateBase64] });
+}
+
+export type RoomCheck = { ok: true; userId: string } | { ok: false; code: number; reason: string };
+
+/**
+ * Who may open a room: a live token, and a room that names a doc or a task the user may see (a member of its
+ * space; without a space, of its team). Every other room id is refused, `temp` included: drafts stay local until
+ * their task exists.
+ */
+export function checkRoom(store: Store, sessions: Sessions, room: string, token: string | null): RoomCheck {
+  const auth = sessions.check(token);
+  if (!auth.ok) return { ok: false, code: CLOSE_CODES.unauthorized, reason: auth.reason };
+  const user = store.get("User", auth.userId);
+  if (!user || user.deletedAt) return { ok: false, code: CLOSE_CODES.unauthorized, reason: "invalid" };
+  const body = [store.get("Wall", room), store.get("Task", room)].find((r): r is Rec => !!r && !r.deletedAt);
+  if (!body) return { ok: false, code: CLOSE_CODES.notFound, reason: "no such room" };
+  const space = body.project ? store.get("Project", body.project) : undefined;
+  const allowed = body.project
+    ? !!space && !space.deletedAt && (space.users ?? []).includes(user.id)
+    : body.team
+      ? body.team === user.team
+      : body.author === user.id;
+  return allowed ? { ok: true, userId: user.id } : { ok: false, code: CLOSE_CODES.forbidden, reason: "not a member" };
+}
+
+export function createCollab({ store, sessions, control }: { store: Store; sessions: Sessions; control: Control }) {
+  const key = String(nextInstance++);
+  const inst: Instance = { store, generation: 0 };
+  instances.set(key, inst);
+  const wss = new WebSocketServer({ noServer: true });
+  const conns = new Map<WebSocket, string>();
+
+  /** Drops every room and connection; the rooms' documents stay in the store for as long as it lives. */
+  function closeAll(code?: number, room?: string) {
+    let n = 0;
+    for (const [ws, r] of conns) {
+      if (room && r !== room) continue;
+      if (code) ws.close(code, "");
+      else ws.terminate();
+      n++;
+    }
+    return n;
+  }
+
+  return {
+    handles: (pathname: string) => pathname.startsWith(COLLAB_PATH),
+
+    upgrade(req: http.IncomingMessage, socket: Duplex, head: Buffer) {
+      const url = new URL(req.url ?? "/", "http://stand-in");
+      const room = decodeURIComponent(url.pathname.slice(COLLAB_PATH.length));
+      wss.handleUpgrade(req, socket, head, (ws) => {
+        const check = checkRoom(store, sessions, room, url.searchParams.get("token"));
+        if (!check.ok) {
+          // Accepted and closed at once: only a close code tells the client not to come back.
+          control.record({ kind: "collab-refused", path: room, code: check.code, failed: check.reason });
+          ws.close(check.code, check.reason);
+          return;
+        }
+        conns.set(ws, room);
+        control.record({ kind: "collab-connect", path: room, user: check.userId });
+        ws.on("close", (code) => {
+          conns.delete(ws);
+          control.record({ kind: "collab-close", path: room, code, user: check.userId });
+        });
+        setupWSConnection(ws, req, { docName: docName(key, inst, room) });
+      });
+    },
+
+    /** Test control: closes the open connections (of one room, or all) with `code`, or abruptly. */
+    drop: (code?: number, room?: string) => closeAll(code, room),
+
+    /** Open connections per room. */
+    open(): Record<string, number> {
+      const out: Record<string, number> = {};
+      for (const r of conns.values()) out[r] = (out[r] ?? 0) + 1;
+      return out;
+    },
+
+    /** A fresh store: the old rooms are closed and forgotten, and write nothing into the new store. */
+    reset() {
+      closeAll();
+      const prefix = `${key}.${inst.generation}:`;
+      for (const [name, doc] of docs) {
+        if (!name.startsWith(prefix)) continue;
+        docs.delete(name);
+        doc.destroy();
+      }
+      inst.generation++;
+    },
+
+    close() {
+      closeAll();
+      wss.close();
+      instances.delete(key);
+    },
+  };
+}
+
+export type Collab = ReturnType<typeof createCollab>;
