@@ -22,6 +22,7 @@ import { checkMail, MAIL_ERRORS, sendMail, spendMails, type MailKind } from "./m
 import { PubSub } from "./pubsub.ts";
 import { teamRoots } from "./teams.ts";
 import { createDefaultStates, taskRoots } from "./tasks.ts";
+import { conversationMembers, conversationOf, conversationRoots, lastViewedAt, unreadCount } from "./conversations.ts";
 import { byAsc, byDesc, given, page, uniq } from "./records.ts";
 import { SDL } from "./schema.ts";
 
@@ -56,7 +57,6 @@ const CHANGE_FIELD: Record<string, string> = {
   Invited: "subInvited",
 };
 
-const PAGE = 20;
 const DAY = 86_400_000;
 
 const fail = (text: string) => new GraphQLError(text);
@@ -89,9 +89,6 @@ export function buildApi(world: World): GraphQLSchema {
   };
 
   // --- who hears about a change ----------------------------------------------------------------------------------
-  const conversation = (m: Rec): [string, string] | null =>
-    m.privat ? ["Privat", m.privat] : m.project ? ["Project", m.project] : m.task ? ["Task", m.task]
-      : m.meetingroom ? ["Meetingroom", m.meetingroom] : null;
   const audience = (type: string, r: Rec, extra: string[] = []): string[] => {
     switch (type) {
       case "Project":
@@ -109,9 +106,8 @@ export function buildApi(world: World): GraphQLSchema {
       case "Reaction":
         return audience("Message", store.get("Message", r.message) ?? { id: "" });
       case "Message": {
-        const c = conversation(r);
-        const conv = c ? store.get(...c) : undefined;
-        return c && conv ? members(c[0], conv) : [];
+        const c = conversationOf(r);
+        return c ? conversationMembers(store, c[0], store.get(c[0], c[1])) : [];
       }
       default: {
         // Space-bound records: the space's members, else the author's team.
@@ -122,9 +118,6 @@ export function buildApi(world: World): GraphQLSchema {
       }
     }
   };
-  /** Who takes part in a conversation of `type`: a meeting room is its team's. */
-  const members = (type: string, conv: Rec): string[] =>
-    type === "Privat" ? conv.users ?? [] : type === "Meetingroom" ? teamUsers(conv.team) : audience(type, conv);
   /** Every change is pushed to every member concerned, its author included. */
   const publish = (type: string, r: Rec, extra: string[] = []) => {
     const field = CHANGE_FIELD[type];
@@ -144,16 +137,6 @@ export function buildApi(world: World): GraphQLSchema {
     return { token: tokens.access, user: u };
   };
   const mail = (to: string, kind: MailKind) => sendMail(store.mailbox, to, kind);
-
-  // --- per-user reading state of a conversation ------------------------------------------------------------------
-  const viewed = (ctx: Ctx, convId: string) => (ctx.auth.ok ? store.views.get(`${ctx.auth.userId}:${convId}`) ?? null : null);
-  const unread = (ctx: Ctx, key: string, convId: string) => {
-    if (!ctx.auth.ok) return 0;
-    const uid = ctx.auth.userId;
-    const since = viewed(ctx, convId) ?? "";
-    return store.list("Message", (m) => m[key] === convId && !m.deletedAt && m.author !== uid && m.type !== "Activity"
-      && String(m.createdAt) > since).length;
-  };
 
   /** E-mail verification by the mailed link's token or code; a link answers why it no longer works. */
   const verifyByMail = (ctx: Ctx, email: string, secret: { token: string } | { code: string }) => {
@@ -246,22 +229,6 @@ export function buildApi(world: World): GraphQLSchema {
       const u = me(ctx);
       const f = store.get("Folder", folder);
       return f && visible(u, f) ? f : null;
-    },
-    getPrivats: (_, ctx) => {
-      const u = me(ctx);
-      return store.list("Privat", (p) => (p.users ?? []).includes(u.id)).sort(byDesc("lastMessage"));
-    },
-    getMessages: (a, ctx) => {
-      const u = me(ctx);
-      const c = conversation(a);
-      if (!c) throw fail("No conversation given");
-      const [type, id] = c;
-      const conv = store.get(type, id);
-      if (!conv || !members(type, conv).includes(u.id)) throw fail("Wrong conversation");
-      // A message names its conversation in the field named after its type: privat, project, task, meetingroom.
-      const key = type.toLowerCase();
-      const list = store.list("Message", (m) => m[key] === id && !m.deletedAt).sort(byDesc("createdAt"));
-      return page(list, a.first ?? 0, PAGE);
     },
     getEvents: ({ limit, offset, startDate, endDate }, ctx) => {
       const u = me(ctx);
@@ -450,52 +417,6 @@ export function buildApi(world: World): GraphQLSchema {
     },
     delProject: ({ project }, ctx) => softDelete("Project", space(me(ctx), project)),
 
-    lastViewed: (a, ctx) => {
-      const u = me(ctx);
-      const id = a.project ?? a.privat ?? a.task ?? a.meetingroom;
-      if (!id) throw fail("No conversation given");
-      store.views.set(`${u.id}:${id}`, now());
-      return true;
-    },
-    setMessage: (a, ctx) => {
-      const u = me(ctx);
-      const c = conversation(a);
-      const conv = c ? store.get(...c) : undefined;
-      if (!c || !conv || !members(c[0], conv).includes(u.id)) throw fail("Wrong conversation");
-      const at = now();
-      const m = store.put("Message", {
-        id: a.id ?? newId(), body: a.body ?? "", type: a.type ?? "text", author: u.id, file: a.file ?? null,
-        project: a.project ?? null, task: a.task ?? null, privat: a.privat ?? null, meetingroom: a.meetingroom ?? null,
-        entities: (a.entities ?? []).filter(Boolean).map((e: Rec) => ({ ...e, id: e.id ?? newId() })),
-        reactions: [], parentId: a.parentId ?? null, createdAt: at,
-      });
-      store.put(c[0], { id: c[1], lastMessage: at });
-      store.views.set(`${u.id}:${c[1]}`, at);
-      return publish("Message", m);
-    },
-    ediMessage: ({ id, body }, ctx) => {
-      const u = me(ctx);
-      const m = store.get("Message", id);
-      if (!m || m.deletedAt || m.author !== u.id) throw fail("Wrong message");
-      return publish("Message", store.put("Message", { id, body }));
-    },
-    // Not pushed: a message carries no deletion mark its subscribers could read.
-    delMessage: ({ id }, ctx) => {
-      const u = me(ctx);
-      const m = store.get("Message", id);
-      if (!m || m.deletedAt || m.author !== u.id) throw fail("Wrong message");
-      return store.put("Message", { id, deletedAt: now() });
-    },
-    setPrivat: ({ text, email, id }, ctx) => {
-      const u = me(ctx);
-      const other = email ? store.userByEmail(email) : undefined;
-      if (!other || other.id === u.id) throw fail("No such user found");
-      const found = store.list("Privat", (p) => (p.users ?? []).length === 2 && p.users.includes(u.id) && p.users.includes(other.id))[0];
-      if (found) return found;
-      const name = [other.firstname, other.lastname].filter(Boolean).join(" ") || other.email;
-      return publish("Privat", store.put("Privat", { id: id ?? newId(), name: text ?? name, logo: other.profileImg ?? null, users: [u.id, other.id], lastMessage: null }));
-    },
-
     setWorkspace: (a, ctx) => {
       const u = me(ctx);
       if (a.project) space(u, a.project);
@@ -541,6 +462,10 @@ export function buildApi(world: World): GraphQLSchema {
     setFile: (a, ctx) => {
       const u = me(ctx);
       if (a.project) space(u, a.project);
+      // A file sent into a conversation: only its members may.
+      for (const [type, key] of [["Privat", "privat"], ["Task", "task"]]) {
+        if (a[key] && !conversationMembers(store, type, store.get(type, a[key])).includes(u.id)) throw fail("Wrong conversation");
+      }
       const id = newId();
       return publish("File", store.put("File", {
         ...given(a, ["freelancer"]), id, url: `/files/${id}/${encodeURIComponent(a.name)}`, shared: false, author: u.id,
@@ -609,8 +534,6 @@ export function buildApi(world: World): GraphQLSchema {
     return pubsub.iterate(field, u.id);
   };
   const Subscription: Record<string, Sub> = {
-    subMessage: mine("subMessage"),
-    subPrivat: mine("subPrivat"),
     subProject: mine("subProject"),
     subTask: ofTeam("subTask"),
     subFile: ofTeam("subFile"),
@@ -634,10 +557,12 @@ export function buildApi(world: World): GraphQLSchema {
 
   const teams = teamRoots({ store, me, publish, change, affiliateSecret: world.affiliateSecret });
   const tasks = taskRoots({ store, me, publish, change, space, visible });
-  for (const group of [teams, tasks]) {
+  const conversations = conversationRoots({ store, pubsub, me, publish });
+  for (const group of [teams, tasks, conversations]) {
     Object.assign(Query, group.Query);
     Object.assign(Mutation, group.Mutation);
   }
+  Object.assign(Subscription, conversations.Subscription);
 
   // --- wiring ------------------------------------------------------------------------------------------------
   const roots: [GraphQLObjectType | null | undefined, Record<string, Root>][] = [
@@ -677,9 +602,10 @@ export function buildApi(world: World): GraphQLSchema {
 
   const perUser = (typeName: string, key: string) => {
     const f = (schema.getType(typeName) as GraphQLObjectType).getFields();
-    f.updated.resolve = (src, _a, ctx: Ctx) => viewed(ctx, src.id);
-    f.unread.resolve = (src, _a, ctx: Ctx) => unread(ctx, key, src.id);
-    if (f.lastviewed) f.lastviewed.resolve = (src, _a, ctx: Ctx) => viewed(ctx, src.id);
+    const viewed = (src: Rec, ctx: Ctx) => (ctx.auth.ok ? lastViewedAt(store, ctx.auth.userId, src.id) : null);
+    f.updated.resolve = (src, _a, ctx: Ctx) => viewed(src, ctx);
+    f.unread.resolve = (src, _a, ctx: Ctx) => (ctx.auth.ok ? unreadCount(store, ctx.auth.userId, key, src.id) : 0);
+    if (f.lastviewed) f.lastviewed.resolve = (src, _a, ctx: Ctx) => viewed(src, ctx);
   };
   perUser("Project", "project");
   perUser("Privat", "privat");

@@ -59,17 +59,6 @@ describe("delay", () => {
 });
 
 describe("paging and ids", () => {
-  it("pages message history newest first, 20 at a time, passing over `first`", async () => {
-    const jar = await signedIn(s.base);
-    const q = `query GetMessages($privat: ID, $first: Int) { getMessages(privat: $privat, first: $first) { id createdAt } }`;
-    const p1 = (await gql(s.base, jar, q, { privat: SEED.privat })).body.data.getMessages;
-    const p2 = (await gql(s.base, jar, q, { privat: SEED.privat, first: 20 })).body.data.getMessages;
-    expect(p1).toHaveLength(20);
-    expect(p2).toHaveLength(6);
-    expect(p1[0].createdAt > p1[19].createdAt).toBe(true);
-    expect(p1[19].createdAt > p2[0].createdAt).toBe(true);
-  });
-
   it("keeps a client-made id and makes 24-hex ids of its own", async () => {
     const jar = await signedIn(s.base);
     const q = `mutation SetTask($id: ID, $name: String!, $project: ID) { setTask(id: $id, name: $name, project: $project) { id } }`;

@@ -10,6 +10,8 @@ export const SEED = {
   users: { demo: seedId(10), alex: seedId(11), sam: seedId(12), priya: seedId(13), invited: seedId(14) },
   spaces: { engineering: seedId(20), marketing: seedId(21), personal: seedId(22) },
   privat: seedId(30),
+  /** Dana and Sam: a short history with a thread and a hidden reaction notice. */
+  privatSam: seedId(31),
   meetingroom: seedId(40),
   aiConversation: seedId(50),
 };
@@ -265,4 +267,29 @@ export function seedDemo(store: Store, demoPassword: string): void {
   store.put("TrackingTime", {
     id: nextId(), task: moreIds[10], user: U.alex, duration: 5400, startTime: at(60 * 26), description: "Profiling", createdAt: at(60 * 24),
   });
+
+  // More conversation history, added last for the same reason: a second private conversation with a thread, reactions,
+  // activity notices and the hidden system notices that lists leave out.
+  store.put("Privat", { id: SEED.privatSam, name: "Sam Chen", logo: null, users: [U.demo, U.sam], lastMessage: null });
+  const notice = (conv: Partial<Rec>, author: string, type: string, text: string, minutesAgo: number) =>
+    store.put("Message", {
+      id: nextId(), body: text, type, author, createdAt: at(minutesAgo), entities: [], reactions: [],
+      project: null, task: null, privat: null, meetingroom: null, parentId: null, ...conv,
+    });
+  const mockups = say({ privat: SEED.privatSam }, U.sam, "Can you look at the new card colours before the review?", 90);
+  say({ privat: SEED.privatSam }, U.demo, "Yes, after lunch.", 80);
+  say({ privat: SEED.privatSam, parentId: mockups.id }, U.demo, "The green reads better than the teal.", 75);
+  say({ privat: SEED.privatSam }, U.sam, "Great, I'll switch them today.", 20);
+  notice({ privat: SEED.privatSam }, U.sam, "reacted", "reacted 👍 to your message", 19);
+  store.put("Reaction", { id: nextId(), emoji: "👍", user: U.sam, message: mockups.id, createdAt: at(70) });
+  const release = store.list("Message", (m) => m.project === S.engineering && String(m.body).includes("Release notes draft"))[0];
+  say({ project: S.engineering, parentId: release.id }, U.sam, "I added the screenshots to it.", 25);
+  store.put("Reaction", { id: nextId(), emoji: "🎉", user: U.demo, message: release.id, createdAt: at(28) });
+  notice({ project: S.engineering }, U.alex, "mentioned", "mentioned you in Release checklist", 26);
+  notice({ task: taskIds[1] }, U.alex, "Activity", "moved this task to In progress", 290);
+  say({ task: taskIds[1] }, U.demo, "Thanks, I'll take the fix.", 280);
+  say({ project: S.marketing }, U.sam, "The hero image is in the Design folder.", 200);
+  say({ project: S.marketing }, U.priya, "Perfect, scheduling it for Thursday.", 50);
+  say({ meetingroom: SEED.meetingroom }, U.alex, "Adding the demo of the new board to the agenda.", 60 * 20);
+  for (const u of members) store.views.set(`${u}:${SEED.privatSam}`, at(u === U.demo ? 85 : 0));
 }

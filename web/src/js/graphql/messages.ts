@@ -2,14 +2,14 @@ import { gql } from "@apollo/client";
 import { messageData } from "../types/field-lists";
 
 export const GET_MESSAGES = gql`
-  query GetMessages($project: ID, $invitation: ID, $meetingroom: ID, $task: ID, $privat: ID, $first: Int) {
+  query GetMessages($project: ID, $invitation: ID, $meetingroom: ID, $task: ID, $privat: ID, $before: ID) {
     getMessages(
       project: $project
       invitation: $invitation
       meetingroom: $meetingroom
       task: $task
       privat: $privat
-      first: $first
+      before: $before
     ) {
       ...messageData
     }

@@ -1,0 +1,175 @@
+import { describe, expect, it } from "vitest";
+import { CONVERSATION_ERRORS } from "./conversations.ts";
+import { SEED } from "./seed.ts";
+import { gql, signedIn, useStandIn } from "./testing.ts";
+
+const s = useStandIn();
+const U = SEED.users;
+const S = SEED.spaces;
+
+const GET_MESSAGES = `query GetMessages($project: ID, $task: ID, $privat: ID, $meetingroom: ID, $before: ID) {
+  getMessages(project: $project, task: $task, privat: $privat, meetingroom: $meetingroom, before: $before) { id body createdAt }
+}`;
+const SET_MESSAGE = `mutation SetMessage($id: ID, $body: String, $project: ID, $task: ID, $privat: ID, $meetingroom: ID, $parentId: ID) {
+  setMessage(id: $id, body: $body, project: $project, task: $task, privat: $privat, meetingroom: $meetingroom, parentId: $parentId) { id }
+}`;
+const LAST_VIEWED = `mutation LastViewed($project: ID, $task: ID, $privat: ID, $meetingroom: ID) {
+  lastViewed(project: $project, task: $task, privat: $privat, meetingroom: $meetingroom)
+}`;
+const EDI_MESSAGE = "mutation EdiMessage($id: ID!, $body: String) { ediMessage(id: $id, body: $body) { id body } }";
+const DEL_MESSAGE = "mutation DelMessage($id: ID!) { delMessage(id: $id) { id } }";
+const SET_PRIVAT = "mutation SetPrivat($email: String, $id: ID) { setPrivat(email: $email, id: $id) { id name } }";
+const SET_FILE = `mutation SetFile($name: String!, $code: String!, $type: String!, $size: Float!, $location: String!, $privat: ID, $task: ID) {
+  setFile(name: $name, code: $code, type: $type, size: $size, location: $location, privat: $privat, task: $task) { id }
+}`;
+const GET_PRIVATS = "query GetPrivats { getPrivats { id name unread } }";
+
+const EMAILS = { demo: "demo@tessarune.test", alex: "alex@tessarune.test", sam: "sam@tessarune.test", priya: "priya@tessarune.test" } as const;
+type Who = keyof typeof EMAILS;
+
+async function as(who: Who, query: string, variables?: Record<string, unknown>) {
+  const r = await gql(s.base, await signedIn(s.base, EMAILS[who]), query, variables);
+  return { data: r.body.data, errors: (r.body.errors ?? []).map((e: { message: string }) => e.message) as string[] };
+}
+const byText = (text: string) => s.store.list("Message", (m) => String(m.body).includes(text))[0]!;
+const marketingTask = () => s.store.list("Task", (t) => t.name === "Plan the launch post")[0]!.id;
+const otherTeamsRoom = () =>
+  s.store.put("Meetingroom", { id: "5eedroom00000000000000ff", name: "Labs sync", author: U.alex, team: SEED.secondTeam, createdAt: "2024-01-01T00:00:00.000Z" }).id;
+
+/** Collects what subMessage pushes to `userId` until the returned function is called. */
+function messagePushes(userId: string) {
+  const it = s.pubsub.iterate("subMessage", userId);
+  const got: unknown[] = [];
+  const pump = (async () => {
+    for (;;) {
+      const r = await it.next();
+      if (r.done) return;
+      got.push(r.value.subMessage);
+    }
+  })();
+  return async () => {
+    await new Promise((r) => setTimeout(r, 20));
+    await it.return!();
+    await pump;
+    return got;
+  };
+}
+
+describe("refused conversation operations", () => {
+  // Sam is not in Dana and Alex's private conversation; Alex is not a member of Marketing; Sam is not in the second team.
+  const cases: [string, Who, () => [string, Record<string, unknown>], string][] = [
+    ["getMessages of a private conversation the caller is not in", "sam", () => [GET_MESSAGES, { privat: SEED.privat }], CONVERSATION_ERRORS.wrongConversation],
+    ["getMessages of a space of which the caller is no member", "alex", () => [GET_MESSAGES, { project: S.marketing }], CONVERSATION_ERRORS.wrongConversation],
+    ["getMessages of a task in a space of which the caller is no member", "alex", () => [GET_MESSAGES, { task: marketingTask() }], CONVERSATION_ERRORS.wrongConversation],
+    ["getMessages of another team's meeting room", "sam", () => [GET_MESSAGES, { meetingroom: otherTeamsRoom() }], CONVERSATION_ERRORS.wrongConversation],
+    ["getMessages of no conversation", "demo", () => [GET_MESSAGES, {}], CONVERSATION_ERRORS.noConversation],
+    ["getMessages of a conversation that does not exist", "demo", () => [GET_MESSAGES, { privat: "5eed0000000000000000dead" }], CONVERSATION_ERRORS.wrongConversation],
+    ["getMessages naming two conversations", "alex", () => [GET_MESSAGES, { project: S.engineering, privat: SEED.privat }], CONVERSATION_ERRORS.oneConversation],
+    ["getMessages with a cursor from another conversation", "demo", () => [GET_MESSAGES, { privat: SEED.privat, before: byText("Morning all").id }], CONVERSATION_ERRORS.wrongMessage],
+    ["setMessage into a private conversation the caller is not in", "sam", () => [SET_MESSAGE, { privat: SEED.privat, body: "Hi" }], CONVERSATION_ERRORS.wrongConversation],
+    ["setMessage into a space of which the caller is no member", "alex", () => [SET_MESSAGE, { project: S.marketing, body: "Hi" }], CONVERSATION_ERRORS.wrongConversation],
+    ["setMessage into a task chat of a space of which the caller is no member", "alex", () => [SET_MESSAGE, { task: marketingTask(), body: "Hi" }], CONVERSATION_ERRORS.wrongConversation],
+    ["setMessage into another team's meeting room", "sam", () => [SET_MESSAGE, { meetingroom: otherTeamsRoom(), body: "Hi" }], CONVERSATION_ERRORS.wrongConversation],
+    // The member's own space must not carry the message into a conversation the caller is not in.
+    ["setMessage naming one's own space and someone else's private conversation", "sam", () =>
+      [SET_MESSAGE, { project: S.engineering, privat: SEED.privat, body: "Hi" }], CONVERSATION_ERRORS.oneConversation],
+    ["setMessage answering a message of another conversation", "demo", () =>
+      [SET_MESSAGE, { privat: SEED.privat, parentId: byText("Morning all").id, body: "Hi" }], CONVERSATION_ERRORS.wrongParent],
+    ["setMessage with an id already taken", "alex", () => [SET_MESSAGE, { id: byText("Morning all").id, privat: SEED.privat, body: "Mine now" }], CONVERSATION_ERRORS.idTaken],
+    ["lastViewed of a private conversation the caller is not in", "sam", () => [LAST_VIEWED, { privat: SEED.privat }], CONVERSATION_ERRORS.wrongConversation],
+    ["lastViewed of a space of which the caller is no member", "alex", () => [LAST_VIEWED, { project: S.marketing }], CONVERSATION_ERRORS.wrongConversation],
+    ["lastViewed of a task in a space of which the caller is no member", "alex", () => [LAST_VIEWED, { task: marketingTask() }], CONVERSATION_ERRORS.wrongConversation],
+    ["lastViewed of another team's meeting room", "sam", () => [LAST_VIEWED, { meetingroom: otherTeamsRoom() }], CONVERSATION_ERRORS.wrongConversation],
+    ["lastViewed of no conversation", "demo", () => [LAST_VIEWED, {}], CONVERSATION_ERRORS.noConversation],
+    ["ediMessage of someone else's message", "demo", () => [EDI_MESSAGE, { id: byText("Morning all").id, body: "Edited" }], CONVERSATION_ERRORS.wrongMessage],
+    ["ediMessage of one's message in a space one has left", "sam", () => {
+      s.store.put("Project", { id: S.engineering, users: [U.demo, U.alex, U.priya] });
+      return [EDI_MESSAGE, { id: byText("New board mock-ups").id, body: "Edited" }];
+    }, CONVERSATION_ERRORS.wrongMessage],
+    ["delMessage of someone else's message", "demo", () => [DEL_MESSAGE, { id: byText("Morning all").id }], CONVERSATION_ERRORS.wrongMessage],
+    ["delMessage of one's message in a space one has left", "sam", () => {
+      s.store.put("Project", { id: S.engineering, users: [U.demo, U.alex, U.priya] });
+      return [DEL_MESSAGE, { id: byText("New board mock-ups").id }];
+    }, CONVERSATION_ERRORS.wrongMessage],
+    ["setPrivat with oneself", "demo", () => [SET_PRIVAT, { email: EMAILS.demo }], CONVERSATION_ERRORS.noUser],
+    ["setPrivat with an id already taken", "sam", () => [SET_PRIVAT, { email: EMAILS.priya, id: SEED.privat }], CONVERSATION_ERRORS.idTaken],
+    ["setFile into a private conversation the caller is not in", "sam", () =>
+      [SET_FILE, { name: "a.txt", code: "c", type: "text/plain", size: 1, location: "x/a.txt", privat: SEED.privat }], CONVERSATION_ERRORS.wrongConversation],
+    ["setFile into a task chat of a space of which the caller is no member", "alex", () =>
+      [SET_FILE, { name: "a.txt", code: "c", type: "text/plain", size: 1, location: "x/a.txt", task: marketingTask() }], CONVERSATION_ERRORS.wrongConversation],
+  ];
+
+  it.each(cases)("%s", async (_name, who, build, error) => {
+    const [query, variables] = build();
+    const kept = () => JSON.stringify([s.store.list("Message"), s.store.list("Privat"), s.store.list("File"), [...s.store.views]]);
+    const seeded = kept();
+    const pushes = messagePushes(U.demo);
+    const r = await as(who, query, variables);
+    expect(r.errors).toEqual([error]);
+    // Nothing changed, nothing was read as seen, and nobody heard of anything.
+    expect(kept()).toBe(seeded);
+    expect(await pushes()).toEqual([]);
+  });
+});
+
+describe("message history", () => {
+  it("pages newest first by a cursor, so messages deleted between pages shift nothing", async () => {
+    const first = (await as("demo", GET_MESSAGES, { privat: SEED.privat })).data.getMessages as { id: string; createdAt: string }[];
+    expect(first).toHaveLength(20);
+    expect(first.map((m) => m.createdAt)).toEqual(first.map((m) => m.createdAt).sort().reverse());
+
+    // Alex deletes three of his messages that the client already holds.
+    const alexs = first.filter((m) => s.store.get("Message", m.id)!.author === U.alex).slice(0, 3);
+    for (const m of alexs) expect((await as("alex", DEL_MESSAGE, { id: m.id })).errors).toEqual([]);
+
+    const oldest = first[first.length - 1];
+    const second = (await as("demo", GET_MESSAGES, { privat: SEED.privat, before: oldest.id })).data.getMessages as { id: string; createdAt: string }[];
+    const older = s.store.list("Message", (m) => m.privat === SEED.privat && !m.deletedAt && m.createdAt < oldest.createdAt);
+    expect(second.map((m) => m.id).sort()).toEqual(older.map((m) => m.id).sort());
+    expect(second).toHaveLength(6);
+    // The newest page without a cursor no longer lists the deleted ones.
+    const again = (await as("demo", GET_MESSAGES, { privat: SEED.privat })).data.getMessages as { id: string }[];
+    expect(again.map((m) => m.id)).not.toContain(alexs[0].id);
+  });
+
+  it("takes a deleted message as cursor, and an exhausted history answers an empty page", async () => {
+    const first = (await as("demo", GET_MESSAGES, { privat: SEED.privat })).data.getMessages as { id: string }[];
+    const oldest = first[19];
+    s.store.put("Message", { id: oldest.id, deletedAt: new Date().toISOString() });
+    const second = (await as("demo", GET_MESSAGES, { privat: SEED.privat, before: oldest.id })).data.getMessages as { id: string }[];
+    expect(second).toHaveLength(6);
+    const last = (await as("demo", GET_MESSAGES, { privat: SEED.privat, before: second[5].id })).data.getMessages;
+    expect(last).toEqual([]);
+  });
+
+  it("keeps a conversation's title as the text it was given", async () => {
+    const title = `<img src=x onerror="alert(1)"> & <b>Launch</b>`;
+    s.store.put("Privat", { id: SEED.privatSam, name: title });
+    const privats = (await as("demo", GET_PRIVATS)).data.getPrivats as { id: string; name: string }[];
+    expect(privats.find((p) => p.id === SEED.privatSam)?.name).toBe(title);
+  });
+});
+
+describe("read marks and unread counts", () => {
+  it("counts others' messages since the last view, leaving out notices; a read mark clears it for the caller only", async () => {
+    const unreadOf = async (who: Who) =>
+      ((await as(who, GET_PRIVATS)).data.getPrivats as { id: string; unread: number }[]).find((p) => p.id === SEED.privatSam)!.unread;
+    // Sam's last message and his reaction notice came after Dana's last view: only the message counts.
+    expect(await unreadOf("demo")).toBe(1);
+    expect((await as("demo", LAST_VIEWED, { privat: SEED.privatSam })).data.lastViewed).toBe(true);
+    expect(await unreadOf("demo")).toBe(0);
+    expect((await as("demo", SET_MESSAGE, { privat: SEED.privatSam, body: "Done?" })).errors).toEqual([]);
+    expect(await unreadOf("sam")).toBe(1);
+  });
+
+  it("stores a message in the one conversation named and pushes it to that conversation's members", async () => {
+    const alex = messagePushes(U.alex);
+    const sam = messagePushes(U.sam);
+    const r = await as("demo", SET_MESSAGE, { id: "ckmsg000000000000000000abc", privat: SEED.privat, body: "Hello" });
+    expect(r.data.setMessage.id).toBe("ckmsg000000000000000000abc");
+    const stored = s.store.get("Message", "ckmsg000000000000000000abc")!;
+    expect([stored.privat, stored.project, stored.task, stored.meetingroom]).toEqual([SEED.privat, null, null, null]);
+    expect(await alex()).toHaveLength(1);
+    expect(await sam()).toEqual([]);
+  });
+});

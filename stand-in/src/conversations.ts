@@ -1,0 +1,193 @@
+import { GraphQLError } from "graphql";
+import type { Ctx } from "./api.ts";
+import type { PubSub } from "./pubsub.ts";
+import { byDesc, uniq } from "./records.ts";
+import { newId, now, type Rec, type Store } from "./store.ts";
+
+type Root = (args: any, ctx: Ctx) => unknown;
+type Sub = (args: any, ctx: Ctx) => AsyncIterableIterator<unknown>;
+
+export type ConversationDeps = {
+  store: Store;
+  pubsub: PubSub;
+  /** The signed-in user; throws the token error otherwise. */
+  me: (ctx: Ctx) => Rec;
+  /** Stores nothing itself: pushes the record to everyone concerned. */
+  publish: (type: string, r: Rec, extra?: string[]) => Rec;
+};
+
+export const CONVERSATION_ERRORS = {
+  noConversation: "No conversation given",
+  oneConversation: "Name exactly one conversation",
+  wrongConversation: "Wrong conversation",
+  wrongMessage: "Wrong message",
+  wrongParent: "Wrong parent message",
+  noUser: "No such user found",
+  idTaken: "This id is already in use",
+} as const;
+
+/** Page size of a conversation's history. */
+export const HISTORY_PAGE = 20;
+
+/** The argument (and message field) that names each kind of conversation, with the record type behind it. */
+const KINDS = [
+  ["privat", "Privat"],
+  ["project", "Project"],
+  ["task", "Task"],
+  ["meetingroom", "Meetingroom"],
+] as const;
+
+/** Messages that never count as unread: activity notices and the hidden system notices. */
+const NOT_COUNTED = new Set(["Activity", "videoactivity", "reacted", "mentioned"]);
+
+/** The conversation a message (or a set of arguments) names: [type, id, key], or null when it names none. */
+export function conversationOf(r: Rec | Record<string, unknown>): [string, string, string] | null {
+  for (const [key, type] of KINDS) {
+    const id = r[key];
+    if (typeof id === "string" && id) return [type, id, key];
+  }
+  return null;
+}
+
+/** Who takes part in a conversation: a private one's people, a space's members, a task's space, a room's team. */
+export function conversationMembers(store: Store, type: string, conv: Rec | undefined): string[] {
+  if (!conv || conv.deletedAt) return [];
+  switch (type) {
+    case "Privat":
+      return conv.users ?? [];
+    case "Project":
+      return conv.users ?? [];
+    case "Task": {
+      const space = store.get("Project", conv.project);
+      return space && !space.deletedAt ? space.users ?? [] : [];
+    }
+    case "Meetingroom":
+      return store.get("Team", conv.team)?.users ?? [];
+    default:
+      return [];
+  }
+}
+
+/** When the user last viewed a conversation, or null. */
+export const lastViewedAt = (store: Store, userId: string, convId: string): string | null => store.views.get(`${userId}:${convId}`) ?? null;
+
+/** Messages of others since the user last viewed the conversation; notices do not count. */
+export function unreadCount(store: Store, userId: string, key: string, convId: string): number {
+  const since = lastViewedAt(store, userId, convId) ?? "";
+  return store.list("Message", (m) => m[key] === convId && !m.deletedAt && m.author !== userId && !NOT_COUNTED.has(m.type)
+    && String(m.createdAt) > since).length;
+}
+
+/** Newest first; equal times by id, so a cursor always has one place. */
+const newestFirst = (a: Rec, b: Rec) => byDesc("createdAt")(a, b) || String(b.id).localeCompare(String(a.id));
+
+export function conversationRoots(d: ConversationDeps): {
+  Query: Record<string, Root>;
+  Mutation: Record<string, Root>;
+  Subscription: Record<string, Sub>;
+} {
+  const { store, pubsub, me, publish } = d;
+  const fail = (text: string) => new GraphQLError(text);
+
+  /** The one conversation the arguments name, when the user takes part in it. */
+  const joined = (u: Rec, args: Record<string, unknown>) => {
+    const named = KINDS.filter(([key]) => args[key] !== undefined && args[key] !== null);
+    if (named.length === 0) throw fail(CONVERSATION_ERRORS.noConversation);
+    // A second id could smuggle a message into a conversation the first one's check never looked at.
+    if (named.length > 1) throw fail(CONVERSATION_ERRORS.oneConversation);
+    const [type, id, key] = conversationOf(args) ?? [];
+    const conv = type && id ? store.get(type, id) : undefined;
+    if (!type || !key || !conv || !conversationMembers(store, type, conv).includes(u.id)) throw fail(CONVERSATION_ERRORS.wrongConversation);
+    return { type, key, conv };
+  };
+  /** A live message of a conversation the user takes part in. */
+  const ownMessage = (u: Rec, id: string) => {
+    const m = store.get("Message", id);
+    const c = m && conversationOf(m);
+    if (!m || m.deletedAt || !c || !conversationMembers(store, c[0], store.get(c[0], c[1])).includes(u.id)) {
+      throw fail(CONVERSATION_ERRORS.wrongMessage);
+    }
+    return m;
+  };
+  const mine = (field: string): Sub => (_, ctx) => pubsub.iterate(field, me(ctx).id);
+
+  const Query: Record<string, Root> = {
+    getPrivats: (_, ctx) => {
+      const u = me(ctx);
+      return store.list("Privat", (p) => (p.users ?? []).includes(u.id)).sort(byDesc("lastMessage"));
+    },
+    // Pages are cut at a cursor, the oldest message the client holds, so messages deleted meanwhile shift nothing.
+    getMessages: (a, ctx) => {
+      const u = me(ctx);
+      const { key, conv } = joined(u, a);
+      const all = store.list("Message", (m) => m[key] === conv.id).sort(newestFirst);
+      let from = 0;
+      if (a.before) {
+        const at = all.findIndex((m) => m.id === a.before);
+        if (at < 0) throw fail(CONVERSATION_ERRORS.wrongMessage);
+        from = at + 1;
+      }
+      return all.slice(from).filter((m) => !m.deletedAt).slice(0, HISTORY_PAGE);
+    },
+  };
+
+  const Mutation: Record<string, Root> = {
+    lastViewed: (a, ctx) => {
+      const u = me(ctx);
+      const { conv } = joined(u, a);
+      store.views.set(`${u.id}:${conv.id}`, now());
+      return true;
+    },
+    setMessage: (a, ctx) => {
+      const u = me(ctx);
+      const { type, key, conv } = joined(u, a);
+      if (a.id && store.get("Message", a.id)) throw fail(CONVERSATION_ERRORS.idTaken);
+      if (a.parentId) {
+        const parent = store.get("Message", a.parentId);
+        if (!parent || parent.deletedAt || parent[key] !== conv.id) throw fail(CONVERSATION_ERRORS.wrongParent);
+      }
+      const at = now();
+      const m = store.put("Message", {
+        id: a.id ?? newId(), body: a.body ?? "", type: a.type ?? "text", author: u.id, file: a.file ?? null,
+        project: null, task: null, privat: null, meetingroom: null, [key]: conv.id,
+        entities: (a.entities ?? []).filter(Boolean).map((e: Rec) => ({ ...e, id: e.id ?? newId() })),
+        reactions: [], parentId: a.parentId ?? null, createdAt: at,
+      });
+      store.put(type, { id: conv.id, lastMessage: at });
+      store.views.set(`${u.id}:${conv.id}`, at);
+      return publish("Message", m);
+    },
+    ediMessage: ({ id, body }, ctx) => {
+      const u = me(ctx);
+      const m = ownMessage(u, id);
+      if (m.author !== u.id) throw fail(CONVERSATION_ERRORS.wrongMessage);
+      return publish("Message", store.put("Message", { id, body }));
+    },
+    // Not pushed: a message carries no deletion mark its subscribers could read.
+    delMessage: ({ id }, ctx) => {
+      const u = me(ctx);
+      const m = ownMessage(u, id);
+      if (m.author !== u.id) throw fail(CONVERSATION_ERRORS.wrongMessage);
+      return store.put("Message", { id, deletedAt: now() });
+    },
+    setPrivat: ({ text, email, id }, ctx) => {
+      const u = me(ctx);
+      const other = email ? store.userByEmail(email) : undefined;
+      if (!other || other.id === u.id) throw fail(CONVERSATION_ERRORS.noUser);
+      const found = store.list("Privat", (p) => (p.users ?? []).length === 2 && p.users.includes(u.id) && p.users.includes(other.id))[0];
+      if (found) return found;
+      if (id && store.get("Privat", id)) throw fail(CONVERSATION_ERRORS.idTaken);
+      const name = [other.firstname, other.lastname].filter(Boolean).join(" ") || other.email;
+      return publish("Privat", store.put("Privat", {
+        id: id ?? newId(), name: text ?? name, logo: other.profileImg ?? null, users: uniq([u.id, other.id]), lastMessage: null,
+      }));
+    },
+  };
+
+  const Subscription: Record<string, Sub> = {
+    subMessage: mine("subMessage"),
+    subPrivat: mine("subPrivat"),
+  };
+
+  return { Query, Mutation, Subscription };
+}
