@@ -22,6 +22,8 @@ import { checkMail, MAIL_ERRORS, sendMail, spendMails, type MailKind } from "./m
 import { PubSub } from "./pubsub.ts";
 import { teamRoots } from "./teams.ts";
 import { createDefaultStates, taskRoots } from "./tasks.ts";
+import { fileRoots } from "./files.ts";
+import type { FileStore } from "./file-store.ts";
 import { conversationMembers, conversationOf, conversationRoots, lastViewedAt, unreadCount } from "./conversations.ts";
 import { byAsc, byDesc, given, page, uniq } from "./records.ts";
 import { SDL } from "./schema.ts";
@@ -32,11 +34,13 @@ export type Ctx = {
   transport: "http" | "ws";
   secure: boolean;
   cookies: Record<string, string>;
+  /** Scheme and host the request came to ("" over the socket): signed file addresses point there. */
+  origin: string;
   /** Set-Cookie lines the HTTP answer carries. */
   setCookies: string[];
 };
 
-export type World = { store: Store; sessions: Sessions; pubsub: PubSub; affiliateSecret?: string };
+export type World = { store: Store; sessions: Sessions; pubsub: PubSub; files: FileStore; affiliateSecret?: string };
 
 /** Root field of the subscription that carries each entity type's changes. */
 const CHANGE_FIELD: Record<string, string> = {
@@ -207,28 +211,6 @@ export function buildApi(world: World): GraphQLSchema {
       const pick = (type: string) => store.list(type, (r) => !r.deletedAt && visible(u, r) && (!project || r.project === project))
         .sort(byDesc(type === "Wall" ? "updatedAt" : "createdAt")).slice(0, 10);
       return { docs: pick("Wall"), files: pick("File") };
-    },
-    getFiles: (a, ctx) => {
-      const u = me(ctx);
-      const list = store.list("File", (f) => !f.deletedAt && visible(u, f)
-        && (!a.project || f.project === a.project) && (!a.task || f.task === a.task) && (!a.privat || f.privat === a.privat)
-        && (!a.category || f.category === a.category) && (!a.folder || f.folder === a.folder));
-      return page(list.sort(byDesc("createdAt")), a.offset, a.limit);
-    },
-    getFile: ({ file }, ctx) => {
-      const u = me(ctx);
-      const f = store.get("File", file);
-      return f && visible(u, f) ? f : null;
-    },
-    getFolders: ({ type, project, folder }, ctx) => {
-      const u = me(ctx);
-      return store.list("Folder", (f) => !f.deletedAt && visible(u, f) && (!type || f.type === type)
-        && (!project || f.project === project) && (!folder || f.upfolder === folder));
-    },
-    getFolder: ({ folder }, ctx) => {
-      const u = me(ctx);
-      const f = store.get("Folder", folder);
-      return f && visible(u, f) ? f : null;
     },
     getEvents: ({ limit, offset, startDate, endDate }, ctx) => {
       const u = me(ctx);
@@ -438,53 +420,6 @@ export function buildApi(world: World): GraphQLSchema {
       if (!w || w.deletedAt || !visible(u, w)) throw fail("Wrong wall");
       return softDelete("Wall", w);
     },
-    setFolder: (a, ctx) => {
-      const u = me(ctx);
-      space(u, a.project);
-      const at = now();
-      return publish("Folder", store.put("Folder", {
-        name: a.name, project: a.project, task: a.task ?? null, level: a.level ?? 0, upfolder: a.folder ?? null,
-        type: a.type ?? "files", author: u.id, createdAt: at, updatedAt: at, deletedAt: null,
-      }));
-    },
-    ediFolder: ({ name, folder }, ctx) => {
-      const u = me(ctx);
-      const f = store.get("Folder", folder);
-      if (!f || f.deletedAt || !visible(u, f)) throw fail("Wrong folder");
-      return change("Folder", f.id, { name });
-    },
-    delFolder: ({ folder }, ctx) => {
-      const u = me(ctx);
-      const f = store.get("Folder", folder);
-      if (!f || f.deletedAt || !visible(u, f)) throw fail("Wrong folder");
-      return softDelete("Folder", f);
-    },
-    setFile: (a, ctx) => {
-      const u = me(ctx);
-      if (a.project) space(u, a.project);
-      // A file sent into a conversation: only its members may.
-      for (const [type, key] of [["Privat", "privat"], ["Task", "task"]]) {
-        if (a[key] && !conversationMembers(store, type, store.get(type, a[key])).includes(u.id)) throw fail("Wrong conversation");
-      }
-      const id = newId();
-      return publish("File", store.put("File", {
-        ...given(a, ["freelancer"]), id, url: `/files/${id}/${encodeURIComponent(a.name)}`, shared: false, author: u.id,
-        team: u.team, createdAt: now(), deletedAt: null,
-      }));
-    },
-    ediFile: (a, ctx) => {
-      const u = me(ctx);
-      const f = store.get("File", a.file);
-      if (!f || f.deletedAt || !visible(u, f)) throw fail("Wrong file");
-      return change("File", f.id, given(a, ["file"]));
-    },
-    delFile: ({ file }, ctx) => {
-      const u = me(ctx);
-      const f = store.get("File", file);
-      if (!f || f.deletedAt || !visible(u, f)) throw fail("Wrong file");
-      return softDelete("File", f);
-    },
-
     setEvent: (a, ctx) => {
       const u = me(ctx);
       const at = now();
@@ -558,7 +493,11 @@ export function buildApi(world: World): GraphQLSchema {
   const teams = teamRoots({ store, me, publish, change, affiliateSecret: world.affiliateSecret });
   const tasks = taskRoots({ store, me, publish, change, space, visible });
   const conversations = conversationRoots({ store, pubsub, me, publish });
-  for (const group of [teams, tasks, conversations]) {
+  const fileGroup = fileRoots({
+    store, files: world.files, me, publish, change, space, visible,
+    inConversation: (u, type, id) => conversationMembers(store, type, store.get(type, id)).includes(u.id),
+  });
+  for (const group of [teams, tasks, conversations, fileGroup]) {
     Object.assign(Query, group.Query);
     Object.assign(Mutation, group.Mutation);
   }

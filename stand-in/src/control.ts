@@ -17,7 +17,7 @@ export type LogEntry = {
   /** Milliseconds since the epoch. */
   t: number;
   kind: "graphql" | "rest" | "file" | "ws-upgrade" | "ws-connect" | "ws-refused" | "ws-rejected" | "ws-subscribe" | "ws-close" | "push"
-    | "collab-connect" | "collab-refused" | "collab-close";
+    | "collab-connect" | "collab-refused" | "collab-close" | "store";
   operation?: string;
   operationType?: string;
   fields?: string[];
@@ -25,6 +25,8 @@ export type LogEntry = {
   path?: string;
   method?: string;
   status?: number;
+  /** Bytes a file-store request carried. */
+  size?: number;
   user?: string | null;
   failed?: string;
   errors?: string[];

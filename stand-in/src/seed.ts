@@ -1,4 +1,6 @@
 import { hashPassword, Store, type Rec } from "./store.ts";
+import type { StoredObject } from "./file-store.ts";
+import { pdf, png, stripes } from "./sample-files.ts";
 
 /** Seed ids are fixed so tests and demos can address records directly. */
 const seedId = (n: number) => "5eed" + n.toString(16).padStart(20, "0");
@@ -29,7 +31,8 @@ let counter = 0x1000;
 const uniqIds = (xs: string[]) => [...new Set(xs)];
 const nextId = () => seedId(counter++);
 
-export function seedDemo(store: Store, demoPassword: string): void {
+/** Seeds the demo team; the bytes of its files go into `objects` (the file store) when given. */
+export function seedDemo(store: Store, demoPassword: string, objects?: Map<string, StoredObject>): void {
   counter = 0x1000;
   const t0 = Date.now();
   const at = (minutesAgo: number) => new Date(t0 - minutesAgo * 60_000).toISOString();
@@ -178,18 +181,19 @@ export function seedDemo(store: Store, demoPassword: string): void {
       author: U.demo, createdAt: at(60 * 24 * (10 - i)), updatedAt: at(60 * (i + 2)), deletedAt: null,
     }),
   );
-  const files: [string, string, number, string | null][] = [
-    ["board-mockup.png", "image/png", 482_133, filesFolder.id],
-    ["roadmap.pdf", "application/pdf", 1_204_551, null],
-  ];
-  files.forEach(([name, type, size, folder], i) => {
+  /** A file record with its bytes in the store, under the route a files-page upload would use. */
+  const putFile = (name: string, type: string, bytes: Buffer, project: string, folder: string | null, author: string, minutesAgo: number) => {
     const id = nextId();
+    const code = `5eedf11e-0000-4000-8000-${id.slice(-12)}`;
+    const location = `${SEED.team}/${project}/files/${code}`;
+    objects?.set(location, { bytes, type, at: at(minutesAgo) });
     store.put("File", {
-      id, name, type, size, folder, project: S.engineering, author: U.sam, url: `/files/${id}/${name}`,
-      location: `${SEED.team}/${id}/${name}`, base64: null, duration: null, category: null, code: id, shared: false,
-      createdAt: at(60 * 24 * (5 - i)), deletedAt: null,
+      id, name, type, size: bytes.length, folder, project, author, url: null, location, base64: null, duration: null,
+      category: type.startsWith("image/") ? "media" : "document", code, shared: false, createdAt: at(minutesAgo), deletedAt: null,
     });
-  });
+  };
+  putFile("board-mockup.png", "image/png", png(640, 400, stripes([10, 201, 239], [240, 248, 252], 40)), S.engineering, filesFolder.id, U.sam, 60 * 24 * 5);
+  putFile("roadmap.pdf", "application/pdf", pdf(["Roadmap", "Q1: release pipeline", "Q2: task board", "Q3: launch"]), S.engineering, null, U.sam, 60 * 24 * 4);
 
   const day = (d: number, h: number) => {
     const x = new Date(t0 + d * 86_400_000);
@@ -292,4 +296,18 @@ export function seedDemo(store: Store, demoPassword: string): void {
   say({ project: S.marketing }, U.priya, "Perfect, scheduling it for Thursday.", 50);
   say({ meetingroom: SEED.meetingroom }, U.alex, "Adding the demo of the new board to the agenda.", 60 * 20);
   for (const u of members) store.views.set(`${u}:${SEED.privatSam}`, at(u === U.demo ? 85 : 0));
+
+  // More folders and files, added last for the same reason: a sub-folder, a second space's folder, the personal space.
+  const folder = (name: string, project: string, upfolder: string | null, author: string) =>
+    store.put("Folder", {
+      id: nextId(), name, type: "files", level: upfolder ? 1 : 0, upfolder, project, author,
+      createdAt: at(60 * 24 * 20), updatedAt: at(60 * 24 * 20), deletedAt: null,
+    }).id;
+  const icons = folder("Icons", S.engineering, filesFolder.id, U.sam);
+  putFile("icon-check.png", "image/png", png(96, 96, (x, y) => (Math.hypot(x - 48, y - 48) < 40 ? [5, 214, 162] : [255, 255, 255])), S.engineering, icons, U.sam, 60 * 24 * 3);
+  putFile("release-notes.md", "text/markdown", Buffer.from("# Release notes\n\n- The release pipeline runs on every merge.\n- Sign-in keeps its session.\n"), S.engineering, null, U.alex, 60 * 30);
+  const campaigns = folder("Campaigns", S.marketing, null, U.priya);
+  putFile("launch-plan.csv", "text/csv", Buffer.from("week,channel,owner\n1,blog,Priya\n2,newsletter,Dana\n3,social,Sam\n"), S.marketing, campaigns, U.priya, 60 * 24 * 2);
+  putFile("banner.png", "image/png", png(1200, 400, stripes([253, 63, 103], [252, 181, 4], 60)), S.marketing, campaigns, U.priya, 60 * 24);
+  putFile("notes.txt", "text/plain", Buffer.from("Things to try this week:\n- upload a file\n- make a folder\n"), S.personal, null, U.demo, 60 * 5);
 }

@@ -16,6 +16,8 @@ import { sendJson } from "./reply.ts";
 import { DEMO_EMAIL, SEED, seedDemo } from "./seed.ts";
 import { serveStatic } from "./static.ts";
 import { Store, type Rec } from "./store.ts";
+import { FileStore, STORE_PREFIX } from "./file-store.ts";
+import { routeRefs } from "./files.ts";
 import { testRoutes } from "./test-routes.ts";
 
 export type StandInOptions = {
@@ -71,7 +73,8 @@ export async function startStandIn(opts: StandInOptions) {
   const sessions = new Sessions(opts.accessTtlMs);
   const pubsub = new PubSub();
   const control = new Control();
-  const schema: GraphQLSchema = buildApi({ store, sessions, pubsub, affiliateSecret: opts.affiliateSecret });
+  const files = new FileStore(control);
+  const schema: GraphQLSchema = buildApi({ store, sessions, pubsub, files, affiliateSecret: opts.affiliateSecret });
   const sockets = new Set<WebSocket>();
   const collab = createCollab({ store, sessions, control });
   const log = (...a: unknown[]) => !opts.quiet && console.log("[stand-in]", ...a);
@@ -87,7 +90,8 @@ export async function startStandIn(opts: StandInOptions) {
     store.mailbox.length = 0;
     sessions.clear();
     control.reset();
-    if (seed) seedDemo(store, opts.demoPassword);
+    files.reset();
+    if (seed) seedDemo(store, opts.demoPassword, files.objects);
   };
   reset(opts.seed !== false);
 
@@ -129,7 +133,7 @@ export async function startStandIn(opts: StandInOptions) {
       return sendJson(res, 200, { data: null, errors: [{ message: rule.message, path: fields.slice(0, 1) }] });
     }
 
-    const ctx: Ctx = { auth, transport: "http", secure, cookies, setCookies: [] };
+    const ctx: Ctx = { auth, transport: "http", secure, cookies, origin: `${secure ? "https" : "http"}://${req.headers.host ?? ""}`, setCookies: [] };
     const result = await graphql({
       schema, source: body.query ?? "", variableValues: body.variables, operationName: body.operationName, contextValue: ctx,
     });
@@ -145,7 +149,9 @@ export async function startStandIn(opts: StandInOptions) {
   // --- requests ----------------------------------------------------------------------------------------------
   const control$ = opts.test
     ? testRoutes({
-        store, sessions, pubsub, control, sockets, collab, reset, seedInfo: () => ({ ...SEED, demoEmail: DEMO_EMAIL, demoPassword: opts.demoPassword }),
+        store, sessions, pubsub, control, sockets, collab, reset,
+        storeControl: (req, res, url, body) => files.controlRoute(req, res, url, body, (r) => routeRefs(store, r)),
+        seedInfo: () => ({ ...SEED, demoEmail: DEMO_EMAIL, demoPassword: opts.demoPassword }),
         signInCookies: (user: Rec, secure: boolean) => sessionCookies(user, sessions.issue(user.id), secure),
       })
     : null;
@@ -160,6 +166,7 @@ export async function startStandIn(opts: StandInOptions) {
           res.writeHead(404).end();
           return;
         }
+        if (url.pathname.startsWith(STORE_PREFIX)) return await files.handle(req, res, url);
         if (url.pathname.startsWith("/api/")) {
           control.record({ kind: "rest", method: req.method, path: url.pathname });
           return await handleRest(req, res, url, secure);
@@ -233,7 +240,7 @@ export async function startStandIn(opts: StandInOptions) {
         return true;
       },
       context: (ctx): Ctx => ({
-        auth: ctx.extra.auth ?? { ok: false, reason: "missing" }, transport: "ws", secure: false, cookies: {}, setCookies: [],
+        auth: ctx.extra.auth ?? { ok: false, reason: "missing" }, transport: "ws", secure: false, cookies: {}, origin: "", setCookies: [],
       }),
       onSubscribe: (ctx, _id, payload) => {
         let op: OperationDefinitionNode | null | undefined = null;
@@ -301,6 +308,7 @@ export async function startStandIn(opts: StandInOptions) {
   return {
     urls,
     store,
+    files,
     sessions,
     control,
     pubsub,

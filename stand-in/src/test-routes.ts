@@ -16,6 +16,8 @@ type Deps = {
   sockets: Set<WebSocket>;
   collab: Collab;
   reset: (seed?: boolean) => void;
+  /** The file store's own routes under /__test/store. */
+  storeControl: (req: http.IncomingMessage, res: http.ServerResponse, url: URL, body: any) => void;
   seedInfo: () => unknown;
   signInCookies: (user: Rec, secure: boolean) => string[];
 };
@@ -37,6 +39,7 @@ export function testRoutes(d: Deps) {
     } catch {
       return send(res, 400, { error: "Body must be JSON" });
     }
+    if (url.pathname === "/__test/store" || url.pathname.startsWith("/__test/store/")) return d.storeControl(req, res, url, body);
     const records = url.pathname.match(/^\/__test\/records\/(\w+)$/);
     const room = url.pathname.match(/^\/__test\/collab\/text\/([^/]+)$/);
     if (room && req.method === "GET") return send(res, 200, { text: roomText(d.store, decodeURIComponent(room[1])) });

@@ -1,0 +1,184 @@
+import { createHmac, randomBytes, timingSafeEqual } from "node:crypto";
+import type http from "node:http";
+import type { Control } from "./control.ts";
+import { sendJson } from "./reply.ts";
+import { sleep } from "./control.ts";
+
+/** Bytes kept under a storage route. */
+export type StoredObject = { bytes: Buffer; type: string; at: string };
+
+export type SignOp = "put" | "get";
+
+/** Where the store answers: `<origin>/store/<route>?op=&exp=&u=&sig=`. */
+export const STORE_PREFIX = "/store/";
+/** Signed addresses live this long. */
+export const SIGNED_TTL_MS = 15 * 60_000;
+const MAX_OBJECT = 256 * 1024 * 1024;
+
+/** A PUT switch set by tests: the next matching uploads fail with `status`, or answer only after `ms`. */
+type PutRule = { status?: number; ms?: number; route?: string; times: number };
+
+const CORS = {
+  "access-control-allow-methods": "GET, HEAD, PUT, OPTIONS",
+  "access-control-allow-headers": "content-type",
+  "access-control-expose-headers": "content-length, content-type",
+  "access-control-max-age": "600",
+};
+
+/**
+ * The file store: objects by storage route, reached only through HMAC-signed addresses that name the
+ * operation, the route, the user they were made for and when they expire.
+ */
+export class FileStore {
+  readonly objects = new Map<string, StoredObject>();
+  /** route -> users an upload address was made for; a file record may name such a route. */
+  private issued = new Map<string, Set<string>>();
+  private fails: PutRule[] = [];
+  private slows: PutRule[] = [];
+
+  constructor(
+    private control: Control,
+    private secret = randomBytes(32).toString("hex"),
+  ) {}
+
+  reset(): void {
+    this.objects.clear();
+    this.issued.clear();
+    this.fails = [];
+    this.slows = [];
+  }
+
+  private signature(op: SignOp, route: string, exp: number, user: string): Buffer {
+    return createHmac("sha256", this.secret).update(`${op}\n${route}\n${exp}\n${user}`).digest();
+  }
+
+  /** A signed address of `route` on `origin`; an upload address also lets `user` register the route. */
+  sign(origin: string, route: string, op: SignOp, user: string, ttlMs = SIGNED_TTL_MS): string {
+    if (op === "put") {
+      const users = this.issued.get(route) ?? new Set<string>();
+      users.add(user);
+      this.issued.set(route, users);
+    }
+    const exp = Date.now() + ttlMs;
+    const q = new URLSearchParams({ op, exp: String(exp), u: user, sig: this.signature(op, route, exp, user).toString("base64url") });
+    return `${origin}${STORE_PREFIX}${route}?${q}`;
+  }
+
+  /** Whether an upload address of `route` was made for `user`. */
+  signedFor(route: string, user: string): boolean {
+    return this.issued.get(route)?.has(user) ?? false;
+  }
+
+  /** Why a request's address does not hold, or null when it does. */
+  private refusal(route: string, op: SignOp, q: URLSearchParams): string | null {
+    const exp = Number(q.get("exp"));
+    const user = q.get("u") ?? "";
+    const sig = Buffer.from(q.get("sig") ?? "", "base64url");
+    if (q.get("op") !== op || !Number.isFinite(exp) || !user) return "not signed for this operation";
+    const want = this.signature(op, route, exp, user);
+    if (sig.length !== want.length || !timingSafeEqual(sig, want)) return "bad signature";
+    if (exp < Date.now()) return "expired";
+    return null;
+  }
+
+  private take(rules: PutRule[], route: string): PutRule | undefined {
+    const rule = rules.find((r) => r.times > 0 && (!r.route || route.includes(r.route)));
+    if (rule) rule.times--;
+    return rule;
+  }
+
+  /** Serves `/store/<route>`: PUT stores, GET and HEAD read, OPTIONS answers the preflight. */
+  async handle(req: http.IncomingMessage, res: http.ServerResponse, url: URL): Promise<void> {
+    const route = decodeURIComponent(url.pathname.slice(STORE_PREFIX.length));
+    const origin = req.headers.origin;
+    const cors = { ...CORS, "access-control-allow-origin": origin ?? "*", vary: "origin" };
+    const entry = this.control.record({ kind: "store", method: req.method, path: route });
+    const answer = (status: number, headers: Record<string, string | number> = {}, body?: Buffer | string) => {
+      entry.status = status;
+      res.writeHead(status, { ...cors, "cache-control": "no-store", ...headers });
+      res.end(req.method === "HEAD" ? undefined : body);
+    };
+
+    if (req.method === "OPTIONS") return answer(204);
+    if (req.method === "PUT") {
+      const refused = this.refusal(route, "put", url.searchParams);
+      const bytes = await readAll(req, MAX_OBJECT).catch(() => null);
+      if (refused) {
+        entry.failed = refused;
+        return answer(403, { "content-type": "text/plain" }, refused);
+      }
+      if (!bytes) return answer(413, { "content-type": "text/plain" }, "too large");
+      entry.size = bytes.length;
+      const slow = this.take(this.slows, route);
+      if (slow?.ms) await sleep(slow.ms);
+      const fail = this.take(this.fails, route);
+      if (fail) {
+        entry.failed = `status ${fail.status}`;
+        return answer(fail.status ?? 500, { "content-type": "text/plain" }, "upload refused");
+      }
+      const type = String(req.headers["content-type"] ?? "application/octet-stream");
+      this.objects.set(route, { bytes, type, at: new Date().toISOString() });
+      return answer(200);
+    }
+    if (req.method === "GET" || req.method === "HEAD") {
+      const refused = this.refusal(route, "get", url.searchParams);
+      if (refused) {
+        entry.failed = refused;
+        return answer(403, { "content-type": "text/plain" }, refused);
+      }
+      const obj = this.objects.get(route);
+      if (!obj) return answer(404, { "content-type": "text/plain" }, "no such object");
+      entry.size = obj.bytes.length;
+      return answer(200, { "content-type": obj.type, "content-length": obj.bytes.length }, obj.bytes);
+    }
+    return answer(405, { allow: "GET, HEAD, PUT, OPTIONS" });
+  }
+
+  /** Test control under /__test/store: the objects, one object's bytes, and the PUT switches. */
+  controlRoute(req: http.IncomingMessage, res: http.ServerResponse, url: URL, body: any, refs: (route: string) => number): void {
+    const route = `${req.method} ${url.pathname.slice("/__test/store".length) || "/"}`;
+    const rule = (): PutRule => ({ status: body.status, ms: body.ms, route: body.route, times: body.times ?? 1 });
+    switch (route) {
+      case "GET /":
+        return sendJson(res, 200, [...this.objects].map(([r, o]) => ({ route: r, size: o.bytes.length, type: o.type, at: o.at, refs: refs(r) })));
+      case "GET /object": {
+        const obj = this.objects.get(url.searchParams.get("route") ?? "");
+        if (!obj) return sendJson(res, 404, { error: "No such object" });
+        res.writeHead(200, { "content-type": obj.type, "content-length": obj.bytes.length });
+        res.end(obj.bytes);
+        return;
+      }
+      case "POST /fail":
+        this.fails.push({ ...rule(), status: body.status ?? 500 });
+        return sendJson(res, 200, { ok: true });
+      case "DELETE /fail":
+        this.fails = [];
+        return sendJson(res, 200, { ok: true });
+      case "POST /slow":
+        if (typeof body.ms !== "number") return sendJson(res, 400, { error: "ms is required" });
+        this.slows.push(rule());
+        return sendJson(res, 200, { ok: true });
+      case "DELETE /slow":
+        this.slows = [];
+        return sendJson(res, 200, { ok: true });
+      default:
+        return sendJson(res, 404, { error: `No test route ${route}` });
+    }
+  }
+}
+
+function readAll(req: http.IncomingMessage, max: number): Promise<Buffer> {
+  return new Promise((resolve, reject) => {
+    const chunks: Buffer[] = [];
+    let size = 0;
+    let over = false;
+    req.on("data", (c: Buffer) => {
+      size += c.length;
+      if (size > max) over = true;
+      else chunks.push(c);
+    });
+    // The whole body is read even when it is refused, so the client hears the answer instead of a reset.
+    req.on("end", () => (over ? reject(new Error("too large")) : resolve(Buffer.concat(chunks))));
+    req.on("error", reject);
+  });
+}

@@ -1,0 +1,246 @@
+import { describe, expect, it } from "vitest";
+import { FILE_ERRORS, routeSegments } from "./files.ts";
+import { SEED } from "./seed.ts";
+import { control, gql, signedIn, useStandIn } from "./testing.ts";
+
+const s = useStandIn();
+const U = SEED.users;
+const S = SEED.spaces;
+const T = SEED.team;
+
+const SIGN = "query SignedUploadURL($filename: String!, $filetype: String!) { signedUploadURL(filename: $filename, filetype: $filetype) { original thumbnail } }";
+const DOWNLOAD = "query SignedDownloadPublicURL($file: ID!) { signedDownloadPublicURL(file: $file) }";
+const SET_FILE = `mutation SetFile($name: String!, $code: String!, $type: String!, $size: Float!, $location: String!, $project: ID, $folder: ID, $base64: String) {
+  setFile(name: $name, code: $code, type: $type, size: $size, location: $location, project: $project, folder: $folder, base64: $base64) { id location base64 }
+}`;
+const DEL_FILE = "mutation DelFileMutation($file: ID!) { delFile(file: $file) { id } }";
+const EDI_FILE = "mutation EdiFile($file: ID!, $shared: Boolean) { ediFile(file: $file, shared: $shared) { id shared } }";
+const GET_FOLDERS = "query GetFolders($type: String, $project: ID, $folder: ID, $offset: Int, $limit: Int) { getFolders(type: $type, project: $project, folder: $folder, offset: $offset, limit: $limit) { id name } }";
+
+const EMAILS = { demo: "demo@tessarune.test", alex: "alex@tessarune.test", sam: "sam@tessarune.test" } as const;
+type Who = keyof typeof EMAILS;
+
+async function as(who: Who, query: string, variables?: Record<string, unknown>) {
+  const r = await gql(s.base, await signedIn(s.base, EMAILS[who]), query, variables);
+  return { data: r.body.data, errors: (r.body.errors ?? []).map((e: { message: string }) => e.message) as string[] };
+}
+const uuid = () => crypto.randomUUID();
+const filesRoute = (space: string = S.engineering) => `${T}/${space}/files/${uuid()}`;
+
+async function sign(who: Who, route: string) {
+  const r = await as(who, SIGN, { filename: route, filetype: "text/plain" });
+  return { ...r, urls: r.data?.signedUploadURL as { original: string; thumbnail: string } | null };
+}
+const put = (url: string, body: string, type = "text/plain") => fetch(url, { method: "PUT", body, headers: { "content-type": type } });
+
+/** Uploads `text` under a fresh route of `space` and registers it for `who`. */
+async function upload(who: Who, text: string, space: string = S.engineering) {
+  const route = filesRoute(space);
+  const { urls } = await sign(who, route);
+  expect((await put(urls!.original, text)).status).toBe(200);
+  const r = await as(who, SET_FILE, { name: "a.txt", code: route.split("/").pop(), type: "text/plain", size: text.length, location: route, project: space });
+  expect(r.errors).toEqual([]);
+  return { route, id: r.data.setFile.id as string };
+}
+
+describe("storage routes", () => {
+  it.each([
+    [`${T}/${S.engineering}/files/abc-1`, true],
+    [`/${T}/${S.engineering}/files/abc`, false],
+    [`${T}//files/abc`, false],
+    [`${T}/${S.engineering}/files/`, false],
+    [`${T}/${S.engineering}/../x`, false],
+    [`${T}/${S.engineering}/files/a..b`, false],
+    [`${T}\\${S.engineering}/files/abc`, false],
+    [`${T}/${S.engineering}/files/.hidden`, false],
+    ["", false],
+  ])("%s is well formed: %s", (route, ok) => {
+    expect(routeSegments(route) !== null).toBe(ok);
+  });
+
+  it.each<[string, Who, () => string]>([
+    ["a files route of a space of the caller", "demo", () => filesRoute()],
+    ["a personal space's files", "demo", () => filesRoute(S.personal)],
+    ["an AI image", "alex", () => `${T}/ai-files/${uuid()}`],
+    ["a private conversation's chat file", "alex", () => `${T}/privates/${SEED.privat}/${uuid()}`],
+    ["a media block of the composer in a meeting room", "sam", () => `${T}/chats/${SEED.meetingroom}/${uuid()}`],
+    ["a media block of a doc", "demo", () => `${T}/docs/${S.marketing}/temp/${uuid()}`],
+  ])("signs %s, with its thumbnail beside it", async (_what, who, route) => {
+    const r = route();
+    const { urls, errors } = await sign(who, r);
+    expect(errors).toEqual([]);
+    expect(new URL(urls!.original).pathname).toBe(`/store/${r}`);
+    expect(new URL(urls!.thumbnail).pathname).toBe(`/store/${r}_preview`);
+  });
+
+  it.each<[string, Who, () => string, string]>([
+    ["another team", "demo", () => `${SEED.secondTeam}/${S.engineering}/files/${uuid()}`, FILE_ERRORS.wrongTeam],
+    ["a space of another team's id", "demo", () => `${T}/${SEED.secondTeam}/files/${uuid()}`, FILE_ERRORS.wrongPlace],
+    ["a space the caller is no member of", "alex", () => filesRoute(S.marketing), FILE_ERRORS.wrongPlace],
+    ["someone else's personal space", "alex", () => filesRoute(S.personal), FILE_ERRORS.wrongPlace],
+    ["a private conversation the caller is not in", "sam", () => `${T}/privates/${SEED.privat}/${uuid()}`, FILE_ERRORS.wrongPlace],
+    ["a conversation id under the wrong kind", "demo", () => `${T}/projects/${SEED.privat}/${uuid()}`, FILE_ERRORS.wrongPlace],
+    ["doc media in a space the caller is no member of", "alex", () => `${T}/docs/${S.marketing}/temp/${uuid()}`, FILE_ERRORS.wrongPlace],
+    ["a route one segment short", "demo", () => `${T}/${S.engineering}/files`, FILE_ERRORS.wrongPlace],
+    ["a route that climbs out", "demo", () => `${T}/${S.engineering}/files/../../${SEED.secondTeam}/x`, FILE_ERRORS.badRoute],
+    ["a route with a leading slash", "demo", () => `/${filesRoute()}`, FILE_ERRORS.badRoute],
+    ["a route with an empty segment", "demo", () => `${T}/${S.engineering}//${uuid()}`, FILE_ERRORS.badRoute],
+  ])("refuses to sign %s", async (_what, who, route, error) => {
+    const { urls, errors } = await sign(who, route());
+    expect(urls).toBeNull();
+    expect(errors).toEqual([error]);
+  });
+
+  it("refuses to sign without a session", async () => {
+    const r = await gql(s.base, null, SIGN, { filename: filesRoute(), filetype: "text/plain" });
+    expect(r.body.errors[0].message).toBe("No access token");
+  });
+});
+
+describe("the file store", () => {
+  it("stores a signed PUT and serves it back at a signed download address, with its type and CORS headers", async () => {
+    const { route, id } = await upload("demo", "hello bytes");
+    const url = (await as("demo", DOWNLOAD, { file: id })).data.signedDownloadPublicURL as string;
+    const got = await fetch(url, { headers: { origin: "http://127.0.0.1:5173" } });
+    expect(got.status).toBe(200);
+    expect(await got.text()).toBe("hello bytes");
+    expect(got.headers.get("content-type")).toBe("text/plain");
+    expect(got.headers.get("access-control-allow-origin")).toBe("http://127.0.0.1:5173");
+    const head = await fetch(url, { method: "HEAD" });
+    expect([head.status, head.headers.get("content-type"), head.headers.get("content-length")]).toEqual([200, "text/plain", "11"]);
+    const log = (await control(s.base, "log?kind=store")) as { method: string; path: string; status: number; size?: number }[];
+    expect(log.map((e) => [e.method, e.path, e.status])).toEqual([["PUT", route, 200], ["GET", route, 200], ["HEAD", route, 200]]);
+    expect(log[0].size).toBe(11);
+  });
+
+  it("answers the preflight of a PUT from another origin", async () => {
+    const r = await fetch(`${s.base}/store/${filesRoute()}`, {
+      method: "OPTIONS",
+      headers: { origin: "http://localhost:5173", "access-control-request-method": "PUT", "access-control-request-headers": "content-type" },
+    });
+    expect(r.status).toBe(204);
+    expect(r.headers.get("access-control-allow-methods")).toContain("PUT");
+    expect(r.headers.get("access-control-allow-headers")).toContain("content-type");
+  });
+
+  it.each([
+    ["an address with a changed route", (u: URL) => (u.pathname += "x")],
+    ["an address whose signature is changed", (u: URL) => u.searchParams.set("sig", "AAAA")],
+    ["an address whose expiry is moved", (u: URL) => u.searchParams.set("exp", String(Date.now() + 3_600_000))],
+    ["an address for another user", (u: URL) => u.searchParams.set("u", U.sam)],
+    ["a download address used for an upload", (u: URL) => u.searchParams.set("op", "get")],
+  ])("refuses a PUT to %s", async (_what, tamper) => {
+    const { urls } = await sign("demo", filesRoute());
+    const u = new URL(urls!.original);
+    tamper(u);
+    const before = s.files.objects.size;
+    expect((await put(u.toString(), "x")).status).toBe(403);
+    expect(s.files.objects.size).toBe(before);
+  });
+
+  it("refuses an expired address", async () => {
+    const route = filesRoute();
+    const url = s.files.sign(s.base, route, "put", U.demo, -1);
+    expect((await put(url, "late")).status).toBe(403);
+    expect(s.files.objects.has(route)).toBe(false);
+  });
+
+  it("fails the next PUTs with the status a test asks for, and stores nothing", async () => {
+    await control(s.base, "store/fail", { status: 503, times: 1 });
+    const { urls } = await sign("demo", filesRoute());
+    expect((await put(urls!.original, "x")).status).toBe(503);
+    expect((await put(urls!.original, "x")).status).toBe(200);
+  });
+
+  it("holds a PUT back when a test slows it", async () => {
+    await control(s.base, "store/slow", { ms: 300 });
+    const { urls } = await sign("demo", filesRoute());
+    const t0 = Date.now();
+    expect((await put(urls!.original, "x")).status).toBe(200);
+    expect(Date.now() - t0).toBeGreaterThanOrEqual(290);
+  });
+
+  it("signs a download of a shared file for anyone, and of a private one only for who may see it", async () => {
+    const { id } = await upload("demo", "secret", S.personal);
+    const anon = await gql(s.base, null, DOWNLOAD, { file: id });
+    expect(anon.body.errors[0].message).toBe(FILE_ERRORS.wrongFile);
+    expect((await as("alex", DOWNLOAD, { file: id })).errors).toEqual([FILE_ERRORS.wrongFile]);
+    await as("demo", EDI_FILE, { file: id, shared: true });
+    const url = (await gql(s.base, null, DOWNLOAD, { file: id })).body.data.signedDownloadPublicURL;
+    expect(await (await fetch(url)).text()).toBe("secret");
+  });
+});
+
+describe("file records", () => {
+  it("refuses a location that was never signed for the caller", async () => {
+    const route = filesRoute();
+    await sign("alex", route);
+    const r = await as("demo", SET_FILE, { name: "x", code: "c", type: "text/plain", size: 1, location: route, project: S.engineering });
+    expect(r.errors).toEqual([FILE_ERRORS.unsigned]);
+    expect(s.store.list("File", (f) => f.location === route)).toEqual([]);
+  });
+
+  it("refuses the location of a file the caller cannot see", async () => {
+    const { route } = await upload("demo", "mine", S.personal);
+    const r = await as("alex", SET_FILE, { name: "x", code: "c", type: "text/plain", size: 1, location: route, project: S.engineering });
+    expect(r.errors).toEqual([FILE_ERRORS.unsigned]);
+  });
+
+  it("refuses a thumbnail route that does not lie beside the file", async () => {
+    const route = filesRoute();
+    await sign("demo", route);
+    const r = await as("demo", SET_FILE, {
+      name: "x", code: "c", type: "image/png", size: 1, location: route, project: S.engineering, base64: `${filesRoute()}_preview`,
+    });
+    expect(r.errors).toEqual([FILE_ERRORS.badThumbnail]);
+  });
+
+  it("lets another member copy a record of a file they can see; the copy shares the bytes until the last record goes", async () => {
+    const { route, id } = await upload("demo", "shared bytes");
+    const copy = await as("alex", SET_FILE, { name: "copy.txt", code: "c2", type: "text/plain", size: 12, location: route, project: S.engineering });
+    expect(copy.errors).toEqual([]);
+    const refs = async () => ((await control(s.base, "store")) as { route: string; refs: number }[]).find((o) => o.route === route)?.refs;
+    expect(await refs()).toBe(2);
+
+    await as("alex", DEL_FILE, { file: copy.data.setFile.id });
+    expect(await refs()).toBe(1);
+    const url = (await as("demo", DOWNLOAD, { file: id })).data.signedDownloadPublicURL;
+    expect(await (await fetch(url)).text()).toBe("shared bytes");
+
+    await as("demo", DEL_FILE, { file: id });
+    expect(s.files.objects.has(route)).toBe(false);
+  });
+
+  it("removes the thumbnail with the last record of its file", async () => {
+    const route = filesRoute();
+    const { urls } = await sign("demo", route);
+    await put(urls!.original, "img", "image/png");
+    await put(urls!.thumbnail, "thumb", "image/jpeg");
+    const r = await as("demo", SET_FILE, { name: "a.png", code: "c", type: "image/png", size: 3, location: route, project: S.engineering, base64: `${route}_preview` });
+    expect(r.data.setFile.base64).toBe(`${route}_preview`);
+    await as("demo", DEL_FILE, { file: r.data.setFile.id });
+    expect([s.files.objects.has(route), s.files.objects.has(`${route}_preview`)]).toEqual([false, false]);
+  });
+});
+
+describe("folders", () => {
+  it("lists a space's top-level folders, a folder's sub-folders, and pages when asked", async () => {
+    const top = (await as("demo", GET_FOLDERS, { type: "files", project: S.engineering })).data.getFolders.map((f: { name: string }) => f.name);
+    expect(top).toEqual(["Design"]);
+    const design = s.store.list("Folder", (f) => f.name === "Design")[0];
+    const sub = (await as("demo", GET_FOLDERS, { type: "files", project: S.engineering, folder: design.id })).data.getFolders;
+    expect(sub.map((f: { name: string }) => f.name)).toEqual(["Icons"]);
+    const paged = await as("demo", GET_FOLDERS, { project: S.engineering, offset: 1, limit: 20 });
+    expect(paged.data.getFolders.map((f: { name: string }) => f.name)).toEqual(["Design"]);
+  });
+});
+
+describe("seed", () => {
+  it("stores the bytes of every seeded file at its location", () => {
+    const files = s.store.list("File");
+    expect(files.length).toBeGreaterThanOrEqual(5);
+    for (const f of files) expect(s.files.objects.get(f.location)?.bytes.length).toBe(f.size);
+    const png = s.files.objects.get(files.find((f) => f.name === "board-mockup.png")!.location)!;
+    expect([...png.bytes.subarray(0, 4)]).toEqual([0x89, 0x50, 0x4e, 0x47]);
+  });
+});
