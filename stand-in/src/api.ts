@@ -25,6 +25,7 @@ import { createDefaultStates, taskRoots } from "./tasks.ts";
 import { fileRoots } from "./files.ts";
 import type { FileStore } from "./file-store.ts";
 import { conversationMembers, conversationOf, conversationRoots, lastViewedAt, unreadCount } from "./conversations.ts";
+import { assistantRoots } from "./assistant.ts";
 import { byAsc, byDesc, given, page, uniq } from "./records.ts";
 import { SDL } from "./schema.ts";
 
@@ -233,16 +234,6 @@ export function buildApi(world: World): GraphQLSchema {
     getVideocalls: (_, ctx) => {
       const u = me(ctx);
       return store.list("Videocall", (v) => !v.finishedAt && (v.users ?? []).includes(u.id));
-    },
-    getAiConversations: (_, ctx) => {
-      const u = me(ctx);
-      return store.list("ConversationAi", (c) => c.user === u.id && !c.deletedAt).sort(byDesc("createdAt"));
-    },
-    getAiMessages: ({ aiconversation }, ctx) => {
-      const u = me(ctx);
-      const c = store.get("ConversationAi", aiconversation);
-      if (!c || c.user !== u.id) throw fail("Wrong conversation");
-      return store.list("MessageAI", (m) => m.conversation === c.id).sort(byDesc("createdAt"));
     },
     getDeletedItems: (_, ctx) => {
       const u = me(ctx);
@@ -497,7 +488,8 @@ export function buildApi(world: World): GraphQLSchema {
     store, files: world.files, me, publish, change, space, visible,
     inConversation: (u, type, id) => conversationMembers(store, type, store.get(type, id)).includes(u.id),
   });
-  for (const group of [teams, tasks, conversations, fileGroup]) {
+  const assistant = assistantRoots({ store, me, space });
+  for (const group of [teams, tasks, conversations, fileGroup, assistant]) {
     Object.assign(Query, group.Query);
     Object.assign(Mutation, group.Mutation);
   }

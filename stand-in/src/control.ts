@@ -1,3 +1,5 @@
+import { BrainControl } from "./brain.ts";
+
 /** Fault and timing controls that tests set through the test-control API, and the request log they read. */
 
 export type FailRule = {
@@ -39,8 +41,11 @@ export class Control {
   delays: DelayRule[] = [];
   refuseSockets = false;
   log: LogEntry[] = [];
+  /** Scripted answers of the assistant's stream. */
+  brain = new BrainControl();
 
   reset(): void {
+    this.brain.reset();
     this.fails = [];
     this.delays = [];
     this.refuseSockets = false;

@@ -8,8 +8,9 @@ import { WebSocketServer, type WebSocket } from "ws";
 import { useServer } from "graphql-ws/use/ws";
 import { buildApi, type Ctx } from "./api.ts";
 import { createCollab } from "./collab.ts";
+import { handleBrain } from "./brain.ts";
 import { COOKIES, parseCookies, Sessions, userCookieValue, sessionCookies, type TokenCheck } from "./auth.ts";
-import { Control, sleep, type FailRule } from "./control.ts";
+import { Control, sleep, type FailRule, type LogEntry } from "./control.ts";
 import { decodeOAuthState, oauthReturnUrl } from "./oauth.ts";
 import { PubSub } from "./pubsub.ts";
 import { sendJson } from "./reply.ts";
@@ -168,8 +169,8 @@ export async function startStandIn(opts: StandInOptions) {
         }
         if (url.pathname.startsWith(STORE_PREFIX)) return await files.handle(req, res, url);
         if (url.pathname.startsWith("/api/")) {
-          control.record({ kind: "rest", method: req.method, path: url.pathname });
-          return await handleRest(req, res, url, secure);
+          const entry = control.record({ kind: "rest", method: req.method, path: url.pathname });
+          return await handleRest(req, res, url, secure, entry);
         }
         if (req.method === "GET" || req.method === "HEAD") {
           if (opts.webDist) {
@@ -187,8 +188,11 @@ export async function startStandIn(opts: StandInOptions) {
     };
   }
 
-  /** Sign-in redirects: the provider step is skipped and the demo user is signed in. */
-  async function handleRest(req: http.IncomingMessage, res: http.ServerResponse, url: URL, secure: boolean) {
+  /** The assistant's answer stream, and sign-in redirects (the provider step is skipped and the demo user is signed in). */
+  async function handleRest(req: http.IncomingMessage, res: http.ServerResponse, url: URL, secure: boolean, entry: LogEntry) {
+    if (url.pathname === "/api/brain") {
+      return handleBrain(req, res, { store, auth: authOf(parseCookies(req.headers.cookie)), brain: control.brain, entry });
+    }
     const m = url.pathname.match(/^\/api\/oauth\/(google|apple)\/start$/);
     if (!m || req.method !== "GET") return sendJson(res, 404, { error: "Not found" });
     const state = decodeOAuthState(url.searchParams.get("state"));

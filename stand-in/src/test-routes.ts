@@ -2,6 +2,7 @@ import type http from "node:http";
 import type { WebSocket } from "ws";
 import type { Sessions } from "./auth.ts";
 import { roomText, type Collab } from "./collab.ts";
+import { BRAIN_SCRIPTS } from "./brain.ts";
 import type { Control, LogEntry } from "./control.ts";
 import type { PubSub } from "./pubsub.ts";
 import { expireMails } from "./mail.ts";
@@ -130,6 +131,20 @@ export function testRoutes(d: Deps) {
       }
       case "DELETE /log":
         d.control.log = [];
+        return send(res, 200, { ok: true });
+      case "POST /brain":
+        // A scripted answer for the next `times` requests of api/brain (see brain.ts).
+        if (body.script !== undefined && !(BRAIN_SCRIPTS as readonly string[]).includes(body.script)) {
+          return send(res, 400, { error: `script is one of ${BRAIN_SCRIPTS.join(", ")}` });
+        }
+        d.control.brain.add(body);
+        return send(res, 200, { ok: true });
+      case "POST /brain/release":
+        return send(res, 200, { ok: true, released: d.control.brain.release() });
+      case "GET /brain":
+        return send(res, 200, { holding: d.control.brain.holding });
+      case "DELETE /brain":
+        d.control.brain.reset();
         return send(res, 200, { ok: true });
       case "GET /mailbox":
         return send(res, 200, d.store.mailbox);

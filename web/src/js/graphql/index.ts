@@ -7,3 +7,4 @@ export * from "./signup";
 export * from "./live";
 export * from "./lists";
 export * from "./tasks";
+export * from "./ai";
