@@ -8,6 +8,8 @@ struct Reply::State {
   std::uint64_t id = 0;
   std::string command;
   ReplySink sink;
+  std::weak_ptr<const View::Page> page;
+  View* view = nullptr;  // alive while `page` is
   bool answered = false;
   bool in_dispatch = false;  // the dispatcher settles an unanswered call itself, after the handler
 };
@@ -29,16 +31,21 @@ void Reply::finish_unanswered() {
 
 bool Reply::answered() const { return !state_ || state_->answered; }
 
+ResourceTable* Reply::page_resources() const {
+  if (!state_ || state_->page.expired()) return nullptr;
+  return &state_->view->resources();
+}
+
 void Reply::ok(const Json& value) {
   if (answered()) return;
   state_->answered = true;
-  state_->sink(reply_ok(state_->id, value));
+  if (!state_->page.expired()) state_->sink(reply_ok(state_->id, value));
 }
 
 void Reply::fail(std::string_view message) {
   if (answered()) return;
   state_->answered = true;
-  state_->sink(reply_error(state_->id, message));
+  if (!state_->page.expired()) state_->sink(reply_error(state_->id, message));
 }
 
 Dispatcher::Dispatcher(std::shared_ptr<const context::PermissionAuthority> authority, Services services)
@@ -84,6 +91,8 @@ void Dispatcher::dispatch(View& view, std::string_view page_url, std::string_vie
   state->id = req.id;
   state->command = req.cmd;
   state->sink = std::move(sink);
+  state->page = view.page();
+  state->view = &view;
   state->in_dispatch = true;
   CallContext call{req.cmd, view.window_label(), decision.scope, view, view.resources(), services_};
   try {

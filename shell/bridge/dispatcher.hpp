@@ -28,7 +28,9 @@ namespace tessarune::bridge {
 using ReplySink = std::function<void(std::string reply)>;
 
 // The one answer to a request. Handlers may keep it (moved) and answer later; a Reply
-// dropped unanswered answers with an error, so no page promise is left pending.
+// dropped unanswered answers with an error, so no page promise is left pending. An answer
+// that comes after the calling page navigated or closed is discarded: it would reach a page
+// that never asked.
 class Reply {
  public:
   Reply() = default;
@@ -39,6 +41,8 @@ class Reply {
   void ok(const Json& value = nullptr);
   void fail(std::string_view message);
   bool answered() const;
+  // The calling page's resources while that page is still shown, else null.
+  ResourceTable* page_resources() const;
 
  private:
   friend class Dispatcher;

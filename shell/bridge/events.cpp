@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bridge/args.hpp"
 #include "bridge/wire.hpp"
 
 namespace tessarune::bridge {
@@ -10,12 +11,27 @@ namespace tessarune::bridge {
 EventHub::~EventHub() {
   for (View* v : views_) {
     v->listeners_.clear();
+    v->listener_bytes_ = 0;
     v->hub_ = nullptr;
   }
 }
 
+namespace {
+
+std::size_t listener_bytes(const std::string& event, const std::optional<std::string>& target) {
+  return event.size() + (target ? target->size() : 0);
+}
+
+}  // namespace
+
 std::uint64_t EventHub::listen(View& view, std::string event, std::optional<std::string> target) {
+  const std::size_t size = listener_bytes(event, target);
+  if (view.listeners_.size() >= kMaxListeners || view.listener_bytes_ + size > kMaxListenerBytes) {
+    throw CommandError("A page keeps at most " + std::to_string(kMaxListeners) + " listeners and " +
+                       std::to_string(kMaxListenerBytes >> 10) + " KiB of event names and targets; stop one first");
+  }
   std::uint64_t id = next_id_++;
+  view.listener_bytes_ += size;
   view.listeners_.push_back({id, std::move(event), std::move(target)});
   view.hub_ = this;
   views_.insert(&view);
@@ -26,12 +42,14 @@ bool EventHub::unlisten(View& view, std::uint64_t id) {
   auto& ls = view.listeners_;
   auto it = std::find_if(ls.begin(), ls.end(), [&](const auto& l) { return l.id == id; });
   if (it == ls.end()) return false;
+  view.listener_bytes_ -= listener_bytes(it->event, it->target);
   ls.erase(it);
   return true;
 }
 
 void EventHub::drop(View& view) {
   view.listeners_.clear();
+  view.listener_bytes_ = 0;
   view.hub_ = nullptr;
   views_.erase(&view);
 }

@@ -12,6 +12,10 @@
 
 namespace tessarune::bridge {
 
+// A page's share of listeners: past either bound a new listener is refused, never an older one dropped.
+inline constexpr std::size_t kMaxListeners = 256;
+inline constexpr std::size_t kMaxListenerBytes = std::size_t{64} << 10;  // event names and targets
+
 // A listener has an event name and, optionally, a target label. An event without a target
 // reaches every listener of its name; an event for target T reaches listeners that asked
 // for T and the listeners without a target in windows labelled T.
@@ -22,6 +26,7 @@ class EventHub {
   EventHub(const EventHub&) = delete;
   EventHub& operator=(const EventHub&) = delete;
 
+  // Throws CommandError when the view's page already holds its share of listeners.
   std::uint64_t listen(View& view, std::string event, std::optional<std::string> target);
   bool unlisten(View& view, std::uint64_t id);
   void drop(View& view);  // all of the view's listeners

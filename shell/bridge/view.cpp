@@ -14,6 +14,7 @@ View::~View() {
 void View::page_changed() {
   resources_.clear();
   if (hub_) hub_->drop(*this);
+  page_ = std::make_shared<const Page>();
   origin_valid_ = false;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,8 +31,13 @@ class View {
   ResourceTable& resources() { return resources_; }
 
   void set_event_sink(EventSink sink) { sink_ = std::move(sink); }
-  // A new page was committed: the old page's resources and listeners go with it.
+  // A new page was committed: the old page's resources and listeners go with it, and answers
+  // still owed to it are discarded.
   void page_changed();
+
+  // Stands for the page the view shows now: replaced by page_changed and gone with the view.
+  struct Page {};
+  std::weak_ptr<const Page> page() const { return page_; }
 
  private:
   friend class Dispatcher;
@@ -40,6 +46,7 @@ class View {
   std::string window_label_, webview_label_;
   ResourceTable resources_;
   EventSink sink_;
+  std::shared_ptr<const Page> page_ = std::make_shared<const Page>();
   EventHub* hub_ = nullptr;  // set while the view has listeners
   struct Listener {
     std::uint64_t id;
@@ -47,6 +54,7 @@ class View {
     std::optional<std::string> target;
   };
   std::vector<Listener> listeners_;
+  std::size_t listener_bytes_ = 0;
   // The page address changes only on navigation; classify it once per address.
   std::string origin_url_;
   context::PageOrigin origin_;

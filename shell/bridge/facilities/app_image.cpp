@@ -12,10 +12,8 @@ ImageResource::ImageResource(std::uint32_t width, std::uint32_t height, std::vec
     throw std::invalid_argument("not an RGBA image of its size");
 }
 
-std::shared_ptr<ImageResource> image_resource(const ResourceTable& resources, ResourceId id) {
-  auto image = resources.get_as<ImageResource>(id);
-  if (!image) throw CommandError("Resource " + std::to_string(id) + " is not an image");
-  return image;
+std::shared_ptr<ImageResource> image_resource(ResourceTable& resources, ResourceId id) {
+  return resources.use<ImageResource>(id, "an image");
 }
 
 namespace {

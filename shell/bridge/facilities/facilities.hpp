@@ -20,6 +20,7 @@ class ImageResource : public Resource {
  public:
   ImageResource(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> rgba);
   std::string_view kind() const override { return "image"; }
+  std::size_t bytes() const override { return rgba_.size(); }
   std::uint32_t width() const { return width_; }
   std::uint32_t height() const { return height_; }
   const std::vector<std::uint8_t>& rgba() const { return rgba_; }
@@ -33,7 +34,7 @@ class ImageResource : public Resource {
 inline constexpr std::uint32_t kMaxImageSide = 4096;
 
 // The image a page refers to by `id`; throws CommandError when the id names no image.
-std::shared_ptr<ImageResource> image_resource(const ResourceTable& resources, ResourceId id);
+std::shared_ptr<ImageResource> image_resource(ResourceTable& resources, ResourceId id);
 
 struct AppInfo {
   std::string name, version, identifier;

@@ -7,7 +7,7 @@ void register_resources(Dispatcher& d) {
   d.add_sync("resources.close", [](CallContext& call, const Args& args) -> Json {
     args.only({"rid"});
     auto rid = static_cast<ResourceId>(args.integer("rid", 1, UINT32_MAX));
-    if (!call.resources.close(rid)) throw CommandError("Resource " + std::to_string(rid) + " not found");
+    call.resources.close(rid);
     return nullptr;
   });
 }

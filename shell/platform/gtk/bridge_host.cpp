@@ -47,6 +47,7 @@ class TrayResource : public bridge::Resource {
  public:
   explicit TrayResource(std::string id) : id(std::move(id)) {}
   std::string_view kind() const override { return "tray"; }
+  std::size_t bytes() const override { return id.size(); }
   std::string id;
 };
 
@@ -54,6 +55,11 @@ class UpdateResource : public bridge::Resource {
  public:
   explicit UpdateResource(updater::Update u) : update(std::move(u)) {}
   std::string_view kind() const override { return "update"; }
+  std::size_t bytes() const override {
+    const auto& u = update;
+    return u.current_version.size() + u.version.size() + u.notes.size() + u.pub_date.value_or("").size() +
+           u.target.size() + u.download_url.size() + u.signature.size() + u.raw_json.size();
+  }
   updater::Update update;
   // Kept here between download and install; install consumes it.
   std::shared_ptr<updater::VerifiedDownload> download;
@@ -510,8 +516,7 @@ void BridgeHost::register_tray() {
   };
   auto tray_arg = [find_tray](CallContext& call, const Args& args) -> ShellTray& {
     auto rid = static_cast<bridge::ResourceId>(args.integer("rid", 1, UINT32_MAX));
-    auto res = call.resources.get_as<TrayResource>(rid);
-    if (!res) throw CommandError("Resource " + std::to_string(rid) + " is not a tray icon");
+    auto res = call.resources.use<TrayResource>(rid, "a tray icon");
     ShellTray* tray = find_tray(res->id);
     if (!tray) throw CommandError("Tray icon " + res->id + " not found");
     return *tray;
@@ -615,8 +620,7 @@ void BridgeHost::register_updater() {
     Args args(call.command, json);
     args.only({"rid"});
     auto rid = static_cast<bridge::ResourceId>(args.integer("rid", 1, UINT32_MAX));
-    auto res = call.resources.get_as<UpdateResource>(rid);
-    if (!res) throw CommandError("Resource " + std::to_string(rid) + " is not an update");
+    auto res = call.resources.use<UpdateResource>(rid, "an update");
     if (res->busy) throw CommandError("The update is busy");
     return res;
   };
@@ -626,16 +630,13 @@ void BridgeHost::register_updater() {
     Args(call.command, json).only({});
     auto u = updater(reply);
     if (!u) return;
-    // The resource table belongs to the page that asked; it may be gone by the time the answer comes.
-    bridge::ResourceTable* table = &call.resources;
-    bridge::View* view = &call.view;
     answer_off_main(
         std::move(reply), [u] { return u->check(); },
-        [this, table, view](Reply& reply, updater::Result<std::optional<updater::Update>>& r) {
+        [](Reply& reply, updater::Result<std::optional<updater::Update>>& r) {
           if (!r.value()) return reply.ok(nullptr);
-          bool alive = std::any_of(attached_.begin(), attached_.end(),
-                                   [&](const auto& a) { return a.second->bridge_view.get() == view; });
-          if (!alive) return reply.fail("The page went away");
+          // The page that asked may have navigated or closed meanwhile: then the answer goes nowhere.
+          bridge::ResourceTable* table = reply.page_resources();
+          if (!table) return;
           const updater::Update& up = *r.value();
           Json value{{"rid", 0},
                      {"currentVersion", up.current_version},
@@ -643,7 +644,11 @@ void BridgeHost::register_updater() {
                      {"date", up.pub_date ? Json(*up.pub_date) : Json(nullptr)},
                      {"body", up.notes},
                      {"rawJson", up.raw_json}};
-          value["rid"] = table->add(std::make_shared<UpdateResource>(up));
+          try {
+            value["rid"] = table->add(std::make_shared<UpdateResource>(up));
+          } catch (const CommandError& e) {
+            return reply.fail(e.what());
+          }
           reply.ok(value);
         });
   });

@@ -414,6 +414,33 @@ def case_updater_end_to_end(s):
           f"requests {asked}")
 
 
+def case_late_answer_after_navigation(s):
+    """An answer owed to a page that has since navigated reaches neither it nor the page that followed."""
+    server = UpdateServer(s)
+    s.env.update(server.settings())
+    # The manifest is held back after its headers until the test lets it go.
+    s.env["TESSARUNE_TEST_UPDATER_ENDPOINT"] = server.base + "/gate/update.json"
+    server.publish("9.0.0")
+    s.start_app()
+    s.eval("main", "window.__TESSARUNE__.invoke('updater.check'); return 1")
+    wait_for("the update request", lambda: "/gate/update.json" in server.requests(), timeout=30)
+    s.eval("main", "setTimeout(() => location.reload(), 0); return 1")
+    wait_for("the page to load again", lambda: s.state("main")["loads"] >= 2)
+    server.open_gate()
+    # The old request's connection ends once its answer is in; only then does the new page ask.
+    port = server.base.rsplit(":", 1)[1]
+    wait_for("the held answer to arrive", lambda: not subprocess.run(
+        ["ss", "-Htn", "state", "established", f"( dport = :{port} or sport = :{port} )"],
+        capture_output=True, text=True, check=True).stdout.strip())
+    # The new page's own update is then the first resource the new page has.
+    ok, found = json.loads(wait_for("the new page's client", lambda: s.eval("main", """
+        try { return [true, await window.__TESSARUNE__.invoke('updater.check')]; }
+        catch (e) { return [false, String(e)]; }""")))
+    check(ok and found["version"] == "9.0.0", f"the new page's check: {ok} {found!r}")
+    check(found["rid"] == 1, f"the old page's late answer left a resource behind: the new page's update is {found['rid']}")
+    check(server.requests() == ["/gate/update.json", "/gate/update.json"], f"requests {server.requests()}")
+
+
 def case_tray_from_page(s):
     s.start_app()
     script = """
@@ -441,6 +468,41 @@ def case_tray_from_page(s):
     check(pix[0][0:2] == (32, 32) and bytes(pix[0][2][0:4]) == b"\xff\xff\x00\x00", "tray image is not the red one")
     bad = invoke(s, "main", "image.new", {"rgba": {"$b64": "AAAA"}, "width": 32, "height": 32})
     check(bad == (False, "Invalid args for command image.new: `rgba` must hold width * height * 4 bytes"), f"{bad}")
+
+
+def case_page_share(s):
+    """A page's resources and listeners are bounded, and a navigation ends them."""
+    s.start_app()
+    fill = """
+      const b = window.__TESSARUNE__;
+      const pixel = {rgba: new Uint8Array([1, 2, 3, 4]), width: 1, height: 1};
+      const rids = [];
+      for (let i = 0; i < 257; i++) rids.push(await b.invoke('image.new', pixel));
+      const outcome = (p) => p.then((v) => ['ok', v], (e) => ['error', String(e)]);
+      const first = await outcome(b.invoke('image.size', {rid: rids[0]}));
+      const last = await outcome(b.invoke('image.size', {rid: rids[256]}));
+      for (let i = 0; i < 256; i++) await b.listen('e' + i, () => {});
+      const extra = await outcome(b.listen('one-more', () => {}));
+      return [rids[0], rids[256], first, last, extra];"""
+    first_rid, last_rid, first, last, extra = json.loads(s.eval("main", fill))
+    check(first == ["error", f"Resource {first_rid} was dropped to make room for newer ones: a page keeps at most 256 "
+                             "resources and 64 MiB, and the least recently used go first"], f"first image: {first}")
+    check(last == ["ok", {"width": 1, "height": 1}], f"last image: {last}")
+    check(extra == ["error", "A page keeps at most 256 listeners and 64 KiB of event names and targets; stop one "
+                             "first"], f"listener past the share: {extra}")
+
+    s.eval("main", "setTimeout(() => location.reload(), 0); return 1")
+    wait_for("the page to load again", lambda: s.state("main")["loads"] >= 2)
+    again = """
+      const b = window.__TESSARUNE__;
+      const outcome = (p) => p.then((v) => ['ok', v], (e) => ['error', String(e)]);
+      const old = await outcome(b.invoke('image.size', {rid: %d}));
+      let listening = 0;
+      for (let i = 0; i < 256; i++) { await b.listen('e' + i, () => {}); listening++; }
+      return [old, listening];""" % last_rid
+    old, listening = json.loads(wait_for("the new page's client", lambda: s.eval("main", again)))
+    check(old == ["error", f"Resource {last_rid} is not an image"], f"the old page's image: {old}")
+    check(listening == 256, f"listeners on the new page: {listening}")
 
 
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
