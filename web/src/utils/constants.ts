@@ -1,5 +1,19 @@
+import type { ChatKind } from '../js/types';
+
 /** Page size of message history, documents, events, files and folders lists. */
 export const ITEMS_PER_PAGE = 20;
+
+/** The GraphQL variable (and message field) that names a conversation of each kind. */
+export type ChatVariable = 'project' | 'task' | 'privat' | 'ai' | 'meetingroom';
+
+export const mapChatType: Record<ChatKind, ChatVariable> = {
+  space: 'project',
+  project: 'project',
+  task: 'task',
+  private: 'privat',
+  ai: 'ai',
+  meetingroom: 'meetingroom',
+};
 
 const pick = <T,>(list: readonly T[]): T => list[Math.floor(Math.random() * list.length)];
 

@@ -28,6 +28,7 @@ export const GET_TASKS_CHAT = gql`
   query GetTasksChat {
     getTasksNew(onlyChat: true) {
       ...taskListData
+      cover
       lastMessage
       updated
     }

@@ -16,3 +16,10 @@ export const GET_MESSAGES = gql`
   }
   ${messageData}
 `;
+
+/** Marks a conversation read up to now for the current user; exactly one conversation variable is given. */
+export const LAST_VIEWED = gql`
+  mutation LastViewed($project: ID, $privat: ID, $task: ID, $meetingroom: ID) {
+    lastViewed(project: $project, privat: $privat, task: $task, meetingroom: $meetingroom)
+  }
+`;

@@ -537,6 +537,37 @@ export interface MessageAI {
 
 // Shared view types whose behaviour belongs to their features.
 
+/** The five kinds of conversation; `project` is a synonym of `space` that callers holding a space pass. */
+export type ChatKind = "private" | "space" | "project" | "task" | "meetingroom" | "ai";
+
+/** One entry of the chat list, whatever kind of conversation it stands for. */
+export interface ChatItemType {
+  id: string;
+  name?: Maybe<string>;
+  logo?: Maybe<string>;
+  color?: Maybe<string>;
+  type: ChatKind;
+  /** The conversation's last update as the server gives it (for the user: when they last viewed it). */
+  update?: Maybe<DateTime>;
+  unread?: Maybe<number>;
+  /** Time of the newest message, ISO text. */
+  lastMessage?: Maybe<DateTime>;
+  /** Meeting rooms: creation time. */
+  created?: Maybe<DateTime>;
+  /** Task and meeting-room entries: the space. */
+  project?: Maybe<Project>;
+  /** Meeting rooms: the space's name and personal flag. */
+  nameProject?: Maybe<string>;
+  isPersonal?: Maybe<boolean>;
+  /** Written by an optimistic answer and not yet confirmed. */
+  isOptimistic?: boolean;
+  /** AI only: no message yet. */
+  isEmpty?: boolean;
+  files?: File[];
+  inactive?: boolean;
+}
+
+
 export interface DocumentVersionType {
   id: string;
   createdAt: DateTime;

@@ -1,5 +1,6 @@
 import type { ApolloCache, Reference } from "@apollo/client";
 import { gql, isReference } from "@apollo/client";
+import { GET_MESSAGES } from "../../js/graphql/messages";
 import {
   type Args,
   type CacheOrClient,
@@ -424,6 +425,24 @@ function updateMessageCacheNow(target: CacheOrClient, message: Payload, scope?: 
   }
 }
 
+/**
+ * A page of a conversation's history joins the conversation's one cached list; the list's merge places each
+ * message by time and skips those already there.
+ */
+function mergeMessagesPageNow(target: CacheOrClient, conversation: Payload, messages: readonly Payload[]): void {
+  try {
+    const found = conversationOf(conversation);
+    if (!found || !messages.length) return;
+    asCache(target).writeQuery({
+      query: GET_MESSAGES,
+      variables: { [found.key]: found.id },
+      data: { getMessages: messages.map((m) => ({ ...m, __typename: m.__typename ?? "Message" })) },
+    });
+  } catch (error) {
+    logFailure("Error merging message page:", error);
+  }
+}
+
 const fragments = new Map<string, ReturnType<typeof gql>>();
 
 const typeOfRef = (ref: Reference) => ref.__ref.slice(0, ref.__ref.indexOf(":"));
@@ -653,6 +672,7 @@ export const updateSpaceCache = batched(updateSpaceCacheNow);
 export const updatePrivatCache = batched(updatePrivatCacheNow);
 export const updateUserCache = batched(updateUserCacheNow);
 export const updateMessageCache = batched(updateMessageCacheNow);
+export const mergeMessagesPage = batched(mergeMessagesPageNow);
 export const updateTeamCache = batched(updateTeamCacheNow);
 export const updateLastViewedCache = batched(updateLastViewedCacheNow);
 export const updateReactionCache = batched(updateReactionCacheNow);

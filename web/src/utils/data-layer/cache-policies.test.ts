@@ -144,6 +144,33 @@ describe("append by id", () => {
   });
 });
 
+const TIMED_MESSAGES = gql`
+  query TimedMsgs($privat: ID, $before: ID) {
+    getMessages(privat: $privat, before: $before) {
+      id
+      createdAt
+    }
+  }
+`;
+
+describe("the message history's merge", () => {
+  const m = (id: string, minute: number) => ({ __typename: "Message", id, createdAt: new Date(Date.UTC(2026, 0, 1, 0, minute)).toISOString() });
+  const read = (cache: ReturnType<typeof createCache>) =>
+    ids(cache.readQuery<{ getMessages: { id: string }[] }>({ query: TIMED_MESSAGES, variables: { privat: "c1" } })?.getMessages);
+
+  it.each([
+    { name: "an older page goes behind the loaded ones", stored: [m("m9", 9), m("m8", 8)], incoming: [m("m7", 7), m("m6", 6)], order: ["m9", "m8", "m7", "m6"] },
+    { name: "a newer page goes in front", stored: [m("m5", 5), m("m4", 4)], incoming: [m("m7", 7), m("m6", 6)], order: ["m7", "m6", "m5", "m4"] },
+    { name: "a message between two goes between them", stored: [m("m9", 9), m("m1", 1)], incoming: [m("m5", 5)], order: ["m9", "m5", "m1"] },
+    { name: "a message already listed stays where it is", stored: [m("m9", 9), m("m5", 5)], incoming: [m("m5", 5), m("m3", 3)], order: ["m9", "m5", "m3"] },
+  ])("$name", ({ stored, incoming, order }) => {
+    const cache = createCache();
+    cache.writeQuery({ query: TIMED_MESSAGES, variables: { privat: "c1" }, data: { getMessages: stored } });
+    cache.writeQuery({ query: TIMED_MESSAGES, variables: { privat: "c1", before: stored[stored.length - 1].id }, data: { getMessages: incoming } });
+    expect(read(cache)).toEqual(order);
+  });
+});
+
 describe("identity", () => {
   it("a message author and the same user elsewhere are one record", () => {
     const cache = createCache();

@@ -60,6 +60,40 @@ export const appendById: FieldPolicy["merge"] = (
   { readField },
 ) => appendUnseen(Array.isArray(existing) ? existing : [], incoming, readField);
 
+/**
+ * Merge: a list kept newest first. Each incoming item not yet listed goes before the first stored item older than
+ * it (by `createdAt`), else to the end; so an older page lands behind the loaded ones and a newer one in front.
+ */
+export const insertNewestFirst: FieldPolicy["merge"] = (
+  existing: readonly unknown[] | undefined,
+  incoming: readonly unknown[],
+  { readField },
+) => {
+  const merged = Array.isArray(existing) ? existing.slice() : [];
+  const seen = new Set<string>();
+  for (const item of merged) {
+    const key = itemKey(item, readField);
+    if (key !== undefined) seen.add(key);
+  }
+  const timeOf = (item: unknown) => {
+    const at = item && typeof item === "object" ? readField("createdAt", item as StoreObject) : undefined;
+    return typeof at === "string" && at ? at : undefined;
+  };
+  for (const item of incoming ?? []) {
+    const key = itemKey(item, readField);
+    if (key !== undefined && seen.has(key)) continue;
+    if (key !== undefined) seen.add(key);
+    const at = timeOf(item);
+    const older = at === undefined ? -1 : merged.findIndex((other) => {
+      const t = timeOf(other);
+      return t !== undefined && t < at;
+    });
+    if (older < 0) merged.push(item);
+    else merged.splice(older, 0, item);
+  }
+  return merged;
+};
+
 // A policy with its own merge or read would otherwise ignore every argument;
 // these lists are told apart by all of theirs, in the client's default form.
 const allArguments: FieldPolicy["keyArgs"] = (args, { fieldName }) =>
@@ -86,7 +120,7 @@ export const typePolicies: TypePolicies = {
       },
       getMessages: {
         keyArgs: ["project", "task", "privat", "meetingroom"],
-        merge: appendById,
+        merge: insertNewestFirst,
       },
       getNotifications: {
         keyArgs: ["project"],
