@@ -1,0 +1,324 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { Videocall } from '../../js/types';
+import { setFakeMeetingLink, type FakeLinkFactory, type FakeLinkHandlers } from '../../utils/meeting-sdk/fake';
+import type { FakeClientMessage, FakeServerMessage } from '../../utils/meeting-sdk/fake-protocol';
+import { DEVICE_FAILURE } from './meeting/meeting-session';
+import { useMeetingStore } from './meeting-state';
+
+// The store runs on the test builds' meeting session; an in-memory meeting server stands in for its socket,
+// and the browser's media devices are a small fake whose cameras and microphones are named here.
+
+class TestLink {
+  sent: FakeClientMessage[] = [];
+  closed = false;
+  constructor(
+    readonly url: string,
+    private handlers: FakeLinkHandlers,
+  ) {}
+  send(message: FakeClientMessage) {
+    this.sent.push(message);
+  }
+  close() {
+    this.closed = true;
+  }
+  deliver(...messages: FakeServerMessage[]) {
+    messages.forEach((m) => this.handlers.message(m));
+  }
+  /** The connection drops without a stop. */
+  drop() {
+    this.closed = true;
+    this.handlers.closed();
+  }
+}
+
+let links: TestLink[] = [];
+const linkFactory: FakeLinkFactory = (url, handlers) => {
+  const link = new TestLink(url, handlers);
+  links.push(link);
+  queueMicrotask(() => handlers.open());
+  return link;
+};
+const lastLink = () => links[links.length - 1];
+
+const DEVICES = [
+  { deviceId: 'mic-1', kind: 'audioinput', label: 'Microphone', groupId: '' },
+  { deviceId: 'cam-1', kind: 'videoinput', label: 'Camera', groupId: '' },
+  { deviceId: 'spk-1', kind: 'audiooutput', label: 'Speaker', groupId: '' },
+];
+
+type FakeTrack = { kind: string; stop: ReturnType<typeof vi.fn>; addEventListener: (type: string, fn: () => void) => void; end: () => void };
+function fakeStream(kind = 'video') {
+  const ended: (() => void)[] = [];
+  const track: FakeTrack = {
+    kind,
+    stop: vi.fn(),
+    addEventListener: (type, fn) => type === 'ended' && ended.push(fn),
+    end: () => ended.forEach((fn) => fn()),
+  };
+  return { getTracks: () => [track], track } as unknown as MediaStream & { track: FakeTrack };
+}
+
+const getUserMedia = vi.fn(async (constraints: MediaStreamConstraints) => {
+  for (const kind of ['audio', 'video'] as const) {
+    const exact = ((constraints[kind] as MediaTrackConstraints | undefined)?.deviceId as { exact?: string } | undefined)?.exact;
+    if (exact && !DEVICES.some((d) => d.deviceId === exact)) {
+      throw Object.assign(new Error('Requested device not found'), { name: 'OverconstrainedError' });
+    }
+  }
+  return fakeStream();
+});
+const sendBeacon = vi.fn((_url: string, _body?: BodyInit) => true);
+const fetchMock = vi.fn(async (_url: string, _init?: RequestInit) => new Response(null));
+
+function call(id: string): Videocall {
+  return {
+    __typename: 'Videocall',
+    id,
+    meeting: { meetingId: `m-${id}`, mediaRegion: 'stand-in', mediaPlacement: { signalingUrl: 'ws://stand-in.test/meeting-session' } },
+    attendee: { attendeeId: 'a-me', joinToken: `token-${id}`, externalUserId: 'u-me' },
+  };
+}
+
+/** Joins and lets the meeting server accept: the store is live. */
+async function joinLive(id = 'call-1', audio = true, video = true) {
+  await useMeetingStore.getState().initializeMeeting(call(id), audio, video);
+  await vi.waitFor(() => expect(lastLink().sent[0]).toMatchObject({ type: 'join', attendeeId: 'a-me', joinToken: `token-${id}` }));
+  lastLink().deliver({ type: 'started' });
+  expect(useMeetingStore.getState().status).toBe('live');
+  return lastLink();
+}
+
+const initial = useMeetingStore.getState();
+
+beforeEach(() => {
+  links = [];
+  setFakeMeetingLink(linkFactory);
+  useMeetingStore.setState(initial, true);
+  Object.defineProperty(navigator, 'mediaDevices', {
+    configurable: true,
+    value: { getUserMedia, enumerateDevices: async () => DEVICES, getDisplayMedia: async () => fakeStream() },
+  });
+  Object.defineProperty(navigator, 'sendBeacon', { configurable: true, value: sendBeacon });
+  vi.stubGlobal('fetch', fetchMock);
+  document.cookie = `user=${encodeURIComponent(JSON.stringify({ id: 'u-me' }))}`;
+  vi.spyOn(console, 'error').mockImplementation(() => undefined);
+});
+
+afterEach(async () => {
+  await useMeetingStore.getState().leaveMeeting();
+  setFakeMeetingLink(null);
+  vi.unstubAllGlobals();
+  vi.restoreAllMocks();
+  getUserMedia.mockClear();
+  sendBeacon.mockClear();
+  fetchMock.mockClear();
+  document.cookie = 'user=; expires=Thu, 01 Jan 1970 00:00:00 GMT';
+});
+
+describe('joining', () => {
+  it('goes from joining to live, reads the devices first and starts the camera tile', async () => {
+    const pending = useMeetingStore.getState().initializeMeeting(call('call-1'), true, true);
+    expect(useMeetingStore.getState()).toMatchObject({ status: 'joining', videocall: { id: 'call-1' } });
+    await pending;
+    const s = useMeetingStore.getState();
+    expect(s.selectedAudioDevice).toBe('mic-1');
+    expect(s.meetingSession).not.toBeNull();
+    expect(s.tiles).toEqual([expect.objectContaining({ localTile: true, boundAttendeeId: 'a-me' })]);
+    await vi.waitFor(() => expect(lastLink().sent[0]).toMatchObject({ type: 'join' }));
+    lastLink().deliver({ type: 'started' });
+    expect(useMeetingStore.getState().status).toBe('live');
+    expect(lastLink().url).toBe('ws://stand-in.test/meeting-session');
+  });
+
+  it('ignores a second join of the call it holds, even in preview', async () => {
+    useMeetingStore.setState({ videocall: call('call-1'), status: 'preview' });
+    await useMeetingStore.getState().initializeMeeting(call('call-1'), true, true);
+    expect(useMeetingStore.getState().meetingSession).toBeNull();
+    expect(links).toHaveLength(0);
+  });
+
+  it('releases the call when a device fails to start, so the same call can be joined again', async () => {
+    useMeetingStore.setState({ selectedAudioDevice: 'unplugged-mic', audioDevices: [{ deviceId: 'unplugged-mic', kind: 'audioinput', label: '' }] });
+    await expect(useMeetingStore.getState().initializeMeeting(call('call-1'), true, false)).rejects.toThrow(DEVICE_FAILURE);
+    expect(useMeetingStore.getState()).toMatchObject({ videocall: null, meetingSession: null, audioVideo: null, status: 'preview' });
+    expect(links).toHaveLength(0);
+    // Its leave listeners are gone with it.
+    window.dispatchEvent(new Event('beforeunload'));
+    expect(sendBeacon).not.toHaveBeenCalled();
+
+    useMeetingStore.setState({ selectedAudioDevice: 'mic-1' });
+    await joinLive('call-1', true, false);
+    expect(useMeetingStore.getState().videocall?.id).toBe('call-1');
+  });
+
+  it('joining another call leaves the first, pauses, then joins; the first call no longer reports leaving', async () => {
+    const first = await joinLive('call-1');
+    const statuses: string[] = [];
+    const unsubscribe = useMeetingStore.subscribe((s, prev) => s.status !== prev.status && statuses.push(s.status));
+    const startedAt = Date.now();
+    const second = useMeetingStore.getState().initializeMeeting(call('call-2'), true, false);
+    await second;
+    unsubscribe();
+    expect(Date.now() - startedAt).toBeGreaterThanOrEqual(190);
+    expect(first.sent).toContainEqual({ type: 'leave' });
+    expect(first.closed).toBe(true);
+    expect(statuses).toEqual(['leaving', 'preview', 'joining']);
+    window.dispatchEvent(new Event('beforeunload'));
+    expect(sendBeacon).toHaveBeenCalledTimes(1);
+    expect(sendBeacon.mock.calls[0][0]).toContain('videocall=call-2');
+  });
+});
+
+describe('presence and levels', () => {
+  it('keeps the roster and the levels of present attendees; levels are clamped and 0 when muted', async () => {
+    const link = await joinLive();
+    link.deliver(
+      { type: 'presence', attendeeId: 'a-me', externalUserId: 'u-me', present: true },
+      { type: 'presence', attendeeId: 'a-2', externalUserId: 'u-2', present: true },
+    );
+    expect(Object.keys(useMeetingStore.getState().roster).sort()).toEqual(['a-2', 'a-me']);
+    const cases: [number | null, boolean | null, number][] = [[0.4, false, 0.4], [1.7, false, 1], [-1, null, 0], [null, false, 0], [0.9, true, 0]];
+    for (const [volume, muted, level] of cases) {
+      link.deliver({ type: 'volume', attendeeId: 'a-2', volume, muted });
+      expect(useMeetingStore.getState().audioLevels['a-2']).toBe(level);
+    }
+    link.deliver({ type: 'presence', attendeeId: 'a-2', externalUserId: 'u-2', present: false });
+    link.deliver({ type: 'volume', attendeeId: 'a-2', volume: 0.5, muted: false });
+    expect(useMeetingStore.getState().roster).not.toHaveProperty('a-2');
+    expect(useMeetingStore.getState().audioLevels).not.toHaveProperty('a-2');
+  });
+
+  it.each([
+    ['aws:MediaPipeline-7f3c', true],
+    ['MEDIAPIPELINE', true],
+    ['chime-sdk-media-pipelines|9', true],
+    ['Guest mediapipeline', false],
+    ['xmediapipeline', false],
+    ['mediapipelines-fan', false],
+  ])('external id %s is the recording bot: %s', async (externalUserId, bot) => {
+    const link = await joinLive();
+    link.deliver({ type: 'presence', attendeeId: 'a-x', externalUserId, present: true });
+    expect(useMeetingStore.getState().isRecording).toBe(bot);
+    expect('a-x' in useMeetingStore.getState().roster).toBe(!bot);
+    link.deliver({ type: 'presence', attendeeId: 'a-x', externalUserId, present: false });
+    expect(useMeetingStore.getState().isRecording).toBe(false);
+  });
+
+  it('replaces a tile by its id, appends the update and drops removed tiles', async () => {
+    const link = await joinLive('call-1', true, false);
+    link.deliver({ type: 'tile', attendeeId: 'a-2', externalUserId: 'u-2', isContent: false, active: true });
+    link.deliver({ type: 'tile', attendeeId: 'a-3', externalUserId: 'u-3', isContent: false, active: true });
+    link.deliver({ type: 'tile', attendeeId: 'a-2', externalUserId: 'u-2', isContent: false, active: false });
+    expect(useMeetingStore.getState().tiles.map((t) => [t.boundAttendeeId, t.active])).toEqual([['a-3', true], ['a-2', false]]);
+    link.deliver({ type: 'tileRemoved', attendeeId: 'a-3', isContent: false });
+    expect(useMeetingStore.getState().tiles.map((t) => t.boundAttendeeId)).toEqual(['a-2']);
+  });
+});
+
+describe('the session ending', () => {
+  it('reconnects after a drop: joining while away, live again once back', async () => {
+    const first = await joinLive();
+    first.drop();
+    expect(useMeetingStore.getState().status).toBe('joining');
+    await vi.waitFor(() => expect(links).toHaveLength(2), { timeout: 2000 });
+    await vi.waitFor(() => expect(lastLink().sent[0]).toMatchObject({ type: 'join' }));
+    lastLink().deliver({ type: 'started' });
+    expect(useMeetingStore.getState().status).toBe('live');
+  });
+
+  it('a terminal stop clears the call and the settings but keeps the leave listeners', async () => {
+    const link = await joinLive();
+    useMeetingStore.setState({ joinWithRecording: true, showCaptions: true, isRecording: true });
+    link.deliver({ type: 'presence', attendeeId: 'a-2', externalUserId: 'u-2', present: true });
+    link.deliver({ type: 'stopped', reason: 'MeetingEnded' });
+    expect(useMeetingStore.getState()).toMatchObject({
+      status: 'preview', videocall: null, meetingSession: null, roster: {}, tiles: [], isRecording: false, showCaptions: false, joinWithRecording: false,
+    });
+    window.dispatchEvent(new Event('beforeunload'));
+    expect(sendBeacon).toHaveBeenCalledTimes(1);
+  });
+
+  it('leaving stops the session and keeps devices and toggles', async () => {
+    const link = await joinLive('call-1', false, true);
+    await useMeetingStore.getState().leaveMeeting();
+    expect(link.sent).toContainEqual({ type: 'leave' });
+    expect(useMeetingStore.getState()).toMatchObject({
+      status: 'preview', videocall: null, meetingSession: null, selectedAudioDevice: 'mic-1', isAudioEnabled: false, isVideoEnabled: true,
+    });
+  });
+});
+
+describe('leave notice', () => {
+  it('is sent once when the window closes, never for a page kept in the back-forward cache', async () => {
+    await joinLive();
+    window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: true }));
+    document.dispatchEvent(new Event('visibilitychange'));
+    expect(sendBeacon).not.toHaveBeenCalled();
+    window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false }));
+    window.dispatchEvent(new Event('beforeunload'));
+    expect(sendBeacon).toHaveBeenCalledTimes(1);
+    const [address, body] = sendBeacon.mock.calls[0];
+    expect(address).toBe(`${window.location.origin}/api/chime/leave?videocall=call-1&userId=u-me`);
+    // A guest has no session: the attendee's own credentials say who leaves.
+    expect(Object.fromEntries(body as URLSearchParams)).toEqual({ attendee: 'a-me', joinToken: 'token-call-1' });
+  });
+
+  it('falls back to a keep-alive POST with cookies when the beacon is refused', async () => {
+    sendBeacon.mockReturnValueOnce(false);
+    await joinLive();
+    window.dispatchEvent(new Event('beforeunload'));
+    expect(fetchMock).toHaveBeenCalledTimes(1);
+    expect(fetchMock.mock.calls[0][1]).toMatchObject({ method: 'POST', credentials: 'include', keepalive: true });
+  });
+});
+
+describe('toggles', () => {
+  it('starts muted without the microphone and unmutes when it is switched on while live', async () => {
+    const link = await joinLive('call-1', false, false);
+    expect(link.sent).toContainEqual({ type: 'mute', muted: true });
+    useMeetingStore.getState().toggleAudio(true);
+    expect(link.sent[link.sent.length - 1]).toEqual({ type: 'mute', muted: false });
+  });
+
+  it('switching the camera on while live keeps a blur effect', async () => {
+    useMeetingStore.setState({ backgroundEffect: 'blur-medium' });
+    const link = await joinLive('call-1', true, false);
+    await vi.waitFor(() => expect(useMeetingStore.getState().backgroundBlurProcessor).not.toBeNull());
+    await useMeetingStore.getState().toggleVideo(true);
+    expect(useMeetingStore.getState()).toMatchObject({ backgroundEffect: 'blur-medium', isVideoEnabled: true });
+    expect(useMeetingStore.getState().backgroundBlurProcessor).not.toBeNull();
+    expect(link.sent).toContainEqual({ type: 'video', on: true });
+  });
+
+  it('clears the screen share when the browser ends it', async () => {
+    await joinLive();
+    const screen = fakeStream();
+    await useMeetingStore.getState().toggleContentShare(true, screen);
+    expect(useMeetingStore.getState().isContentShared).toBe(true);
+    screen.track.end();
+    expect(useMeetingStore.getState().isContentShared).toBe(false);
+  });
+});
+
+describe('captions', () => {
+  const segment = (resultId: string, text = resultId, isFinal = true) => ({ resultId, text, timestamp: 0, isFinal });
+
+  it('keeps the latest 50 results, the 51st dropping the oldest', () => {
+    for (let i = 1; i <= 51; i++) useMeetingStore.getState().addTranscriptionSegment(segment(`r${i}`));
+    const ids = useMeetingStore.getState().transcriptionSegments.map((s) => s.resultId);
+    expect(ids).toHaveLength(50);
+    expect(ids[0]).toBe('r2');
+    expect(ids[49]).toBe('r51');
+  });
+
+  it('grows a partial result into its final form in place', () => {
+    const add = useMeetingStore.getState().addTranscriptionSegment;
+    add(segment('a'));
+    add(segment('b', 'hel', false));
+    add(segment('c'));
+    add(segment('b', 'hello', true));
+    expect(useMeetingStore.getState().transcriptionSegments.map((s) => [s.resultId, s.text, s.isFinal])).toEqual([
+      ['a', 'a', true], ['b', 'hello', true], ['c', 'c', true],
+    ]);
+  });
+});

@@ -1,0 +1,30 @@
+// Messages between the test builds' meeting session and the stand-in's meeting
+// socket. Shared by both sides; plain data only.
+
+/** `mediaRegion` of a meeting the stand-in made: test builds meet there instead of the meeting service. */
+export const FAKE_MEETING_REGION = 'stand-in';
+/** Path of the stand-in's meeting socket. */
+export const FAKE_MEETING_PATH = '/meeting-session';
+
+export type FakeClientMessage =
+  | { type: 'join'; meetingId: string; attendeeId: string; joinToken: string }
+  | { type: 'mute'; muted: boolean }
+  | { type: 'video'; on: boolean }
+  | { type: 'content'; on: boolean }
+  | { type: 'leave' };
+
+export interface FakeTranscriptResult {
+  resultId: string;
+  isPartial: boolean;
+  alternatives: { transcript: string }[];
+}
+
+export type FakeServerMessage =
+  | { type: 'started' }
+  | { type: 'presence'; attendeeId: string; externalUserId: string; present: boolean }
+  | { type: 'volume'; attendeeId: string; volume: number | null; muted: boolean | null }
+  | { type: 'tile'; attendeeId: string; externalUserId: string; isContent: boolean; active: boolean }
+  | { type: 'tileRemoved'; attendeeId: string; isContent: boolean }
+  | { type: 'transcript'; results: FakeTranscriptResult[] }
+  /** The session ends for good (meeting ended, attendee removed, join refused); the socket closes after it. */
+  | { type: 'stopped'; reason: string };

@@ -1,0 +1,319 @@
+// Test builds only: a meeting session that meets other browser contexts on the
+// stand-in's meeting socket instead of the meeting service. Devices are the
+// browser's own (fake camera and microphone in the browser tests); presence,
+// volume levels, tiles, captions, reconnects and stops come from the socket.
+import { FAKE_MEETING_PATH, type FakeClientMessage, type FakeServerMessage } from './fake-protocol';
+import type {
+  AudioVideo,
+  AudioVideoObserver,
+  ContentShareObserver,
+  DeviceController,
+  MediaInput,
+  MeetingJoinData,
+  MeetingSession,
+  PresenceCallback,
+  SessionStatus,
+  TranscriptCallback,
+  VideoEffects,
+  VideoTile,
+  VideoTransformDevice,
+  VolumeCallback,
+} from './types';
+
+/** One connection to the meeting socket. */
+export interface FakeLink {
+  send(message: FakeClientMessage): void;
+  close(): void;
+}
+
+export interface FakeLinkHandlers {
+  open(): void;
+  message(message: FakeServerMessage): void;
+  /** The connection is gone (refused, dropped or closed). */
+  closed(): void;
+}
+
+export type FakeLinkFactory = (url: string, handlers: FakeLinkHandlers) => FakeLink;
+
+const socketLink: FakeLinkFactory = (url, handlers) => {
+  const ws = new WebSocket(url);
+  ws.onopen = () => handlers.open();
+  ws.onmessage = (event) => {
+    try {
+      handlers.message(JSON.parse(String(event.data)) as FakeServerMessage);
+    } catch {
+      // not a message of ours
+    }
+  };
+  ws.onclose = () => handlers.closed();
+  return {
+    send: (message) => {
+      if (ws.readyState === WebSocket.OPEN) ws.send(JSON.stringify(message));
+    },
+    close: () => ws.close(1000),
+  };
+};
+
+let linkFactory: FakeLinkFactory = socketLink;
+
+/** Unit tests put an in-memory meeting server in place of the socket; null restores the socket. */
+export function setFakeMeetingLink(factory: FakeLinkFactory | null): void {
+  linkFactory = factory ?? socketLink;
+}
+
+/** Waits between reconnection attempts, and how many are made before the session gives up. */
+export const RECONNECT_DELAY_MS = 300;
+export const RECONNECT_ATTEMPTS = 5;
+
+const status = (terminal: boolean): SessionStatus => ({ isTerminal: () => terminal });
+
+/** The meeting socket's address: the join data's signalling address, else this page's origin. */
+export function meetingSocketUrl(join: MeetingJoinData): string {
+  const given = join.meeting?.mediaPlacement?.signalingUrl;
+  if (given) return given;
+  const scheme = window.location.protocol === 'https:' ? 'wss:' : 'ws:';
+  return `${scheme}//${window.location.host}${FAKE_MEETING_PATH}`;
+}
+
+function constraintsOf(device: MediaInput): MediaTrackConstraints | boolean {
+  if (typeof device === 'string') return { deviceId: { exact: device } };
+  return Object.keys(device).length ? (device as MediaTrackConstraints) : true;
+}
+
+const isStream = (device: MediaInput): device is MediaStream =>
+  typeof MediaStream !== 'undefined' && device instanceof MediaStream;
+const isTransform = (device: MediaInput): device is VideoTransformDevice =>
+  typeof (device as VideoTransformDevice).transformStream === 'function';
+
+function stopStream(stream: MediaStream | null): void {
+  stream?.getTracks().forEach((track) => track.stop());
+}
+
+function fakeDevices(): DeviceController {
+  const inputs: Record<'audio' | 'video', MediaStream | null> = { audio: null, video: null };
+  const start = async (kind: 'audio' | 'video', device: MediaInput): Promise<MediaStream> => {
+    let stream: MediaStream;
+    if (isStream(device)) stream = device;
+    else if (isTransform(device)) stream = await device.transformStream();
+    else stream = await navigator.mediaDevices.getUserMedia({ [kind]: constraintsOf(device) });
+    stopStream(inputs[kind]);
+    inputs[kind] = stream;
+    return stream;
+  };
+  const stop = async (kind: 'audio' | 'video') => {
+    stopStream(inputs[kind]);
+    inputs[kind] = null;
+  };
+  return {
+    startAudioInput: (device) => start('audio', device),
+    stopAudioInput: () => stop('audio'),
+    startVideoInput: (device) => start('video', device),
+    stopVideoInput: () => stop('video'),
+    async chooseAudioOutput(deviceId) {
+      if (deviceId === null) return;
+      const outputs = (await navigator.mediaDevices.enumerateDevices()).filter((d) => d.kind === 'audiooutput');
+      if (!outputs.some((d) => d.deviceId === deviceId)) throw new Error(`No audio output ${deviceId}`);
+    },
+  };
+}
+
+export function createFakeMeetingSession(join: MeetingJoinData): MeetingSession {
+  const attendeeId = join.attendee?.attendeeId ?? '';
+  const externalUserId = join.attendee?.externalUserId ?? '';
+  const url = meetingSocketUrl(join);
+  const observers = new Set<AudioVideoObserver>();
+  const contentObservers = new Set<ContentShareObserver>();
+  const presence = new Set<PresenceCallback>();
+  const volumes = new Map<string, Set<VolumeCallback>>();
+  const transcripts = new Set<TranscriptCallback>();
+  // Tiles are numbered here, as the SDK does: one per attendee and kind.
+  const tileIds = new Map<string, number>();
+  let nextTileId = 1;
+  let link: FakeLink | null = null;
+  let running = false;
+  let started = false;
+  let muted = false;
+  let videoOn = false;
+  let contentOn = false;
+  let failedAttempts = 0;
+  let retryTimer: ReturnType<typeof setTimeout> | undefined;
+
+  const notify = (fn: (o: AudioVideoObserver) => void) => [...observers].forEach(fn);
+  const tileKey = (attendee: string, isContent: boolean) => `${attendee}${isContent ? '#content' : ''}`;
+  const tileIdOf = (key: string) => {
+    let id = tileIds.get(key);
+    if (!id) tileIds.set(key, (id = nextTileId++));
+    return id;
+  };
+  // Until the meeting accepts the join, state is only kept: it goes out once started.
+  const send = (message: FakeClientMessage) => {
+    if (started) link?.send(message);
+  };
+  const localTile = (): VideoTile => ({
+    tileId: tileIdOf(tileKey(attendeeId, false)), boundAttendeeId: attendeeId, boundExternalUserId: externalUserId,
+    localTile: true, isContent: false, active: true,
+  });
+
+  const end = (terminal: boolean) => {
+    running = false;
+    started = false;
+    clearTimeout(retryTimer);
+    const l = link;
+    link = null;
+    l?.close();
+    notify((o) => o.audioVideoDidStop?.(status(terminal)));
+  };
+
+  const onMessage = (m: FakeServerMessage) => {
+    switch (m.type) {
+      case 'started':
+        failedAttempts = 0;
+        started = true;
+        send({ type: 'mute', muted });
+        if (videoOn) send({ type: 'video', on: true });
+        if (contentOn) send({ type: 'content', on: true });
+        notify((o) => o.audioVideoDidStart?.());
+        break;
+      case 'presence':
+        presence.forEach((cb) => cb(m.attendeeId, m.present, m.externalUserId));
+        break;
+      case 'volume':
+        volumes.get(m.attendeeId)?.forEach((cb) => cb(m.attendeeId, m.volume, m.muted));
+        break;
+      case 'tile': {
+        if (m.attendeeId === attendeeId && !m.isContent) break; // our own camera is the local tile
+        const tile: VideoTile = {
+          tileId: tileIdOf(tileKey(m.attendeeId, m.isContent)), boundAttendeeId: m.attendeeId,
+          boundExternalUserId: m.externalUserId, localTile: false, isContent: m.isContent, active: m.active,
+        };
+        notify((o) => o.videoTileDidUpdate?.(tile));
+        break;
+      }
+      case 'tileRemoved': {
+        const key = tileKey(m.attendeeId, m.isContent);
+        const id = tileIds.get(key);
+        if (id !== undefined && !(m.attendeeId === attendeeId && !m.isContent)) {
+          tileIds.delete(key);
+          notify((o) => o.videoTileWasRemoved?.(id));
+        }
+        break;
+      }
+      case 'transcript':
+        transcripts.forEach((cb) => cb({ results: m.results }));
+        break;
+      case 'stopped':
+        end(true);
+        break;
+    }
+  };
+
+  const connect = () => {
+    const self: FakeLink = linkFactory(url, {
+      open: () => {
+        if (link === self) self.send({ type: 'join', meetingId: join.meeting?.meetingId ?? '', attendeeId, joinToken: join.attendee?.joinToken ?? '' });
+      },
+      message: (m) => {
+        if (link === self) onMessage(m);
+      },
+      closed: () => {
+        if (link !== self || !running) return;
+        // Dropped without a stop: reconnect, as the SDK does, until it gives up.
+        link = null;
+        if (++failedAttempts > RECONNECT_ATTEMPTS) return end(true);
+        if (started) notify((o) => o.audioVideoDidStartConnecting?.(true));
+        started = false;
+        retryTimer = setTimeout(() => {
+          if (running) connect();
+        }, RECONNECT_DELAY_MS);
+      },
+    });
+    link = self;
+  };
+
+  const audioVideo: AudioVideo = {
+    chooseVideoInputQuality: () => undefined,
+    setVideoMaxBandwidthKbps: () => undefined,
+    addObserver: (o) => void observers.add(o),
+    removeObserver: (o) => void observers.delete(o),
+    addContentShareObserver: (o) => void contentObservers.add(o),
+    realtimeSubscribeToAttendeeIdPresence: (cb) => void presence.add(cb),
+    realtimeSubscribeToVolumeIndicator: (id, cb) => {
+      const set = volumes.get(id) ?? new Set();
+      set.add(cb);
+      volumes.set(id, set);
+    },
+    realtimeUnsubscribeFromVolumeIndicator: (id, cb) => {
+      if (cb) volumes.get(id)?.delete(cb);
+      else volumes.delete(id);
+    },
+    realtimeMuteLocalAudio: () => {
+      muted = true;
+      send({ type: 'mute', muted });
+    },
+    realtimeUnmuteLocalAudio: () => {
+      muted = false;
+      send({ type: 'mute', muted });
+      return true;
+    },
+    start: () => {
+      if (running) return;
+      running = true;
+      failedAttempts = 0;
+      notify((o) => o.audioVideoDidStartConnecting?.(false));
+      connect();
+    },
+    stop: () => {
+      if (!running) return;
+      send({ type: 'leave' });
+      end(false);
+    },
+    startLocalVideoTile: () => {
+      videoOn = true;
+      send({ type: 'video', on: true });
+      const tile = localTile();
+      notify((o) => o.videoTileDidUpdate?.(tile));
+      return tile.tileId!;
+    },
+    stopLocalVideoTile: () => {
+      if (!videoOn) return;
+      videoOn = false;
+      send({ type: 'video', on: false });
+      notify((o) => o.videoTileDidUpdate?.({ ...localTile(), active: false }));
+    },
+    startContentShare: async () => {
+      contentOn = true;
+      send({ type: 'content', on: true });
+      contentObservers.forEach((o) => o.contentShareDidStart?.());
+    },
+    stopContentShare: () => {
+      if (!contentOn) return;
+      contentOn = false;
+      send({ type: 'content', on: false });
+      contentObservers.forEach((o) => o.contentShareDidStop?.());
+    },
+    transcriptionController: {
+      subscribeToTranscriptEvent: (cb) => void transcripts.add(cb),
+      unsubscribeFromTranscriptEvent: (cb) => void transcripts.delete(cb),
+    },
+  };
+
+  return { audioVideo, deviceController: fakeDevices(), logger: {} };
+}
+
+/** Effects that pass the camera through unchanged, so test builds can choose them offline. */
+export const fakeVideoEffects: VideoEffects = {
+  isSupported: async () => true,
+  createProcessor: async () => ({ destroy: async () => undefined }),
+  createTransformDevice: (camera) => {
+    let inner: MediaInput = camera;
+    const device: VideoTransformDevice = {
+      chooseNewInnerDevice: (next) => {
+        inner = next;
+        return device;
+      },
+      transformStream: async (stream) =>
+        stream ?? navigator.mediaDevices.getUserMedia({ video: constraintsOf(inner) }),
+    };
+    return device;
+  },
+};

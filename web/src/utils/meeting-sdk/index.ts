@@ -1,0 +1,32 @@
+// The one way into the meeting SDK. The SDK (and, in test builds, the stand-in
+// session) loads on demand, the first time a call or an effect needs it.
+import { FAKE_MEETING_REGION } from './fake-protocol';
+import type { MeetingJoinData, MeetingSession, VideoEffects } from './types';
+
+export type * from './types';
+
+// Shipping builds leave the stand-in session out entirely: this is false there at build time.
+const testBuild = import.meta.env.VITE_STORY === '1' || import.meta.env.MODE === 'test';
+
+/** A meeting session for the joined call; nothing connects before its `start`. */
+export async function createMeetingSession(join: MeetingJoinData): Promise<MeetingSession> {
+  if (testBuild && join.meeting?.mediaRegion === FAKE_MEETING_REGION) {
+    const { createFakeMeetingSession } = await import('./fake');
+    return createFakeMeetingSession(join);
+  }
+  const { createChimeMeetingSession } = await import('./chime');
+  return createChimeMeetingSession(join);
+}
+
+/** Background blur and replacement. Test builds use pass-through effects: the real ones fetch their models online. */
+export async function loadVideoEffects(): Promise<VideoEffects> {
+  if (testBuild) return (await import('./fake')).fakeVideoEffects;
+  return (await import('./chime')).chimeVideoEffects;
+}
+
+// The recording bot of the meeting service joins as an attendee whose external id starts with one of these
+// names. Anchored, so a participant's id that merely contains them is never taken for the bot.
+const RECORDING_BOT = /^(?:aws:)?(?:mediapipeline|chime-sdk-media)(?![a-z0-9])/i;
+
+export const isRecordingBot = (externalUserId: string | null | undefined): boolean =>
+  !!externalUserId && RECORDING_BOT.test(externalUserId);
