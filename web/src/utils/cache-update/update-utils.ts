@@ -1,6 +1,8 @@
 import type { ApolloCache, Reference } from "@apollo/client";
 import { gql, isReference } from "@apollo/client";
 import { GET_MESSAGES } from "../../js/graphql/messages";
+import { GET_AI_MESSAGES } from "../../js/graphql/lists";
+import { AI_PREVIEW_ID } from "../data-layer/cache-policies";
 import {
   type Args,
   type CacheOrClient,
@@ -651,6 +653,82 @@ function updateMessageAICacheNow(target: CacheOrClient, aiMessage: Payload, chat
   }
 }
 
+/** A new or changed AI conversation: renewed in place when listed, else first in the conversation list. */
+function updateAiConversationCacheNow(target: CacheOrClient, conversation: Payload): void {
+  try {
+    const cache = asCache(target);
+    if (!conversation?.id) return;
+    const id = String(conversation.id);
+    modifyLists(cache, "getAiConversations", (list, { readField, toReference }) => {
+      const ref = writeRecord("ConversationAi", conversation, toReference);
+      if (!ref) return list;
+      return listHas(list, id, readField) ? list : [ref, ...list];
+    });
+  } catch (error) {
+    logFailure("Error updating AI conversation cache:", error);
+  }
+}
+
+/** A conversation known to have no message yet gets an empty cached history, so it opens without a request. */
+function startAiMessagesCacheNow(target: CacheOrClient, chatId: string): void {
+  try {
+    if (!chatId) return;
+    asCache(target).writeQuery({ query: GET_AI_MESSAGES, variables: { aiconversation: chatId }, data: { getAiMessages: [] } });
+  } catch (error) {
+    logFailure("Error writing an empty AI message list:", error);
+  }
+}
+
+// The answer being streamed shows as a message with the id 'preview' in its conversation's list. Each
+// conversation has its own such record (see the cache's type policies), named by `previewOf`.
+export { AI_PREVIEW_ID };
+
+const previewKey = (cache: ApolloCache, chatId: string) => cache.identify({ __typename: "MessageAI", id: AI_PREVIEW_ID, previewOf: chatId });
+
+function modifyAiMessages(cache: ApolloCache, chatId: string, modify: (list: readonly any[], ctx: { readField: ReadField; toReference: ToReference }) => readonly any[]): void {
+  modifyLists(cache, "getAiMessages", (list, { args, ...ctx }) => (args?.aiconversation === chatId ? modify(list, ctx) : list));
+}
+
+function setAiPreviewCacheNow(target: CacheOrClient, chatId: string, body: string): void {
+  try {
+    if (!chatId) return;
+    const preview = {
+      __typename: "MessageAI", id: AI_PREVIEW_ID, previewOf: chatId, type: "ai", body, createdAt: new Date().toISOString(),
+      spaceId: null, category: null, itemId: null, action: null,
+    };
+    modifyAiMessages(asCache(target), chatId, (list, { toReference }) => {
+      const ref = toReference(preview, true);
+      return ref ? [ref, ...list] : list;
+    });
+  } catch (error) {
+    logFailure("Error setting the AI preview message:", error);
+  }
+}
+
+function updateAiPreviewCacheNow(target: CacheOrClient, chatId: string, body: string): void {
+  try {
+    const cache = asCache(target);
+    const id = previewKey(cache, chatId);
+    if (id) cache.modify({ id, fields: { body: () => body } });
+  } catch (error) {
+    logFailure("Error updating the AI preview message:", error);
+  }
+}
+
+function clearAiPreviewCacheNow(target: CacheOrClient, chatId: string): void {
+  try {
+    const cache = asCache(target);
+    const key = previewKey(cache, chatId);
+    modifyAiMessages(cache, chatId, (list) => {
+      const kept = list.filter((m) => !(isReference(m) && m.__ref === key));
+      return kept.length === list.length ? list : kept;
+    });
+    if (key) cache.evict({ id: key });
+  } catch (error) {
+    logFailure("Error clearing the AI preview message:", error);
+  }
+}
+
 export type { ReadField };
 
 // Each writer's several changes reach the watching screens as one broadcast.
@@ -679,4 +757,9 @@ export const updateReactionCache = batched(updateReactionCacheNow);
 export const updateVideocallCache = batched(updateVideocallCacheNow);
 export const updateGithubInstallationCache = batched(updateGithubInstallationCacheNow);
 export const updateMessageAICache = batched(updateMessageAICacheNow);
+export const updateAiConversationCache = batched(updateAiConversationCacheNow);
+export const startAiMessagesCache = batched(startAiMessagesCacheNow);
+export const setAiPreviewCache = batched(setAiPreviewCacheNow);
+export const updateAiPreviewCache = batched(updateAiPreviewCacheNow);
+export const clearAiPreviewCache = batched(clearAiPreviewCacheNow);
 export const updateTagCache = batched(updateTagCacheNow);

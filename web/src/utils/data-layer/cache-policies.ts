@@ -1,5 +1,5 @@
 import type { FieldPolicy, Reference, StoreObject, TypePolicies } from "@apollo/client";
-import { isReference } from "@apollo/client";
+import { defaultDataIdFromObject, isReference } from "@apollo/client";
 import { canonicalStringify } from "@apollo/client/utilities";
 
 type ReadFieldFn = (fieldName: string, from: Reference | StoreObject) => unknown;
@@ -105,6 +105,9 @@ const replaceAndHide: FieldPolicy = {
   read: hideSoftDeleted as FieldPolicy["read"],
 };
 
+/** The id of the assistant's answer while it streams, shown in its conversation's message list. */
+export const AI_PREVIEW_ID = "preview";
+
 export const typePolicies: TypePolicies = {
   Query: {
     fields: {
@@ -136,5 +139,10 @@ export const typePolicies: TypePolicies = {
   },
   // Embedded records without an id: an answer that selects fewer of their fields must not drop the rest.
   User: { fields: { onboardingChecklist: { merge: true } } },
+  // The answer being streamed (id 'preview') is one record per conversation, so two answers never share one.
+  MessageAI: {
+    keyFields: (object) =>
+      object.id === AI_PREVIEW_ID && typeof object.previewOf === "string" ? `MessageAI:${AI_PREVIEW_ID}:${object.previewOf}` : defaultDataIdFromObject(object),
+  },
   Team: { fields: { onboarding: { merge: true } } },
 };

@@ -9,6 +9,14 @@ export function generateCuid(): string {
 /** A temporary id (`temp-`, an optional kind, the time) for records whose id the server chooses. */
 export const tempId = (kind?: "task" | "tag" | "team" | "videocall" | "user") => (kind ? `temp-${kind}-${Date.now()}` : `temp-${Date.now()}`);
 
+/** A 24-hex-digit id in the server's own form: the Unix time in seconds (8 digits), then 16 random digits. */
+export function hexId(): string {
+  const time = Math.floor(Date.now() / 1000).toString(16).padStart(8, "0").slice(-8);
+  const bytes = new Uint8Array(8);
+  crypto.getRandomValues(bytes);
+  return time + [...bytes].map((b) => b.toString(16).padStart(2, "0")).join("");
+}
+
 export const isTempId = (id: unknown): boolean => typeof id === "string" && id.startsWith("temp-");
 
 /** RFC 4122 version-4 UUID, for the mention entities of an optimistic message. */

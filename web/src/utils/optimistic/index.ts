@@ -1,8 +1,8 @@
-import type { Project, Team, User } from "../../js/types";
+import type { MessageAI, Project, Team, User } from "../../js/types";
 import { settings } from "../settings";
-import { tempId, uuidV4 } from "./generate-cuid";
+import { hexId, tempId, uuidV4 } from "./generate-cuid";
 
-export { generateCuid, isTempId, tempId, uuidV4 } from "./generate-cuid";
+export { generateCuid, hexId, isTempId, tempId, uuidV4 } from "./generate-cuid";
 
 type Vars = Record<string, any>;
 type Rec = Record<string, any>;
@@ -458,6 +458,20 @@ const optimisticResponses = {
       user: { __typename: "User", id: user?.id ?? "", firstname: user?.firstname ?? "", lastname: user?.lastname ?? "", profileImg: user?.profileImg ?? "" },
       message: { __typename: "Message", id: v.messageId },
     },
+  }),
+  // A question or an answer of the assistant: the client makes its id, the scope is kept as given.
+  setAiMessage: (v: Vars) => ({
+    setAiMessage: {
+      __typename: "MessageAI",
+      id: hexId(),
+      body: v.body,
+      type: v.type ?? "text",
+      createdAt: now(),
+      spaceId: orNull(v.spaceId),
+      category: orNull(v.category),
+      itemId: orNull(v.itemId),
+      action: orNull(v.action),
+    } as MessageAI,
   }),
   delReaction: (v: Vars) => ({ delReaction: { __typename: "Reaction", id: v.id, message: { __typename: "Message", id: "" } } }),
 };
