@@ -28,6 +28,7 @@ import { conversationMembers, conversationOf, conversationRoots, lastViewedAt, u
 import { assistantRoots } from "./assistant.ts";
 import { byAsc, byDesc, given, page, uniq } from "./records.ts";
 import { SDL } from "./schema.ts";
+import { eventPeople, eventRoots } from "./events.ts";
 
 /** Per-operation context, for HTTP requests and for socket operations alike. */
 export type Ctx = {
@@ -103,7 +104,7 @@ export function buildApi(world: World): GraphQLSchema {
       case "Team":
         return uniq([...(r.users ?? []), ...extra]);
       case "Event":
-        return uniq([r.author, ...(r.usersInvited ?? []), ...(r.usersAccepted ?? []), ...(r.usersRejected ?? []), ...extra]);
+        return uniq([...eventPeople(r), ...extra]);
       case "Notification":
         return [r.user];
       case "User":
@@ -212,12 +213,6 @@ export function buildApi(world: World): GraphQLSchema {
       const pick = (type: string) => store.list(type, (r) => !r.deletedAt && visible(u, r) && (!project || r.project === project))
         .sort(byDesc(type === "Wall" ? "updatedAt" : "createdAt")).slice(0, 10);
       return { docs: pick("Wall"), files: pick("File") };
-    },
-    getEvents: ({ limit, offset, startDate, endDate }, ctx) => {
-      const u = me(ctx);
-      const list = store.list("Event", (e) => !e.deletedAt && audience("Event", e).includes(u.id)
-        && (!endDate || String(e.startDate) < endDate) && (!startDate || String(e.endDate) > startDate));
-      return page(list.sort(byAsc("startDate")), offset, limit);
     },
     getNotifications: ({ project, first, after }, ctx) => {
       const u = me(ctx);
@@ -411,33 +406,6 @@ export function buildApi(world: World): GraphQLSchema {
       if (!w || w.deletedAt || !visible(u, w)) throw fail("Wrong wall");
       return softDelete("Wall", w);
     },
-    setEvent: (a, ctx) => {
-      const u = me(ctx);
-      const at = now();
-      return publish("Event", store.put("Event", {
-        id: a.id ?? newId(), title: a.title, description: a.description, startDate: a.startDate, endDate: a.endDate,
-        type: a.type, recurring: a.recurring, usersInvited: a.invited ?? [], usersAccepted: [], usersRejected: [],
-        guests: a.guests ?? [], meet: a.meeting ?? null, author: u.id, team: u.team, createdAt: at, updatedAt: at, deletedAt: null,
-      }));
-    },
-    ediEvent: (a, ctx) => {
-      const u = me(ctx);
-      const e = store.get("Event", a.id);
-      if (!e || e.deletedAt || !audience("Event", e).includes(u.id)) throw fail("Wrong event");
-      const f = given(a, ["id", "invited", "accepted", "rejected", "meeting"]);
-      if (a.invited !== undefined) f.usersInvited = a.invited ?? [];
-      if (a.accepted !== undefined) f.usersAccepted = a.accepted ?? [];
-      if (a.rejected !== undefined) f.usersRejected = a.rejected ?? [];
-      if (a.meeting !== undefined) f.meet = a.meeting;
-      // People taken off the event still hear of the change.
-      return change("Event", e.id, f, audience("Event", e));
-    },
-    delEvent: ({ id }, ctx) => {
-      const u = me(ctx);
-      const e = store.get("Event", id);
-      if (!e || e.deletedAt || e.author !== u.id) throw fail("Wrong event");
-      return softDelete("Event", e);
-    },
     readNotifications: (_, ctx) => {
       const u = me(ctx);
       store.list("Notification", (n) => n.user === u.id && !n.read).forEach((n) => store.put("Notification", { id: n.id, read: true }));
@@ -465,7 +433,6 @@ export function buildApi(world: World): GraphQLSchema {
     subFile: ofTeam("subFile"),
     subFolder: ofTeam("subFolder"),
     subDoc: ofTeam("subDoc"),
-    subEvent: mine("subEvent"),
     subTeam: ({ user }, ctx) => {
       const u = me(ctx);
       if (user !== u.id) throw fail("Wrong user");
@@ -489,11 +456,12 @@ export function buildApi(world: World): GraphQLSchema {
     inConversation: (u, type, id) => conversationMembers(store, type, store.get(type, id)).includes(u.id),
   });
   const assistant = assistantRoots({ store, me, space });
-  for (const group of [teams, tasks, conversations, fileGroup, assistant]) {
+  const events = eventRoots({ store, pubsub, me, publish, change, visible });
+  for (const group of [teams, tasks, conversations, fileGroup, assistant, events]) {
     Object.assign(Query, group.Query);
     Object.assign(Mutation, group.Mutation);
   }
-  Object.assign(Subscription, conversations.Subscription);
+  Object.assign(Subscription, conversations.Subscription, events.Subscription);
 
   // --- wiring ------------------------------------------------------------------------------------------------
   const roots: [GraphQLObjectType | null | undefined, Record<string, Root>][] = [

@@ -310,4 +310,18 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
   putFile("launch-plan.csv", "text/csv", Buffer.from("week,channel,owner\n1,blog,Priya\n2,newsletter,Dana\n3,social,Sam\n"), S.marketing, campaigns, U.priya, 60 * 24 * 2);
   putFile("banner.png", "image/png", png(1200, 400, stripes([253, 63, 103], [252, 181, 4], 60)), S.marketing, campaigns, U.priya, 60 * 24);
   putFile("notes.txt", "text/plain", Buffer.from("Things to try this week:\n- upload a file\n- make a folder\n"), S.personal, null, U.demo, 60 * 5);
+
+  // More events, added last for the same reason: a daily series that began three months ago, a past event the demo
+  // user declined, and one that does not name the demo user at all.
+  const laterEvents: { title: string; recurring: string; from: string; to: string; author: string; invited: string[]; accepted: string[]; rejected: string[] }[] = [
+    { title: "Morning planning", recurring: "Daily", from: day(-90, 8), to: day(-90, 9), author: U.alex, invited: [U.sam], accepted: [U.demo], rejected: [] },
+    { title: "Sprint retro", recurring: "", from: day(-1, 14), to: day(-1, 15), author: U.sam, invited: [], accepted: [U.priya], rejected: [U.demo] },
+    { title: "Campaign review", recurring: "", from: day(2, 11), to: day(2, 12), author: U.priya, invited: [U.sam], accepted: [], rejected: [] },
+  ];
+  for (const e of laterEvents)
+    store.put("Event", {
+      id: nextId(), title: e.title, description: "", startDate: e.from, endDate: e.to, type: "Event", recurring: e.recurring, meet: null,
+      author: e.author, usersInvited: e.invited, usersAccepted: e.accepted, usersRejected: e.rejected, team: SEED.team,
+      createdAt: at(60 * 24 * 90), updatedAt: at(60 * 24 * 90), deletedAt: null,
+    });
 }

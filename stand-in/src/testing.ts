@@ -1,5 +1,6 @@
 // Helpers for the stand-in's own unit tests.
 import { afterAll, beforeAll, beforeEach } from "vitest";
+import type { PubSub } from "./pubsub.ts";
 import { startStandIn, type StandIn } from "./server.ts";
 
 export const PASSWORD = "pw-for-tests";
@@ -77,4 +78,23 @@ export async function control(base: string, route: string, body?: unknown, metho
     body: body === undefined ? undefined : JSON.stringify(body),
   });
   return res.json();
+}
+
+/** Collects what the subscription `field` pushes to `userId` until the returned function is called. */
+export function pushesOf(pubsub: PubSub, field: string, userId: string) {
+  const it = pubsub.iterate(field, userId);
+  const got: any[] = [];
+  const pump = (async () => {
+    for (;;) {
+      const r = await it.next();
+      if (r.done) return;
+      got.push(r.value[field]);
+    }
+  })();
+  return async () => {
+    await new Promise((r) => setTimeout(r, 20));
+    await it.return!();
+    await pump;
+    return got;
+  };
 }
