@@ -24,8 +24,10 @@ import { teamRoots } from "./teams.ts";
 import { createDefaultStates, taskRoots } from "./tasks.ts";
 import { fileRoots } from "./files.ts";
 import type { FileStore } from "./file-store.ts";
-import { conversationMembers, conversationOf, conversationRoots, lastViewedAt, unreadCount } from "./conversations.ts";
+import { conversationMembers, conversationOf, conversationRoots, isNotice, lastViewedAt, unreadCount } from "./conversations.ts";
 import { assistantRoots } from "./assistant.ts";
+import { searchRoots } from "./search.ts";
+import { reportRoots } from "./reports.ts";
 import { byAsc, byDesc, given, page, uniq } from "./records.ts";
 import { SDL } from "./schema.ts";
 import { eventPeople, eventRoots } from "./events.ts";
@@ -384,6 +386,10 @@ export function buildApi(world: World): GraphQLSchema {
       return change("Project", p.id, fields, p.users ?? []);
     },
     delProject: ({ project }, ctx) => softDelete("Project", space(me(ctx), project)),
+    updateSpacePosition: ({ project, position }, ctx) => {
+      change("Project", space(me(ctx), project).id, { position });
+      return true;
+    },
 
     setWorkspace: (a, ctx) => {
       const u = me(ctx);
@@ -451,13 +457,13 @@ export function buildApi(world: World): GraphQLSchema {
   const teams = teamRoots({ store, me, publish, change, affiliateSecret: world.affiliateSecret });
   const tasks = taskRoots({ store, me, publish, change, space, visible });
   const conversations = conversationRoots({ store, pubsub, me, publish });
-  const fileGroup = fileRoots({
-    store, files: world.files, me, publish, change, space, visible,
-    inConversation: (u, type, id) => conversationMembers(store, type, store.get(type, id)).includes(u.id),
-  });
+  const inConversation = (u: Rec, type: string, id: string) => conversationMembers(store, type, store.get(type, id)).includes(u.id);
+  const fileGroup = fileRoots({ store, files: world.files, me, publish, change, space, visible, inConversation });
   const assistant = assistantRoots({ store, me, space });
+  const search = searchRoots({ store, me, visible, conversationOf, inConversation, isNotice });
+  const reports = reportRoots({ store, me, space });
   const events = eventRoots({ store, pubsub, me, publish, change, visible });
-  for (const group of [teams, tasks, conversations, fileGroup, assistant, events]) {
+  for (const group of [teams, tasks, conversations, fileGroup, assistant, events, search, reports]) {
     Object.assign(Query, group.Query);
     Object.assign(Mutation, group.Mutation);
   }

@@ -40,6 +40,9 @@ const KINDS = [
 /** Messages that never count as unread: activity notices and the hidden system notices. */
 const NOT_COUNTED = new Set(["Activity", "videoactivity", "reacted", "mentioned"]);
 
+/** An activity or system notice rather than something a member wrote. */
+export const isNotice = (type: unknown): boolean => NOT_COUNTED.has(String(type));
+
 /** The conversation a message (or a set of arguments) names: [type, id, key], or null when it names none. */
 export function conversationOf(r: Rec | Record<string, unknown>): [string, string, string] | null {
   for (const [key, type] of KINDS) {

@@ -324,4 +324,18 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
       author: e.author, usersInvited: e.invited, usersAccepted: e.accepted, usersRejected: e.rejected, team: SEED.team,
       createdAt: at(60 * 24 * 90), updatedAt: at(60 * 24 * 90), deletedAt: null,
     });
+
+  // The AI's daily reports, added last for the same reason: two days of Engineering, one of Marketing, Dana's own.
+  const report = (space: string | null, daysAgo: number, content: string) => {
+    const start = new Date(t0 - daysAgo * 86_400_000);
+    start.setHours(0, 0, 0, 0);
+    store.put("Report", {
+      id: nextId(), space, user: space ? null : U.demo, content, dateStart: start.toISOString(),
+      dateEnd: new Date(start.getTime() + 86_400_000 - 1).toISOString(), createdAt: start.toISOString(), deletedAt: null,
+    });
+  };
+  report(S.engineering, 1, "## Engineering\n\n- **Done**: the release pipeline is green again.\n- *In progress*: the task board design.\n");
+  report(S.engineering, 0, "## Engineering\n\n- Alex is triaging the crash reports.\n- Sam added screenshots to the [release notes](https://example.com/notes).\n");
+  report(S.marketing, 2, "## Marketing\n\n> The launch post is ready for comments.\n\n- The hero image is in the Design folder.\n");
+  report(null, 1, "# Your day\n\n- Review the error texts.\n- Prepare the newsletter.\n");
 }

@@ -8,3 +8,5 @@ export * from "./live";
 export * from "./lists";
 export * from "./tasks";
 export * from "./ai";
+export * from "./search";
+export * from "./reports";

@@ -18,3 +18,9 @@ export const SUB_PROJECT = gql`
   }
   ${projectData}
 `;
+
+export const UPDATE_SPACE_POSITION = gql`
+  mutation UpdateSpacePosition($project: ID!, $position: Float!) {
+    updateSpacePosition(project: $project, position: $position)
+  }
+`;

@@ -616,7 +616,8 @@ export interface EventCalendar {
 export interface ReportType {
   id: string;
   content?: string;
-  space?: string;
+  /** None for the user's own report. */
+  space?: Pick<Project, "id" | "name" | "logo" | "color"> | null;
   dateStart?: DateTime;
   dateEnd?: DateTime;
 }
