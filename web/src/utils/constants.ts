@@ -6,6 +6,11 @@ export const ITEMS_PER_PAGE = 20;
 /** The GraphQL variable (and message field) that names a conversation of each kind. */
 export type ChatVariable = 'project' | 'task' | 'privat' | 'ai' | 'meetingroom';
 
+/** Activity notices of a conversation: shown only on request, never unread. */
+export const ACTIVITY_MESSAGE_TYPES: ReadonlySet<string> = new Set(['Activity', 'videoactivity']);
+/** System notices kept with a conversation that no list shows and nobody reads: told by their type, never by their text. */
+export const HIDDEN_MESSAGE_TYPES: ReadonlySet<string> = new Set(['reacted', 'mentioned']);
+
 export const mapChatType: Record<ChatKind, ChatVariable> = {
   space: 'project',
   project: 'project',

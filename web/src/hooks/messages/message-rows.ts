@@ -1,11 +1,6 @@
 import type { ChatItemType, Message } from '../../js/types';
 import type { MessageWithPartialFile } from '../../components/stores/chat-state';
-import { mapChatType } from '../../utils/constants';
-
-/** System notices the server keeps with a conversation that no list shows: told by their type, never by their text. */
-export const HIDDEN_MESSAGE_TYPES: ReadonlySet<string> = new Set(['reacted', 'mentioned']);
-/** Activity notices, shown only when the user asks for them. */
-export const ACTIVITY_MESSAGE_TYPES: ReadonlySet<string> = new Set(['Activity', 'videoactivity']);
+import { ACTIVITY_MESSAGE_TYPES, HIDDEN_MESSAGE_TYPES, mapChatType } from '../../utils/constants';
 /** An optimistic row and its confirmed copy lie at most this far apart. */
 export const TWIN_WINDOW_MS = 15_000;
 

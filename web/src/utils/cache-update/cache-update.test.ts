@@ -209,6 +209,8 @@ describe("messages and conversations", () => {
     { name: "the user's own", type: "text", author: "me", unread: 2, last: "2026-02-01T00:00:00Z" },
     { name: "an activity", type: "Activity", author: "u2", unread: 2, last: null },
     { name: "a video activity", type: "videoactivity", author: "u2", unread: 2, last: null },
+    { name: "a reaction notice", type: "reacted", author: "u2", unread: 2, last: null },
+    { name: "a mention notice", type: "mentioned", author: "u2", unread: 2, last: null },
   ])("$name: put at the front of its conversation only; unread $unread", ({ type, author, unread, last }) => {
     const cache = seeded();
     updateMessageCache(cache, { id: "m1", body: "hi", type, author: ref("User", author), privat: ref("Privat", "c1"), createdAt: "2026-02-01T00:00:00Z" }, undefined, "me");

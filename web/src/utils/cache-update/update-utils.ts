@@ -3,6 +3,7 @@ import { gql, isReference } from "@apollo/client";
 import { GET_MESSAGES } from "../../js/graphql/messages";
 import { GET_AI_MESSAGES } from "../../js/graphql/lists";
 import { AI_PREVIEW_ID } from "../data-layer/cache-policies";
+import { ACTIVITY_MESSAGE_TYPES, HIDDEN_MESSAGE_TYPES } from "../constants";
 import {
   type Args,
   type CacheOrClient,
@@ -410,7 +411,8 @@ function updateMessageCacheNow(target: CacheOrClient, message: Payload, scope?: 
       appendToRecordList(cache, "Message", parentId!, "replies", { __typename: "Message", id, createdAt: message.createdAt ?? null });
     }
 
-    if (message.createdAt && message.type !== "Activity" && message.type !== "videoactivity") {
+    const notice = ACTIVITY_MESSAGE_TYPES.has(message.type) || HIDDEN_MESSAGE_TYPES.has(message.type);
+    if (message.createdAt && !notice) {
       const key = recordId(cache, conversation.typename, { id: conversation.id });
       if (hasRecord(cache, key)) {
         const authorId = relationId(message.author);
