@@ -4,6 +4,8 @@ interface ImportMetaEnv {
   readonly VITE_API_URL?: string;
   readonly VITE_WS_URL?: string;
   readonly VITE_COLLAB_URL?: string;
+  /** Base address of stored files; empty: the storage route alone. */
+  readonly VITE_FILE_CDN_URL?: string;
   readonly VITE_APP_VERSION?: string;
   readonly VITE_STORY?: string;
   readonly VITE_SENTRY_DSN?: string;

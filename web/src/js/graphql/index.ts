@@ -10,3 +10,4 @@ export * from "./tasks";
 export * from "./ai";
 export * from "./search";
 export * from "./reports";
+export * from "./files";

@@ -86,17 +86,36 @@ export const GET_TAGS = gql`
 `;
 
 export const GET_FILES = gql`
-  query GetFiles($project: ID, $task: ID, $privat: ID, $folder: ID, $category: String) {
-    getFiles(project: $project, task: $task, privat: $privat, folder: $folder, category: $category) {
+  query GetFiles(
+    $project: ID
+    $task: ID
+    $privat: ID
+    $category: String
+    $portfolio: ID
+    $folder: ID
+    $offset: Int
+    $limit: Int
+  ) {
+    getFiles(
+      project: $project
+      task: $task
+      privat: $privat
+      category: $category
+      portfolio: $portfolio
+      folder: $folder
+      offset: $offset
+      limit: $limit
+    ) {
       ...fileData
     }
   }
   ${fileData}
 `;
 
+/** `offset` and `limit` page the list; without them the server answers every folder of the place. */
 export const GET_FOLDERS = gql`
-  query GetFolders($project: ID, $type: String, $folder: ID) {
-    getFolders(project: $project, type: $type, folder: $folder) {
+  query GetFolders($project: ID, $type: String, $folder: ID, $offset: Int, $limit: Int) {
+    getFolders(project: $project, type: $type, folder: $folder, offset: $offset, limit: $limit) {
       ...folderData
     }
   }

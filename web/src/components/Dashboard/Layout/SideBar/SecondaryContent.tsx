@@ -2,6 +2,7 @@ import { useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Icon, qvArrowLeftSmall } from '../../../../vestrel';
 import { useTeamCurrent } from '../../../../hooks/teams/use-team-current';
+import { FileUploader } from '../FileUploader';
 import { RAIL, railLabel, type PanelKey, type RailKey } from './rail';
 
 /** The team's name as the panel shows it. */
@@ -118,7 +119,9 @@ export function SecondaryContent(props: {
         />
       </div>
       {/* Widgets of other features: live meetings, call, running timer, banner, uploads. */}
-      <div data-slot="sidebar-widgets" className="shrink-0" />
+      <div data-slot="sidebar-widgets" className="shrink-0">
+        <FileUploader />
+      </div>
     </div>
   );
 }
