@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { CONVERSATION_ERRORS } from "./conversations.ts";
 import { SEED } from "./seed.ts";
-import { gql, signedIn, useStandIn } from "./testing.ts";
+import { gql, pushesOf, signedIn, useStandIn } from "./testing.ts";
 
 const s = useStandIn();
 const U = SEED.users;
@@ -36,24 +36,7 @@ const marketingTask = () => s.store.list("Task", (t) => t.name === "Plan the lau
 const otherTeamsRoom = () =>
   s.store.put("Meetingroom", { id: "5eedroom00000000000000ff", name: "Labs sync", author: U.alex, team: SEED.secondTeam, createdAt: "2024-01-01T00:00:00.000Z" }).id;
 
-/** Collects what subMessage pushes to `userId` until the returned function is called. */
-function messagePushes(userId: string) {
-  const it = s.pubsub.iterate("subMessage", userId);
-  const got: unknown[] = [];
-  const pump = (async () => {
-    for (;;) {
-      const r = await it.next();
-      if (r.done) return;
-      got.push(r.value.subMessage);
-    }
-  })();
-  return async () => {
-    await new Promise((r) => setTimeout(r, 20));
-    await it.return!();
-    await pump;
-    return got;
-  };
-}
+const messagePushes = (userId: string) => pushesOf(s.pubsub, "subMessage", userId);
 
 describe("refused conversation operations", () => {
   // Sam is not in Dana and Alex's private conversation; Alex is not a member of Marketing; Sam is not in the second team.
