@@ -3,12 +3,19 @@ import { ApolloProvider } from "@apollo/client/react";
 import { act, render } from "@testing-library/react";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { Observable, type Subscriber } from "rxjs";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { typePolicies } from "../../utils/data-layer/cache-policies";
 import { GET_PRIVATS } from "../../js/graphql/lists";
 import { GET_PROJECTS } from "../../js/graphql/spaces";
 import { GET_TEAM, GET_USER } from "../../js/graphql/workspace";
+import { setNotificationFavicon } from "../../utils/unread";
 import { useSubscriptions } from ".";
+
+// No canvas here: the badge's pictures are drawn empty.
+vi.mock("../../utils/unread/badge-images", () => ({
+  drawOverlay: () => ({ rgba: new Uint8ClampedArray(4), width: 1, height: 1 }),
+  drawTray: () => ({ rgba: new Uint8ClampedArray(4), width: 1, height: 1 }),
+}));
 
 const TITLE = "Tessarune - All in one platform for your team and your work";
 const [A, B, C] = ["5eed00000000000000000020", "5eed00000000000000000021", "5eed00000000000000000022"];
@@ -62,7 +69,7 @@ function setup({
     location.pathname = useLocation().pathname;
     return null;
   }
-  render(
+  const { unmount } = render(
     <ApolloProvider client={client}>
       <MemoryRouter initialEntries={[route]}>
         <Routes>
@@ -73,8 +80,14 @@ function setup({
   );
   /** The server pushes `payload` on the subscription `operation`. */
   const push = (operation: string, root: string, payload: object) => act(() => live.get(operation)!.next({ data: { [root]: payload } }));
-  return { opened, push, location };
+  return { opened, push, location, unmount };
 }
+
+const privats = (unread: number) => (cache: InMemoryCache) =>
+  cache.writeQuery({
+    query: GET_PRIVATS,
+    data: { getPrivats: [{ __typename: "Privat", id: "c1", logo: null, name: "Sam", lastMessage: null, updated: null, unread, users: [] }] },
+  });
 
 describe("useSubscriptions", () => {
   afterEach(() => {
@@ -99,20 +112,45 @@ describe("useSubscriptions", () => {
     vi.useFakeTimers();
     try {
       document.title = "Before";
-      setup({
-        team: true,
-        user: true,
-        cookie: true,
-        prepare: (cache) =>
-          cache.writeQuery({
-            query: GET_PRIVATS,
-            data: { getPrivats: [{ __typename: "Privat", id: "c1", logo: null, name: "Sam", lastMessage: null, updated: null, unread: 3, users: [] }] },
-          }),
-      });
+      setup({ team: true, user: true, cookie: true, prepare: privats(3) });
       await act(() => vi.advanceTimersByTimeAsync(1999));
       expect(document.title).toBe("Before");
       await act(() => vi.advanceTimersByTimeAsync(1));
       expect(document.title).toBe(`(3) ${TITLE}`);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});
+
+describe("in the desktop program", () => {
+  const badges: unknown[] = [];
+  beforeEach(() => {
+    badges.length = 0;
+    (window as any).__TESSARUNE__ = {
+      invoke: async (cmd: string, args: Record<string, unknown>) => {
+        if (cmd === "window.set_badge_count") badges.push(args.count ?? "cleared");
+        return cmd === "tray.get_by_id" || cmd === "app.default_window_icon" ? null : 1;
+      },
+      listen: async () => async () => undefined,
+    };
+  });
+  afterEach(() => {
+    delete (window as any).__TESSARUNE__;
+  });
+
+  it("the page with the dashboard's lists drives the badge; a page without them (a meeting window) leaves it alone", async () => {
+    vi.useFakeTimers();
+    try {
+      const { unmount } = setup({ team: true, user: true, cookie: true, prepare: privats(3) });
+      await act(() => vi.advanceTimersByTimeAsync(2000));
+      expect(badges).toEqual([3]);
+      unmount();
+      // A meeting window's recount sees only its own small cache: its title changes, the badge does not.
+      setNotificationFavicon(1);
+      await vi.advanceTimersByTimeAsync(0);
+      expect(document.title).toBe(`(1) ${TITLE}`);
+      expect(badges).toEqual([3]);
     } finally {
       vi.useRealTimers();
     }

@@ -36,6 +36,7 @@ import {
 } from "../../utils/cache-update";
 import { sortProjects } from "../spaces/sort-projects";
 import { handlePushedMessage } from "./message-toast";
+import { claimAppBadge } from "../../utils/unread";
 import { FIRST_RECOUNT_DELAY_MS, requestUnreadRecount, setActiveChatReader } from "./unread-recount";
 
 type Payload = Record<string, any>;
@@ -172,6 +173,9 @@ export function useSubscriptions(): void {
   useEffect(() => {
     setActiveChatReader(() => chat.current);
   }, []);
+
+  // This page holds the dashboard's lists, so its total is the one the badge and the tray show.
+  useEffect(() => claimAppBadge(), []);
 
   useEffect(() => {
     requestUnreadRecount(client, FIRST_RECOUNT_DELAY_MS);

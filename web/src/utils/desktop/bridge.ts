@@ -27,12 +27,19 @@ export interface ShellCommands {
   'window.show': { args: { label: string }; result: null };
   'window.set_focus': { args: { label: string }; result: null };
   'window.set_badge_count': { args: { count?: number }; result: null };
+  'window.set_overlay_icon': { args: { icon?: ResourceId }; result: null };
   'webview.create_webview_window': {
     args: { label: string; url: string; title?: string; focus?: boolean; visible?: boolean };
     result: null;
   };
   'opener.open_url': { args: { url: string }; result: null };
   'image.new': { args: { rgba: Uint8Array | Uint8ClampedArray; width: number; height: number }; result: ResourceId };
+  'image.size': { args: { rid: ResourceId }; result: { width: number; height: number } };
+  'image.rgba': { args: { rid: ResourceId }; result: Uint8Array };
+  'app.default_window_icon': { args: Record<string, never>; result: ResourceId | null };
+  'tray.get_by_id': { args: { id: string }; result: ResourceId | null };
+  'tray.set_icon': { args: { rid: ResourceId; icon?: ResourceId }; result: null };
+  'tray.set_tooltip': { args: { rid: ResourceId; tooltip?: string }; result: null };
   'resources.close': { args: { rid: ResourceId }; result: null };
 }
 

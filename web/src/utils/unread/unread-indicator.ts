@@ -1,3 +1,5 @@
+import { setAppBadge } from "./set-app-badge";
+
 const TITLE = "Tessarune - All in one platform for your team and your work";
 
 const ICONS = {
@@ -5,7 +7,7 @@ const ICONS = {
   off: { favicon: "/favicon.ico", favicon16: "/favicon-16x16.png", favicon32: "/favicon-32x32.png" },
 };
 
-/** Shows the unread total in the page title and favicon. */
+/** Shows the unread total in the page title and favicon, and in the desktop shell's badge and tray. */
 export function setNotificationFavicon(total: number): void {
   const set = total > 0 ? ICONS.on : ICONS.off;
   for (const [id, href] of Object.entries(set)) {
@@ -13,6 +15,7 @@ export function setNotificationFavicon(total: number): void {
     if (link) link.href = href;
   }
   document.title = total > 0 ? `(${total > 19 ? "+20" : total}) ${TITLE}` : TITLE;
+  void setAppBadge(total);
 }
 
 export function useFaviconNotification() {
