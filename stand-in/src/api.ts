@@ -28,6 +28,7 @@ import { conversationMembers, conversationOf, conversationRoots, isNotice, lastV
 import { assistantRoots } from "./assistant.ts";
 import { searchRoots } from "./search.ts";
 import { reportRoots } from "./reports.ts";
+import { meetingRoots, type Meetings } from "./meetings.ts";
 import { byAsc, byDesc, given, page, uniq } from "./records.ts";
 import { SDL } from "./schema.ts";
 import { eventPeople, eventRoots } from "./events.ts";
@@ -44,7 +45,7 @@ export type Ctx = {
   setCookies: string[];
 };
 
-export type World = { store: Store; sessions: Sessions; pubsub: PubSub; files: FileStore; affiliateSecret?: string };
+export type World = { store: Store; sessions: Sessions; pubsub: PubSub; files: FileStore; meetings: Meetings; affiliateSecret?: string };
 
 /** Root field of the subscription that carries each entity type's changes. */
 const CHANGE_FIELD: Record<string, string> = {
@@ -463,7 +464,8 @@ export function buildApi(world: World): GraphQLSchema {
   const search = searchRoots({ store, me, visible, conversationOf, inConversation, isNotice });
   const reports = reportRoots({ store, me, space });
   const events = eventRoots({ store, pubsub, me, publish, change, visible });
-  for (const group of [teams, tasks, conversations, fileGroup, assistant, events, search, reports]) {
+  const meetings = meetingRoots({ store, meetings: world.meetings, me, publish });
+  for (const group of [teams, tasks, conversations, fileGroup, assistant, events, search, reports, meetings]) {
     Object.assign(Query, group.Query);
     Object.assign(Mutation, group.Mutation);
   }
@@ -519,6 +521,7 @@ export function buildApi(world: World): GraphQLSchema {
 
   const fieldsOf = (name: string) => (schema.getType(name) as GraphQLObjectType).getFields();
   fieldsOf("User").password.resolve = () => null;
+  fieldsOf("Videocall").attendee.resolve = (src, _a, ctx: Ctx) => world.meetings.attendeeOf(src, ctx);
   fieldsOf("User").settings.resolve = (src) => store.list("Setting", (s) => s.user === src.id);
   fieldsOf("Task").subtasks.resolve = (src) => store.list("Task", (t) => t.parentTask === src.id && !t.deletedAt);
   fieldsOf("Task").trackingTimes.resolve = (src) => store.list("TrackingTime", (t) => t.task === src.id);

@@ -9,6 +9,7 @@ import { useServer } from "graphql-ws/use/ws";
 import { buildApi, type Ctx } from "./api.ts";
 import { createCollab } from "./collab.ts";
 import { handleBrain } from "./brain.ts";
+import { createMeetings } from "./meetings.ts";
 import { COOKIES, parseCookies, Sessions, userCookieValue, sessionCookies, type TokenCheck } from "./auth.ts";
 import { Control, sleep, type FailRule, type LogEntry } from "./control.ts";
 import { decodeOAuthState, oauthReturnUrl } from "./oauth.ts";
@@ -75,7 +76,8 @@ export async function startStandIn(opts: StandInOptions) {
   const pubsub = new PubSub();
   const control = new Control();
   const files = new FileStore(control);
-  const schema: GraphQLSchema = buildApi({ store, sessions, pubsub, files, affiliateSecret: opts.affiliateSecret });
+  const meetings = createMeetings({ store, pubsub, control });
+  const schema: GraphQLSchema = buildApi({ store, sessions, pubsub, files, meetings, affiliateSecret: opts.affiliateSecret });
   const sockets = new Set<WebSocket>();
   const collab = createCollab({ store, sessions, control });
   const log = (...a: unknown[]) => !opts.quiet && console.log("[stand-in]", ...a);
@@ -85,6 +87,7 @@ export async function startStandIn(opts: StandInOptions) {
     for (const ws of sockets) ws.terminate();
     sockets.clear();
     collab.reset();
+    meetings.reset();
     for (const t of store.types()) store.table(t).clear();
     store.passwords.clear();
     store.views.clear();
@@ -152,6 +155,7 @@ export async function startStandIn(opts: StandInOptions) {
     ? testRoutes({
         store, sessions, pubsub, control, sockets, collab, reset,
         storeControl: (req, res, url, body) => files.controlRoute(req, res, url, body, (r) => routeRefs(store, r)),
+        meetingControl: meetings.controlRoute,
         seedInfo: () => ({ ...SEED, demoEmail: DEMO_EMAIL, demoPassword: opts.demoPassword }),
         signInCookies: (user: Rec, secure: boolean) => sessionCookies(user, sessions.issue(user.id), secure),
       })
@@ -188,8 +192,11 @@ export async function startStandIn(opts: StandInOptions) {
     };
   }
 
-  /** The assistant's answer stream, and sign-in redirects (the provider step is skipped and the demo user is signed in). */
+  /** A call's leave notice, the assistant's answer stream, and sign-in redirects (the provider step is skipped and the demo user is signed in). */
   async function handleRest(req: http.IncomingMessage, res: http.ServerResponse, url: URL, secure: boolean, entry: LogEntry) {
+    if (url.pathname === "/api/chime/leave") {
+      return meetings.leaveNotice(req, res, url, authOf(parseCookies(req.headers.cookie)), entry);
+    }
     if (url.pathname === "/api/brain") {
       return handleBrain(req, res, { store, auth: authOf(parseCookies(req.headers.cookie)), brain: control.brain, entry });
     }
@@ -274,6 +281,7 @@ export async function startStandIn(opts: StandInOptions) {
   function upgrade(req: http.IncomingMessage, socket: Duplex, head: Buffer) {
     const url = new URL(req.url ?? "/", "http://stand-in");
     if (collab.handles(url.pathname)) return collab.upgrade(req, socket, head);
+    if (meetings.handles(url.pathname)) return meetings.upgrade(req, socket, head);
     if (url.pathname !== WS_PATH) {
       socket.destroy();
       return;
@@ -323,6 +331,7 @@ export async function startStandIn(opts: StandInOptions) {
     async close() {
       for (const ws of sockets) ws.terminate();
       collab.close();
+      meetings.close();
       await new Promise<void>((r) => wss.close(() => r()));
       await Promise.all(
         servers.map((s) => new Promise<void>((r) => {

@@ -19,6 +19,8 @@ type Deps = {
   reset: (seed?: boolean) => void;
   /** The file store's own routes under /__test/store. */
   storeControl: (req: http.IncomingMessage, res: http.ServerResponse, url: URL, body: any) => void;
+  /** The meeting socket's controls under /__test/meeting. */
+  meetingControl: (req: http.IncomingMessage, res: http.ServerResponse, url: URL, body: any) => void;
   seedInfo: () => unknown;
   signInCookies: (user: Rec, secure: boolean) => string[];
 };
@@ -41,6 +43,7 @@ export function testRoutes(d: Deps) {
       return send(res, 400, { error: "Body must be JSON" });
     }
     if (url.pathname === "/__test/store" || url.pathname.startsWith("/__test/store/")) return d.storeControl(req, res, url, body);
+    if (url.pathname === "/__test/meeting" || url.pathname.startsWith("/__test/meeting/")) return d.meetingControl(req, res, url, body);
     const records = url.pathname.match(/^\/__test\/records\/(\w+)$/);
     const room = url.pathname.match(/^\/__test\/collab\/text\/([^/]+)$/);
     if (room && req.method === "GET") return send(res, 200, { text: roomText(d.store, decodeURIComponent(room[1])) });

@@ -11,3 +11,4 @@ export * from "./ai";
 export * from "./search";
 export * from "./reports";
 export * from "./files";
+export * from "./meetings";

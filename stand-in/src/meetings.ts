@@ -1,0 +1,507 @@
+import type http from "node:http";
+import type { Duplex } from "node:stream";
+import { randomBytes, randomUUID, timingSafeEqual } from "node:crypto";
+import { GraphQLError } from "graphql";
+import { WebSocket, WebSocketServer } from "ws";
+import type { Ctx } from "./api.ts";
+import type { TokenCheck } from "./auth.ts";
+import type { Control, LogEntry } from "./control.ts";
+import { conversationMembers, conversationOf } from "./conversations.ts";
+import type { PubSub } from "./pubsub.ts";
+import { uniq } from "./records.ts";
+import { sendJson } from "./reply.ts";
+import { newId, now, type Rec, type Store } from "./store.ts";
+import {
+  FAKE_MEETING_PATH,
+  FAKE_MEETING_REGION,
+  type FakeClientMessage,
+  type FakeServerMessage,
+  type FakeTranscriptResult,
+} from "../../web/src/utils/meeting-sdk/fake-protocol.ts";
+
+// Calls of the meeting service. The server makes the meeting and one attendee per participant; the
+// client joins with what it gets back. Test builds of the client meet on this server's meeting socket
+// (presence, volume levels, tiles, captions, the recording bot, reconnects and stops), which tests
+// drive through the control API.
+
+type Root = (args: any, ctx: Ctx) => unknown;
+
+export const MEETING_ERRORS = {
+  oneCall: "Name exactly one call to join",
+  wrongCall: "Wrong videocall",
+  notInCall: "You are not in this call",
+  guestName: "Enter your name to join",
+  admission: "Wait for a participant to let you in",
+  idTaken: "This id is already in use",
+} as const;
+
+/** Close code of a session the server ended; the client does not come back. */
+export const MEETING_STOPPED = 4410;
+
+/** The recording bot's external id, as the meeting service's media pipelines name themselves. */
+export const botExternalId = () => `aws:MediaPipeline-${randomUUID()}`;
+
+/**
+ * A guest's external id: the typed name behind a fixed word, so it can never pass for the recording bot
+ * (matched at the start of the id) nor for a member (whose id is the user's own). At most 64 characters.
+ */
+export const guestExternalId = (name: string) => `Guest ${name.trim()}`.slice(0, 64);
+
+/** An attendee of a call, as stored on the call (never sent: the join token is the attendee's secret). */
+type Attendee = { attendeeId: string; joinToken: string; externalUserId: string; user: string | null };
+
+type Conn = { ws: WebSocket; meetingId: string; attendeeId: string };
+type Present = { attendeeId: string; externalUserId: string; muted: boolean; video: boolean; content: boolean; conn?: Conn };
+
+const sameSecret = (a: string, b: string) => {
+  const x = Buffer.from(a);
+  const y = Buffer.from(b);
+  return x.length === y.length && timingSafeEqual(x, y);
+};
+
+function readBody(req: http.IncomingMessage): Promise<string> {
+  return new Promise((resolve, reject) => {
+    const chunks: Buffer[] = [];
+    req.on("data", (c: Buffer) => chunks.push(c));
+    req.on("end", () => resolve(Buffer.concat(chunks).toString("utf8")));
+    req.on("error", reject);
+  });
+}
+
+/** Form or JSON fields of a request body; anything unreadable is no fields. */
+function fieldsOf(text: string, type: string | undefined): Record<string, string> {
+  try {
+    if (type?.includes("application/json")) return JSON.parse(text || "{}");
+    return Object.fromEntries(new URLSearchParams(text));
+  } catch {
+    return {};
+  }
+}
+
+export type Meetings = ReturnType<typeof createMeetings>;
+
+export function createMeetings({ store, pubsub, control }: { store: Store; pubsub: PubSub; control: Control }) {
+  const wss = new WebSocketServer({ noServer: true });
+  /** Meeting id to the attendees present in it. */
+  const rooms = new Map<string, Map<string, Present>>();
+  const conns = new Set<Conn>();
+
+  const fail = (text: string) => new GraphQLError(text);
+  const attendeesOf = (call: Rec): Attendee[] => call.attendees ?? [];
+  const meetingIdOf = (call: Rec): string => call.meeting?.meetingId ?? "";
+  const roomOf = (meetingId: string) => {
+    let room = rooms.get(meetingId);
+    if (!room) rooms.set(meetingId, (room = new Map()));
+    return room;
+  };
+  const callOfMeeting = (meetingId: string) => store.list("Videocall", (v) => v.meeting?.meetingId === meetingId)[0];
+
+  // --- the meeting socket ----------------------------------------------------------------------------------------
+  const sendTo = (conn: Conn | undefined, m: FakeServerMessage) => {
+    if (conn?.ws.readyState === WebSocket.OPEN) conn.ws.send(JSON.stringify(m));
+  };
+  const broadcast = (meetingId: string, m: FakeServerMessage, except?: string) => {
+    for (const p of rooms.get(meetingId)?.values() ?? []) if (p.attendeeId !== except) sendTo(p.conn, m);
+  };
+  const tileOf = (p: Present, isContent: boolean): FakeServerMessage => ({
+    type: "tile", attendeeId: p.attendeeId, externalUserId: p.externalUserId, isContent, active: true,
+  });
+
+  function arrive(meetingId: string, p: Present) {
+    const room = roomOf(meetingId);
+    room.set(p.attendeeId, p);
+    if (p.conn) {
+      sendTo(p.conn, { type: "started" });
+      // The newcomer learns who is there (itself included) and what they show.
+      for (const other of room.values()) {
+        sendTo(p.conn, { type: "presence", attendeeId: other.attendeeId, externalUserId: other.externalUserId, present: true });
+        if (other.attendeeId === p.attendeeId) continue;
+        if (other.video) sendTo(p.conn, tileOf(other, false));
+        if (other.content) sendTo(p.conn, tileOf(other, true));
+      }
+    }
+    broadcast(meetingId, { type: "presence", attendeeId: p.attendeeId, externalUserId: p.externalUserId, present: true }, p.attendeeId);
+  }
+
+  function depart(meetingId: string, attendeeId: string) {
+    const room = rooms.get(meetingId);
+    const p = room?.get(attendeeId);
+    if (!room || !p) return;
+    room.delete(attendeeId);
+    if (p.video) broadcast(meetingId, { type: "tileRemoved", attendeeId, isContent: false });
+    if (p.content) broadcast(meetingId, { type: "tileRemoved", attendeeId, isContent: true });
+    broadcast(meetingId, { type: "presence", attendeeId, externalUserId: p.externalUserId, present: false });
+  }
+
+  /** Ends an attendee's session for good. */
+  function stopAttendee(meetingId: string, attendeeId: string, reason: string): boolean {
+    const p = rooms.get(meetingId)?.get(attendeeId);
+    if (!p) return false;
+    if (p.conn) {
+      sendTo(p.conn, { type: "stopped", reason });
+      conns.delete(p.conn);
+      p.conn.ws.close(MEETING_STOPPED, reason);
+    }
+    depart(meetingId, attendeeId);
+    return true;
+  }
+
+  function onMessage(conn: Conn, m: FakeClientMessage) {
+    const p = rooms.get(conn.meetingId)?.get(conn.attendeeId);
+    if (!p || p.conn !== conn) return;
+    switch (m.type) {
+      case "mute":
+        p.muted = m.muted;
+        broadcast(conn.meetingId, { type: "volume", attendeeId: p.attendeeId, volume: 0, muted: m.muted });
+        break;
+      case "video":
+      case "content": {
+        const isContent = m.type === "content";
+        if ((isContent ? p.content : p.video) === m.on) break;
+        if (isContent) p.content = m.on;
+        else p.video = m.on;
+        broadcast(conn.meetingId, m.on ? tileOf(p, isContent) : { type: "tileRemoved", attendeeId: p.attendeeId, isContent }, p.attendeeId);
+        break;
+      }
+      case "leave":
+        conns.delete(conn);
+        depart(conn.meetingId, conn.attendeeId);
+        conn.ws.close(1000);
+        break;
+    }
+  }
+
+  function onJoin(ws: WebSocket, m: FakeClientMessage) {
+    if (m.type !== "join") return ws.close(MEETING_STOPPED, "join first");
+    const call = callOfMeeting(m.meetingId);
+    const attendee = call && !call.finishedAt
+      ? attendeesOf(call).find((a) => a.attendeeId === m.attendeeId && sameSecret(a.joinToken, m.joinToken))
+      : undefined;
+    if (!call || !attendee) {
+      control.record({ kind: "meeting-refused", path: m.meetingId, failed: "unknown attendee or join token" });
+      ws.send(JSON.stringify({ type: "stopped", reason: "AuthenticationRejected" } satisfies FakeServerMessage));
+      return ws.close(MEETING_STOPPED, "AuthenticationRejected");
+    }
+    // The same attendee joining again (another tab, or a reconnection) replaces the earlier session.
+    stopAttendee(m.meetingId, attendee.attendeeId, "JoinedFromAnotherDevice");
+    const conn: Conn = { ws, meetingId: m.meetingId, attendeeId: attendee.attendeeId };
+    conns.add(conn);
+    control.record({ kind: "meeting-join", path: m.meetingId, user: attendee.user, operation: attendee.attendeeId });
+    ws.on("message", (data) => {
+      try {
+        onMessage(conn, JSON.parse(String(data)) as FakeClientMessage);
+      } catch {
+        // not a message of ours
+      }
+    });
+    ws.on("close", () => {
+      if (!conns.delete(conn)) return;
+      // Dropped without leaving: gone until it reconnects.
+      if (rooms.get(conn.meetingId)?.get(conn.attendeeId)?.conn === conn) depart(conn.meetingId, conn.attendeeId);
+    });
+    arrive(m.meetingId, { attendeeId: attendee.attendeeId, externalUserId: attendee.externalUserId, muted: false, video: false, content: false, conn });
+  }
+
+  // --- the recording bot ------------------------------------------------------------------------------------------
+  function setBot(call: Rec, present: boolean) {
+    const meetingId = meetingIdOf(call);
+    if (!present) {
+      if (call.bot) depart(meetingId, call.bot.attendeeId);
+      return;
+    }
+    const bot = call.bot ?? { attendeeId: newId(), externalUserId: botExternalId() };
+    if (!call.bot) store.put("Videocall", { id: call.id, bot });
+    arrive(meetingId, { ...bot, muted: true, video: false, content: false });
+  }
+
+  // --- the server's rules ------------------------------------------------------------------------------------------
+  /** Everyone who hears about a call: its conversation's people, those in it, and `extra` (those who just left). */
+  function publishCall(call: Rec, extra: string[] = []): Rec {
+    const conv = conversationOf(call);
+    const members = conv ? conversationMembers(store, conv[0], store.get(conv[0], conv[1])) : [];
+    pubsub.publish("subVideocall", call, uniq([...members, ...(call.users ?? []), ...extra]));
+    return call;
+  }
+
+  function newCall(origin: string, where: Record<string, string | null>, name: string | null, u: Rec | null): Rec {
+    const id = newId();
+    const at = now();
+    const socket = `${origin.replace(/^http/, "ws")}${FAKE_MEETING_PATH}`;
+    const base = `${origin}${FAKE_MEETING_PATH}`;
+    return store.put("Videocall", {
+      id, name: name ?? "", privat: null, project: null, task: null, meetingroom: null, ...where, users: [], attendees: [],
+      ambientAnswers: false, generateReport: false, shouldRecord: false, recordingStartedAt: null, finishedAt: null,
+      createdAt: at, updatedAt: at, author: u?.id ?? null,
+      meeting: {
+        meetingId: randomUUID(), externalMeetingId: id, mediaRegion: FAKE_MEETING_REGION,
+        mediaPlacement: {
+          audioHostUrl: base, screenDataUrl: base, screenSharingUrl: base, screenViewingUrl: base, signalingUrl: socket, turnControlUrl: base,
+        },
+      },
+    });
+  }
+
+  /** The running call of a conversation, or a new one. */
+  function callOf(type: string, key: string, conv: Rec, origin: string, u: Rec | null): Rec {
+    const running = store.list("Videocall", (v) => v[key] === conv.id && !v.finishedAt)[0];
+    if (running) return running;
+    const call = newCall(origin, { [key]: conv.id }, conv.name ?? conv.title ?? null, u);
+    if (type === "Meetingroom") store.put("Meetingroom", { id: conv.id, videocall: call.id });
+    return call;
+  }
+
+  /** Adds the joiner's attendee (a member keeps the one it has) and answers the call with it. */
+  function admit(call: Rec, u: Rec | null, guestName: string | null): Rec {
+    let attendee = u ? attendeesOf(call).find((a) => a.user === u.id) : undefined;
+    const attendees = [...attendeesOf(call)];
+    if (!attendee) {
+      attendee = {
+        attendeeId: randomUUID(), joinToken: randomBytes(24).toString("base64url"),
+        externalUserId: u ? u.id : guestExternalId(guestName ?? ""), user: u?.id ?? null,
+      };
+      attendees.push(attendee);
+    }
+    const saved = store.put("Videocall", {
+      id: call.id, attendees, users: u ? uniq([...(call.users ?? []), u.id]) : call.users ?? [], updatedAt: now(),
+    });
+    publishCall(saved);
+    const { attendeeId, joinToken, externalUserId } = attendee;
+    return { ...saved, attendee: { attendeeId, joinToken, externalUserId } };
+  }
+
+  function join(a: Record<string, string | undefined>, u: Rec | null, origin: string): Rec {
+    const named = (["privat", "project", "task", "meetingroom", "videocall"] as const).filter((k) => a[k]);
+    if (named.length !== 1) throw fail(MEETING_ERRORS.oneCall);
+    if (a.videocall) {
+      const call = store.get("Videocall", a.videocall);
+      if (!call || call.finishedAt) throw fail(MEETING_ERRORS.wrongCall);
+      const conv = conversationOf(call);
+      const allowed = u && (call.meetingroom || (conv && conversationMembers(store, conv[0], store.get(conv[0], conv[1])).includes(u.id)));
+      if (!allowed) throw fail(MEETING_ERRORS.wrongCall);
+      return admit(call, u, null);
+    }
+    const [type, id, key] = conversationOf(a)!;
+    const conv = store.get(type, id);
+    if (!conv || conv.deletedAt) throw fail(MEETING_ERRORS.wrongCall);
+    if (type === "Meetingroom") {
+      // Anyone signed in joins a meeting room; a guest needs an invitation that a participant accepted.
+      if (!u) {
+        const name = (a.externalUserName ?? "").trim();
+        if (!name) throw fail(MEETING_ERRORS.guestName);
+        const admitted = store.list("Invited", (i) => i.meetingroom === id && i.state === "accepted" && (i.name ?? "").trim() === name);
+        if (!admitted.length) throw fail(MEETING_ERRORS.admission);
+        return admit(callOf(type, key, conv, origin, null), null, name);
+      }
+    } else if (!u || !conversationMembers(store, type, conv).includes(u.id)) {
+      throw fail(MEETING_ERRORS.wrongCall);
+    }
+    return admit(callOf(type, key, conv, origin, u), u, null);
+  }
+
+  /**
+   * Who is asking about a call: the signed-in user when in it, else the attendee whose id and join token are
+   * given (a guest, or a member whose sign-in ran out). Never a user id the request merely names.
+   */
+  function caller(call: Rec, auth: TokenCheck, attendeeId?: string, joinToken?: string): { user: string | null; attendees: Attendee[] } | null {
+    if (auth.ok && (call.users ?? []).includes(auth.userId)) {
+      return { user: auth.userId, attendees: attendeesOf(call).filter((a) => a.user === auth.userId) };
+    }
+    const a = attendeeId && joinToken ? attendeesOf(call).find((x) => x.attendeeId === attendeeId && sameSecret(x.joinToken, joinToken)) : undefined;
+    if (!a) return null;
+    return { user: a.user, attendees: a.user ? attendeesOf(call).filter((x) => x.user === a.user) : [a] };
+  }
+
+  function leave(call: Rec, who: { user: string | null; attendees: Attendee[] }): Rec {
+    const meetingId = meetingIdOf(call);
+    const gone = new Set(who.attendees.map((a) => a.attendeeId));
+    for (const id of gone) stopAttendee(meetingId, id, "AttendeeLeft");
+    const attendees = attendeesOf(call).filter((a) => !gone.has(a.attendeeId));
+    const fields: Record<string, unknown> = {
+      attendees, users: (call.users ?? []).filter((id: string) => id !== who.user), updatedAt: now(),
+    };
+    if (!attendees.length) {
+      // The last one out ends the call, and its recording.
+      Object.assign(fields, { finishedAt: now(), shouldRecord: false, recordingStartedAt: null });
+      for (const id of [...(rooms.get(meetingId)?.keys() ?? [])]) stopAttendee(meetingId, id, "MeetingEnded");
+      rooms.delete(meetingId);
+    }
+    return publishCall(store.put("Videocall", { id: call.id, ...fields }), call.users ?? []);
+  }
+
+  function update(a: Record<string, any>, auth: TokenCheck): Rec {
+    const call = store.get("Videocall", a.videocall);
+    if (!call) throw fail(MEETING_ERRORS.wrongCall);
+    const who = call.finishedAt ? null : caller(call, auth, a.attendee, a.joinToken);
+    if (!who) throw fail(MEETING_ERRORS.notInCall);
+    const fields: Record<string, unknown> = { updatedAt: now() };
+    for (const k of ["ambientAnswers", "generateReport"]) if (typeof a[k] === "boolean") fields[k] = a[k];
+    if (typeof a.shouldRecord === "boolean" && a.shouldRecord !== !!call.shouldRecord) {
+      fields.shouldRecord = a.shouldRecord;
+      fields.recordingStartedAt = a.shouldRecord ? now() : null;
+      setBot(call, a.shouldRecord);
+    }
+    const saved = store.put("Videocall", { id: call.id, ...fields });
+    return a.leave === true ? leave(saved, who) : publishCall(saved);
+  }
+
+  // --- test control ------------------------------------------------------------------------------------------------
+  function controlRoute(req: http.IncomingMessage, res: http.ServerResponse, url: URL, body: any) {
+    const route = `${req.method} ${url.pathname.slice("/__test/meeting".length) || "/"}`;
+    const call = store.get("Videocall", body.videocall ?? url.searchParams.get("videocall") ?? "");
+    const meetingId = call ? meetingIdOf(call) : "";
+    const needCall = () => sendJson(res, 404, { error: "No such videocall" });
+    switch (route) {
+      case "GET /": {
+        // Who is present in each meeting (of one call, or all).
+        const out: Record<string, unknown[]> = {};
+        for (const [id, room] of rooms) {
+          if (call && id !== meetingId) continue;
+          out[id] = [...room.values()].map(({ conn, ...p }) => ({ ...p, connected: !!conn }));
+        }
+        return sendJson(res, 200, { meetings: out });
+      }
+      case "POST /presence": {
+        // { videocall, attendeeId?, externalUserId, present }: someone who is not a browser comes or goes.
+        if (!call) return needCall();
+        const attendeeId = body.attendeeId ?? randomUUID();
+        if (body.present === false) depart(meetingId, attendeeId);
+        else arrive(meetingId, { attendeeId, externalUserId: body.externalUserId ?? attendeeId, muted: false, video: false, content: false });
+        return sendJson(res, 200, { ok: true, attendeeId });
+      }
+      case "POST /volume":
+        // { videocall, attendeeId, volume, muted? }
+        if (!call) return needCall();
+        broadcast(meetingId, { type: "volume", attendeeId: body.attendeeId, volume: body.volume ?? null, muted: body.muted ?? false });
+        return sendJson(res, 200, { ok: true });
+      case "POST /tile": {
+        // { videocall, attendeeId, isContent?, active?, removed? }
+        if (!call) return needCall();
+        const isContent = !!body.isContent;
+        const p = rooms.get(meetingId)?.get(body.attendeeId);
+        broadcast(meetingId, body.removed
+          ? { type: "tileRemoved", attendeeId: body.attendeeId, isContent }
+          : { type: "tile", attendeeId: body.attendeeId, externalUserId: p?.externalUserId ?? body.attendeeId, isContent, active: body.active !== false });
+        return sendJson(res, 200, { ok: true });
+      }
+      case "POST /transcript": {
+        // { videocall, results } or { videocall, text, resultId?, partial? }
+        if (!call) return needCall();
+        const results: FakeTranscriptResult[] = body.results
+          ?? [{ resultId: body.resultId ?? randomUUID(), isPartial: !!body.partial, alternatives: [{ transcript: body.text ?? "" }] }];
+        broadcast(meetingId, { type: "transcript", results });
+        return sendJson(res, 200, { ok: true });
+      }
+      case "POST /bot":
+        // { videocall, present }: the meeting service's recording bot joins or leaves.
+        if (!call) return needCall();
+        setBot(call, body.present !== false);
+        return sendJson(res, 200, { ok: true });
+      case "POST /drop": {
+        // { videocall?, attendeeId? }: connections drop without a stop; the sessions reconnect.
+        let dropped = 0;
+        for (const conn of [...conns]) {
+          if ((call && conn.meetingId !== meetingId) || (body.attendeeId && conn.attendeeId !== body.attendeeId)) continue;
+          conn.ws.terminate();
+          dropped++;
+        }
+        return sendJson(res, 200, { ok: true, dropped });
+      }
+      case "POST /stop": {
+        // { videocall, attendeeId?, reason? }: sessions end for good.
+        if (!call) return needCall();
+        const ids = body.attendeeId ? [body.attendeeId] : [...(rooms.get(meetingId)?.keys() ?? [])];
+        const stopped = ids.filter((id) => stopAttendee(meetingId, id, body.reason ?? "MeetingEnded")).length;
+        return sendJson(res, 200, { ok: true, stopped });
+      }
+      default:
+        return sendJson(res, 404, { error: `No test route ${route}` });
+    }
+  }
+
+  return {
+    join,
+    leave,
+    update,
+    caller,
+    controlRoute,
+
+    /** Each subscriber's own attendee; a call never carries anyone else's join token. */
+    attendeeOf(call: Rec, ctx: Ctx) {
+      if (call.attendee) return call.attendee;
+      const a = ctx.auth.ok ? attendeesOf(call).find((x) => x.user === (ctx.auth as { userId: string }).userId) : undefined;
+      return a ? { attendeeId: a.attendeeId, joinToken: a.joinToken, externalUserId: a.externalUserId } : null;
+    },
+
+    /** `api/chime/leave`: the page went away. The caller comes from the session or the attendee's own credentials. */
+    async leaveNotice(req: http.IncomingMessage, res: http.ServerResponse, url: URL, auth: TokenCheck, entry: LogEntry) {
+      if (req.method !== "POST") return sendJson(res, 405, { error: "POST only" });
+      const body = fieldsOf(await readBody(req), req.headers["content-type"]);
+      const call = store.get("Videocall", url.searchParams.get("videocall") ?? "");
+      const who = call && !call.finishedAt ? caller(call, auth, body.attendee, body.joinToken) : null;
+      entry.user = who?.user ?? null;
+      if (!call || !who) {
+        entry.failed = MEETING_ERRORS.notInCall;
+        entry.status = 403;
+        return sendJson(res, 403, { error: MEETING_ERRORS.notInCall });
+      }
+      leave(call, who);
+      entry.status = 204;
+      res.writeHead(204).end();
+    },
+
+    handles: (pathname: string) => pathname === FAKE_MEETING_PATH,
+
+    upgrade(req: http.IncomingMessage, socket: Duplex, head: Buffer) {
+      wss.handleUpgrade(req, socket, head, (ws) => {
+        ws.once("message", (data) => {
+          try {
+            onJoin(ws, JSON.parse(String(data)) as FakeClientMessage);
+          } catch {
+            ws.close(MEETING_STOPPED, "join first");
+          }
+        });
+      });
+    },
+
+    /** A fresh store: every meeting ends, without a word to its sessions (their scenario is over). */
+    reset() {
+      for (const conn of conns) conn.ws.terminate();
+      conns.clear();
+      rooms.clear();
+    },
+
+    close() {
+      this.reset();
+      wss.close();
+    },
+  };
+}
+
+export function meetingRoots(d: { store: Store; meetings: Meetings; me: (ctx: Ctx) => Rec; publish: (type: string, r: Rec) => Rec }) {
+  const { store, meetings, me, publish } = d;
+  const signedIn = (ctx: Ctx) => (ctx.auth.ok ? me(ctx) : null);
+  const Mutation: Record<string, Root> = {
+    joinVideocall: (a, ctx) => meetings.join(a, signedIn(ctx), ctx.origin),
+    leaveVideocall: ({ videocall }, ctx) => {
+      me(ctx);
+      const call = store.get("Videocall", videocall);
+      const who = call && !call.finishedAt ? meetings.caller(call, ctx.auth) : null;
+      if (!call || !who) throw new GraphQLError(MEETING_ERRORS.notInCall);
+      return meetings.leave(call, who);
+    },
+    // `userId` is accepted and ignored: the caller is who the session (or the attendee's credentials) says.
+    updateVideocall: (a, ctx) => meetings.update(a, ctx.auth),
+    initiateMeetingroom: ({ id, project }, ctx) => {
+      const u = me(ctx);
+      const p = store.get("Project", project);
+      if (!p || p.deletedAt || !(p.users ?? []).includes(u.id)) throw new GraphQLError("Wrong Project");
+      if (store.get("Meetingroom", id)) throw new GraphQLError(MEETING_ERRORS.idTaken);
+      const at = now();
+      return publish("Meetingroom", store.put("Meetingroom", {
+        id, name: `Meeting with ${u.firstname ?? ""}`.trim(), author: u.id, project: p.id, team: u.team, users: [u.id],
+        lastMessage: null, createdAt: at, updatedAt: at,
+      }));
+    },
+  };
+  return { Query: {}, Mutation };
+}

@@ -1,0 +1,87 @@
+import { gql } from "@apollo/client";
+import { meetingroomData, videocallData } from "../types/field-lists";
+
+// Calls and meeting rooms: joining, leaving and the call's settings. A guest, who has no session,
+// names itself in an update by its attendee id and join token.
+
+export const SUB_VIDEOCALL = gql`
+  subscription SubVideocall {
+    subVideocall {
+      ...videocallData
+    }
+  }
+  ${videocallData}
+`;
+
+export const JOIN_VIDEOCALL = gql`
+  mutation JoinVideocall($privat: ID, $project: ID, $task: ID, $meetingroom: ID, $videocall: ID, $externalUserName: String) {
+    joinVideocall(
+      privat: $privat
+      project: $project
+      task: $task
+      meetingroom: $meetingroom
+      videocall: $videocall
+      externalUserName: $externalUserName
+    ) {
+      ...videocallData
+      privat {
+        id
+      }
+      project {
+        id
+      }
+      task {
+        id
+      }
+      meetingroom {
+        id
+      }
+    }
+  }
+  ${videocallData}
+`;
+
+export const LEAVE_VIDEOCALL = gql`
+  mutation LeaveVideocall($videocall: ID!) {
+    leaveVideocall(videocall: $videocall) {
+      ...videocallData
+    }
+  }
+  ${videocallData}
+`;
+
+export const UPDATE_VIDEOCALL = gql`
+  mutation UpdateVideocall(
+    $videocall: ID!
+    $ambientAnswers: Boolean
+    $generateReport: Boolean
+    $shouldRecord: Boolean
+    $leave: Boolean
+    $userId: ID
+    $attendee: ID
+    $joinToken: String
+  ) {
+    updateVideocall(
+      videocall: $videocall
+      ambientAnswers: $ambientAnswers
+      generateReport: $generateReport
+      shouldRecord: $shouldRecord
+      leave: $leave
+      userId: $userId
+      attendee: $attendee
+      joinToken: $joinToken
+    ) {
+      ...videocallData
+    }
+  }
+  ${videocallData}
+`;
+
+export const INITIATE_MEETINGROOM = gql`
+  mutation InitiateMeetingroom($id: ID!, $project: ID!) {
+    initiateMeetingroom(id: $id, project: $project) {
+      ...meetingroomData
+    }
+  }
+  ${meetingroomData}
+`;
