@@ -16,6 +16,7 @@ const HARNESSES = {
   "live-updates": "src/utils/cache-update/harness",
   workspace: "src/hooks/users/harness",
   "task-board": "src/hooks/tasks/harness",
+  editor: "src/components/basics/blocknote/harness",
   "task-board-bench": "src/hooks/tasks/bench",
 } as const;
 

@@ -150,6 +150,26 @@ export class StandIn {
     return this.call<{ open: number; subscriptions: number; refusing: boolean }>("GET", "sockets");
   }
 
+  /** Open collaboration connections per room. */
+  collabOpen() {
+    return this.call<{ open: Record<string, number> }>("GET", "collab").then((r) => r.open);
+  }
+
+  /** Closes the collaboration connections (of `room`, or all) with `code`, or abruptly. */
+  collabDrop(code?: number, room?: string) {
+    return this.call<{ dropped: number }>("POST", "collab/drop", { code, room });
+  }
+
+  /** A room's stored body as plain text (a line per block, mentions as `@label`); null when it has none. */
+  collabText(room: string) {
+    return this.call<{ text: string | null }>("GET", `collab/text/${encodeURIComponent(room)}`).then((r) => r.text);
+  }
+
+  /** The file store's objects: route, size, type. */
+  storeObjects() {
+    return this.call<{ route: string; size: number; type: string }[]>("GET", "store");
+  }
+
   /** Expires live tokens now: access tokens ("jwt expired" next), refresh credentials, or both. */
   expire(kind: "access" | "refresh" | "both" = "access", user?: string) {
     return this.call<{ expired: number }>("POST", "expire", { kind, user });

@@ -131,6 +131,16 @@ export const GET_WALLS = gql`
   ${docData}
 `;
 
+/** One doc by id (a mention that knows only the doc's id). */
+export const GET_WALL = gql`
+  query GetWall($id: ID!) {
+    getWall(id: $id) {
+      ...docData
+    }
+  }
+  ${docData}
+`;
+
 export const GET_EVENTS = gql`
   query GetEvents {
     getEvents {

@@ -1,0 +1,160 @@
+import { expect, test, type Browser, type Page } from "@playwright/test";
+import { CLOSE_CODES } from "../../web/src/utils/close-codes.ts";
+import { useHarness } from "../support/harness.ts";
+
+// Drives the editor harness page (one body in the collaborative editor) against a stand-in of its own, reset
+// before each test. Two users work in two separate browser contexts, so only the server can carry their changes.
+
+test.describe.configure({ mode: "serial" });
+
+const harness = useHarness("editor");
+
+const editorOf = (page: Page) => page.locator(".bn-editor[contenteditable='true']");
+
+async function docId(title: string) {
+  const docs = await harness.standIn.records<{ id: string; title: string }>("Wall");
+  return docs.find((d) => d.title === title)!.id;
+}
+
+/** A new browser context signed in as `email`, on the room's editor once it has synced. */
+async function openAs(browser: Browser, email: string, room: string) {
+  const context = await browser.newContext();
+  await harness.standIn.signInAs(context, email);
+  const page = await context.newPage();
+  await page.goto(`${harness.url}/?room=${room}`);
+  await expect(editorOf(page)).toBeVisible({ timeout: 15_000 });
+  return page;
+}
+
+/** Types at the end of the body. */
+async function typeAtEnd(page: Page, text: string) {
+  await page.getByRole("button", { name: "Focus the end" }).click();
+  await page.keyboard.type(text);
+}
+
+test("two users in separate browsers edit one doc, see each other's changes and presence, and a reload shows the stored text", async ({ browser }) => {
+  const room = await docId("Release checklist");
+  const dana = await openAs(browser, "demo@tessarune.test", room);
+  const alex = await openAs(browser, "alex@tessarune.test", room);
+
+  await typeAtEnd(dana, "Ship on Friday");
+  await expect(editorOf(alex)).toContainText("Ship on Friday");
+  await alex.getByRole("button", { name: "Focus the end" }).click();
+  await alex.keyboard.press("Enter");
+  await alex.keyboard.type("Docs are ready");
+  await expect(editorOf(dana)).toContainText("Docs are ready");
+
+  // Each shows the other's caret, named.
+  await expect(dana.locator(".bn-collaboration-cursor__label", { hasText: "Alex Rivera" })).toBeAttached();
+  await expect(alex.locator(".bn-collaboration-cursor__label", { hasText: "Dana Demo" })).toBeAttached();
+
+  await expect.poll(() => harness.standIn.collabText(room)).toBe("Ship on Friday\nDocs are ready\n");
+  await dana.reload();
+  await expect(editorOf(dana)).toContainText("Ship on Friday");
+  await expect(editorOf(dana)).toContainText("Docs are ready");
+  await Promise.all([dana.context().close(), alex.context().close()]);
+});
+
+/** Signs in, then swaps the socket token cookie for one the server does not know. */
+async function withRefusedToken(browser: Browser) {
+  const context = await browser.newContext();
+  await harness.standIn.signInAs(context, "demo@tessarune.test");
+  const url = new URL(harness.url);
+  await context.addCookies([{ name: "ws-access-token", value: "0".repeat(48), domain: url.hostname, path: "/" }]);
+  return context;
+}
+
+test("a token the server refuses, and whose renewal fails, shows the retry panel, not a skeleton", async ({ browser }) => {
+  const room = await docId("Release checklist");
+  const context = await withRefusedToken(browser);
+  await harness.standIn.fail("RefreshToken", { message: "Invalid refresh token", times: 5 });
+  const page = await context.newPage();
+  await page.goto(`${harness.url}/?room=${room}`);
+  await expect(page.getByRole("button", { name: "Try again" })).toBeVisible({ timeout: 15_000 });
+  await expect(page.getByTestId("editor-skeleton")).toHaveCount(0);
+  const refused = await harness.standIn.log({ kind: "collab-refused" });
+  expect(refused.map((e) => [e.path, e.code])).toEqual([[room, CLOSE_CODES.unauthorized]]);
+  await context.close();
+});
+
+test("a refused token is renewed once and the editor opens with the new one", async ({ browser }) => {
+  const room = await docId("Release checklist");
+  const context = await withRefusedToken(browser);
+  const page = await context.newPage();
+  await page.goto(`${harness.url}/?room=${room}`);
+  await expect(editorOf(page)).toBeVisible({ timeout: 15_000 });
+  expect((await harness.standIn.log({ kind: "collab-refused" })).map((e) => e.code)).toEqual([CLOSE_CODES.unauthorized]);
+  expect((await harness.standIn.log({ kind: "graphql" })).filter((e) => e.operation === "RefreshToken")).toHaveLength(1);
+  await context.close();
+});
+
+test("a refusal after the first sync shows the retry panel, and Try again brings the editor back", async ({ browser }) => {
+  const room = await docId("Release checklist");
+  const page = await openAs(browser, "demo@tessarune.test", room);
+  await typeAtEnd(page, "Kept on the server");
+  await expect.poll(() => harness.standIn.collabText(room)).toBe("Kept on the server\n");
+
+  await harness.standIn.collabDrop(CLOSE_CODES.forbidden, room);
+  await expect(page.getByRole("button", { name: "Try again" })).toBeVisible();
+  await expect(page.getByTestId("editor-skeleton")).toHaveCount(0);
+
+  await page.getByRole("button", { name: "Try again" }).click();
+  await expect(editorOf(page)).toContainText("Kept on the server");
+  await page.context().close();
+});
+
+test("a draft without a room edits locally: no socket opens and the mirror carries the body", async ({ browser }) => {
+  const context = await browser.newContext();
+  await harness.standIn.signInAs(context, "demo@tessarune.test");
+  const page = await context.newPage();
+  await page.goto(`${harness.url}/`);
+  await expect(editorOf(page)).toBeVisible({ timeout: 15_000 });
+  await typeAtEnd(page, "A draft");
+  await expect(page.getByTestId("mirror")).not.toHaveAttribute("data-length", "0");
+  expect(await harness.standIn.log({ kind: "collab-connect" })).toEqual([]);
+  expect(await harness.standIn.log({ kind: "collab-refused" })).toEqual([]);
+  await context.close();
+});
+
+test("a member mentioned through the @ menu stays a mention after a reload", async ({ browser }) => {
+  const room = await docId("Release checklist");
+  const page = await openAs(browser, "demo@tessarune.test", room);
+  await typeAtEnd(page, "Ask @Al");
+  const item = page.getByRole("option", { name: /Alex Rivera/ });
+  await expect(item).toBeVisible();
+  await item.click();
+  const mention = editorOf(page).locator("[data-mention='user']");
+  await expect(mention).toHaveText("@Alex Rivera");
+  await expect(editorOf(page)).not.toContainText("@Al@");
+  await expect.poll(() => harness.standIn.collabText(room)).toBe("Ask @Alex Rivera \n");
+
+  await page.reload();
+  await expect(editorOf(page).locator("[data-mention='user']")).toHaveText("@Alex Rivera");
+  await page.context().close();
+});
+
+// A 1x1 PNG.
+const PIXEL = Buffer.from("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=", "base64");
+
+test("an image picked in the editor goes to the file store under the doc's room and the block takes its address", async ({ browser }) => {
+  const room = await docId("Release checklist");
+  const { team, spaces } = harness.standIn.seedInfo;
+  const context = await browser.newContext();
+  await harness.standIn.signInAs(context, "demo@tessarune.test");
+  const page = await context.newPage();
+  await page.goto(`${harness.url}/?room=${room}&space=${spaces.engineering}`);
+  await expect(editorOf(page)).toBeVisible({ timeout: 15_000 });
+  await typeAtEnd(page, "/image");
+  await page.keyboard.press("Enter");
+  await page.locator("input[type=file]").setInputFiles({ name: "pixel.png", mimeType: "image/png", buffer: PIXEL });
+
+  const route = new RegExp(`^${team}/docs/${spaces.engineering}/${room}/[0-9a-f-]{36}$`);
+  await expect.poll(async () => (await harness.standIn.storeObjects()).filter((o) => route.test(o.route)).map((o) => [o.type, o.size])).toEqual([
+    ["image/png", PIXEL.length],
+  ]);
+  const stored = (await harness.standIn.storeObjects()).find((o) => route.test(o.route))!;
+  await expect(editorOf(page).locator("img")).toHaveAttribute("src", new RegExp(`${stored.route}$`));
+  // No file record is made for an editor upload.
+  expect((await harness.standIn.records<{ location?: string }>("File")).some((f) => f.location === stored.route)).toBe(false);
+  await context.close();
+});

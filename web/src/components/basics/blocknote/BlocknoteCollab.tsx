@@ -1,0 +1,223 @@
+import { useEffect, useImperativeHandle, useMemo, useRef, useState, type Ref } from 'react';
+import * as Y from 'yjs';
+import type { WebsocketProvider } from 'y-websocket';
+import { useTranslation } from 'react-i18next';
+import { useApolloClient } from '@apollo/client/react';
+import * as locales from '@blocknote/core/locales';
+import { withCollaboration } from '@blocknote/core/yjs';
+import { SuggestionMenuController, useCreateBlockNote } from '@blocknote/react';
+import { GET_FILES, GET_TASKS_CHAT, GET_WALLS } from '../../../js/graphql/lists';
+import { GET_PROJECTS } from '../../../js/graphql/spaces';
+import { GET_TEAM, GET_USERS } from '../../../js/graphql/workspace';
+import type { File as FileRecord, Project, Task, Team, User, Wall } from '../../../js/types';
+import { useParams } from '../../../hooks/use-params-wrapper';
+import { useYjsProvider } from '../../../hooks/use-yjs-provider';
+import { readUserCookie } from '../../../utils/cookies';
+import ErrorPanel from '../Error';
+import BlocknoteView from './BlocknoteView';
+import { BLOCKNOTE_HEADING_CLASSES } from './constants';
+import { encodeDocState } from './content-mirror';
+import { renderCursor } from './cursor';
+import { editorUploadDeps, editorUploadRoute, uploadEditorFile } from './editor-upload';
+import { registerLiveEditor, unregisterLiveEditor } from './editor-registry';
+import { filterAndLimitMentionItems, getMentionMenuItems, type MentionEditor } from './MentionSuggestion';
+import { schema, type AppEditor } from './schema';
+import { userColor } from './user-color';
+
+export interface BlocknoteHandle {
+  focus: () => void;
+  focusLastBlock: () => void;
+}
+
+export interface BlocknoteCollabProps {
+  /** Room id of the body. Without one the editor works locally (a draft whose task does not exist yet). */
+  id?: string;
+  spaceId?: string;
+  category?: 'docs' | 'tasks';
+  title?: string;
+  isMobile?: boolean;
+  /** Receives the whole body (the CRDT state, base64) after every change. */
+  updateContent?: (state: string) => void;
+  /** Text or markdown that seeds an empty new draft. */
+  initialContent?: string;
+  ref?: Ref<BlocknoteHandle>;
+}
+
+const MENU_GAP_PX = 10;
+const MENU_MAX_PX = 500;
+
+/** Suggestion menus float fixed below the caret, flip on the main axis only, and scroll past their room. */
+const MENU_FLOATING = {
+  useFloatingOptions: {
+    strategy: 'fixed' as const,
+    placement: 'bottom-start' as const,
+  },
+  elementProps: { style: { maxHeight: `min(calc(100vh - ${MENU_GAP_PX}px), ${MENU_MAX_PX}px)`, overflowY: 'auto' as const } },
+};
+
+function EditorSkeleton() {
+  return (
+    <div data-testid="editor-skeleton" className="flex animate-pulse flex-col gap-3 py-2" aria-busy="true">
+      {['w-11/12', 'w-full', 'w-4/5'].map((w) => (
+        <div key={w} className={`h-4 rounded-sm bg-primary-hover ${w}`} />
+      ))}
+      <div className="h-2" />
+      {['w-3/4', 'w-2/3'].map((w) => (
+        <div key={w} className={`h-4 rounded-sm bg-primary-hover ${w}`} />
+      ))}
+    </div>
+  );
+}
+
+/** An empty body: no block, or one block whose inline content is missing or empty. */
+function isEmptyBody(editor: AppEditor): boolean {
+  const blocks = editor.document;
+  if (blocks.length === 0) return true;
+  if (blocks.length > 1) return false;
+  const content = blocks[0].content;
+  return !content || (Array.isArray(content) && content.length === 0);
+}
+
+interface EditorProps extends Omit<BlocknoteCollabProps, 'ref'> {
+  doc: Y.Doc;
+  provider: WebsocketProvider | null;
+  user: Pick<User, 'id' | 'firstname' | 'lastname'> | undefined;
+  handle?: Ref<BlocknoteHandle>;
+}
+
+function CollabEditor({ id, spaceId, isMobile, updateContent, initialContent, doc, provider, user, handle }: EditorProps) {
+  const { t, i18n } = useTranslation();
+  const client = useApolloClient();
+  const { project: addressSpace } = useParams();
+  const space = spaceId ?? addressSpace;
+  const fallbackId = useMemo(() => `doc-${crypto.randomUUID()}`, []);
+  const placeholder = isMobile ? t('editor.placeholder_mobile') : t('editor.placeholder');
+  const dictionary = (locales as Record<string, typeof locales.en>)[i18n.language] ?? locales.en;
+
+  const editor = useCreateBlockNote(
+    withCollaboration({
+      schema,
+      dictionary: { ...dictionary, placeholders: { ...dictionary.placeholders, default: placeholder, emptyDocument: placeholder } },
+      uploadFile: (file: File) =>
+        uploadEditorFile(
+          file,
+          editorUploadRoute({ teamId: readUserCookie()?.team as string | undefined, addressSpace, editorSpace: spaceId, roomId: id, code: crypto.randomUUID() }),
+          editorUploadDeps(client),
+        ),
+      collaboration: {
+        fragment: doc.getXmlFragment('document-store'),
+        user: { name: user ? `${user.firstname ?? ''} ${user.lastname ?? ''}` : '', color: userColor(user?.id) },
+        provider: provider ?? undefined,
+        renderCursor,
+      },
+    }),
+    [doc, provider],
+  ) as unknown as AppEditor;
+
+  useImperativeHandle(
+    handle,
+    () => ({
+      focus: () => editor.focus(),
+      focusLastBlock: () => {
+        const last = editor.document.at(-1);
+        if (!last) return;
+        editor.setTextCursorPosition(last, 'end');
+        editor.focus();
+      },
+    }),
+    [editor],
+  );
+
+  useEffect(() => {
+    if (!id) return;
+    registerLiveEditor(id, editor);
+    return () => unregisterLiveEditor(id, editor);
+  }, [id, editor]);
+
+  // Seeds an empty new draft once per mount, never over existing content.
+  const seeded = useRef(false);
+  useEffect(() => {
+    if (seeded.current || !initialContent) return;
+    seeded.current = true;
+    if (!isEmptyBody(editor)) return;
+    const blocks = editor.tryParseMarkdownToBlocks(initialContent);
+    if (blocks.length) editor.replaceBlocks(editor.document, blocks);
+  }, [editor, initialContent]);
+
+  const mirror = useRef(updateContent);
+  mirror.current = updateContent;
+  useEffect(() => editor.onChange(() => mirror.current?.(encodeDocState(doc))), [editor, doc]);
+
+  const mentionEditor = editor as unknown as MentionEditor;
+  const query = <T,>(q: Parameters<typeof client.query>[0]) =>
+    client.query(q).then((r) => (r.data ?? {}) as T, () => ({}) as T);
+
+  const peopleItems = async (text: string) => {
+    const [{ getUsers }, { getTeam }] = await Promise.all([
+      query<{ getUsers?: User[] }>({ query: GET_USERS, variables: { project: space } }),
+      query<{ getTeam?: Team }>({ query: GET_TEAM }),
+    ]);
+    const items = getMentionMenuItems(mentionEditor, getUsers ?? [], [], [], [], [], 'user', !!getTeam?.brainMention);
+    return filterAndLimitMentionItems(items, text);
+  };
+
+  const contentItems = async (text: string) => {
+    const { getUsers } = await query<{ getUsers?: User[] }>({ query: GET_USERS, variables: { project: space } });
+    const { getTasksNew } = await query<{ getTasksNew?: Task[] }>({ query: GET_TASKS_CHAT });
+    const { getProjects } = await query<{ getProjects?: Project[] }>({ query: GET_PROJECTS });
+    const { getWalls } = await query<{ getWalls?: Wall[] }>({ query: GET_WALLS, variables: { project: addressSpace } });
+    const { getFiles } = await query<{ getFiles?: FileRecord[] }>({ query: GET_FILES, variables: { project: addressSpace } });
+    const items = getMentionMenuItems(mentionEditor, getUsers, getTasksNew, getProjects, getWalls, getFiles, 'content', false);
+    return filterAndLimitMentionItems(items, text);
+  };
+
+  return (
+    <BlocknoteView
+      editor={editor}
+      editable
+      id={id ? `doc-${id}` : fallbackId}
+      className={BLOCKNOTE_HEADING_CLASSES}
+      translate="no"
+    >
+      <SuggestionMenuController triggerCharacter="@" getItems={peopleItems} floatingUIOptions={MENU_FLOATING} />
+      <SuggestionMenuController triggerCharacter="#" getItems={contentItems} floatingUIOptions={MENU_FLOATING} />
+    </BlocknoteView>
+  );
+}
+
+/** A draft's own CRDT document: the body lives in the page until its room exists, and the mirror carries it there. */
+function useLocalDoc(enabled: boolean): Y.Doc | null {
+  const [doc, setDoc] = useState<Y.Doc | null>(null);
+  useEffect(() => {
+    if (!enabled) return;
+    const local = new Y.Doc();
+    setDoc(local);
+    return () => {
+      setDoc(null);
+      local.destroy();
+    };
+  }, [enabled]);
+  return doc;
+}
+
+/** The collaborative block editor of every rich-text body: a doc, a task description, the full-page editor. */
+export default function BlocknoteCollab({ ref, ...props }: BlocknoteCollabProps) {
+  const { id } = props;
+  const connection = useYjsProvider(id);
+  const localDoc = useLocalDoc(!id);
+
+  if (id) {
+    if (connection.loadFailed) {
+      return (
+        <div className="min-h-[240px]" data-testid="editor-retry">
+          <ErrorPanel onClick={connection.retry} />
+        </div>
+      );
+    }
+    const { provider, doc, user, isConnected, isSynced } = connection;
+    if (!provider || !doc || !user || !isConnected || !isSynced) return <EditorSkeleton />;
+    return <CollabEditor {...props} doc={doc} provider={provider} user={user} handle={ref} />;
+  }
+  if (!localDoc) return <EditorSkeleton />;
+  return <CollabEditor {...props} doc={localDoc} provider={null} user={connection.user} handle={ref} />;
+}

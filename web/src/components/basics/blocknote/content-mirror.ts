@@ -1,0 +1,27 @@
+import * as Y from 'yjs';
+
+// Bytes per String.fromCharCode call: an argument list as long as a large document's state overflows the stack.
+const CHUNK = 0x2000;
+
+/** Base64 of the bytes, each byte one character of the binary string, built a chunk at a time. */
+export function bytesToBase64(bytes: Uint8Array): string {
+  let binary = '';
+  for (let i = 0; i < bytes.length; i += CHUNK) {
+    binary += String.fromCharCode.apply(null, bytes.subarray(i, i + CHUNK) as unknown as number[]);
+  }
+  return btoa(binary);
+}
+
+/** The whole CRDT state as one update, in base64: what a body's mirror (e.g. a new task's `yjsState`) holds. */
+export function encodeDocState(doc: Y.Doc): string {
+  return bytesToBase64(Y.encodeStateAsUpdate(doc));
+}
+
+/** Whether the whole state encodes to at most 2 bytes, i.e. holds nothing; a failed encoding counts as empty. */
+export function isDocEmpty(doc: Y.Doc): boolean {
+  try {
+    return Y.encodeStateAsUpdate(doc).length <= 2;
+  } catch {
+    return true;
+  }
+}

@@ -1,0 +1,51 @@
+// Development and test page: one body in the collaborative editor, as a doc page or a task dialog would mount it.
+// `?room=<doc or task id>` edits that room (`?space=` names its space); without one the editor edits a local draft
+// and shows its mirror.
+import { Suspense, useRef, useState } from "react";
+import { createRoot } from "react-dom/client";
+import { ApolloProvider } from "@apollo/client/react";
+import { BrowserRouter, Route, Routes } from "react-router";
+import "../../../../index.css";
+import "../../../../utils/i18n";
+import { createGraphqlClient } from "../../../../utils/data-layer/client";
+import { prefetchInitialData } from "../../../../utils/prefetch";
+import { ThemeProvider } from "../../../../vestrel";
+import { LazyBlocknoteCollab, type BlocknoteHandle } from "../LazyBlocknoteCollab";
+
+document.title = "Editor harness";
+
+const query = new URLSearchParams(window.location.search);
+const room = query.get("room") ?? undefined;
+
+function Page() {
+  const handle = useRef<BlocknoteHandle>(null);
+  const [mirror, setMirror] = useState("");
+  return (
+    <main className="mx-auto flex max-w-[800px] flex-col gap-2 p-6">
+      <button type="button" onClick={() => handle.current?.focusLastBlock()}>
+        Focus the end
+      </button>
+      <Suspense fallback={<p>Loading the editor…</p>}>
+        <LazyBlocknoteCollab ref={handle} id={room} spaceId={query.get("space") ?? undefined} updateContent={room ? undefined : setMirror} initialContent={query.get("seed") ?? undefined} />
+      </Suspense>
+      {!room && <output data-testid="mirror" data-length={mirror.length} className="hidden">{mirror}</output>}
+    </main>
+  );
+}
+
+const { client } = await createGraphqlClient();
+await prefetchInitialData(client);
+
+createRoot(document.getElementById("root")!).render(
+  <BrowserRouter>
+    <ApolloProvider client={client}>
+      <ThemeProvider>
+        <Routes>
+          <Route path="/:project/:category?/:id?/:id2?" element={<Page />} />
+          <Route path="*" element={<Page />} />
+        </Routes>
+      </ThemeProvider>
+    </ApolloProvider>
+  </BrowserRouter>,
+);
+document.body.dataset.ready = "1";
