@@ -18,6 +18,7 @@ const HARNESSES = {
   "task-board": "src/hooks/tasks/harness",
   editor: "src/components/basics/blocknote/harness",
   "task-board-bench": "src/hooks/tasks/bench",
+  "meeting-session": "src/components/stores/meeting/harness",
 } as const;
 
 export type HarnessName = keyof typeof HARNESSES;
@@ -34,7 +35,8 @@ export function buildHarness(name: HarnessName): string {
     const args = ["build", "--config", "src/test-harness/vite.config.ts", "--logLevel", "error", "--bypass-lock"];
     execFileSync(path.join(WEB_DIR, "node_modules/.bin/vite"), args, {
       cwd: WEB_DIR,
-      env: { ...process.env, HARNESS_ENTRY: HARNESSES[name], HARNESS_OUT_DIR: outDir },
+      // A harness page is a test build: it may use the stand-in's stand-ins for outside services (meetings).
+      env: { ...process.env, VITE_STORY: "1", HARNESS_ENTRY: HARNESSES[name], HARNESS_OUT_DIR: outDir },
       stdio: "inherit",
     });
     built.set(name, outDir);
