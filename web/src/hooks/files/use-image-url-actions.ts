@@ -2,24 +2,12 @@ import { useCallback, useState, type RefObject } from 'react';
 import { useTranslation } from 'react-i18next';
 import { uuidV4 } from '../../utils/optimistic';
 import { imageUrlToFile } from '../../utils/helpers/image-conversion';
+import { saveBlob } from '../../utils/helpers/save-blob';
 import { storageRoutes } from '../../utils/helpers/storage-routes';
 import { dispatchToast } from '../../vestrel';
 import { useTeamCurrent } from '../teams/use-team-current';
 import { useFileCreate } from './use-file-create';
 import { useFileUploader } from './use-file-uploader';
-
-/** Saves a file under its name through a temporary link. */
-export function saveBlob(blob: Blob, name: string): void {
-  const url = URL.createObjectURL(blob);
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = name;
-  link.style.display = 'none';
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  URL.revokeObjectURL(url);
-}
 
 /** Download and save-to-files of a picture that is only an address (AI answers, the picture viewer). */
 export function useImageUrlActions({ src, alt, imgRef }: { src?: string | null; alt?: string | null; imgRef?: RefObject<HTMLImageElement | null> }) {

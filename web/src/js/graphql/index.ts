@@ -12,3 +12,4 @@ export * from "./search";
 export * from "./reports";
 export * from "./files";
 export * from "./meetings";
+export * from "./docs";
