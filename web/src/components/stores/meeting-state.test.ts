@@ -113,6 +113,7 @@ afterEach(async () => {
   sendBeacon.mockClear();
   fetchMock.mockClear();
   document.cookie = 'user=; expires=Thu, 01 Jan 1970 00:00:00 GMT';
+  localStorage.clear();
 });
 
 describe('joining', () => {
@@ -320,5 +321,53 @@ describe('captions', () => {
     expect(useMeetingStore.getState().transcriptionSegments.map((s) => [s.resultId, s.text, s.isFinal])).toEqual([
       ['a', 'a', true], ['b', 'hello', true], ['c', 'c', true],
     ]);
+  });
+});
+
+describe('devices and background effects', () => {
+  it('a refused permission switches microphone and camera off and still reads the devices', async () => {
+    getUserMedia.mockRejectedValueOnce(Object.assign(new Error('denied'), { name: 'NotAllowedError' }));
+    await useMeetingStore.getState().initializeDevices();
+    expect(useMeetingStore.getState()).toMatchObject({
+      isAudioEnabled: false, isVideoEnabled: false, selectedAudioDevice: 'mic-1', selectedVideoDevice: 'cam-1', selectedAudioOutputDevice: 'spk-1',
+    });
+  });
+
+  it.each([
+    ['blur-high', 'blur-high'],
+    ['sepia', 'none'],
+    [null, 'none'],
+  ])('a stored effect %s reads as %s', async (stored, effect) => {
+    if (stored) localStorage.setItem('meeting.backgroundEffect', stored);
+    else localStorage.removeItem('meeting.backgroundEffect');
+    const { getPersistedBackground } = await import('./meeting-state');
+    expect(getPersistedBackground().effect).toBe(effect);
+  });
+
+  it('keeps an effect chosen before any camera is known; an image effect without an image ends as none', async () => {
+    await useMeetingStore.getState().setBackgroundEffect('blur-low');
+    expect(useMeetingStore.getState().backgroundEffect).toBe('blur-low');
+    expect(localStorage.getItem('meeting.backgroundEffect')).toBe('blur-low');
+    useMeetingStore.setState({ selectedVideoDevice: 'cam-1' });
+    await useMeetingStore.getState().setBackgroundEffect('office');
+    expect(useMeetingStore.getState()).toMatchObject({ backgroundEffect: 'none', selectedBackgroundImage: null });
+    expect(localStorage.getItem('meeting.backgroundEffect')).toBe('none');
+  });
+
+  it('keeps the previous speaker when the call cannot switch to another', async () => {
+    await joinLive();
+    await useMeetingStore.getState().selectAudioOutputDevice('no-such-speaker');
+    expect(useMeetingStore.getState().selectedAudioOutputDevice).toBe('spk-1');
+  });
+});
+
+describe('captions from the meeting', () => {
+  it('reach the subscribers of the session transcript events', async () => {
+    const link = await joinLive();
+    const heard: unknown[] = [];
+    useMeetingStore.getState().audioVideo!.transcriptionController!.subscribeToTranscriptEvent((e) => heard.push(e));
+    const results = [{ resultId: 'r1', isPartial: true, alternatives: [{ transcript: 'hel' }] }];
+    link.deliver({ type: 'transcript', results });
+    expect(heard).toEqual([{ results }]);
   });
 });
