@@ -72,6 +72,7 @@ export type SeedInfo = {
   users: { demo: string; alex: string; sam: string; priya: string; invited: string };
   spaces: { engineering: string; marketing: string; personal: string };
   privat: string;
+  privatSam: string;
   meetingroom: string;
   aiConversation: string;
   demoEmail: string;

@@ -1,5 +1,6 @@
-import { Suspense, type ComponentType, type LazyExoticComponent } from 'react';
+import { Suspense, lazy, type ComponentType, type LazyExoticComponent } from 'react';
 import { useAddressDialogs } from '../../../hooks/use-address-dialogs';
+import { lazyWithRetry } from '../../../utils/lazy-with-retry';
 import { useDashboardStore } from '../../stores/dashboard-state';
 
 export const MODAL_TYPES = [
@@ -27,7 +28,9 @@ export type DialogRegistry = Partial<Record<ModalType, LazyExoticComponent<Dialo
 
 // Each dialog screen joins here, as `lazy(lazyWithRetry(() => import(...)))`,
 // when it lands; a type without a screen shows nothing.
-export const DIALOGS: DialogRegistry = {};
+export const DIALOGS: DialogRegistry = {
+  search: lazy(lazyWithRetry(() => import('./Search/Search'))),
+};
 
 // Screens shown whatever `modal` is, each deciding for itself (the template dialogs).
 export const ALWAYS_MOUNTED: ReadonlyArray<LazyExoticComponent<ComponentType>> = [];
