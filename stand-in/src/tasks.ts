@@ -30,7 +30,11 @@ export const TASK_ERRORS = {
   badUrl: "Please enter a valid URL",
   wrongResource: "Wrong resource",
   wrongTag: "Wrong tag",
+  wrongTemplate: "Wrong template",
+  templateKind: "A template is of kind task, doc, list or space",
 } as const;
+
+const TEMPLATE_KINDS = ["task", "doc", "list", "space"];
 
 const DAY = 86_400_000;
 
@@ -92,6 +96,29 @@ export function taskRoots(d: TaskDeps): { Query: Record<string, Root>; Mutation:
   const nextCode = (projectId: string | null | undefined) =>
     String(store.list("Task", (t) => (t.project ?? null) === (projectId ?? null)).length + 1);
   const touch = (t: Rec, fields: Record<string, unknown>) => change("Task", t.id, fields);
+  /** A live template of the user's team. */
+  const ownTemplate = (u: Rec, id: string) => {
+    const tpl = store.get("Template", id);
+    if (!tpl || tpl.deletedAt || tpl.team !== u.team) throw fail(TASK_ERRORS.wrongTemplate);
+    return tpl;
+  };
+  /** The parts a template names, each one the user may see; only the lists given are taken. */
+  const templateParts = (u: Rec, a: Rec) => {
+    const parts: Record<string, string[]> = {};
+    const check: [string, string, (r: Rec | undefined) => boolean][] = [
+      ["tasks", "Task", (r) => !!r && !r.deletedAt && visible(u, r)],
+      ["docs", "Wall", (r) => !!r && !r.deletedAt && visible(u, r)],
+      ["lists", "Tag", (r) => !!r && !r.deletedAt && visible(u, r)],
+      ["spaces", "Project", (r) => !!r && !r.deletedAt && r.team === u.team && (r.users ?? []).includes(u.id)],
+    ];
+    for (const [field, type, ok] of check) {
+      if (a[field] == null) continue;
+      const ids = uniq(a[field]);
+      if (!ids.every((id) => ok(store.get(type, id)))) throw fail(TASK_ERRORS.wrongTemplate);
+      parts[field] = ids;
+    }
+    return parts;
+  };
 
   const Query: Record<string, Root> = {
     getTasksNew: (a, ctx) => {
@@ -295,8 +322,32 @@ export function taskRoots(d: TaskDeps): { Query: Record<string, Root>; Mutation:
     delTag: ({ id }, ctx) => {
       const u = me(ctx);
       const tag = store.get("Tag", id);
-      if (!tag || !visible(u, tag)) throw fail(TASK_ERRORS.wrongTag);
-      return store.put("Tag", { id, deletedAt: now() });
+      if (!tag || tag.deletedAt || !visible(u, tag)) throw fail(TASK_ERRORS.wrongTag);
+      const out = store.put("Tag", { id, deletedAt: now() });
+      // Its tasks let go of it, so no task keeps showing a deleted tag or list.
+      for (const t of store.list("Task", (x) => x.sprint === id || (x.tags ?? []).includes(id))) {
+        touch(t, t.sprint === id ? { sprint: null } : { tags: t.tags.filter((x: string) => x !== id) });
+      }
+      return out;
+    },
+
+    setTemplate: (a, ctx) => {
+      const u = me(ctx);
+      if (a.type != null && !TEMPLATE_KINDS.includes(a.type)) throw fail(TASK_ERRORS.templateKind);
+      const at = now();
+      return store.put("Template", {
+        tasks: [], docs: [], lists: [], spaces: [], ...templateParts(u, a), name: a.name ?? "", type: a.type ?? null, team: u.team, author: u.id,
+        createdAt: at, updatedAt: at, deletedAt: null,
+      });
+    },
+    ediTemplate: (a, ctx) => {
+      const u = me(ctx);
+      const tpl = ownTemplate(u, a.id);
+      return store.put("Template", { ...given(a, ["id", "tasks", "docs", "lists", "spaces"]), ...templateParts(u, a), id: tpl.id, updatedAt: now() });
+    },
+    delTemplate: ({ id }, ctx) => {
+      const tpl = ownTemplate(me(ctx), id);
+      return store.put("Template", { id: tpl.id, deletedAt: now() });
     },
   };
 

@@ -13,3 +13,4 @@ export * from "./reports";
 export * from "./files";
 export * from "./meetings";
 export * from "./docs";
+export * from "./tags";
