@@ -166,9 +166,9 @@ export class StandIn {
     return this.call<{ text: string | null }>("GET", `collab/text/${encodeURIComponent(room)}`).then((r) => r.text);
   }
 
-  /** The file store's objects: route, size, type. */
+  /** The file store's objects: route, size, type, and how many live file records name each. */
   storeObjects() {
-    return this.call<{ route: string; size: number; type: string }[]>("GET", "store");
+    return this.call<{ route: string; size: number; type: string; refs: number }[]>("GET", "store");
   }
 
   /** Expires live tokens now: access tokens ("jwt expired" next), refresh credentials, or both. */
@@ -196,6 +196,23 @@ export class StandIn {
   /** Stored records of a type, as the server holds them (relations as ids). */
   records<T = Record<string, any>>(type: string): Promise<T[]> {
     return this.call("GET", `records/${type}`);
+  }
+
+  /** One stored object's bytes. */
+  async storeObject(route: string): Promise<Buffer> {
+    const res = await this.api.fetch(`${this.baseURL}/__test/store/object?route=${encodeURIComponent(route)}`);
+    if (!res.ok()) throw new Error(`stand-in store object ${route}: ${res.status()}`);
+    return res.body();
+  }
+
+  /** The next `times` uploads to the file store answer `status` and store nothing. */
+  failPut(status = 500, times = 1) {
+    return this.call("POST", "store/fail", { status, times });
+  }
+
+  /** The next `times` uploads answer only `ms` after their bytes arrived. */
+  slowPut(ms: number, times = 1) {
+    return this.call("POST", "store/slow", { ms, times });
   }
 
   mailbox() {

@@ -1,3 +1,6 @@
+/** How long an object address outlives its link: a release right after the click can cancel the download. */
+const RELEASE_AFTER_MS = 10_000;
+
 /** Saves bytes under a name through a temporary link, then lets the object address go. */
 export function saveBlob(blob: Blob, name: string): void {
   const url = URL.createObjectURL(blob);
@@ -8,5 +11,5 @@ export function saveBlob(blob: Blob, name: string): void {
   document.body.appendChild(link);
   link.click();
   link.remove();
-  URL.revokeObjectURL(url);
+  setTimeout(() => URL.revokeObjectURL(url), RELEASE_AFTER_MS);
 }
