@@ -310,6 +310,8 @@ Result<std::shared_ptr<TrayIcon>> GtkApp::build_tray_icon(TrayIconSpec spec) {
 }
 
 void GtkApp::start() {
+  // GTK derives a capitalised class from the program name while it starts; windows take it when realised.
+  gdk_set_program_class(context_->config.identifier.c_str());
   init_web_context();
   bridge_ = std::make_unique<BridgeHost>(*this, settings_.facilities);
 #ifdef TESSARUNE_TEST_HOOKS
@@ -395,6 +397,9 @@ class GtkBuilder : public Builder {
     if (context->config.windows.empty()) return Error{"the configuration has no window"};
     GtkApplication* app = gtk_application_new(id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
     g_set_application_name(context->config.product_name.c_str());
+    // Launchers tie windows to the installed desktop entry by the window class (StartupWMClass there): the
+    // identifier, as both parts of WM_CLASS; this is the first part, start() sets the second.
+    g_set_prgname(id.c_str());
     return std::unique_ptr<App>(std::make_unique<GtkApp>(std::move(settings_), std::move(context), app));
   }
 

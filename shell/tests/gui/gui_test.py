@@ -239,6 +239,9 @@ def case_window_opens(s):
     wins = wait_for("one X window titled Tessarune", lambda: s.x_windows("Tessarune"))
     check(len(wins) == 1, f"X windows titled Tessarune: {wins}")
     check(wins[0][1:] == (1600, 900), f"X window size {wins[0][1:]}")
+    # Launchers match the window to the installed desktop entry (StartupWMClass) by its class: the identifier.
+    wm_class = subprocess.run(["xprop", "-id", wins[0][0], "WM_CLASS"], capture_output=True, text=True).stdout
+    check(wm_class.strip() == f'WM_CLASS(STRING) = "{APP_ID}", "{APP_ID}"', f"window class {wm_class!r}")
     check(s.labels() == ["main"], f"windows {s.labels()}")
     # The page came from the embedded table through the local origin.
     check(s.eval("main", "return document.readyState") == '"complete"', "page not complete")
