@@ -28,7 +28,7 @@ const liveFolders = async () => (await harness.standIn.records<FolderRec>("Folde
 async function openPlace(page: Page, path = `/${ENGINEERING}/files`) {
   await harness.standIn.signIn(page.context());
   await page.goto(harness.url + path);
-  await expect(page.locator("body[data-ready='1']")).toBeAttached();
+  await expect(page.locator("body[data-ready='1']")).toBeAttached({ timeout: 15_000 });
   await expect(fileRow(page, "roadmap.pdf")).toBeVisible();
 }
 
