@@ -161,6 +161,11 @@ export class StandIn {
     return this.call<{ dropped: number }>("POST", "collab/drop", { code, room });
   }
 
+  /** While on, new collaboration sockets are refused at the upgrade (HTTP 503). */
+  collabRefuse(refuse = true) {
+    return this.call("POST", "collab/refuse", { refuse });
+  }
+
   /** A room's stored body as plain text (a line per block, mentions as `@label`); null when it has none. */
   collabText(room: string) {
     return this.call<{ text: string | null }>("GET", `collab/text/${encodeURIComponent(room)}`).then((r) => r.text);

@@ -158,3 +158,20 @@ test("an image picked in the editor goes to the file store under the doc's room 
   expect((await harness.standIn.records<{ location?: string }>("File")).some((f) => f.location === stored.route)).toBe(false);
   await context.close();
 });
+
+test("a dropped connection shows the skeleton until the provider is back, and the body is still there", async ({ browser }) => {
+  const room = await docId("Release checklist");
+  const page = await openAs(browser, "demo@tessarune.test", room);
+  await typeAtEnd(page, "Before the drop");
+  await expect.poll(() => harness.standIn.collabText(room)).toBe("Before the drop\n");
+  // The server is gone for a while: every reconnection is refused at the upgrade.
+  await harness.standIn.collabRefuse();
+  await harness.standIn.collabDrop(undefined, room);
+  await expect(page.getByTestId("editor-skeleton")).toBeAttached();
+  await expect(editorOf(page)).toHaveCount(0);
+  await expect.poll(async () => (await harness.standIn.log({ kind: "collab-refused" })).length).toBeGreaterThan(1);
+  await harness.standIn.collabRefuse(false);
+  await expect(editorOf(page)).toContainText("Before the drop");
+  await expect(page.getByRole("button", { name: "Try again" })).toHaveCount(0);
+  await page.context().close();
+});

@@ -119,6 +119,7 @@ export function createCollab({ store, sessions, control }: { store: Store; sessi
   instances.set(key, inst);
   const wss = new WebSocketServer({ noServer: true });
   const conns = new Map<WebSocket, string>();
+  let refusing = false;
 
   /** Drops every room and connection; the rooms' documents stay in the store for as long as it lives. */
   function closeAll(code?: number, room?: string) {
@@ -138,6 +139,11 @@ export function createCollab({ store, sessions, control }: { store: Store; sessi
     upgrade(req: http.IncomingMessage, socket: Duplex, head: Buffer) {
       const url = new URL(req.url ?? "/", "http://stand-in");
       const room = decodeURIComponent(url.pathname.slice(COLLAB_PATH.length));
+      if (refusing) {
+        control.record({ kind: "collab-refused", path: room, status: 503 });
+        socket.end("HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+        return;
+      }
       wss.handleUpgrade(req, socket, head, (ws) => {
         const check = checkRoom(store, sessions, room, url.searchParams.get("token"));
         if (!check.ok) {
@@ -159,6 +165,11 @@ export function createCollab({ store, sessions, control }: { store: Store; sessi
     /** Test control: closes the open connections (of one room, or all) with `code`, or abruptly. */
     drop: (code?: number, room?: string) => closeAll(code, room),
 
+    /** Test control: while on, new connections are refused at the upgrade (HTTP 503), as by a server that is down. */
+    refuse(on: boolean) {
+      refusing = on;
+    },
+
     /** Open connections per room. */
     open(): Record<string, number> {
       const out: Record<string, number> = {};
@@ -168,6 +179,7 @@ export function createCollab({ store, sessions, control }: { store: Store; sessi
 
     /** A fresh store: the old rooms are closed and forgotten, and write nothing into the new store. */
     reset() {
+      refusing = false;
       closeAll();
       const prefix = `${key}.${inst.generation}:`;
       for (const [name, doc] of docs) {

@@ -113,6 +113,9 @@ export function testRoutes(d: Deps) {
       case "POST /collab/drop":
         // { code?, room? }: closes collaboration connections (of one room, or all) with `code`, or abruptly.
         return send(res, 200, { ok: true, dropped: d.collab.drop(body.code, body.room) });
+      case "POST /collab/refuse":
+        d.collab.refuse(body.refuse !== false);
+        return send(res, 200, { ok: true });
       case "POST /expire": {
         const kind = body.kind ?? "access";
         if (!["access", "refresh", "both"].includes(kind)) return send(res, 400, { error: "kind is access, refresh or both" });

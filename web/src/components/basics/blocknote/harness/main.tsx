@@ -10,7 +10,9 @@ import "../../../../utils/i18n";
 import { createGraphqlClient } from "../../../../utils/data-layer/client";
 import { prefetchInitialData } from "../../../../utils/prefetch";
 import { ThemeProvider } from "../../../../vestrel";
+import { getLiveEditor } from "../editor-registry";
 import { LazyBlocknoteCollab, type BlocknoteHandle } from "../LazyBlocknoteCollab";
+import type { AppEditor } from "../schema";
 
 document.title = "Editor harness";
 
@@ -32,6 +34,16 @@ function Page() {
     </main>
   );
 }
+
+// For the benchmark: fills the open room with `n` paragraphs through the live-editor registry.
+(window as unknown as { harness: unknown }).harness = {
+  fill(n: number) {
+    const editor = room ? getLiveEditor<AppEditor>(room) : undefined;
+    if (!editor) throw new Error("no live editor");
+    const blocks = Array.from({ length: n }, (_, i) => ({ type: "paragraph" as const, content: `Block ${i + 1}` }));
+    editor.replaceBlocks(editor.document, blocks);
+  },
+};
 
 const { client } = await createGraphqlClient();
 await prefetchInitialData(client);
