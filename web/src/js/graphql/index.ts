@@ -14,3 +14,4 @@ export * from "./files";
 export * from "./meetings";
 export * from "./docs";
 export * from "./tags";
+export * from "./events";

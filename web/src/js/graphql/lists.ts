@@ -1,7 +1,6 @@
 import { gql } from "@apollo/client";
 import {
   docData,
-  eventData,
   fileData,
   folderData,
   meetingroomData,
@@ -139,15 +138,6 @@ export const GET_WALL = gql`
     }
   }
   ${docData}
-`;
-
-export const GET_EVENTS = gql`
-  query GetEvents {
-    getEvents {
-      ...eventData
-    }
-  }
-  ${eventData}
 `;
 
 export const GET_NOTIFICATIONS = gql`

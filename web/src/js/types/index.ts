@@ -461,6 +461,9 @@ export interface Event {
   end?: Date | DateTime;
 }
 
+/** An event or meeting as the calendar reads it; occurrences of a series carry their number and the series' dates. */
+export type EventType = Event;
+
 export interface Notification {
   __typename?: "Notification";
   id: string;

@@ -1,5 +1,6 @@
 import type { ApolloCache, Reference } from "@apollo/client";
 import { gql, isReference } from "@apollo/client";
+import { GET_EVENTS } from "../../js/graphql/events";
 import { GET_MESSAGES } from "../../js/graphql/messages";
 import { GET_AI_MESSAGES } from "../../js/graphql/lists";
 import { AI_PREVIEW_ID } from "../data-layer/cache-policies";
@@ -170,6 +171,20 @@ function updateEventCacheNow(target: CacheOrClient, item: Payload): void {
     });
   } catch (error) {
     logFailure("Error updating event cache:", error);
+  }
+}
+
+/** A further page of the user's events joins the cached list it continues, after the events already there. */
+function appendEventsPageNow(target: CacheOrClient, variables: Args, events: readonly Payload[]): void {
+  try {
+    const cache = asCache(target);
+    const held = cache.readQuery<{ getEvents?: Payload[] | null }>({ query: GET_EVENTS, variables })?.getEvents ?? [];
+    const seen = new Set(held.map((e) => e?.id));
+    const added = events.filter((e) => e?.id && !seen.has(e.id)).map((e) => ({ ...e, __typename: e.__typename ?? "Event" }));
+    if (!added.length) return;
+    cache.writeQuery({ query: GET_EVENTS, variables, data: { getEvents: [...held, ...added] } });
+  } catch (error) {
+    logFailure("Error appending events page:", error);
   }
 }
 
@@ -748,6 +763,7 @@ const writeScoped = batched(writeScopedNow);
 export const updateTaskCache = batched(updateTaskCacheNow);
 export const updateTemplateCache = batched(updateTemplateCacheNow);
 export const updateEventCache = batched(updateEventCacheNow);
+export const appendEventsPage = batched(appendEventsPageNow);
 export const updateSpaceCache = batched(updateSpaceCacheNow);
 export const updatePrivatCache = batched(updatePrivatCacheNow);
 export const updateUserCache = batched(updateUserCacheNow);

@@ -1,11 +1,11 @@
 import type { ApolloClient, DocumentNode } from "@apollo/client";
+import { GET_EVENTS } from "../../js/graphql/events";
 import { GET_MESSAGES } from "../../js/graphql/messages";
 import { GET_PROJECTS } from "../../js/graphql/spaces";
 import { GET_TEAM, GET_TEAMS, GET_USER, GET_USERS } from "../../js/graphql/workspace";
 import {
   GET_AI_CONVERSATIONS,
   GET_AI_MESSAGES,
-  GET_EVENTS,
   GET_FILES,
   GET_FOLDERS,
   GET_MEETINGROOMS,
