@@ -9,6 +9,8 @@ import type { MessageAI } from '../../js/types';
 import type { ToastParams } from '../../vestrel';
 import { registerDialogService } from '../../vestrel/service/global-service';
 import { fakeServer, signIn, signOut, wrapper, type FakeServer } from '../users/workspace-fixture';
+import { registerLiveEditor, unregisterLiveEditor } from '../../components/basics/blocknote/editor-registry';
+import { clearExpectedAiRewrite, peekExpectedAiRewrite } from './ai-rewrite-expectations';
 import { useAiStream } from './use-ai-stream';
 
 const CHAT = 'c0000000000000000000000a';
@@ -78,6 +80,9 @@ describe('a question to the assistant', () => {
     const asked = brain(() => new Response(body.stream));
     const { server, hook } = await conversation();
     const onEnd = vi.fn();
+    // The task the question is about is open in an editor.
+    const editor = { document: [{ id: 'b1', type: 'paragraph' }] };
+    registerLiveEditor(SCOPE.itemId, editor);
     let done!: Promise<void>;
     act(() => {
       done = hook.result.current.requestAI({ message: 'What is late?', onEnd, ...SCOPE });
@@ -117,6 +122,10 @@ describe('a question to the assistant', () => {
     });
     expect(hook.result.current.loading).toBe(false);
     expect(onEnd).toHaveBeenCalledTimes(1);
+    // A rewrite of that task arriving now counts as this question's answer.
+    expect(peekExpectedAiRewrite(SCOPE.itemId)?.before).toBe(JSON.stringify(editor.document));
+    unregisterLiveEditor(SCOPE.itemId, editor);
+    clearExpectedAiRewrite(SCOPE.itemId);
   });
 
   it('deep thinking adds deepThiking; absent scope fields are left out of the request and the messages', async () => {

@@ -3,6 +3,7 @@ import { useChatStore } from '../../components/stores/chat-state';
 import type { AiContext } from '../../js/graphql/ai';
 import { fetchBrain, type BrainConversationRequest } from '../../js/services/fetch-brain';
 import i18n from '../../utils/i18n';
+import { expectAiRewrite } from './ai-rewrite-expectations';
 import { applyBrainValues, readBrainStream } from './brain-stream';
 import { useAiMessagesCreate } from './use-ai-messages-create';
 import { useTextSmoother } from './use-text-smoother';
@@ -44,6 +45,8 @@ export function useAiStream(conversationId: string) {
       const startedAt = Date.now();
       smoother.reset();
       try {
+        // A rewrite of that body arriving from the server is then recognised as this question's answer.
+        if (scope.itemId) expectAiRewrite(scope.itemId);
         // Not awaited: the optimistic copy shows the question at once.
         setAiMessage({ variables: { body: message, type: 'user', aiconversation: conversationId, ...scope } }).catch((error: unknown) =>
           console.error('Request error:', error),
