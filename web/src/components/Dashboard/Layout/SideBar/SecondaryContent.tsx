@@ -4,6 +4,8 @@ import { Icon, qvArrowLeftSmall } from '../../../../vestrel';
 import { useTeamCurrent } from '../../../../hooks/teams/use-team-current';
 import { FileUploader } from '../FileUploader';
 import { RAIL, railLabel, type PanelKey, type RailKey } from './rail';
+import { NavigationChat } from './NavigationChat';
+import { NavigationMaster } from './NavigationMaster';
 
 /** The team's name as the panel shows it. */
 export const teamDisplayName = (name?: string | null) => (!name || name === 'app' ? 'Tessarune' : name);
@@ -111,12 +113,19 @@ export function SecondaryContent(props: {
           data-category={view.list === 'spaces' ? (view.previewCategory ?? props.category ?? 'overview') : undefined}
           data-preview={view.previewCategory !== undefined || undefined}
           className={`absolute inset-0 ${view.list === 'spaces' ? '' : 'invisible pointer-events-none'}`}
-        />
+        >
+          <NavigationMaster
+            isPreview={view.previewCategory !== undefined}
+            previewCategory={view.previewCategory === 'overview' ? undefined : view.previewCategory}
+          />
+        </div>
         <div
           data-slot="chat-list"
           data-mode={view.mode}
           className={`absolute inset-0 ${view.list === 'chat' ? '' : 'invisible pointer-events-none'}`}
-        />
+        >
+          <NavigationChat mode={view.mode} />
+        </div>
       </div>
       {/* Widgets of other features: live meetings, call, running timer, banner, uploads. */}
       <div data-slot="sidebar-widgets" className="shrink-0">

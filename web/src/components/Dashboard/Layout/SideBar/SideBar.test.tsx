@@ -9,12 +9,14 @@ import { SideBar } from './SideBar';
 import type { RailChat } from './rail';
 
 const colors = getSidebarThemeColors('default', false);
-const router: { navigate?: NavigateFunction; path?: string } = {};
+const router: { navigate?: NavigateFunction; path?: string; seen: string[] } = { seen: [] };
 
 function Probe() {
   router.navigate = useNavigate();
   const { pathname, search } = useLocation();
   router.path = pathname + search;
+  // The chat list takes the kind out of the address once it has read it: every address shown is kept.
+  if (router.seen.at(-1) !== router.path) router.seen.push(router.path);
   return null;
 }
 
@@ -45,7 +47,10 @@ const rail = (key: string) => screen.getByTestId(`rail-${key}`);
 const activeKeys = () =>
   screen.getAllByRole('button').filter((b) => b.dataset.active).map((b) => b.dataset.testid);
 
-beforeEach(() => signIn());
+beforeEach(() => {
+  router.seen = [];
+  signIn();
+});
 afterEach(() => {
   signOut();
   useDashboardStore.setState({ isSidebarActive: true });
@@ -55,7 +60,7 @@ describe('Ask AI', () => {
   it('keeps the selection through the navigation that creating a conversation causes, then drops it', async () => {
     renderSideBar('/overview/tasks', { onCreateAiConversation: () => router.navigate!('/chats/new-ai?type=ai') });
     fireEvent.click(rail('askai'));
-    await waitFor(() => expect(router.path).toBe('/chats/new-ai?type=ai'));
+    await waitFor(() => expect(router.seen).toContain('/chats/new-ai?type=ai'));
     expect(activeKeys()).toEqual(['rail-askai']);
     expect(screen.getByTestId('panel-title')).toHaveTextContent('Ask AI');
 
@@ -72,7 +77,7 @@ describe('Ask AI', () => {
     ];
     renderSideBar('/overview/tasks', { chats, onCreateAiConversation: () => created++ });
     fireEvent.click(rail('askai'));
-    await waitFor(() => expect(router.path).toBe('/chats/blank?type=ai'));
+    await waitFor(() => expect(router.seen).toContain('/chats/blank?type=ai'));
     expect(created).toBe(0);
     expect(activeKeys()).toEqual(['rail-askai']);
   });
@@ -106,7 +111,7 @@ describe('section switch', () => {
 
       // Pending section, then the route, then the pending section cleared: one section.
       fireEvent.click(rail('chats'));
-      await waitFor(() => expect(router.path).toBe('/chats?type=all'));
+      await waitFor(() => expect(router.seen).toContain('/chats?type=all'));
       await act(async () => {});
       expect(screen.getByTestId('panel-lists')).toHaveAttribute('data-list', 'chat');
       expect(replays).toBe(1);

@@ -6,6 +6,8 @@ import { useParams } from '../../../../hooks/use-params-wrapper';
 import { useDashboardStore } from '../../../stores/dashboard-state';
 import { preloadPage } from '../../Mainscreen/pages';
 import { RAIL, SECTION_KEYS, activeRailKey, chatsAddress, findUnusedAiConversation, railLabel, type PanelKey, type RailChat, type RailKey } from './rail';
+import { useChatData } from '../../../../hooks/chats/use-chat-data';
+import { Chats } from './Chats';
 import { SecondaryContent } from './SecondaryContent';
 import { SidebarResizeHandle } from './SidebarResizeHandle';
 
@@ -14,22 +16,20 @@ const RAIL_WIDTH = 62;
 
 const panelKeyOf = (key: RailKey): PanelKey => (key === 'chats' ? 'chat' : key);
 
-// The chat list's entries come from the chat data of the conversations' feature;
-// until it is wired in, the rail sees no conversations.
-const NO_CHATS: readonly RailChat[] = [];
-
 interface Preview {
   key: PanelKey;
   anchor: number;
 }
 
 /** The icon rail and the secondary panel, pinned beside it or floating over the page. */
-export function SideBar({ themeColors, chats = NO_CHATS, onCreateAiConversation }: {
+export function SideBar({ themeColors, chats: givenChats, onCreateAiConversation }: {
   themeColors: SidebarThemeColors;
   chats?: readonly RailChat[];
   onCreateAiConversation?: () => void;
 }) {
   const { t } = useTranslation();
+  const { allChats } = useChatData();
+  const chats: readonly RailChat[] = givenChats ?? allChats;
   const navigate = useNavigate();
   const { pathname, search } = useLocation();
   const params = useParams();
@@ -201,8 +201,7 @@ export function SideBar({ themeColors, chats = NO_CHATS, onCreateAiConversation 
           {chip('askai')}
           <div className="my-1 h-px w-8 bg-white/20" />
           {chip('chats')}
-          {/* The quick chats follow the chats icon. */}
-          <div data-slot="quick-chats" />
+          <Chats onMouseEnter={(el) => requestPreview('chat', el)} />
         </div>
         <div className="flex flex-col items-center gap-1.5">
           <div data-slot="invite" />

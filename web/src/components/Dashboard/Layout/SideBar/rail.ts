@@ -75,6 +75,6 @@ export function findUnusedAiConversation(chats: readonly RailChat[]): RailChat |
   return chats.find(
     (c) =>
       (c.__typename === 'ConversationAi' || c.type === 'ai') &&
-      (c.lastMessage == null || time(c.lastMessage) === time(c.createdAt)),
+      (c.isEmpty || c.lastMessage == null || time(c.lastMessage) === time(c.createdAt)),
   );
 }

@@ -1,0 +1,101 @@
+import type { Locator, Page } from "@playwright/test";
+import { test, expect } from "../support/fixtures.ts";
+import type { StandIn } from "../support/stand-in.ts";
+
+const DESIGN = "5eed00000000000000d35196";
+
+async function open(page: Page, path: string) {
+  await page.goto(path);
+  await expect(page.getByTestId("frame")).toBeVisible({ timeout: 15_000 });
+}
+
+const spaceNames = (page: Page) => page.getByTestId("spaces-list").getByTestId("space-row").locator("[id^='text-navigation-']");
+
+/** Drags a row by the mouse onto the middle of another, in small steps, as a person would. */
+async function dragOnto(page: Page, from: Locator, to: Locator) {
+  const a = (await from.boundingBox())!;
+  const b = (await to.boundingBox())!;
+  await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);
+  await page.mouse.down();
+  // Past the distance that tells a drag from a click, then onto the target.
+  await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2 - 8, { steps: 4 });
+  await page.mouse.move(b.x + b.width / 2, b.y + b.height / 2 - 4, { steps: 12 });
+  await page.mouse.up();
+}
+
+const moves = async (standIn: StandIn) =>
+  (await standIn.log({ kind: "graphql" })).filter((e) => e.operation === "UpdateSpacePosition").map((e) => e.variables);
+
+test.beforeEach(async ({ context, standIn }) => {
+  // A fourth space, last in the list, that can be dragged.
+  await standIn.seed({
+    Project: [{ id: DESIGN, name: "Design", team: standIn.seedInfo.team, users: [standIn.seedInfo.users.demo], position: 4, isPersonal: false, color: "#05D677" }],
+  });
+  await standIn.signIn(context);
+});
+
+test("dragging a space between two others moves it there at once, with one position update of their mean", async ({ page, standIn }) => {
+  await open(page, "/overview");
+  await expect(spaceNames(page)).toHaveText(["Engineering", "Marketing", "Dana's space", "Design"]);
+  await standIn.clearLog();
+  await standIn.delay(3000, { operation: "UpdateSpacePosition", times: 1 });
+
+  const rows = page.getByTestId("spaces-list").getByTestId("space-row");
+  await dragOnto(page, rows.filter({ hasText: "Design" }), rows.filter({ hasText: "Marketing" }));
+  // Long before the held answer.
+  await expect(spaceNames(page)).toHaveText(["Engineering", "Design", "Marketing", "Dana's space"], { timeout: 1500 });
+  await expect.poll(() => moves(standIn)).toEqual([{ project: DESIGN, position: 1.5 }]);
+
+  // The server keeps it: a new page load shows the same order.
+  await expect.poll(async () => (await standIn.records<{ id: string; position: number }>("Project")).find((p) => p.id === DESIGN)?.position, { timeout: 5000 }).toBe(1.5);
+  await page.reload();
+  await expect(spaceNames(page)).toHaveText(["Engineering", "Design", "Marketing", "Dana's space"], { timeout: 15_000 });
+  expect(await moves(standIn)).toHaveLength(1);
+});
+
+test("a refused move puts the space back and shows the server's reason", async ({ page, standIn }) => {
+  await open(page, "/overview");
+  await expect(spaceNames(page)).toHaveText(["Engineering", "Marketing", "Dana's space", "Design"]);
+  await standIn.fail("UpdateSpacePosition", { message: "You cannot move this space" });
+
+  const rows = page.getByTestId("spaces-list").getByTestId("space-row");
+  await dragOnto(page, rows.filter({ hasText: "Design" }), rows.filter({ hasText: "Engineering" }));
+  await expect(page.getByTestId("toast")).toContainText("You cannot move this space");
+  await expect(spaceNames(page)).toHaveText(["Engineering", "Marketing", "Dana's space", "Design"]);
+  expect(await moves(standIn)).toEqual([{ project: DESIGN, position: -99 }]);
+});
+
+test("a space row leads to the section one is in; all spaces leads back to the overview", async ({ page, standIn }) => {
+  const { engineering } = standIn.seedInfo.spaces;
+  await open(page, "/overview/tasks");
+  await page.getByTestId("space-row").filter({ hasText: "Engineering" }).click();
+  await expect(page).toHaveURL(new RegExp(`/${engineering}/tasks$`));
+  await expect(page.getByTestId("space-row").filter({ hasText: "Engineering" }).locator("[data-selected]")).toHaveCount(1);
+  await page.getByTestId("all-spaces").click();
+  await expect(page).toHaveURL(/\/overview\/tasks$/);
+});
+
+test("the chat list opened for one kind shows that kind only, and the address loses the kind", async ({ page }) => {
+  await open(page, "/chats?type=task");
+  await expect(page).toHaveURL(/\/chats\/[0-9a-f]{24}$/);
+  await expect(page.getByTestId("chat-chip-task")).toHaveAttribute("aria-pressed", "true");
+  const rows = page.getByTestId("chat-row");
+  const names = rows.locator("[id^='text-navigation-']");
+  await expect(names).toHaveText(["Fix login redirect loop"]);
+  await expect(rows.first()).toHaveAttribute("data-kind", "task");
+
+  // Without a kind, every people's conversation, newest first.
+  await page.getByTestId("chat-chip-task").click();
+  await expect(names).toHaveText(["Sam Chen", "Engineering", "Marketing", "Fix login redirect loop", "Alex Rivera", "Weekly sync", "Design"]);
+});
+
+test("quick chats open in the drawer and close again on a second click", async ({ page }) => {
+  await open(page, "/overview");
+  const quick = page.getByTestId("quick-chat");
+  await expect(quick).toHaveCount(5);
+  await quick.first().click();
+  await expect(page.getByTestId("slidebar")).toHaveAttribute("data-open", "true");
+  await expect(quick.first()).toHaveAttribute("data-selected", "true");
+  await quick.first().click();
+  await expect(quick.first()).not.toHaveAttribute("data-selected", "true");
+});
