@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "context/permissions/permission_table.hpp"
 
@@ -38,6 +39,8 @@ class PermissionAuthority {
   // product_domain: e.g. "tessarune.com"; dev_host: the development server's host (port 3000).
   // Throws std::invalid_argument when either does not make a valid host.
   PermissionAuthority(std::string_view product_domain, std::string_view dev_host);
+  // From the two patterns themselves (a test build puts its own server in the development server's place).
+  PermissionAuthority(UrlPattern product, UrlPattern dev) : product_(std::move(product)), dev_(std::move(dev)) {}
 
   // Parses the page address (GUri) and matches it against the execution contexts.
   // Anything unparsable belongs to none.

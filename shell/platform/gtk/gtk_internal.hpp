@@ -168,6 +168,8 @@ void install(GtkApp& app);
 void on_load_finished(GtkShellWindow& window);
 // The updater of the test build: only the update server a test names, never the configured one.
 std::shared_ptr<const updater::Updater> make_updater(const context::AppContext& context);
+// The permission check of the test build: the development server's place may be taken by a test's own server.
+std::shared_ptr<const context::PermissionAuthority> permissions(const context::AppContext& context);
 }  // namespace test_hooks
 #endif
 

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "context/permissions/permission_authority.hpp"
 #include "platform/gtk/gtk_internal.hpp"
 #include "updater/updater.hpp"
 
@@ -145,6 +146,14 @@ std::shared_ptr<const updater::Updater> make_updater(const context::AppContext& 
     curl.trusted_ca_pem = pem.str();
   }
   return std::make_shared<const updater::Updater>(std::move(settings), updater::make_curl_http_client(std::move(curl)));
+}
+
+std::shared_ptr<const context::PermissionAuthority> permissions(const context::AppContext& context) {
+  const char* origin = std::getenv("TESSARUNE_TEST_DEV_ORIGIN");
+  if (!origin || !*origin) return context.permissions;
+  // A test's stand-in on loopback (scheme://host:port) gets what the development server gets; nothing else changes.
+  return std::make_shared<const context::PermissionAuthority>(context.permissions->product_pattern(),
+                                                              context::UrlPattern::parse(std::string(origin) + "/*"));
 }
 
 void on_load_finished(GtkShellWindow& window) {

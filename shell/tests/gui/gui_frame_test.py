@@ -34,11 +34,11 @@ ARTIFACTS = os.environ.get("TESSARUNE_TEST_ARTIFACTS") or os.path.join(os.getcwd
 DEMO_EMAIL = "demo@tessarune.test"
 
 
-def missing_prerequisites():
+def missing_prerequisites(web_dist=WEB_DIST):
     """What this file's cases need and cannot find, as readable reasons."""
     reasons = []
-    if not os.path.isfile(os.path.join(WEB_DIST, "index.html")):
-        reasons.append(f"no web build ({WEB_DIST}/index.html)")
+    if not os.path.isfile(os.path.join(web_dist, "index.html")):
+        reasons.append(f"no web build ({web_dist}/index.html)")
     if not os.access(NODE, os.X_OK):
         reasons.append(f"no project-local Node ({NODE})")
     if not os.path.isdir(os.path.join(STAND_IN, "node_modules", "tsx")):
@@ -49,10 +49,10 @@ def missing_prerequisites():
 class StandIn:
     """A test-mode stand-in on a free loopback port, serving the web build."""
 
-    def __init__(self):
+    def __init__(self, web_dist=WEB_DIST):
         env = dict(os.environ, PATH=os.path.dirname(NODE) + os.pathsep + os.environ.get("PATH", ""),
                    STANDIN_TEST="1", STANDIN_HTTPS="0", STANDIN_HTTP_PORT="0", STANDIN_HOST="127.0.0.1",
-                   STANDIN_WEB_DIST=WEB_DIST)
+                   STANDIN_WEB_DIST=web_dist)
         self.output = []
         self.url = None
         self._ready = threading.Event()
@@ -102,6 +102,16 @@ def navigate(s, url):
         s, "return location.href === %s && document.readyState === 'complete'" % json.dumps(url)), timeout=30)
 
 
+def sign_in(s, base, email=DEMO_EMAIL):
+    """Signs in from the page itself, so the session cookies land in the web view's own store."""
+    navigate(s, base + "/signin")
+    signed = json.loads(s.eval("main", """
+        const r = await fetch('/__test/signin', {method: 'POST', credentials: 'include',
+                              headers: {'content-type': 'application/json'}, body: JSON.stringify({email: %s})});
+        return [r.status, document.cookie.split('; ').some((c) => c.startsWith('user='))];""" % json.dumps(email)))
+    check(signed == [200, True], f"sign-in from the page: {signed}")
+
+
 def colour_census(pixbuf, step=3):
     """(distinct colours, share of the most common one) over every step-th pixel of every step-th row."""
     data = pixbuf.get_pixels()
@@ -138,14 +148,7 @@ def case_frame_in_shell(s):
     try:
         base = stand_in.wait_ready()
         s.start_app()
-        navigate(s, base + "/signin")
-        # Sign in from the page itself, so the session cookies land in the web view's own store.
-        signed = json.loads(s.eval("main", """
-            const r = await fetch('/__test/signin', {method: 'POST', credentials: 'include',
-                                  headers: {'content-type': 'application/json'}, body: JSON.stringify({email: %s})});
-            return [r.status, document.cookie.split('; ').some((c) => c.startsWith('user='))];"""
-                                    % json.dumps(DEMO_EMAIL)))
-        check(signed == [200, True], f"sign-in from the page: {signed}")
+        sign_in(s, base)
         navigate(s, base + "/overview")
         wait_for("the dashboard with its rail", lambda: page(s, """
             const rail = document.querySelector('[data-testid=rail-tasks]');
@@ -187,14 +190,19 @@ def case_frame_in_shell(s):
         stand_in.stop()
 
 
-CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
-
-if __name__ == "__main__":
+def run_cases(cases, web_dist=WEB_DIST):
+    """Runs the case named on the command line, or ends with SKIP_CODE when its prerequisites are missing."""
     g.CASES.clear()
-    g.CASES.update(CASES)
-    if len(sys.argv) == 2 and sys.argv[1] in CASES:
-        reasons = missing_prerequisites()
+    g.CASES.update(cases)
+    if len(sys.argv) == 2 and sys.argv[1] in cases:
+        reasons = missing_prerequisites(web_dist)
         if reasons:
             print("SKIP " + sys.argv[1] + ": " + "; ".join(reasons), file=sys.stderr)
             sys.exit(SKIP_CODE)
     sys.exit(g.main())
+
+
+CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
+
+if __name__ == "__main__":
+    run_cases(CASES)

@@ -1,6 +1,7 @@
 import { useEffect, useState } from 'react';
 import { useLocation } from 'react-router';
 import { Dialog, openDialog } from '../../vestrel';
+import { useChatLastViewed } from '../../hooks/chats/use-chat-last-viewed';
 import { useCrisp } from '../../hooks/use-crisp';
 import { useDashboardQueryHandlers } from '../../hooks/use-dashboard-query-handlers';
 import { useParams } from '../../hooks/use-params-wrapper';
@@ -22,13 +23,15 @@ export default function Dashboard({ onReady }: { onReady?: () => void }) {
   const params = useParams();
   const { pathname } = useLocation();
   const [kitDialog, setKitDialog] = useState(false);
+  const { lastViewed } = useChatLastViewed();
 
   useEffect(() => {
     if (!exposeForTests) return;
     const w = window as unknown as { __frame?: unknown };
-    w.__frame = { store: useDashboardStore, openDialog, openKitDialog: () => setKitDialog(true) };
+    // `markRead` is the read mark a conversation's message list sets when it is shown.
+    w.__frame = { store: useDashboardStore, openDialog, openKitDialog: () => setKitDialog(true), markRead: lastViewed };
     return () => void delete w.__frame;
-  }, []);
+  }, [lastViewed]);
 
   return (
     <div
