@@ -32,6 +32,7 @@ import { meetingRoots, type Meetings } from "./meetings.ts";
 import { byAsc, byDesc, given, page, uniq } from "./records.ts";
 import { SDL } from "./schema.ts";
 import { eventPeople, eventRoots } from "./events.ts";
+import { calendarRoots } from "./calendars.ts";
 
 /** Per-operation context, for HTTP requests and for socket operations alike. */
 export type Ctx = {
@@ -464,8 +465,9 @@ export function buildApi(world: World): GraphQLSchema {
   const search = searchRoots({ store, me, visible, conversationOf, inConversation, isNotice });
   const reports = reportRoots({ store, me, space });
   const events = eventRoots({ store, pubsub, me, publish, change, visible });
+  const calendars = calendarRoots({ store, me });
   const meetings = meetingRoots({ store, meetings: world.meetings, me, publish });
-  for (const group of [teams, tasks, conversations, fileGroup, assistant, events, search, reports, meetings]) {
+  for (const group of [teams, tasks, conversations, fileGroup, assistant, events, calendars, search, reports, meetings]) {
     Object.assign(Query, group.Query);
     Object.assign(Mutation, group.Mutation);
   }

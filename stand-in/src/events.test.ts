@@ -138,6 +138,33 @@ describe("event changes", () => {
     expect(ids(declined.data.ediEvent.usersRejected)).toEqual([U.sam]);
   });
 
+  it("two members answering at once from the same lists both keep their answers", async () => {
+    const e = putEvent({ usersInvited: [U.sam, U.demo] });
+    // Both read the event before either answered; each sends the whole lists with only their own move.
+    await Promise.all([
+      as("sam", EDI_EVENT, { id: e.id, invited: [U.demo], accepted: [U.priya, U.sam], rejected: [] }),
+      as("demo", EDI_EVENT, { id: e.id, invited: [U.sam], accepted: [U.priya], rejected: [U.demo] }),
+    ]);
+    const stored = s.store.get("Event", e.id)!;
+    expect([stored.usersInvited, stored.usersAccepted, stored.usersRejected]).toEqual([[], [U.priya, U.sam], [U.demo]]);
+  });
+
+  // `e` is a fresh event: Alex's, Sam invited, Priya accepted. [what, who, variables, the stored lists after]
+  it.each([
+    ["someone accepting on another's behalf moves only themselves", "priya", { invited: [], accepted: [U.priya, U.sam] }, [[U.sam], [U.priya], []]],
+    ["the author's lists cannot decline for a member", "alex", { accepted: [], rejected: [U.priya] }, [[U.sam], [U.priya], []]],
+    ["a member's lists without the others take no one off", "priya", { invited: [], accepted: [U.priya] }, [[U.sam], [U.priya], []]],
+    ["the author takes someone off by leaving them out", "alex", { invited: [], accepted: [U.priya] }, [[], [U.priya], []]],
+    ["someone new is invited, whatever list names them", "priya", { accepted: [U.priya, U.demo] }, [[U.sam, U.demo], [U.priya], []]],
+    ["a member leaves by naming themselves nowhere", "priya", { invited: [U.sam], accepted: [], rejected: [] }, [[U.sam], [], []]],
+  ] as const)("%s", async (_what, who, lists, [invited, accepted, rejected]) => {
+    const e = putEvent();
+    const r = await as(who, EDI_EVENT, { id: e.id, ...lists });
+    expect(r.errors).toEqual([]);
+    const stored = s.store.get("Event", e.id)!;
+    expect([stored.usersInvited, stored.usersAccepted, stored.usersRejected]).toEqual([invited, accepted, rejected]);
+  });
+
   it("a member who leaves, and one the author takes off, learn only that the event is gone", async () => {
     const e = putEvent({ usersInvited: [U.sam, U.demo] });
     const sam = eventPushes(U.sam);
@@ -173,9 +200,6 @@ describe("event changes", () => {
     ["changing an event of another team", "sam", EDI_EVENT, (e: Rec) => (s.store.put("Event", { id: e.id, team: SEED.secondTeam }), { id: e.id, title: "x" }), EVENT_ERRORS.wrongEvent],
     ["changing a deleted event", "alex", EDI_EVENT, (e: Rec) => (s.store.put("Event", { id: e.id, deletedAt: iso(Date.now()) }), { id: e.id, title: "x" }), EVENT_ERRORS.wrongEvent],
     ["changing the details without having accepted", "sam", EDI_EVENT, (e: Rec) => ({ id: e.id, title: "Mine now" }), EVENT_ERRORS.notEditor],
-    ["accepting on someone else's behalf", "priya", EDI_EVENT, (e: Rec) => ({ id: e.id, invited: [], accepted: [U.priya, U.sam] }), EVENT_ERRORS.othersReply],
-    ["declining for someone else, even as the author", "alex", EDI_EVENT, (e: Rec) => ({ id: e.id, accepted: [], rejected: [U.priya] }), EVENT_ERRORS.othersReply],
-    ["taking someone off without being the author", "priya", EDI_EVENT, (e: Rec) => ({ id: e.id, invited: [] }), EVENT_ERRORS.removeOthers],
     ["inviting someone outside the team", "alex", EDI_EVENT, (e: Rec) => ({ id: e.id, invited: [U.sam, U.invited] }), EVENT_ERRORS.wrongUser],
     ["moving the event to another team's room", "alex", EDI_EVENT, (e: Rec) => ({ id: e.id, meeting: otherRoom() }), EVENT_ERRORS.wrongRoom],
     ["deleting without being the author", "priya", DEL_EVENT, (e: Rec) => ({ id: e.id }), EVENT_ERRORS.notAuthor],

@@ -25,8 +25,6 @@ export const EVENT_ERRORS = {
   idTaken: "This id is already in use",
   notAuthor: "Only its author can delete an event",
   notEditor: "Only its author or a member who accepted can change an event",
-  othersReply: "Only the invited member can answer an invitation",
-  removeOthers: "Only its author can take people off an event",
   wrongUser: "No such user found",
   wrongRoom: "Wrong meeting room",
 } as const;
@@ -147,24 +145,29 @@ export function eventRoots({ store, pubsub, me, publish, change, visible }: Even
       const before: Record<string, string[]> = {
         usersInvited: e.usersInvited ?? [], usersAccepted: e.usersAccepted ?? [], usersRejected: e.usersRejected ?? [],
       };
-      const after: Record<string, string[]> = {
+      const claimed: Record<string, string[]> = {
         usersInvited: a.invited !== undefined ? uniq(a.invited ?? []) : before.usersInvited,
         usersAccepted: a.accepted !== undefined ? uniq(a.accepted ?? []) : before.usersAccepted,
         usersRejected: a.rejected !== undefined ? uniq(a.rejected ?? []) : before.usersRejected,
       };
-      // Each member answers for themselves: others may be invited, and taken off by the author, nothing else.
-      const people = uniq([...Object.values(before).flat(), ...Object.values(after).flat()]);
+      // The lists are merged into the stored ones, never copied: each member answers only for themselves, so two
+      // people answering at once from lists read before either answer both keep their answers. Anyone else keeps
+      // their stored answer; someone new is invited; the author alone takes people off.
+      const people = uniq([...Object.values(before).flat(), ...Object.values(claimed).flat()]);
       const added: string[] = [];
-      const removed: string[] = [];
+      const placed = new Map<string, Reply>();
       for (const id of people) {
-        const was = replyOf(before, id), is = replyOf(after, id);
-        if (id === u.id || was === is) continue;
-        if (was === null && is === "invited") added.push(id);
-        else if (is === null) removed.push(id);
-        else throw fail(EVENT_ERRORS.othersReply);
+        const was = replyOf(before, id), is = replyOf(claimed, id);
+        if (id === u.id) placed.set(id, is);
+        else if (was === null) {
+          placed.set(id, is === null ? null : "invited");
+          if (is !== null) added.push(id);
+        } else placed.set(id, is === null && isAuthor ? null : was);
       }
-      if (removed.length && !isAuthor) throw fail(EVENT_ERRORS.removeOthers);
       checkInvitees(u, added);
+      const after: Record<string, string[]> = {};
+      // Those who stay keep their place in the list; those who join come last.
+      for (const [reply, field] of LISTS) after[field] = uniq([...before[field], ...people]).filter((id) => placed.get(id) === reply);
 
       const f = given(a, ["id", "invited", "accepted", "rejected", "meeting"]);
       if (a.meeting !== undefined) f.meet = a.meeting;

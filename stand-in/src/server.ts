@@ -13,6 +13,7 @@ import { createMeetings } from "./meetings.ts";
 import { COOKIES, parseCookies, Sessions, userCookieValue, sessionCookies, type TokenCheck } from "./auth.ts";
 import { Control, sleep, type FailRule, type LogEntry } from "./control.ts";
 import { decodeOAuthState, oauthReturnUrl } from "./oauth.ts";
+import { calendarConnection, type ConnectRequest } from "./calendars.ts";
 import { PubSub } from "./pubsub.ts";
 import { sendJson } from "./reply.ts";
 import { DEMO_EMAIL, SEED, seedDemo } from "./seed.ts";
@@ -80,6 +81,7 @@ export async function startStandIn(opts: StandInOptions) {
   const schema: GraphQLSchema = buildApi({ store, sessions, pubsub, files, meetings, affiliateSecret: opts.affiliateSecret });
   const sockets = new Set<WebSocket>();
   const collab = createCollab({ store, sessions, control });
+  const calendars = calendarConnection(store);
   const log = (...a: unknown[]) => !opts.quiet && console.log("[stand-in]", ...a);
 
   const reset = (seed = true) => {
@@ -200,11 +202,16 @@ export async function startStandIn(opts: StandInOptions) {
     if (url.pathname === "/api/brain") {
       return handleBrain(req, res, { store, auth: authOf(parseCookies(req.headers.cookie)), brain: control.brain, entry });
     }
+    const origin = `${secure ? "https" : "http"}://${req.headers.host ?? ""}`;
+    const cookies = parseCookies(req.headers.cookie);
+    const connect = (): ConnectRequest => ({ req, res, url, secure, origin, auth: authOf(cookies), cookies });
+    if (calendars.handles(url.pathname) && req.method === "GET") return calendars.handle(connect());
     const m = url.pathname.match(/^\/api\/oauth\/(google|apple)\/start$/);
     if (!m || req.method !== "GET") return sendJson(res, 404, { error: "Not found" });
     const state = decodeOAuthState(url.searchParams.get("state"));
     if (!state) return sendJson(res, 400, { error: "Bad state" });
-    const origin = `${secure ? "https" : "http"}://${req.headers.host ?? ""}`;
+    // Connecting a calendar keeps the signed-in user; only sign-in redirects sign someone in.
+    if (m[1] === "google" && state.authType === "calendar") return calendars.start(connect(), state);
     const user = store.userByEmail(DEMO_EMAIL);
     if (!user) return sendJson(res, 404, { error: "No demo user" });
     const tokens = sessions.issue(user.id);
