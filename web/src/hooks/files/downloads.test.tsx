@@ -11,9 +11,9 @@ import { useFolderCopyMove } from '../folders/use-folder-copy-move';
 import { useFolderDownload } from '../folders/use-folder-download';
 import { DOWNLOAD_GAP_MS, useFileDownload } from './use-file-download';
 import { useFilesBulkActions } from './use-files-bulk-actions';
-import { fileRecord, folderRecord, SPACE } from './file-fixture';
 
 type Rec = Record<string, any>;
+const SPACE = '5eed00000000000000000020';
 const OTHER = '5eed00000000000000000021';
 
 describe('zip entry names', () => {
@@ -116,9 +116,40 @@ describe('the type of a shared file', () => {
 
 // ------------------------------------------------------------------ hooks against a scripted server
 
-const fileRec = (id: string, name: string, folder: string | null, extra: Rec = {}): Rec =>
-  fileRecord(id, name, { size: 10, folder: folder ? { __typename: 'Folder', id: folder } : null, ...extra });
-const folderRec = folderRecord;
+const fileRec = (id: string, name: string, folder: string | null, extra: Rec = {}): Rec => ({
+  __typename: 'File',
+  id,
+  name,
+  type: 'text/plain',
+  shared: false,
+  size: 10,
+  url: null,
+  base64: null,
+  duration: null,
+  location: `t/${SPACE}/files/${id}`,
+  category: 'document',
+  folder: folder ? { __typename: 'Folder', id: folder } : null,
+  author: { __typename: 'User', id: ME },
+  project: { __typename: 'Project', id: SPACE },
+  privat: null,
+  task: null,
+  meetingroom: null,
+  report: null,
+  transcription: null,
+  createdAt: '2026-01-01T00:00:00.000Z',
+  deletedAt: null,
+  ...extra,
+});
+const folderRec = (id: string, name: string, parent: string | null, extra: Rec = {}): Rec => ({
+  __typename: 'Folder',
+  id,
+  type: 'files',
+  name,
+  upfolder: parent ? { __typename: 'Folder', id: parent } : null,
+  project: { __typename: 'Project', id: SPACE },
+  deletedAt: null,
+  ...extra,
+});
 const docRec = (id: string, title: string, folder: string | null): Rec => ({
   __typename: 'Wall',
   id,

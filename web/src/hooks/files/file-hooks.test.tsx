@@ -11,12 +11,43 @@ import { useFolderDataFolders } from '../folders/use-folder-data-folders';
 import { useFolderDelete } from '../folders/use-folder-delete';
 import { useFileDataFiles } from './use-file-data-files';
 import { useFileDelete } from './use-file-delete';
-import { fileRecord, folderRecord, SPACE } from './file-fixture';
 
 type Rec = Record<string, any>;
-const file = (n: number, extra: Rec = {}): Rec =>
-  fileRecord(`f${n}`, `file-${n}.txt`, { location: `t/${SPACE}/files/u${n}`, createdAt: `2026-01-01T00:00:${String(59 - (n % 60)).padStart(2, '0')}.000Z`, ...extra });
-const folder = (id: string, name: string, extra: Rec = {}): Rec => folderRecord(id, name, null, extra);
+const SPACE = '5eed00000000000000000020';
+const file = (n: number, extra: Rec = {}): Rec => ({
+  __typename: 'File',
+  id: `f${n}`,
+  name: `file-${n}.txt`,
+  type: 'text/plain',
+  shared: false,
+  size: 100,
+  url: null,
+  base64: null,
+  duration: null,
+  location: `t/${SPACE}/files/u${n}`,
+  category: 'document',
+  folder: null,
+  author: { __typename: 'User', id: ME },
+  project: { __typename: 'Project', id: SPACE },
+  privat: null,
+  task: null,
+  meetingroom: null,
+  report: null,
+  transcription: null,
+  createdAt: `2026-01-01T00:00:${String(59 - (n % 60)).padStart(2, '0')}.000Z`,
+  deletedAt: null,
+  ...extra,
+});
+const folder = (id: string, name: string, extra: Rec = {}): Rec => ({
+  __typename: 'Folder',
+  id,
+  type: 'files',
+  name,
+  upfolder: null,
+  project: { __typename: 'Project', id: SPACE },
+  deletedAt: null,
+  ...extra,
+});
 const range = (from: number, to: number) => Array.from({ length: to - from }, (_, i) => from + i);
 const sent = (server: FakeServer, operation: string) => server.calls.filter((c) => c.operation === operation).map((c) => c.variables);
 

@@ -11,27 +11,6 @@ export function unseen<T extends Identified>(list: readonly T[], page: readonly 
   return page.filter((x) => !held.has(x?.id));
 }
 
-type ListData<F extends string, T> = { [K in F]?: T[] | null };
-
-/**
- * The fetch-more options of the page after `offset` items of list `field`: its items that the cached list does not
- * hold yet are appended to it. `page()` answers the page as it came, once it has.
- */
-export function nextPage<F extends string, T extends Identified>(field: F, variables: Record<string, unknown>, offset: number) {
-  let page: T[] = [];
-  return {
-    options: {
-      variables: { ...variables, offset, limit: ITEMS_PER_PAGE },
-      updateQuery: (prev: ListData<F, T>, { fetchMoreResult }: { fetchMoreResult?: ListData<F, T> }): ListData<F, T> => {
-        page = (fetchMoreResult?.[field] ?? []).filter(Boolean);
-        const held = prev?.[field] ?? [];
-        return { ...prev, [field]: [...held, ...unseen(held, page)] } as ListData<F, T>;
-      },
-    },
-    page: () => page,
-  };
-}
-
 /**
  * One page request at a time. The running flag is released when the request settles, whatever it brought, so a
  * page that repeats what is listed can never stall further paging. `fetchPage` answers the page it got.

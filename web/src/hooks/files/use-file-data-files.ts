@@ -8,7 +8,7 @@ import { filterItems } from '../../utils/helpers/filter-items';
 import { sortedItems } from '../../utils/helpers/sort-items';
 import { useParams } from '../use-params-wrapper';
 import { useUsers } from '../users/use-users';
-import { ITEMS_PER_PAGE, nextPage, usePageLoader } from './paging';
+import { ITEMS_PER_PAGE, unseen, usePageLoader } from './paging';
 
 export interface FileListOptions {
   projectId?: string;
@@ -57,9 +57,16 @@ export function useFileDataFiles(options: FileListOptions = {}) {
   const raw = useMemo(() => (data?.getFiles ?? []).filter(Boolean), [data]);
 
   const fetchPage = useCallback(async () => {
-    const next = nextPage<'getFiles', FileRecord>('getFiles', variables, raw.length);
-    await fetchMore(next.options);
-    return next.page();
+    let page: FileRecord[] = [];
+    await fetchMore({
+      variables: { ...variables, offset: raw.length, limit: ITEMS_PER_PAGE },
+      updateQuery: (prev, { fetchMoreResult }) => {
+        page = fetchMoreResult?.getFiles?.filter(Boolean) ?? [];
+        const held = prev?.getFiles ?? [];
+        return { ...prev, getFiles: [...held, ...unseen(held, page)] };
+      },
+    });
+    return page;
   }, [fetchMore, raw.length, variables]);
   const pager = usePageLoader(fetchPage, JSON.stringify(variables));
 

@@ -5,7 +5,7 @@ import type { Folder } from '../../js/types';
 import type { FilterType } from '../use-display';
 import { filterItems } from '../../utils/helpers/filter-items';
 import { sortedItems } from '../../utils/helpers/sort-items';
-import { ITEMS_PER_PAGE, nextPage, usePageLoader } from '../files/paging';
+import { ITEMS_PER_PAGE, unseen, usePageLoader } from '../files/paging';
 import { useParams } from '../use-params-wrapper';
 import { isFolderKind } from './use-folder-data-folder';
 
@@ -29,9 +29,16 @@ export function useFolderDataFolders({
 
   // The server pages folders by the `offset` and `limit` that GetFolders declares.
   const fetchPage = useCallback(async () => {
-    const next = nextPage<'getFolders', Folder>('getFolders', variables, raw.length);
-    await fetchMore(next.options);
-    return next.page();
+    let page: Folder[] = [];
+    await fetchMore({
+      variables: { ...variables, offset: raw.length, limit: ITEMS_PER_PAGE },
+      updateQuery: (prev, { fetchMoreResult }) => {
+        page = fetchMoreResult?.getFolders?.filter(Boolean) ?? [];
+        const held = prev?.getFolders ?? [];
+        return { ...prev, getFolders: [...held, ...unseen(held, page)] };
+      },
+    });
+    return page;
   }, [fetchMore, raw.length, variables]);
   const pager = usePageLoader(fetchPage, JSON.stringify(variables));
 

@@ -35,6 +35,7 @@ export const removeAiConversationFromCache = remover("getAiConversations", "Conv
 export const removeFolderFromCache = remover("getFolders", "Folder");
 export const removeProjectFromCache = remover("getProjects", "Project");
 export const removeTagFromCache = remover("getTags", "Tag");
+export const removeTemplateFromCache = remover("getTemplates", "Template");
 export const removeStateFromCache = remover("getStatesProject", "StateProject");
 export const removeTaskFromCache = remover("getTasksNew", "Task");
 export const removeMultipleTasksFromCache = multiRemover("getTasksNew", "Task");

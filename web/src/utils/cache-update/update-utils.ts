@@ -322,17 +322,24 @@ export const updateFolderCache = (target: CacheOrClient, folder: Payload) =>
 
 // ---------------------------------------------------------------- tags, conversations, users
 
-function updateTagCacheNow(target: CacheOrClient, tag: Payload): void {
+/**
+ * Renews a tag wherever it is listed. A new tag names its space (`projectId`, the answer carries none) and
+ * joins the end of that space's cached tag list; a list not cached stays so.
+ */
+function updateTagCacheNow(target: CacheOrClient, tag: Payload, projectId?: string | null): void {
   try {
     const cache = asCache(target);
     if (!tag?.id) return;
     updateRecord(cache, "Tag", tag);
     const id = String(tag.id);
-    modifyLists(cache, "getTags", (list, { readField, toReference }) =>
-      listHas(list, id, readField)
-        ? list.map((item) => (itemId(item, readField) === id ? (toReference({ __typename: "Tag", id }) ?? item) : item))
-        : list,
-    );
+    modifyLists(cache, "getTags", (list, { args, readField, toReference }) => {
+      if (listHas(list, id, readField)) {
+        return list.map((item) => (itemId(item, readField) === id ? (toReference({ __typename: "Tag", id }) ?? item) : item));
+      }
+      if (projectId === undefined || (args?.project ?? null) !== projectId) return list;
+      const ref = toReference({ __typename: "Tag", id }, true);
+      return ref ? [...list, ref] : list;
+    });
   } catch (error) {
     logFailure("Error updating tag cache:", error);
   }
@@ -347,6 +354,18 @@ function renewOrPrepend(cache: ApolloCache, field: string, typename: string, pay
     if (listHas(list, id, readField)) return list.map((item) => (itemId(item, readField) === id ? ref : item));
     return [ref, ...list];
   });
+}
+
+/** A template is renewed where listed, else put first in the cached template list. */
+function updateTemplateListCacheNow(target: CacheOrClient, template: Payload): void {
+  try {
+    const cache = asCache(target);
+    if (!template?.id) return;
+    updateRecord(cache, "Template", template);
+    renewOrPrepend(cache, "getTemplates", "Template", template);
+  } catch (error) {
+    logFailure("Error updating template list cache:", error);
+  }
 }
 
 function updatePrivatCacheNow(target: CacheOrClient, privat: Payload): void {
@@ -762,6 +781,7 @@ const batched =
 const writeScoped = batched(writeScopedNow);
 export const updateTaskCache = batched(updateTaskCacheNow);
 export const updateTemplateCache = batched(updateTemplateCacheNow);
+export const updateTemplateListCache = batched(updateTemplateListCacheNow);
 export const updateEventCache = batched(updateEventCacheNow);
 export const appendEventsPage = batched(appendEventsPageNow);
 export const updateSpaceCache = batched(updateSpaceCacheNow);
