@@ -65,7 +65,7 @@ test("typing latency: 500 keystrokes in one browser, each timed until the other 
   });
 
   const text = Array.from({ length: KEYSTROKES }, (_, i) => "abcdefghijklmnopqrstuvwxyz"[i % 26]).join("");
-  await writer.getByRole("button", { name: "Focus the end" }).click();
+  await editorOf(writer).click();
   await writer.keyboard.type(text, { delay: 20 });
   await expect(editorOf(reader)).toContainText(text, { timeout: 30_000 });
 

@@ -28,7 +28,8 @@ async function openAs(browser: Browser, email: string, room: string) {
 
 /** Types at the end of the body. */
 async function typeAtEnd(page: Page, text: string) {
-  await page.getByRole("button", { name: "Focus the end" }).click();
+  await editorOf(page).click();
+  await page.keyboard.press("Control+End");
   await page.keyboard.type(text);
 }
 
@@ -39,7 +40,8 @@ test("two users in separate browsers edit one doc, see each other's changes and 
 
   await typeAtEnd(dana, "Ship on Friday");
   await expect(editorOf(alex)).toContainText("Ship on Friday");
-  await alex.getByRole("button", { name: "Focus the end" }).click();
+  await editorOf(alex).getByText("Ship on Friday").click();
+  await alex.keyboard.press("End");
   await alex.keyboard.press("Enter");
   await alex.keyboard.type("Docs are ready");
   await expect(editorOf(dana)).toContainText("Docs are ready");
@@ -174,4 +176,40 @@ test("a dropped connection shows the skeleton until the provider is back, and th
   await expect(editorOf(page)).toContainText("Before the drop");
   await expect(page.getByRole("button", { name: "Try again" })).toHaveCount(0);
   await page.context().close();
+});
+
+test("focusing the end does nothing on an empty body and puts the caret after the last block otherwise", async ({ browser }) => {
+  const room = await docId("Release checklist");
+  const page = await openAs(browser, "demo@tessarune.test", room);
+  const focusEnd = page.getByRole("button", { name: "Focus the end" });
+  await focusEnd.click();
+  await expect(focusEnd).toBeFocused();
+
+  await editorOf(page).click();
+  await page.keyboard.type("First");
+  await page.keyboard.press("Enter");
+  await page.keyboard.type("Last");
+  await page.keyboard.press("ArrowUp");
+  await focusEnd.click();
+  await page.keyboard.type("!");
+  await expect(editorOf(page).locator("[data-content-type='paragraph']")).toHaveText(["First", "Last!"]);
+  await page.context().close();
+});
+
+test("a draft's starting text is laid out once from markdown; a body with text is never seeded", async ({ browser }) => {
+  const context = await browser.newContext();
+  await harness.standIn.signInAs(context, "demo@tessarune.test");
+  const page = await context.newPage();
+  await page.goto(`${harness.url}/?seed=${encodeURIComponent("# Plan\n\n- one\n- two")}`);
+  await expect(editorOf(page).locator("[data-content-type='heading']")).toHaveText("Plan");
+  await expect(editorOf(page).locator("[data-content-type='bulletListItem']")).toHaveText(["one", "two"]);
+
+  const room = await docId("Release checklist");
+  const writer = await openAs(browser, "alex@tessarune.test", room);
+  await typeAtEnd(writer, "Existing words");
+  await expect.poll(() => harness.standIn.collabText(room)).toBe("Existing words\n");
+  await page.goto(`${harness.url}/?room=${room}&seed=${encodeURIComponent("# Plan")}`);
+  await expect(editorOf(page)).toContainText("Existing words");
+  await expect(editorOf(page).locator("[data-content-type='heading']")).toHaveCount(0);
+  await Promise.all([context.close(), writer.context().close()]);
 });

@@ -2,6 +2,7 @@ import { useEffect, useImperativeHandle, useMemo, useRef, useState, type Ref } f
 import * as Y from 'yjs';
 import type { WebsocketProvider } from 'y-websocket';
 import { useTranslation } from 'react-i18next';
+import { autoUpdate, flip, offset, shift, size } from '@floating-ui/react';
 import { useApolloClient } from '@apollo/client/react';
 import * as locales from '@blocknote/core/locales';
 import { withCollaboration } from '@blocknote/core/yjs';
@@ -46,13 +47,27 @@ export interface BlocknoteCollabProps {
 const MENU_GAP_PX = 10;
 const MENU_MAX_PX = 500;
 
-/** Suggestion menus float fixed below the caret, flip on the main axis only, and scroll past their room. */
-const MENU_FLOATING = {
+/**
+ * Suggestion menus float fixed below the caret, start-aligned: they flip to the other side on the main axis only
+ * (best fit when neither side has room), shift to stay on screen, and scroll past min(room - 10, 500) px.
+ */
+export const MENU_FLOATING = {
   useFloatingOptions: {
     strategy: 'fixed' as const,
     placement: 'bottom-start' as const,
+    whileElementsMounted: autoUpdate,
+    middleware: [
+      offset(MENU_GAP_PX),
+      flip({ mainAxis: true, crossAxis: false, padding: 100, fallbackStrategy: 'bestFit' }),
+      shift(),
+      size({
+        apply({ availableHeight, elements }) {
+          elements.floating.style.maxHeight = `${Math.max(0, Math.min(availableHeight - MENU_GAP_PX, MENU_MAX_PX))}px`;
+          elements.floating.style.overflowY = 'auto';
+        },
+      }),
+    ],
   },
-  elementProps: { style: { maxHeight: `min(calc(100vh - ${MENU_GAP_PX}px), ${MENU_MAX_PX}px)`, overflowY: 'auto' as const } },
 };
 
 function EditorSkeleton() {
@@ -120,7 +135,7 @@ function CollabEditor({ id, spaceId, isMobile, updateContent, initialContent, do
       focus: () => editor.focus(),
       focusLastBlock: () => {
         const last = editor.document.at(-1);
-        if (!last) return;
+        if (!last || isEmptyBody(editor)) return;
         editor.setTextCursorPosition(last, 'end');
         editor.focus();
       },

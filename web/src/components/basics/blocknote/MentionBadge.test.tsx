@@ -19,6 +19,7 @@ async function setup(node: React.ReactNode) {
     getUsers: () => [user(ME, 'Dana'), user(ALEX, 'Alex')],
     getProjects: () => [],
     getPrivats: () => [privat('chat-with-alex', [ME, ALEX])],
+    setAiConversation: () => ({ __typename: 'ConversationAi', id: 'ai-1', name: null, type: 'basic', createdAt: '2026-01-01T00:00:00.000Z', lastMessage: null }),
   });
   await Promise.all([GET_USER, GET_USERS, GET_PRIVATS].map((query) => server.client.query({ query })));
   const Wrapper = wrapper(server, '/overview');
@@ -71,8 +72,15 @@ describe('mention badge', () => {
     expect(pill).toHaveTextContent(label);
   });
 
-  it('shows the assistant as @brain', async () => {
-    await setup(<MentionBadge type="ai" label="Brain" />);
+  it('shows the assistant as @brain, whose card starts a new assistant conversation', async () => {
+    useDashboardStore.getState().setModal('task', { id: 't1' });
+    const server = await setup(<MentionBadge type="ai" label="Brain" />);
     expect(screen.getByText('@brain')).toHaveAttribute('data-mention', 'ai');
+    await userEvent.hover(screen.getByText('@brain'));
+    expect(await screen.findByTestId('mention-card')).toHaveTextContent('Tessarune Brain');
+    await userEvent.click(screen.getByRole('button', { name: 'Open Chat AI' }));
+    await waitFor(() => expect(server.location.pathname).toBe('/chats/ai-1'));
+    expect(server.calls.find((c) => c.operation === 'SetAiConversation')?.variables).toEqual({ type: 'basic' });
+    expect(useDashboardStore.getState().modal).toBeUndefined();
   });
 });

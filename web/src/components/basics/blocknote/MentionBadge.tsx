@@ -6,7 +6,9 @@ import { useApolloClient, useQuery } from '@apollo/client/react';
 import { GET_FILE } from '../../../js/graphql/files';
 import { GET_PRIVATS, GET_WALL } from '../../../js/graphql/lists';
 import type { File as FileRecord, Privat, Project, Task, User, Wall } from '../../../js/types';
+import { useAiConversationsCreate } from '../../../hooks/ai/use-ai-conversations-create';
 import { useTaskData } from '../../../hooks/tasks/use-task-data';
+import { BRAIN_USER } from '../../../hooks/users/brain-user';
 import { useSpaceData } from '../../../hooks/spaces/use-space-data';
 import { useCurrentUser } from '../../../hooks/users/use-current-user';
 import { useUsers } from '../../../hooks/users/use-users';
@@ -125,18 +127,32 @@ export function MentionBadgeView({ type, label, user, task, space, doc, file }: 
   const navigate = useNavigate();
   const openChat = useOpenPrivateChat();
   const { resolveUser } = useUsers({ fetchPolicy: 'cache-only' });
+  const { setAiConversation } = useAiConversationsCreate();
 
   switch (type) {
     case 'ai':
       return (
         <Card trigger={<span data-mention="ai" className="font-semibold text-[#3367D1]">@brain</span>}>
           <div className="flex items-center gap-2">
-            <Icon icon={qvMuLogoBrain} size="1xlarge" />
+            {BRAIN_USER.profileImg ? (
+              <img src={BRAIN_USER.profileImg} alt="" className="h-8 w-8 rounded-sm object-cover" />
+            ) : (
+              <Icon icon={qvMuLogoBrain} size="1xlarge" />
+            )}
             <div className="flex flex-col">
               <span className="font-semibold">{t('mentions.brain_name')}</span>
               <span className="text-secondaryText">{t('mentions.brain_help')}</span>
             </div>
           </div>
+          <Button
+            size="small"
+            onClick={() => {
+              useDashboardStore.getState().setModal();
+              void setAiConversation();
+            }}
+          >
+            {t('mentions.open_chat_ai')}
+          </Button>
         </Card>
       );
     case 'user': {
