@@ -213,3 +213,20 @@ test("a draft's starting text is laid out once from markdown; a body with text i
   await expect(editorOf(page).locator("[data-content-type='heading']")).toHaveCount(0);
   await Promise.all([context.close(), writer.context().close()]);
 });
+
+test("the side menu beside a heading meets the heading's first line and tells its level", async ({ browser }) => {
+  const context = await browser.newContext();
+  await harness.standIn.signInAs(context, "demo@tessarune.test");
+  const page = await context.newPage();
+  await page.goto(`${harness.url}/?seed=${encodeURIComponent("# Plan\n\nSome words")}`);
+  const heading = editorOf(page).locator("[data-content-type='heading']");
+  await heading.hover();
+  const menu = page.locator("[data-heading-level='1'] .bn-side-menu");
+  await expect(menu).toBeVisible();
+  const [m, h] = [await menu.boundingBox(), await heading.boundingBox()];
+  expect(Math.abs(m!.y - h!.y)).toBeLessThan(8);
+  await editorOf(page).getByText("Some words").hover();
+  await expect(page.locator(".bn-side-menu")).toBeVisible();
+  await expect(page.locator("[data-heading-level] .bn-side-menu")).toHaveCount(0);
+  await context.close();
+});

@@ -19,6 +19,7 @@ import BlocknoteView from './BlocknoteView';
 import { BLOCKNOTE_HEADING_CLASSES } from './constants';
 import { encodeDocState } from './content-mirror';
 import { renderCursor } from './cursor';
+import { HeadingSideMenu } from './HeadingSideMenu';
 import { editorUploadDeps, editorUploadRoute, uploadEditorFile } from './editor-upload';
 import { registerLiveEditor, unregisterLiveEditor } from './editor-registry';
 import { filterAndLimitMentionItems, getMentionMenuItems, type MentionEditor } from './MentionSuggestion';
@@ -193,7 +194,9 @@ function CollabEditor({ id, spaceId, isMobile, updateContent, initialContent, do
       id={id ? `doc-${id}` : fallbackId}
       className={BLOCKNOTE_HEADING_CLASSES}
       translate="no"
+      sideMenu={false}
     >
+      <HeadingSideMenu />
       <SuggestionMenuController triggerCharacter="@" getItems={peopleItems} floatingUIOptions={MENU_FLOATING} />
       <SuggestionMenuController triggerCharacter="#" getItems={contentItems} floatingUIOptions={MENU_FLOATING} />
     </BlocknoteView>

@@ -38,9 +38,9 @@ export const BLOCKNOTE_HEADING_CLASSES = [
   '[&_[data-content-type=heading][data-level="2"]_.bn-inline-content]:text-[20px]',
   '[&_[data-content-type=heading][data-level="3"]_.bn-inline-content]:text-[17px]',
   '[&_[data-content-type=heading]_.bn-inline-content]:leading-snug',
-  '[&_.bn-side-menu[data-block-type=heading][data-level="1"]]:h-[32px]',
-  '[&_.bn-side-menu[data-block-type=heading][data-level="2"]]:h-[28px]',
-  '[&_.bn-side-menu[data-block-type=heading][data-level="3"]]:h-[24px]',
+  '[&_[data-heading-level="1"]_.bn-side-menu]:h-[32px]',
+  '[&_[data-heading-level="2"]_.bn-side-menu]:h-[28px]',
+  '[&_[data-heading-level="3"]_.bn-side-menu]:h-[24px]',
 ].join(' ');
 
 /** The marker of a passage handed to the AI toolbar (painted by the app stylesheet). */
