@@ -4,9 +4,19 @@ import { WebsocketProvider } from 'y-websocket';
 import { isDocEmpty } from '../components/basics/blocknote/content-mirror';
 import { CLOSE_CODES, isRefusalCode } from '../utils/close-codes';
 import { getCookie } from '../utils/cookies';
-import { collabBaseUrl } from '../utils/data-layer/config';
 import { refreshSession } from '../utils/data-layer/refresh';
+import { settingText } from '../utils/settings';
 import { useCurrentUser } from './users/use-current-user';
+
+/**
+ * The collaboration server's base, ending in "/": the build's setting, else this page's origin with the ws(s) scheme.
+ * A body's socket is `<base>collaboration/<room id>?token=…`.
+ */
+export function collabBaseUrl(): string {
+  const configured = settingText(import.meta.env.VITE_COLLAB_URL);
+  const base = configured || `${window.location.protocol === 'https:' ? 'wss:' : 'ws:'}//${window.location.host}/`;
+  return base.endsWith('/') ? base : `${base}/`;
+}
 
 /** How long a connection may take to answer the first sync before the retry panel shows. */
 export const LOAD_TIMEOUT_MS = 10000;

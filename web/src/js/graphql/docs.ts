@@ -29,3 +29,13 @@ export const EDI_WALL = gql`
   }
   ${docData}
 `;
+
+/** One doc by id (a mention that knows only the doc's id). */
+export const GET_WALL = gql`
+  query GetWall($id: ID!) {
+    getWall(id: $id) {
+      ...docData
+    }
+  }
+  ${docData}
+`;

@@ -130,16 +130,6 @@ export const GET_WALLS = gql`
   ${docData}
 `;
 
-/** One doc by id (a mention that knows only the doc's id). */
-export const GET_WALL = gql`
-  query GetWall($id: ID!) {
-    getWall(id: $id) {
-      ...docData
-    }
-  }
-  ${docData}
-`;
-
 export const GET_NOTIFICATIONS = gql`
   query GetNotifications($project: ID, $first: Int) {
     getNotifications(project: $project, first: $first) {

@@ -15,13 +15,3 @@ export function wsUrl(): string {
   const scheme = window.location.protocol === "https:" ? "wss:" : "ws:";
   return `${scheme}//${window.location.host}/graphql`;
 }
-
-/**
- * The collaboration server's base, ending in "/": the build's setting, else this page's origin with the ws(s) scheme.
- * A body's socket is `<base>collaboration/<room id>?token=…`.
- */
-export function collabBaseUrl(): string {
-  const configured = setting(import.meta.env.VITE_COLLAB_URL);
-  const base = configured || `${window.location.protocol === "https:" ? "wss:" : "ws:"}//${window.location.host}/`;
-  return base.endsWith("/") ? base : `${base}/`;
-}
