@@ -1,19 +1,13 @@
-import { useEffect, useRef, useState, type ComponentType, type ReactNode } from 'react';
+import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { deadlineColor, taskDeadline } from '../../../js/utils';
 import { Calendar } from '../Calendar';
 import { cn, DropdownMenu, Icon, qvBiCalendarMono, qvCheck, qvChrevronDown, qvChrevronLeft, qvClock } from '../../../vestrel';
+import type { MenuItemComponent } from './menu-item';
 import { quickDates, RECURRENCE_UNITS, recurrenceVariables, takeAmount, type RecurrenceUnit } from './due-date';
 
 type DateValue = Date | string | null | undefined;
 
-/** A menu item of either kind of menu: the body wraps itself in the one its menu uses. */
-export type MenuItemComponent = ComponentType<{
-  children?: ReactNode;
-  className?: string;
-  onSelect?: (e: Event) => void;
-  version?: 'list' | 'basic';
-}>;
 
 export interface RecurrenceProps {
   recurrentFrequency?: string | null;
