@@ -1,32 +1,13 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { ALEX, fakeServer, ME, signIn, signOut, user, wrapper } from '../users/workspace-fixture';
+import { event } from './event-fixture';
 import { EVENT_CLOCK_MS, useEventData } from './use-event-data';
 import { useEventDataUnique } from './use-event-data-unique';
 
 const MIN = 60_000;
 const HOUR = 60 * MIN;
 
-/** An event as the server answers it, with every field of the event field list. */
-function event(id: string, startMs: number, lengthMs: number, fields: Record<string, unknown> = {}) {
-  return {
-    __typename: 'Event',
-    id,
-    title: `Event ${id}`,
-    description: '',
-    startDate: new Date(startMs).toISOString(),
-    endDate: new Date(startMs + lengthMs).toISOString(),
-    type: 'Event',
-    recurring: '',
-    meet: null,
-    author: { __typename: 'User', id: ME },
-    usersInvited: [],
-    usersAccepted: [],
-    usersRejected: [],
-    deletedAt: null,
-    ...fields,
-  };
-}
 const people = () => [user(ME, 'Dana'), user(ALEX, 'Alex')];
 /** `count` events an hour apart from tomorrow on, ids starting at `from`. */
 const page = (from: number, count: number) =>

@@ -1,4 +1,5 @@
-import { gql } from "@apollo/client";
+import { gql, type TypedDocumentNode } from "@apollo/client";
+import type { EventType } from "../types";
 import { eventData } from "../types/field-lists";
 
 // The events reader's documents: the user's events, one event, and the two calendar-item feeds.
@@ -55,4 +56,99 @@ export const GET_EVENTS_TASKS = gql`
     }
   }
   ${calendarItemData}
+`;
+
+// The event mutations: create, change (also how members answer), delete.
+
+export interface SetEventVariables {
+  id?: string | null;
+  title: string;
+  description: string;
+  startDate: string;
+  endDate: string;
+  type: string;
+  recurring: string;
+  invited?: string[] | null;
+  guests?: string[] | null;
+  meeting?: string | null;
+}
+
+export interface EdiEventVariables extends Partial<Omit<SetEventVariables, "id">> {
+  id: string;
+  accepted?: string[] | null;
+  rejected?: string[] | null;
+}
+
+export const SET_EVENT: TypedDocumentNode<{ setEvent: EventType | null }, SetEventVariables> = gql`
+  mutation SetEvent(
+    $id: ID
+    $title: String!
+    $description: String!
+    $startDate: DateTime!
+    $endDate: DateTime!
+    $type: String!
+    $recurring: String!
+    $invited: [ID]
+    $guests: [String]
+    $meeting: ID
+  ) {
+    setEvent(
+      id: $id
+      title: $title
+      description: $description
+      startDate: $startDate
+      endDate: $endDate
+      type: $type
+      recurring: $recurring
+      invited: $invited
+      guests: $guests
+      meeting: $meeting
+    ) {
+      ...eventData
+    }
+  }
+  ${eventData}
+`;
+
+export const EDI_EVENT: TypedDocumentNode<{ ediEvent: EventType | null }, EdiEventVariables> = gql`
+  mutation ediEvent(
+    $id: ID!
+    $title: String
+    $description: String
+    $startDate: DateTime
+    $endDate: DateTime
+    $type: String
+    $recurring: String
+    $invited: [ID]
+    $accepted: [ID]
+    $rejected: [ID]
+    $guests: [String]
+    $meeting: ID
+  ) {
+    ediEvent(
+      id: $id
+      title: $title
+      description: $description
+      startDate: $startDate
+      endDate: $endDate
+      type: $type
+      recurring: $recurring
+      invited: $invited
+      accepted: $accepted
+      rejected: $rejected
+      guests: $guests
+      meeting: $meeting
+    ) {
+      ...eventData
+    }
+  }
+  ${eventData}
+`;
+
+export const DEL_EVENT: TypedDocumentNode<{ delEvent: { id: string } | null }, { id: string }> = gql`
+  mutation DelEvent($id: ID!) {
+    delEvent(id: $id) {
+      id
+    }
+  }
 `;

@@ -15,3 +15,4 @@ export * from "./meetings";
 export * from "./docs";
 export * from "./tags";
 export * from "./events";
+export * from "./calendars";

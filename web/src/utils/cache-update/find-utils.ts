@@ -7,8 +7,8 @@ import { logFailure } from "./shared";
 type Snapshot = NormalizedCacheObject;
 type Resolved = Record<string, any>;
 
-const LIST_FIELDS = ["users", "files", "tags", "subtasks", "messages", "followers", "trackingTimes"];
-const SINGLE_FIELDS = ["project", "sprint", "stateProject", "parentTask", "folder", "author", "state", "wall", "length", "user"];
+const LIST_FIELDS = ["users", "files", "tags", "subtasks", "messages", "followers", "trackingTimes", "usersInvited", "usersAccepted", "usersRejected"];
+const SINGLE_FIELDS = ["project", "sprint", "stateProject", "parentTask", "folder", "author", "state", "wall", "length", "user", "meet"];
 // A conversation id carries no type name; these are the kinds it can be.
 const CONVERSATION_TYPES = ["Task", "Privat", "Project", "Meetingroom", "ConversationAi", "Message"];
 

@@ -1,0 +1,89 @@
+import { useCallback, useState } from 'react';
+import type { EventType, User } from '../../js/types';
+import { readUserCookie } from '../../utils/cookies';
+import { calculateStartEndDates } from '../../utils/helpers/date-utils';
+import { generateCuid } from '../../utils/optimistic';
+import { idsOf } from './event-people';
+import { useEventCreate } from './use-event-create';
+import { useEventDataUnique } from './use-event-data-unique';
+import { useEventUpdate } from './use-event-update';
+
+/** A guest: a member, or an e-mail address of someone outside the team. */
+export type Guest = User | string;
+
+export interface EventForm {
+  title: string;
+  date: Date;
+  /** [start, end] as "HH:MM"; an end before the start is on the next day. */
+  time: readonly [string, string];
+  guests: readonly Guest[];
+  type: string;
+  recurring: string;
+  description: string;
+  /** The meeting room, or null for none. */
+  meeting: string | null;
+}
+
+const memberIds = (guests: readonly Guest[]) => guests.flatMap((g) => (typeof g === 'string' ? [] : [g.id]));
+const addresses = (guests: readonly Guest[]) => guests.filter((g): g is string => typeof g === 'string');
+
+/**
+ * The lists an existing event is saved with: the user's answer (`accept` true or false) and the guests as the form
+ * holds them. Members who answered keep their answer while they remain guests; the others are invited.
+ */
+export function submittedLists(event: Pick<EventType, 'usersAccepted' | 'usersRejected'>, guests: readonly Guest[], userId: string, accept: boolean) {
+  const members = memberIds(guests);
+  const stays = (id: string) => members.includes(id);
+  const accepted = idsOf(event.usersAccepted).filter((id) => stays(id) && !(id === userId && !accept));
+  const rejected = idsOf(event.usersRejected).filter((id) => stays(id) && !(id === userId && accept));
+  if (accept && !accepted.includes(userId)) accepted.push(userId);
+  if (!accept && !rejected.includes(userId)) rejected.push(userId);
+  const invited = members.filter((id) => id !== userId && !accepted.includes(id) && !rejected.includes(id));
+  return { invited, accepted, rejected };
+}
+
+/**
+ * Saves the dialog: a new event, or the user's answer and changes to an existing one. Resolves true once the server
+ * took it, false when it refused (the dialog then keeps the user's input).
+ */
+export function useEventForm({ eventId }: { eventId?: string | null }) {
+  const { event } = useEventDataUnique({ eventId });
+  const { setEvent } = useEventCreate();
+  const { ediEvent } = useEventUpdate();
+  const [loading, setLoading] = useState(false);
+
+  const handleSubmit = useCallback(
+    async (response: boolean, form: EventForm): Promise<boolean> => {
+      const me = readUserCookie()?.id;
+      const { startDate, endDate } = calculateStartEndDates({ newDate: form.date, newTime: form.time, recurring: form.recurring });
+      const details = {
+        title: form.title.trim(),
+        description: form.description,
+        startDate: startDate.toISOString(),
+        endDate: endDate.toISOString(),
+        type: form.type,
+        recurring: form.recurring,
+        guests: addresses(form.guests),
+        meeting: form.meeting,
+      };
+      setLoading(true);
+      try {
+        if (event && me) {
+          await ediEvent({ id: event.id, ...details, ...submittedLists(event, form.guests, me, response) });
+        } else {
+          await setEvent({ id: generateCuid(), ...details, invited: memberIds(form.guests) });
+        }
+        return true;
+      } catch (error) {
+        // The data layer has shown why; the dialog stays as it is.
+        console.error('Saving the event failed:', error);
+        return false;
+      } finally {
+        setLoading(false);
+      }
+    },
+    [event, ediEvent, setEvent],
+  );
+
+  return { handleSubmit, loading };
+}
