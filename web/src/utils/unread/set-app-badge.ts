@@ -4,7 +4,7 @@ import { expectBytes, expectResourceId, invoke, isDesktopShell, withResource, ty
 import { drawOverlay, drawTray } from "./badge-images";
 
 export const TRAY_ID = "main-tray";
-const PRODUCT = "Tessarune";
+export const PRODUCT = "Tessarune";
 
 let lastTotal = 0;
 let focusAttached = false;
@@ -26,7 +26,7 @@ export function claimAppBadge(): () => void {
 }
 
 export const trayTooltip = (total: number): string =>
-  total > 0 ? i18n.t("desktop.tray_unread", { product: PRODUCT, total }) : PRODUCT;
+  total > 0 ? i18n.t("unread.tray_tooltip", { product: PRODUCT, total }) : PRODUCT;
 
 const STALE = Symbol("a later total took over");
 const ignore = (reason: unknown) => {

@@ -1,6 +1,5 @@
-import { setAppBadge } from "./set-app-badge";
-
-const TITLE = "Tessarune - All in one platform for your team and your work";
+import i18n from "../i18n";
+import { PRODUCT, setAppBadge } from "./set-app-badge";
 
 const ICONS = {
   on: { favicon: "/favicon2.ico", favicon16: "/favicon2-16x16.png", favicon32: "/favicon2-32x32.png" },
@@ -14,7 +13,8 @@ export function setNotificationFavicon(total: number): void {
     const link = document.getElementById(id) as HTMLLinkElement | null;
     if (link) link.href = href;
   }
-  document.title = total > 0 ? `(${total > 19 ? "+20" : total}) ${TITLE}` : TITLE;
+  const title = i18n.t("unread.page_title", { product: PRODUCT });
+  document.title = total > 0 ? `(${total > 19 ? "+20" : total}) ${title}` : title;
   void setAppBadge(total);
 }
 

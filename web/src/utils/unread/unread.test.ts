@@ -6,7 +6,9 @@ import { updateLastViewedCache, updateMessageCache } from "../cache-update";
 import { GET_MEETINGROOMS, GET_NOTIFICATIONS, GET_PRIVATS, GET_TASKS_CHAT } from "../../js/graphql/lists";
 import { GET_PROJECTS } from "../../js/graphql/spaces";
 import { calculateUnreadCounts, setNotificationFavicon } from ".";
+import i18n from "../i18n";
 import { overlayText } from "./badge-images";
+import { trayTooltip } from "./set-app-badge";
 
 const TITLE = "Tessarune - All in one platform for your team and your work";
 const ME = "me";
@@ -105,5 +107,17 @@ describe("how a total is shown", () => {
     expect(document.getElementById("favicon16")!.getAttribute("href")).toBe(total ? "/favicon2-16x16.png" : "/favicon-16x16.png");
     expect(document.getElementById("favicon32")!.getAttribute("href")).toBe(total ? "/favicon2-32x32.png" : "/favicon-32x32.png");
     expect(overlayText(total)).toBe(overlay);
+  });
+
+  it("title and tray tooltip in the user's language", async () => {
+    await i18n.changeLanguage("de");
+    try {
+      setNotificationFavicon(3);
+      expect(document.title).toBe("(3) Tessarune - Alles in einer Plattform für dein Team und deine Arbeit");
+      expect(trayTooltip(3)).toBe("Tessarune — 3 ungelesen");
+      expect(trayTooltip(0)).toBe("Tessarune");
+    } finally {
+      await i18n.changeLanguage("en");
+    }
   });
 });
