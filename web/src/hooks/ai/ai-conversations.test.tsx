@@ -141,6 +141,21 @@ describe('saving a message', () => {
     expect(messages(server, OLD)?.map((x) => x.id)).toEqual(['d'.repeat(24), `m-${OLD}`]);
   });
 
+  it('a question whose save answers after the preview has come stays below it', async () => {
+    const { server } = assistant();
+    await loaded(server);
+    const { result } = renderHook(() => useAiMessagesCreate(OLD), { wrapper: wrapper(server) });
+    const hold = server.hold('SetAiMessage');
+    let done!: Promise<unknown>;
+    act(() => {
+      done = result.current.setAiMessage({ variables: { aiconversation: OLD, body: 'Late save', type: 'user' } });
+      result.current.setPreviewMessage('');
+    });
+    hold.release();
+    await act(() => done);
+    expect(messages(server, OLD)?.map((m) => m.id)).toEqual(['preview', 's0'.padEnd(24, '0'), `m-${OLD}`]);
+  });
+
   it("the answer's preview lives only in its own conversation's list: set first, updated, cleared", async () => {
     const { server } = assistant();
     await loaded(server);

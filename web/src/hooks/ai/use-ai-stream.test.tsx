@@ -93,6 +93,7 @@ describe('a question to the assistant', () => {
     expect(hook.result.current.loading).toBe(true);
     expect(useChatStore.getState().loadingStatus).toBe('Thinking…');
     await waitFor(() => expect(listed(server)[0]).toMatchObject({ id: 'preview', type: 'ai', body: '' }));
+    expect(listed(server).map((m) => m.type)).toEqual(['ai', 'user']);
     expect(asked).toEqual([{ message: 'What is late?', conversation: CHAT, ...SCOPE }]);
 
     body.send('bootstrapping: {"stage":"bootstrap","phase":"indexing"}\nloading: Reading\nthinking: {"label":"Reading","status":"active"}\n');

@@ -674,7 +674,10 @@ function updateMessageAICacheNow(target: CacheOrClient, aiMessage: Payload, chat
       if (!args || args.aiconversation !== chatId) return list;
       if (id && listHas(list, id, readField)) return list;
       const ref = writeRecord("MessageAI", aiMessage, toReference);
-      return ref ? [ref, ...list] : list;
+      if (!ref) return list;
+      // First, but below the answer being streamed: a question saved late must not land above its own answer.
+      const at = list.findIndex((item) => itemId(item, readField) !== AI_PREVIEW_ID);
+      return at < 0 ? [...list, ref] : [...list.slice(0, at), ref, ...list.slice(at)];
     });
     if (aiMessage.createdAt) {
       let conversationRef: Reference | undefined;
