@@ -20,6 +20,7 @@ const HARNESSES = {
   "task-board-bench": "src/hooks/tasks/bench",
   files: "src/hooks/files/harness",
   "meeting-session": "src/components/stores/meeting/harness",
+  assistant: "src/hooks/ai/harness",
 } as const;
 
 export type HarnessName = keyof typeof HARNESSES;

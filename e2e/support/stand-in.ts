@@ -176,6 +176,24 @@ export class StandIn {
     return this.call<{ route: string; size: number; type: string; refs: number }[]>("GET", "store");
   }
 
+  /**
+   * The next `times` answers of api/brain: a ready-made `script` (answer, text, failure, slow, bench), its `text`,
+   * `hold` (waits before its text until `releaseBrain`), raw `parts`, or an HTTP `status` with `body`.
+   */
+  brain(script: Record<string, unknown>) {
+    return this.call("POST", "brain", script);
+  }
+
+  /** Held answer streams go on. */
+  releaseBrain() {
+    return this.call<{ released: number }>("POST", "brain/release", {});
+  }
+
+  /** How many answer streams wait to be released. */
+  brainHolding() {
+    return this.call<{ holding: number }>("GET", "brain").then((r) => r.holding);
+  }
+
   /** Expires live tokens now: access tokens ("jwt expired" next), refresh credentials, or both. */
   expire(kind: "access" | "refresh" | "both" = "access", user?: string) {
     return this.call<{ expired: number }>("POST", "expire", { kind, user });

@@ -98,8 +98,9 @@ function benchLines(size: number): string[] {
   const out: string[] = [];
   let bytes = 0;
   for (let i = 0; bytes < size; i++) {
+    // A few steps, each told again as it goes on, as a long answer would.
     const line =
-      i % 200 === 0 ? jsonLine("thinking", { label: `Step ${i / 200}`, status: "completed", duration: 0.4 })
+      i % 200 === 0 ? jsonLine("thinking", { label: `Step ${(i / 200) % 8}`, status: i % 400 ? "completed" : "active", duration: 0.4 })
       : i % 97 === 0 ? `loading: Working ${i}\n`
       : dataLine(i % 13 === 0 ? 'a "quoted" word\n' : `word${i} `);
     out.push(line);
@@ -154,25 +155,31 @@ export type BrainDeps = {
 
 /** POST api/brain: checks the asker and the question's scope, then streams the scripted answer. */
 export async function handleBrain(req: http.IncomingMessage, res: http.ServerResponse, d: BrainDeps): Promise<void> {
-  if (req.method !== "POST") return sendJson(res, 405, { error: "Method not allowed" });
+  // The log shows how each request was answered.
+  const refuse = (status: number, error: string) => {
+    if (d.entry) d.entry.status = status;
+    sendJson(res, status, { error });
+  };
+  if (req.method !== "POST") return refuse(405, "Method not allowed");
   let body: Rec;
   try {
     body = (await readJson(req)) as Rec;
   } catch {
-    return sendJson(res, 400, { error: "Body must be JSON" });
+    return refuse(400, "Body must be JSON");
   }
   if (d.entry) d.entry.variables = body;
-  if (!d.auth.ok) return sendJson(res, 401, { error: TOKEN_TEXTS[d.auth.reason] });
+  if (!d.auth.ok) return refuse(401, TOKEN_TEXTS[d.auth.reason]);
   const u = d.store.get("User", d.auth.userId);
-  if (!u || u.deletedAt) return sendJson(res, 401, { error: TOKEN_TEXTS.invalid });
-  if (!body || typeof body !== "object" || typeof body.message !== "string") return sendJson(res, 400, { error: "message is required" });
-  if (body.conversation !== undefined && !ownConversation(d.store, u, body.conversation)) return sendJson(res, 403, { error: "Wrong conversation" });
+  if (!u || u.deletedAt) return refuse(401, TOKEN_TEXTS.invalid);
+  if (!body || typeof body !== "object" || typeof body.message !== "string") return refuse(400, "message is required");
+  if (body.conversation !== undefined && !ownConversation(d.store, u, body.conversation)) return refuse(403, "Wrong conversation");
   if (body.spaceId !== undefined) {
     const p = d.store.get("Project", body.spaceId);
-    if (!p || p.deletedAt || !(p.users ?? []).includes(u.id)) return sendJson(res, 403, { error: "Wrong Project" });
+    if (!p || p.deletedAt || !(p.users ?? []).includes(u.id)) return refuse(403, "Wrong Project");
   }
 
   const script = d.brain.take() ?? {};
+  if (d.entry) d.entry.status = script.status ?? 200;
   if (script.status) {
     const text = typeof script.body === "string" ? script.body : JSON.stringify(script.body ?? { error: "Error" });
     res.writeHead(script.status, { "content-type": typeof script.body === "string" ? "text/plain" : "application/json", "cache-control": "no-store" });

@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { memo, useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { ThinkingStep } from '../../utils/helpers/extract-values';
 import { cn, Icon, qvBiDoc, qvCheck, qvMuLogoBrain } from '../../vestrel';
@@ -43,7 +43,8 @@ function Duration({ seconds }: { seconds?: number }) {
   );
 }
 
-function Step({ step, completed, compact }: { step: ThinkingStep; completed: boolean; compact?: boolean }) {
+// A step that did not change keeps its object (the merge replaces only the steps that came again): its row is not drawn again.
+const Step = memo(function Step({ step, completed, compact }: { step: ThinkingStep; completed: boolean; compact?: boolean }) {
   return (
     <li className="ai-thinking-step flex flex-col gap-0.5" data-testid="thinking-step" data-status={completed ? 'completed' : 'active'}>
       <div className="flex items-center gap-2">
@@ -78,7 +79,7 @@ function Step({ step, completed, compact }: { step: ThinkingStep; completed: boo
       )}
     </li>
   );
-}
+});
 
 /** The assistant's progress while it prepares an answer: its steps, or a spinning logo with a status. */
 export function ThinkingSteps({ steps, loadingStatus, compact }: ThinkingStepsProps) {
