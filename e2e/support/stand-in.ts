@@ -69,7 +69,8 @@ export function launchStandIn(webDist: string): Promise<RunningStandIn> {
 export type SeedInfo = {
   team: string;
   secondTeam: string;
-  users: { demo: string; alex: string; sam: string; priya: string; invited: string };
+  otherTeam: string;
+  users: { demo: string; alex: string; sam: string; priya: string; invited: string; noor: string };
   spaces: { engineering: string; marketing: string; personal: string };
   privat: string;
   privatSam: string;

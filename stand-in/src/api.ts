@@ -208,6 +208,18 @@ export function buildApi(world: World): GraphQLSchema {
       if (w && !w.deletedAt && !visible(u, w)) throw fail("Wrong wall");
       return w && !w.deletedAt ? w : null;
     },
+    // Anybody with the link sees the team's name and logo, and nothing else of it.
+    getTeamData: ({ file, doc, meetingroom }) => {
+      const f = file ? store.get("File", file) : undefined;
+      const w = doc ? store.get("Wall", doc) : undefined;
+      const room = meetingroom ? store.get("Meetingroom", meetingroom) : undefined;
+      const owner = (r: Rec) => r.team ?? store.get("Project", r.project)?.team ?? store.get("User", r.author)?.team;
+      const teamId = room && !room.deletedAt ? room.team
+        : f && f.shared && !f.deletedAt ? owner(f)
+        : w && w.shared && !w.deletedAt ? owner(w) : undefined;
+      const t = teamId ? store.get("Team", teamId) : undefined;
+      return t ? { id: t.id, name: t.name ?? null, logo: t.logo ?? null } : null;
+    },
     getWorkspace: ({ workspace }) => {
       const w = store.get("Wall", workspace);
       return w && w.shared && !w.deletedAt ? w : null;
@@ -227,9 +239,6 @@ export function buildApi(world: World): GraphQLSchema {
       const u = me(ctx);
       return store.list("Meetingroom", (m) => m.team === u.team);
     },
-    // Guests of a meeting room reach these without a session.
-    getMeetingroom: ({ meetingroom }) => store.get("Meetingroom", meetingroom) ?? null,
-    getInvited: ({ meetingroom }) => store.list("Invited", (i) => i.meetingroom === meetingroom),
     getVideocalls: (_, ctx) => {
       const u = me(ctx);
       return store.list("Videocall", (v) => !v.finishedAt && (v.users ?? []).includes(u.id));
@@ -452,8 +461,6 @@ export function buildApi(world: World): GraphQLSchema {
     subNotification: mine("subNotification"),
     // Guests waiting in a meeting room listen here without a session.
     subVideocall: (_, ctx) => pubsub.iterate("subVideocall", ctx.auth.ok ? ctx.auth.userId : null),
-    subInvited: ({ meetingroom }, ctx) =>
-      pubsub.iterate("subInvited", ctx.auth.ok ? ctx.auth.userId : null, (r) => r?.meetingroom === meetingroom),
   };
 
   const teams = teamRoots({ store, me, publish, change, affiliateSecret: world.affiliateSecret });
@@ -466,12 +473,12 @@ export function buildApi(world: World): GraphQLSchema {
   const reports = reportRoots({ store, me, space });
   const events = eventRoots({ store, pubsub, me, publish, change, visible });
   const calendars = calendarRoots({ store, me });
-  const meetings = meetingRoots({ store, meetings: world.meetings, me, publish });
+  const meetings = meetingRoots({ store, pubsub, meetings: world.meetings, me, publish });
   for (const group of [teams, tasks, conversations, fileGroup, assistant, events, calendars, search, reports, meetings]) {
     Object.assign(Query, group.Query);
     Object.assign(Mutation, group.Mutation);
   }
-  Object.assign(Subscription, conversations.Subscription, events.Subscription);
+  Object.assign(Subscription, conversations.Subscription, events.Subscription, meetings.Subscription);
 
   // --- wiring ------------------------------------------------------------------------------------------------
   const roots: [GraphQLObjectType | null | undefined, Record<string, Root>][] = [
@@ -524,6 +531,8 @@ export function buildApi(world: World): GraphQLSchema {
   const fieldsOf = (name: string) => (schema.getType(name) as GraphQLObjectType).getFields();
   fieldsOf("User").password.resolve = () => null;
   fieldsOf("Videocall").attendee.resolve = (src, _a, ctx: Ctx) => world.meetings.attendeeOf(src, ctx);
+  fieldsOf("Meetingroom").invited.resolve = (src, _a, ctx: Ctx) =>
+    world.meetings.roomInvitations(src, ctx.auth.ok ? (store.get("User", ctx.auth.userId) ?? null) : null);
   fieldsOf("User").settings.resolve = (src) => store.list("Setting", (s) => s.user === src.id);
   fieldsOf("Task").subtasks.resolve = (src) => store.list("Task", (t) => t.parentTask === src.id && !t.deletedAt);
   fieldsOf("Task").trackingTimes.resolve = (src) => store.list("TrackingTime", (t) => t.task === src.id);

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { WebSocket } from "ws";
 import { guestExternalId, MEETING_ERRORS, MEETING_STOPPED } from "./meetings.ts";
 import { SEED } from "./seed.ts";
-import { control, gql, Jar, signedIn, useStandIn } from "./testing.ts";
+import { control, gql, Jar, pushesOf, signedIn, useStandIn } from "./testing.ts";
 
 // The client's own rule, loaded by path: the server's guest ids must never pass it.
 const sdk = new URL("../../web/src/utils/meeting-sdk/index.ts", import.meta.url).pathname;
@@ -12,8 +12,8 @@ const s = useStandIn();
 const U = SEED.users;
 
 const CALL = "id users { id } finishedAt shouldRecord recordingStartedAt meeting { meetingId mediaRegion mediaPlacement { signalingUrl } } attendee { attendeeId joinToken externalUserId }";
-const JOIN = `mutation JoinVideocall($privat: ID, $project: ID, $meetingroom: ID, $videocall: ID, $externalUserName: String) {
-  joinVideocall(privat: $privat, project: $project, meetingroom: $meetingroom, videocall: $videocall, externalUserName: $externalUserName) { ${CALL} }
+const JOIN = `mutation JoinVideocall($privat: ID, $project: ID, $meetingroom: ID, $videocall: ID, $externalUserName: String, $invitation: ID) {
+  joinVideocall(privat: $privat, project: $project, meetingroom: $meetingroom, videocall: $videocall, externalUserName: $externalUserName, invitation: $invitation) { ${CALL} }
 }`;
 const UPDATE = `mutation UpdateVideocall($videocall: ID!, $shouldRecord: Boolean, $generateReport: Boolean, $leave: Boolean, $userId: ID, $attendee: ID, $joinToken: String) {
   updateVideocall(videocall: $videocall, shouldRecord: $shouldRecord, generateReport: $generateReport, leave: $leave, userId: $userId, attendee: $attendee, joinToken: $joinToken) { ${CALL} }
@@ -21,7 +21,7 @@ const UPDATE = `mutation UpdateVideocall($videocall: ID!, $shouldRecord: Boolean
 const LEAVE = `mutation LeaveVideocall($videocall: ID!) { leaveVideocall(videocall: $videocall) { ${CALL} } }`;
 const GET_CALLS = `query GetVideocalls { getVideocalls { ${CALL} } }`;
 
-const EMAILS = { demo: "demo@tessarune.test", alex: "alex@tessarune.test", sam: "sam@tessarune.test" } as const;
+const EMAILS = { demo: "demo@tessarune.test", alex: "alex@tessarune.test", sam: "sam@tessarune.test", noor: "noor@tessarune.test" } as const;
 type Who = keyof typeof EMAILS | null;
 
 async function run(who: Who | Jar, query: string, variables?: Record<string, unknown>) {
@@ -31,8 +31,11 @@ async function run(who: Who | Jar, query: string, variables?: Record<string, unk
 }
 const join = async (who: Who, variables: Record<string, unknown>) => (await run(who, JOIN, variables)).data?.joinVideocall;
 const stored = (id: string) => s.store.get("Videocall", id)!;
-const admitGuest = (name: string) =>
-  s.store.put("Invited", { meetingroom: SEED.meetingroom, name, state: "accepted", createdAt: new Date().toISOString() });
+/** An invitation a member already answered; answers its id. */
+const invite = (name: string, extra: Record<string, unknown> = {}) =>
+  s.store.put("Invited", { meetingroom: SEED.meetingroom, name, state: "accepted", user: null, usedAt: null, createdAt: new Date().toISOString(), ...extra }).id;
+const guestJoin = async (name: string) =>
+  join(null, { meetingroom: SEED.meetingroom, externalUserName: name, invitation: invite(name) });
 
 function leaveNotice(callId: string, opts: { jar?: Jar; userId?: string; body?: Record<string, string> } = {}) {
   const query = new URLSearchParams({ videocall: callId, userId: opts.userId ?? "" });
@@ -61,20 +64,12 @@ describe("joining a call", () => {
   it.each([
     ["someone outside the conversation", "sam", { privat: SEED.privat }, MEETING_ERRORS.wrongCall],
     ["two calls at once", "demo", { privat: SEED.privat, meetingroom: SEED.meetingroom }, MEETING_ERRORS.oneCall],
-    ["a guest without a name", null, { meetingroom: SEED.meetingroom, externalUserName: "  " }, MEETING_ERRORS.guestName],
-    ["a guest nobody let in", null, { meetingroom: SEED.meetingroom, externalUserName: "Robin" }, MEETING_ERRORS.admission],
+    ["a guest without an invitation", null, { meetingroom: SEED.meetingroom, externalUserName: "Robin" }, MEETING_ERRORS.admission],
     ["a guest by a call's id", null, { videocall: "nope" }, MEETING_ERRORS.wrongCall],
   ])("refuses %s", async (_case, who, variables, error) => {
     expect((await run(who as Who, JOIN, variables)).errors).toEqual([error]);
   });
 
-  it("lets an admitted guest into the room's call as a guest", async () => {
-    admitGuest("Robin");
-    const call = await join(null, { meetingroom: SEED.meetingroom, externalUserName: " Robin " });
-    expect(call.attendee.externalUserId).toBe("Guest Robin");
-    expect(call.users).toEqual([]);
-    expect(s.store.get("Meetingroom", SEED.meetingroom)!.videocall).toBe(call.id);
-  });
 
   it.each(["mediapipeline", "MediaPipeline-1", "aws:MediaPipeline-9", "chime-sdk-media", U.demo, "x".repeat(80)])(
     "never gives guest %s an id that passes for the recording bot or a member",
@@ -103,8 +98,7 @@ describe("who leaves", () => {
   });
 
   it("takes a guest by its attendee credentials, and a member whose sign-in ran out", async () => {
-    admitGuest("Robin");
-    const guest = await join(null, { meetingroom: SEED.meetingroom, externalUserName: "Robin" });
+    const guest = await guestJoin("Robin");
     const member = await join("demo", { meetingroom: SEED.meetingroom });
     await control(s.base, "expire", { kind: "access" });
     const jar = await signedIn(s.base, EMAILS.demo);
@@ -124,8 +118,7 @@ describe("who leaves", () => {
   });
 
   it("a guest changes the call's settings only with its own credentials", async () => {
-    admitGuest("Robin");
-    const call = await join(null, { meetingroom: SEED.meetingroom, externalUserName: "Robin" });
+    const call = await guestJoin("Robin");
     const { attendeeId, joinToken } = call.attendee;
     expect((await run(null, UPDATE, { videocall: call.id, generateReport: true, attendee: attendeeId, joinToken: "guess" })).errors)
       .toEqual([MEETING_ERRORS.notInCall]);
@@ -142,6 +135,211 @@ describe("who leaves", () => {
     expect(left).toMatchObject({ users: [], shouldRecord: false, recordingStartedAt: null });
     expect(left.finishedAt).toBeTruthy();
     expect((await run("demo", GET_CALLS)).data.getVideocalls).toEqual([]);
+  });
+});
+
+describe("admission to a meeting room", () => {
+  const ROOM = SEED.meetingroom;
+  const otherRoom = () => s.store.put("Meetingroom", { name: "Other", author: U.demo, team: SEED.team, createdAt: new Date().toISOString() }).id;
+
+  it("takes a member of the room's team at once", async () => {
+    const call = await join("demo", { meetingroom: ROOM });
+    expect(call.attendee.externalUserId).toBe(U.demo);
+    expect(s.store.get("Meetingroom", ROOM)!.videocall).toBe(call.id);
+  });
+
+  it("takes a guest by its accepted invitation, once, under the invitation's name", async () => {
+    const id = invite("Robin");
+    const call = await join(null, { meetingroom: ROOM, externalUserName: "Somebody else", invitation: id });
+    expect(call.attendee.externalUserId).toBe("Guest Robin");
+    expect(call.users).toEqual([]);
+    expect(s.store.get("Invited", id)).toMatchObject({ attendeeId: call.attendee.attendeeId });
+    expect((await run(null, JOIN, { meetingroom: ROOM, externalUserName: "Robin", invitation: id })).errors).toEqual([MEETING_ERRORS.admission]);
+  });
+
+  it("takes a signed-in user of another team as a guest, by its own invitation", async () => {
+    const id = invite("Noor H", { user: U.noor });
+    expect((await run(null, JOIN, { meetingroom: ROOM, invitation: id })).errors).toEqual([MEETING_ERRORS.admission]);
+    const call = await join("noor", { meetingroom: ROOM, invitation: id });
+    expect(call.attendee.externalUserId).toBe("Guest Noor H");
+    expect(call.users).toEqual([]);
+  });
+
+  it.each<[string, Who, () => Record<string, unknown>]>([
+    ["a signed-in user of another team without an invitation", "noor", () => ({})],
+    ["a guest whose invitation is pending", null, () => ({ invitation: invite("Robin", { state: "pending" }) })],
+    ["a guest whose invitation was rejected", null, () => ({ invitation: invite("Robin", { state: "rejected" }) })],
+    ["a guest with another room's invitation", null, () => ({ invitation: invite("Robin", { meetingroom: otherRoom() }) })],
+    ["a guest with a used invitation", null, () => ({ invitation: invite("Robin", { usedAt: new Date().toISOString() }) })],
+    ["a guest with an invitation another user made", null, () => ({ invitation: invite("Robin", { user: U.noor }) })],
+    ["a guest with no such invitation", null, () => ({ invitation: "f".repeat(24) })],
+  ])("refuses %s", async (_case, who, extra) => {
+    expect((await run(who, JOIN, { meetingroom: ROOM, externalUserName: "Robin", ...extra() })).errors).toEqual([MEETING_ERRORS.admission]);
+  });
+
+  it("lets nobody outside the team into a room's call by the call's id", async () => {
+    const call = await join("demo", { meetingroom: ROOM });
+    expect((await run("noor", JOIN, { videocall: call.id })).errors).toEqual([MEETING_ERRORS.wrongCall]);
+    expect((await run(null, JOIN, { videocall: call.id })).errors).toEqual([MEETING_ERRORS.wrongCall]);
+  });
+});
+
+const SET_INVITED = `mutation SetInvited($meetingroom: ID!, $name: String!) { setInvited(meetingroom: $meetingroom, name: $name) { id name state } }`;
+const EDI_INVITED = `mutation EdiInvited($id: ID!, $state: String!) { ediInvited(id: $id, state: $state) { id name state } }`;
+const GET_INVITED = `query GetInvited($meetingroom: ID!, $invitation: ID) { getInvited(meetingroom: $meetingroom, invitation: $invitation) { id name state } }`;
+const ROOM_INVITED = `query GetMeetingroom($meetingroom: ID!) { getMeetingroom(meetingroom: $meetingroom) { id invited { id } } }`;
+
+describe("guests' invitations", () => {
+  const ROOM = SEED.meetingroom;
+  const ask = async (who: Who, name: string) => (await run(who, SET_INVITED, { meetingroom: ROOM, name })).data?.setInvited;
+
+  it("a request is pending under the trimmed name and reaches only the room team's members", async () => {
+    const dana = pushesOf(s.pubsub, "subInvited", U.demo);
+    const noor = pushesOf(s.pubsub, "subInvited", U.noor);
+    const asked = await ask(null, "  Robin  ");
+    expect(asked).toMatchObject({ name: "Robin", state: "pending" });
+    expect((await dana()).map((i) => i.id)).toEqual([asked.id]);
+    expect(await noor()).toEqual([]);
+    expect((await run(null, SET_INVITED, { meetingroom: ROOM, name: "   " })).errors).toEqual([MEETING_ERRORS.guestName]);
+    expect((await run(null, SET_INVITED, { meetingroom: "f".repeat(24), name: "Robin" })).errors).toEqual([MEETING_ERRORS.wrongRoom]);
+  });
+
+  it("members read every invitation of the room; anybody else only the one whose id it holds", async () => {
+    const robin = await ask(null, "Robin");
+    const noor = await ask("noor", "Noor");
+    const all = [robin.id, noor.id].sort();
+    const read = async (who: Who, invitation?: string) =>
+      ((await run(who, GET_INVITED, { meetingroom: ROOM, invitation })).data.getInvited as { id: string }[]).map((i) => i.id).sort();
+    expect(await read("sam")).toEqual(all);
+    expect(await read(null)).toEqual([]);
+    expect(await read(null, robin.id)).toEqual([robin.id]);
+    // An invitation a signed-in user made is that user's alone.
+    expect(await read(null, noor.id)).toEqual([]);
+    expect(await read("noor", noor.id)).toEqual([noor.id]);
+    expect(await read("noor")).toEqual([]);
+    // Nor does the room itself list them to others.
+    expect((await run(null, ROOM_INVITED, { meetingroom: ROOM })).data.getMeetingroom.invited).toEqual([]);
+    expect((await run("noor", ROOM_INVITED, { meetingroom: ROOM })).data.getMeetingroom.invited).toEqual([]);
+    expect((await run("alex", ROOM_INVITED, { meetingroom: ROOM })).data.getMeetingroom.invited).toHaveLength(2);
+  });
+
+  it("only signed-in members of the room's team answer, and the first answer wins", async () => {
+    const robin = await ask(null, "Robin");
+    for (const who of [null, "noor"] as const) {
+      const r = await run(who, EDI_INVITED, { id: robin.id, state: "accepted" });
+      expect(r.errors).toEqual([who ? MEETING_ERRORS.notAdmitter : "No access token"]);
+    }
+    expect((await run("alex", EDI_INVITED, { id: robin.id, state: "maybe" })).errors).toEqual([MEETING_ERRORS.wrongState]);
+    expect((await run("alex", EDI_INVITED, { id: robin.id, state: "rejected" })).data.ediInvited.state).toBe("rejected");
+    expect((await run("demo", EDI_INVITED, { id: robin.id, state: "accepted" })).data.ediInvited.state).toBe("rejected");
+    expect((await run(null, JOIN, { meetingroom: ROOM, invitation: robin.id })).errors).toEqual([MEETING_ERRORS.admission]);
+  });
+
+  it("an accepted request lets the guest in", async () => {
+    const robin = await ask(null, "Robin");
+    await run("sam", EDI_INVITED, { id: robin.id, state: "accepted" });
+    expect((await join(null, { meetingroom: ROOM, invitation: robin.id })).attendee.externalUserId).toBe("Guest Robin");
+  });
+});
+
+describe("recording", () => {
+  const recording = (id: string) => {
+    const c = stored(id);
+    return { shouldRecord: !!c.shouldRecord, startedAt: !!c.recordingStartedAt };
+  };
+
+  it("only its starter stops it; another participant who leaves just leaves", async () => {
+    const call = await join("demo", { privat: SEED.privat });
+    await join("alex", { privat: SEED.privat });
+    expect((await run("alex", UPDATE, { videocall: call.id, shouldRecord: true })).errors).toEqual([]);
+    expect((await run("demo", UPDATE, { videocall: call.id, shouldRecord: false })).errors).toEqual([MEETING_ERRORS.notStarter]);
+    expect(recording(call.id)).toEqual({ shouldRecord: true, startedAt: true });
+    expect((await run("demo", UPDATE, { videocall: call.id, shouldRecord: false, leave: true })).errors).toEqual([]);
+    expect(stored(call.id)).toMatchObject({ shouldRecord: true, users: [U.alex] });
+    expect((await run("alex", UPDATE, { videocall: call.id, shouldRecord: false })).errors).toEqual([]);
+    expect(recording(call.id)).toEqual({ shouldRecord: false, startedAt: false });
+  });
+
+  it("a guest who started it stops it by its own credentials", async () => {
+    const guest = await guestJoin("Robin");
+    await join("demo", { meetingroom: SEED.meetingroom });
+    const creds = { attendee: guest.attendee.attendeeId, joinToken: guest.attendee.joinToken };
+    await run(null, UPDATE, { videocall: guest.id, shouldRecord: true, ...creds });
+    expect((await run("demo", UPDATE, { videocall: guest.id, shouldRecord: false })).errors).toEqual([MEETING_ERRORS.notStarter]);
+    expect((await run(null, UPDATE, { videocall: guest.id, shouldRecord: false, ...creds })).errors).toEqual([]);
+    expect(recording(guest.id).shouldRecord).toBe(false);
+  });
+
+  it("the server ends it at its limit, even when its starter has left", async () => {
+    await control(s.base, "meeting/recording-limit", { ms: 300 });
+    const call = await join("demo", { privat: SEED.privat });
+    await join("alex", { privat: SEED.privat });
+    const alex = pushesOf(s.pubsub, "subVideocall", U.alex);
+    await run("demo", UPDATE, { videocall: call.id, shouldRecord: true });
+    await run("demo", UPDATE, { videocall: call.id, leave: true });
+    expect(recording(call.id).shouldRecord).toBe(true);
+    await expect.poll(() => recording(call.id), { timeout: 3000 }).toEqual({ shouldRecord: false, startedAt: false });
+    expect((await alex()).at(-1)).toMatchObject({ id: call.id, shouldRecord: false, recordingStartedAt: null });
+  });
+
+  it("a recording stopped and started again gets a limit of its own", async () => {
+    await control(s.base, "meeting/recording-limit", { ms: 400 });
+    const call = await join("demo", { privat: SEED.privat });
+    await run("demo", UPDATE, { videocall: call.id, shouldRecord: true });
+    await new Promise((r) => setTimeout(r, 250));
+    await run("demo", UPDATE, { videocall: call.id, shouldRecord: false });
+    await run("demo", UPDATE, { videocall: call.id, shouldRecord: true });
+    // The first recording's end passes without touching the second.
+    await new Promise((r) => setTimeout(r, 250));
+    expect(recording(call.id).shouldRecord).toBe(true);
+    await expect.poll(() => recording(call.id).shouldRecord, { timeout: 3000 }).toBe(false);
+  });
+});
+
+describe("captions and transcription", () => {
+  const post = (path: string, body: Record<string, unknown>, jar?: Jar) =>
+    fetch(`${s.base}/api/chime/${path}`, {
+      method: "POST",
+      headers: { "content-type": "application/json", ...(jar ? { cookie: jar.header() } : {}) },
+      body: JSON.stringify(body),
+    });
+  const captions = () => s.store.list("Caption").map((c) => c.transcript);
+
+  it("takes a caption from a participant of that meeting, by session or by attendee credentials", async () => {
+    const call = await join("demo", { privat: SEED.privat });
+    const guest = await guestJoin("Robin");
+    const meetingId = call.meeting.meetingId;
+    expect((await post("caption", { meetingId, transcript: "hello all", isPartial: false }, await signedIn(s.base, EMAILS.demo))).status).toBe(204);
+    const creds = { attendeeId: guest.attendee.attendeeId, joinToken: guest.attendee.joinToken };
+    expect((await post("caption", { meetingId: guest.meeting.meetingId, transcript: "from the guest", isPartial: false, ...creds })).status).toBe(204);
+    expect(captions()).toEqual(["hello all", "from the guest"]);
+  });
+
+  it.each([
+    ["a signed-in user outside the call", async (_m: string) => ({ jar: await signedIn(s.base, EMAILS.sam) })],
+    ["nobody", async () => ({})],
+    ["a guest of another meeting", async () => {
+      const guest = await guestJoin("Robin");
+      return { body: { attendeeId: guest.attendee.attendeeId, joinToken: guest.attendee.joinToken } };
+    }],
+    ["a wrong join token", async () => ({ body: { attendeeId: "x", joinToken: "guess" } })],
+  ])("refuses a caption from %s", async (_case, make) => {
+    const call = await join("demo", { privat: SEED.privat });
+    const { jar, body } = (await make(call.meeting.meetingId)) as { jar?: Jar; body?: Record<string, string> };
+    for (const path of ["caption", "transcription"]) {
+      const res = await post(path, { meetingId: call.meeting.meetingId, transcript: "sneaky", isPartial: false, ...body }, jar);
+      expect(res.status).toBe(403);
+    }
+    expect(captions()).toEqual([]);
+    expect(stored(call.id).transcription).toBeUndefined();
+  });
+
+  it("a participant asks for transcription with the engine settings", async () => {
+    const call = await join("demo", { privat: SEED.privat });
+    const settings = { IdentifyLanguage: true, PreferredLanguage: "en-US" };
+    const res = await post("transcription", { meetingId: call.meeting.meetingId, EngineTranscribeSettings: settings }, await signedIn(s.base, EMAILS.demo));
+    expect(res.status).toBe(204);
+    expect(stored(call.id).transcription).toEqual(settings);
   });
 });
 

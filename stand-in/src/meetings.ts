@@ -33,7 +33,15 @@ export const MEETING_ERRORS = {
   guestName: "Enter your name to join",
   admission: "Wait for a participant to let you in",
   idTaken: "This id is already in use",
+  wrongRoom: "Wrong meeting room",
+  notAdmitter: "Only members of the room's team can let guests in",
+  wrongInvitation: "Wrong invitation",
+  wrongState: "An invitation is accepted or rejected",
+  notStarter: "Only the person who started the recording can stop it",
 } as const;
+
+/** The meeting service ends every recording this long after it began. */
+export const RECORDING_LIMIT_MS = 30 * 60 * 1000;
 
 /** Close code of a session the server ended; the client does not come back. */
 export const MEETING_STOPPED = 4410;
@@ -95,6 +103,9 @@ export function createMeetings({ store, pubsub, control }: { store: Store; pubsu
     return room;
   };
   const callOfMeeting = (meetingId: string) => store.list("Videocall", (v) => v.meeting?.meetingId === meetingId)[0];
+  /** Each recording's end, by call id; tests may shorten the limit. */
+  const recordingEnds = new Map<string, ReturnType<typeof setTimeout>>();
+  let recordingLimitMs = RECORDING_LIMIT_MS;
 
   // --- the meeting socket ----------------------------------------------------------------------------------------
   const sendTo = (conn: Conn | undefined, m: FakeServerMessage) => {
@@ -250,7 +261,7 @@ export function createMeetings({ store, pubsub, control }: { store: Store; pubsu
     return call;
   }
 
-  /** Adds the joiner's attendee (a member keeps the one it has) and answers the call with it. */
+  /** Adds the joiner's attendee (a member keeps the one it has; `u` null is a guest) and answers the call with it. */
   function admit(call: Rec, u: Rec | null, guestName: string | null): Rec {
     let attendee = u ? attendeesOf(call).find((a) => a.user === u.id) : undefined;
     const attendees = [...attendeesOf(call)];
@@ -269,6 +280,21 @@ export function createMeetings({ store, pubsub, control }: { store: Store; pubsu
     return { ...saved, attendee: { attendeeId, joinToken, externalUserId } };
   }
 
+  /** A signed-in member of the room's team: the only ones who join a room at once and let guests in. */
+  const inRoomTeam = (room: Rec | undefined, u: Rec | null) =>
+    !!u && !!room && conversationMembers(store, "Meetingroom", room).includes(u.id);
+
+  /**
+   * Everybody else joins a room only by an invitation a member accepted: for this room, not used yet, and made
+   * by this same user when one made it. The guest's name is the invitation's.
+   */
+  function admittedGuest(room: Rec, u: Rec | null, invitationId: string | undefined): Rec {
+    const invitation = invitationId ? store.get("Invited", invitationId) : undefined;
+    const mine = invitation && invitation.meetingroom === room.id && (!invitation.user || invitation.user === u?.id);
+    if (!invitation || !mine || invitation.state !== "accepted" || invitation.usedAt) throw fail(MEETING_ERRORS.admission);
+    return invitation;
+  }
+
   function join(a: Record<string, string | undefined>, u: Rec | null, origin: string): Rec {
     const named = (["privat", "project", "task", "meetingroom", "videocall"] as const).filter((k) => a[k]);
     if (named.length !== 1) throw fail(MEETING_ERRORS.oneCall);
@@ -276,25 +302,22 @@ export function createMeetings({ store, pubsub, control }: { store: Store; pubsu
       const call = store.get("Videocall", a.videocall);
       if (!call || call.finishedAt) throw fail(MEETING_ERRORS.wrongCall);
       const conv = conversationOf(call);
-      const allowed = u && (call.meetingroom || (conv && conversationMembers(store, conv[0], store.get(conv[0], conv[1])).includes(u.id)));
+      // By its id only those who belong to the conversation join: a room's guests come in through the room.
+      const allowed = u && conv && conversationMembers(store, conv[0], store.get(conv[0], conv[1])).includes(u.id);
       if (!allowed) throw fail(MEETING_ERRORS.wrongCall);
       return admit(call, u, null);
     }
     const [type, id, key] = conversationOf(a)!;
     const conv = store.get(type, id);
     if (!conv || conv.deletedAt) throw fail(MEETING_ERRORS.wrongCall);
-    if (type === "Meetingroom") {
-      // Anyone signed in joins a meeting room; a guest needs an invitation that a participant accepted.
-      if (!u) {
-        const name = (a.externalUserName ?? "").trim();
-        if (!name) throw fail(MEETING_ERRORS.guestName);
-        const admitted = store.list("Invited", (i) => i.meetingroom === id && i.state === "accepted" && (i.name ?? "").trim() === name);
-        if (!admitted.length) throw fail(MEETING_ERRORS.admission);
-        return admit(callOf(type, key, conv, origin, null), null, name);
-      }
-    } else if (!u || !conversationMembers(store, type, conv).includes(u.id)) {
-      throw fail(MEETING_ERRORS.wrongCall);
+    if (type === "Meetingroom" && !inRoomTeam(conv, u)) {
+      const invitation = admittedGuest(conv, u, a.invitation);
+      const joined = admit(callOf(type, key, conv, origin, null), null, invitation.name ?? "");
+      // Used once: the attendee it let in is the only one.
+      store.put("Invited", { id: invitation.id, usedAt: now(), attendeeId: joined.attendee.attendeeId });
+      return joined;
     }
+    if (type !== "Meetingroom" && (!u || !conversationMembers(store, type, conv).includes(u.id))) throw fail(MEETING_ERRORS.wrongCall);
     return admit(callOf(type, key, conv, origin, u), u, null);
   }
 
@@ -302,7 +325,9 @@ export function createMeetings({ store, pubsub, control }: { store: Store; pubsu
    * Who is asking about a call: the signed-in user when in it, else the attendee whose id and join token are
    * given (a guest, or a member whose sign-in ran out). Never a user id the request merely names.
    */
-  function caller(call: Rec, auth: TokenCheck, attendeeId?: string, joinToken?: string): { user: string | null; attendees: Attendee[] } | null {
+  type Caller = { user: string | null; attendees: Attendee[] };
+
+  function caller(call: Rec, auth: TokenCheck, attendeeId?: string, joinToken?: string): Caller | null {
     if (auth.ok && (call.users ?? []).includes(auth.userId)) {
       return { user: auth.userId, attendees: attendeesOf(call).filter((a) => a.user === auth.userId) };
     }
@@ -311,7 +336,27 @@ export function createMeetings({ store, pubsub, control }: { store: Store; pubsu
     return { user: a.user, attendees: a.user ? attendeesOf(call).filter((x) => x.user === a.user) : [a] };
   }
 
-  function leave(call: Rec, who: { user: string | null; attendees: Attendee[] }): Rec {
+  /** Who started a recording: the user, or a guest's attendee. */
+  const starterOf = (who: Caller) => who.user ?? who.attendees[0]?.attendeeId ?? null;
+
+  function stopRecordingTimer(callId: string) {
+    clearTimeout(recordingEnds.get(callId));
+    recordingEnds.delete(callId);
+  }
+
+  /** The meeting service ends a recording at its limit, whether or not its starter is still there. */
+  function armRecordingTimer(callId: string, startedAt: string) {
+    stopRecordingTimer(callId);
+    recordingEnds.set(callId, setTimeout(() => {
+      recordingEnds.delete(callId);
+      const call = store.get("Videocall", callId);
+      if (!call || call.finishedAt || !call.shouldRecord || call.recordingStartedAt !== startedAt) return;
+      setBot(call, false);
+      publishCall(store.put("Videocall", { id: callId, shouldRecord: false, recordingStartedAt: null, recordingStartedBy: null, updatedAt: now() }));
+    }, recordingLimitMs));
+  }
+
+  function leave(call: Rec, who: Caller): Rec {
     const meetingId = meetingIdOf(call);
     const gone = new Set(who.attendees.map((a) => a.attendeeId));
     for (const id of gone) stopAttendee(meetingId, id, "AttendeeLeft");
@@ -321,7 +366,8 @@ export function createMeetings({ store, pubsub, control }: { store: Store; pubsu
     };
     if (!attendees.length) {
       // The last one out ends the call, and its recording.
-      Object.assign(fields, { finishedAt: now(), shouldRecord: false, recordingStartedAt: null });
+      Object.assign(fields, { finishedAt: now(), shouldRecord: false, recordingStartedAt: null, recordingStartedBy: null });
+      stopRecordingTimer(call.id);
       for (const id of [...(rooms.get(meetingId)?.keys() ?? [])]) stopAttendee(meetingId, id, "MeetingEnded");
       rooms.delete(meetingId);
     }
@@ -336,12 +382,82 @@ export function createMeetings({ store, pubsub, control }: { store: Store; pubsu
     const fields: Record<string, unknown> = { updatedAt: now() };
     for (const k of ["ambientAnswers", "generateReport"]) if (typeof a[k] === "boolean") fields[k] = a[k];
     if (typeof a.shouldRecord === "boolean" && a.shouldRecord !== !!call.shouldRecord) {
-      fields.shouldRecord = a.shouldRecord;
-      fields.recordingStartedAt = a.shouldRecord ? now() : null;
-      setBot(call, a.shouldRecord);
+      const starter = starterOf(who);
+      if (a.shouldRecord) {
+        const at = now();
+        Object.assign(fields, { shouldRecord: true, recordingStartedAt: at, recordingStartedBy: starter });
+        setBot(call, true);
+        armRecordingTimer(call.id, at);
+      } else if (call.recordingStartedBy && call.recordingStartedBy !== starter) {
+        // Someone else's recording: refused, except that leaving still leaves (the last one out ends it anyway).
+        if (a.leave !== true) throw fail(MEETING_ERRORS.notStarter);
+      } else {
+        Object.assign(fields, { shouldRecord: false, recordingStartedAt: null, recordingStartedBy: null });
+        setBot(call, false);
+        stopRecordingTimer(call.id);
+      }
     }
     const saved = store.put("Videocall", { id: call.id, ...fields });
     return a.leave === true ? leave(saved, who) : publishCall(saved);
+  }
+
+  // --- guests' invitations -----------------------------------------------------------------------------------------
+  const roomOrFail = (id: string) => {
+    const room = store.get("Meetingroom", id);
+    if (!room || room.deletedAt) throw fail(MEETING_ERRORS.wrongRoom);
+    return room;
+  };
+  /** Invitations go to the members of the room's team, who admit guests. */
+  const publishInvitation = (invitation: Rec) => {
+    const room = store.get("Meetingroom", invitation.meetingroom);
+    pubsub.publish("subInvited", invitation, conversationMembers(store, "Meetingroom", room));
+    return invitation;
+  };
+
+  /** The room's invitations for its team's members; anybody else reads only the invitation whose id it holds. */
+  function invitations(roomId: string, u: Rec | null, invitationId?: string | null): Rec[] {
+    const room = roomOrFail(roomId);
+    if (inRoomTeam(room, u)) return store.list("Invited", (i) => i.meetingroom === room.id);
+    const own = invitationId ? store.get("Invited", invitationId) : undefined;
+    return own && own.meetingroom === room.id && (!own.user || own.user === u?.id) ? [own] : [];
+  }
+
+  function requestAccess(roomId: string, name: string, u: Rec | null): Rec {
+    const room = roomOrFail(roomId);
+    const typed = (name ?? "").trim();
+    if (!typed) throw fail(MEETING_ERRORS.guestName);
+    return publishInvitation(store.put("Invited", {
+      id: newId(), meetingroom: room.id, name: typed.slice(0, 64), state: "pending", user: u?.id ?? null, usedAt: null, createdAt: now(),
+    }));
+  }
+
+  /** A member's answer; the first answer wins. */
+  function answer(id: string, state: string, u: Rec): Rec {
+    if (state !== "accepted" && state !== "rejected") throw fail(MEETING_ERRORS.wrongState);
+    const invitation = store.get("Invited", id);
+    if (!invitation) throw fail(MEETING_ERRORS.wrongInvitation);
+    if (!inRoomTeam(store.get("Meetingroom", invitation.meetingroom), u)) throw fail(MEETING_ERRORS.notAdmitter);
+    if (invitation.state !== "pending") return invitation;
+    return publishInvitation(store.put("Invited", { id, state, answeredBy: u.id, answeredAt: now() }));
+  }
+
+  /** `api/chime/caption` and `api/chime/transcription`: only from attendees of that meeting. */
+  async function fromAttendee(req: http.IncomingMessage, res: http.ServerResponse, auth: TokenCheck, entry: LogEntry) {
+    if (req.method !== "POST") {
+      sendJson(res, 405, { error: "POST only" });
+      return null;
+    }
+    const body = fieldsOf(await readBody(req), req.headers["content-type"]) as Record<string, any>;
+    const call = typeof body.meetingId === "string" ? callOfMeeting(body.meetingId) : undefined;
+    const who = call && !call.finishedAt ? caller(call, auth, body.attendeeId, body.joinToken) : null;
+    entry.user = who?.user ?? null;
+    if (!call || !who) {
+      entry.failed = MEETING_ERRORS.notInCall;
+      entry.status = 403;
+      sendJson(res, 403, { error: MEETING_ERRORS.notInCall });
+      return null;
+    }
+    return { call, who, body };
   }
 
   // --- test control ------------------------------------------------------------------------------------------------
@@ -396,6 +512,10 @@ export function createMeetings({ store, pubsub, control }: { store: Store; pubsu
         if (!call) return needCall();
         setBot(call, body.present !== false);
         return sendJson(res, 200, { ok: true });
+      case "POST /recording-limit":
+        // { ms }: how long recordings started from now on may run (a reset restores the real limit).
+        recordingLimitMs = Number(body.ms) > 0 ? Number(body.ms) : RECORDING_LIMIT_MS;
+        return sendJson(res, 200, { ok: true, ms: recordingLimitMs });
       case "POST /drop": {
         // { videocall?, attendeeId? }: connections drop without a stop; the sessions reconnect.
         let dropped = 0;
@@ -423,6 +543,12 @@ export function createMeetings({ store, pubsub, control }: { store: Store; pubsu
     leave,
     update,
     caller,
+    inRoomTeam,
+    invitations,
+    /** What a room lists of its invitations: all of them for its team's members, none for anybody else. */
+    roomInvitations: (room: Rec, u: Rec | null) => (inRoomTeam(room, u) ? store.list("Invited", (i) => i.meetingroom === room.id) : []),
+    requestAccess,
+    answer,
     controlRoute,
 
     /** Each subscriber's own attendee; a call never carries anyone else's join token. */
@@ -449,6 +575,30 @@ export function createMeetings({ store, pubsub, control }: { store: Store; pubsu
       res.writeHead(204).end();
     },
 
+    /** `api/chime/caption`: a final caption of the meeting, fed by one of its attendees. */
+    async caption(req: http.IncomingMessage, res: http.ServerResponse, auth: TokenCheck, entry: LogEntry) {
+      const from = await fromAttendee(req, res, auth, entry);
+      if (!from) return;
+      const transcript = String(from.body.transcript ?? "").trim();
+      if (transcript) {
+        store.put("Caption", {
+          id: newId(), videocall: from.call.id, meetingId: from.body.meetingId, user: from.who.user,
+          attendeeId: from.who.attendees[0]?.attendeeId ?? null, transcript, isPartial: from.body.isPartial === true, createdAt: now(),
+        });
+      }
+      entry.status = 204;
+      res.writeHead(204).end();
+    },
+
+    /** `api/chime/transcription`: an attendee asks the meeting service to transcribe the meeting. */
+    async transcription(req: http.IncomingMessage, res: http.ServerResponse, auth: TokenCheck, entry: LogEntry) {
+      const from = await fromAttendee(req, res, auth, entry);
+      if (!from) return;
+      store.put("Videocall", { id: from.call.id, transcription: from.body.EngineTranscribeSettings ?? {} });
+      entry.status = 204;
+      res.writeHead(204).end();
+    },
+
     handles: (pathname: string) => pathname === FAKE_MEETING_PATH,
 
     upgrade(req: http.IncomingMessage, socket: Duplex, head: Buffer) {
@@ -468,6 +618,8 @@ export function createMeetings({ store, pubsub, control }: { store: Store; pubsu
       for (const conn of conns) conn.ws.terminate();
       conns.clear();
       rooms.clear();
+      for (const id of [...recordingEnds.keys()]) stopRecordingTimer(id);
+      recordingLimitMs = RECORDING_LIMIT_MS;
     },
 
     close() {
@@ -477,9 +629,14 @@ export function createMeetings({ store, pubsub, control }: { store: Store; pubsu
   };
 }
 
-export function meetingRoots(d: { store: Store; meetings: Meetings; me: (ctx: Ctx) => Rec; publish: (type: string, r: Rec) => Rec }) {
-  const { store, meetings, me, publish } = d;
+export function meetingRoots(d: { store: Store; pubsub: PubSub; meetings: Meetings; me: (ctx: Ctx) => Rec; publish: (type: string, r: Rec) => Rec }) {
+  const { store, pubsub, meetings, me, publish } = d;
   const signedIn = (ctx: Ctx) => (ctx.auth.ok ? me(ctx) : null);
+  const Query: Record<string, Root> = {
+    // Guests of a meeting room reach these without a session.
+    getMeetingroom: ({ meetingroom }) => store.get("Meetingroom", meetingroom) ?? null,
+    getInvited: ({ meetingroom, invitation }, ctx) => meetings.invitations(meetingroom, signedIn(ctx), invitation),
+  };
   const Mutation: Record<string, Root> = {
     joinVideocall: (a, ctx) => meetings.join(a, signedIn(ctx), ctx.origin),
     leaveVideocall: ({ videocall }, ctx) => {
@@ -502,6 +659,16 @@ export function meetingRoots(d: { store: Store; meetings: Meetings; me: (ctx: Ct
         lastMessage: null, createdAt: at, updatedAt: at,
       }));
     },
+    setInvited: ({ meetingroom, name }, ctx) => meetings.requestAccess(meetingroom, name, signedIn(ctx)),
+    ediInvited: ({ id, state }, ctx) => meetings.answer(id, state, me(ctx)),
   };
-  return { Query: {}, Mutation };
+  const Subscription: Record<string, Root> = {
+    // Only those who admit guests hear of their requests.
+    subInvited: ({ meetingroom }, ctx) => {
+      const u = me(ctx);
+      if (!meetings.inRoomTeam(store.get("Meetingroom", meetingroom), u)) throw new GraphQLError(MEETING_ERRORS.notAdmitter);
+      return pubsub.iterate("subInvited", u.id, (r) => r?.meetingroom === meetingroom);
+    },
+  };
+  return { Query, Mutation, Subscription };
 }

@@ -9,7 +9,9 @@ export const SEED = {
   team: seedId(1),
   /** A second team of the demo user (and Alex), so a change of team can be tried. */
   secondTeam: seedId(2),
-  users: { demo: seedId(10), alex: seedId(11), sam: seedId(12), priya: seedId(13), invited: seedId(14) },
+  /** Noor's own team: Noor is a signed-in stranger to the demo team's meeting rooms. */
+  otherTeam: seedId(3),
+  users: { demo: seedId(10), alex: seedId(11), sam: seedId(12), priya: seedId(13), invited: seedId(14), noor: seedId(15) },
   spaces: { engineering: seedId(20), marketing: seedId(21), personal: seedId(22) },
   privat: seedId(30),
   /** Dana and Sam: a short history with a thread and a hidden reaction notice. */
@@ -56,16 +58,22 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
     storage: 0, createdAt: at(60 * 24 * 30), ambientAnswers: false, brainMention: false, reportsAi: false, meetingAssistant: false,
   });
 
-  const people: [string, string, string, string, string][] = [
-    [U.demo, "Dana", "Demo", DEMO_EMAIL, "Product lead"],
-    [U.alex, "Alex", "Rivera", "alex@tessarune.test", "Engineer"],
-    [U.sam, "Sam", "Chen", "sam@tessarune.test", "Designer"],
-    [U.priya, "Priya", "Patel", "priya@tessarune.test", "Marketing"],
+  store.put("Team", {
+    id: SEED.otherTeam, name: "Northwind Research", url: "northwind", logo: null, users: [U.noor], invited: [], author: U.noor,
+    storage: 0, createdAt: at(60 * 24 * 30), ambientAnswers: false, brainMention: false, reportsAi: false, meetingAssistant: false,
+  });
+
+  const people: [string, string, string, string, string, string][] = [
+    [U.demo, "Dana", "Demo", DEMO_EMAIL, "Product lead", SEED.team],
+    [U.alex, "Alex", "Rivera", "alex@tessarune.test", "Engineer", SEED.team],
+    [U.sam, "Sam", "Chen", "sam@tessarune.test", "Designer", SEED.team],
+    [U.priya, "Priya", "Patel", "priya@tessarune.test", "Marketing", SEED.team],
+    [U.noor, "Noor", "Haddad", "noor@tessarune.test", "Researcher", SEED.otherTeam],
   ];
-  for (const [id, firstname, lastname, email, role] of people) {
+  for (const [id, firstname, lastname, email, role, team] of people) {
     store.put("User", {
       id, firstname, lastname, email, role, isAuth: true, language: "en", theme: "default", logged: true, login: "email",
-      profileImg: null, description: "", dark: false, team: SEED.team, settings: [], createdAt: at(60 * 24 * 80), updatedAt: at(60),
+      profileImg: null, description: "", dark: false, team, settings: [], createdAt: at(60 * 24 * 80), updatedAt: at(60),
       onboardingChecklist: {
         learnBasics: true, inviteTeam: true, joinCommunity: false, checkoutAiAgents: false, askAiForHelp: false,
         downloadApp: false, personalizePlatform: false, dismissed: false,

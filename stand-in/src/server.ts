@@ -194,10 +194,14 @@ export async function startStandIn(opts: StandInOptions) {
     };
   }
 
-  /** A call's leave notice, the assistant's answer stream, and sign-in redirects (the provider step is skipped and the demo user is signed in). */
+  /** A call's leave notice, captions and transcription, the assistant's answer stream, and sign-in redirects (the provider step is skipped and the demo user is signed in). */
   async function handleRest(req: http.IncomingMessage, res: http.ServerResponse, url: URL, secure: boolean, entry: LogEntry) {
     if (url.pathname === "/api/chime/leave") {
       return meetings.leaveNotice(req, res, url, authOf(parseCookies(req.headers.cookie)), entry);
+    }
+    if (url.pathname === "/api/chime/caption") return meetings.caption(req, res, authOf(parseCookies(req.headers.cookie)), entry);
+    if (url.pathname === "/api/chime/transcription") {
+      return meetings.transcription(req, res, authOf(parseCookies(req.headers.cookie)), entry);
     }
     if (url.pathname === "/api/brain") {
       return handleBrain(req, res, { store, auth: authOf(parseCookies(req.headers.cookie)), brain: control.brain, entry });

@@ -71,10 +71,13 @@ describe("connection_init", () => {
     subscribe(c, "1", "subscription SubMessage { subMessage { id } }");
     const err = await c.next("next");
     expect(err.payload.errors[0]).toMatchObject({ message: "No access token", path: ["subMessage"] });
+    // Guests' requests are for the members who admit them.
     subscribe(c, "2", `subscription SubInvited($m: ID!) { subInvited(meetingroom: $m) { id name } }`, { m: SEED.meetingroom });
+    expect((await c.next("next")).payload.errors[0]).toMatchObject({ message: "No access token", path: ["subInvited"] });
+    subscribe(c, "3", "subscription SubVideocall { subVideocall { id } }");
     await new Promise((r) => setTimeout(r, 100));
-    await control(s.base, "push", { field: "subInvited", payload: { id: "a".repeat(24), name: "Guest", meetingroom: SEED.meetingroom } });
-    expect((await c.next("next")).payload.data.subInvited).toEqual({ id: "a".repeat(24), name: "Guest" });
+    await control(s.base, "push", { field: "subVideocall", payload: { id: "a".repeat(24) } });
+    expect((await c.next("next")).payload.data.subVideocall).toEqual({ id: "a".repeat(24) });
     c.ws.close();
   });
 });

@@ -20,6 +20,8 @@ export interface FakeServer {
   /** Answers of this operation wait until `release` is called. */
   hold(operation: string): { release: () => void };
   location: { pathname: string; search: string };
+  /** Sends a payload to every open subscription of root field `field`; answers how many got it. */
+  push(field: string, payload: unknown): number;
 }
 
 export const SEED_TEAM = '5eed00000000000000000001';
@@ -137,6 +139,7 @@ export function watchSignedInPage() {
 /** A client whose server answers root fields from `handlers` (an Error answers as a GraphQL error). */
 export function fakeServer(handlers: Record<string, Handler>): FakeServer {
   const held = new Map<string, Promise<void>>();
+  const subscribers = new Map<string, Set<{ next: (value: never) => void }>>();
   const server: FakeServer = {
     calls: [],
     location: { pathname: '/', search: '' },
@@ -145,6 +148,11 @@ export function fakeServer(handlers: Record<string, Handler>): FakeServer {
       held.set(operation, new Promise<void>((r) => (release = r)));
       return { release: () => release() };
     },
+    push(field, payload) {
+      const open = [...(subscribers.get(field) ?? [])];
+      open.forEach((observer) => observer.next({ data: { [field]: payload } } as never));
+      return open.length;
+    },
     client: undefined as never,
   };
   const link = new ApolloLink(
@@ -152,6 +160,17 @@ export function fakeServer(handlers: Record<string, Handler>): FakeServer {
       new Observable((observer) => {
         const variables = { ...operation.variables };
         server.calls.push({ operation: operation.operationName ?? '', variables });
+        const definition = getMainDefinition(operation.query);
+        if (definition.kind === 'OperationDefinition' && definition.operation === 'subscription') {
+          const first = definition.selectionSet.selections[0];
+          const field = first.kind === 'Field' ? first.name.value : '';
+          const open = subscribers.get(field) ?? new Set();
+          subscribers.set(field, open);
+          open.add(observer);
+          return () => {
+            open.delete(observer);
+          };
+        }
         void (held.get(operation.operationName ?? '') ?? Promise.resolve())
           .then(() => {
             const definition = getMainDefinition(operation.query);

@@ -2,7 +2,7 @@ import { gql } from "@apollo/client";
 import { meetingroomData, videocallData } from "../types/field-lists";
 
 // Calls and meeting rooms: joining, leaving and the call's settings. A guest, who has no session,
-// names itself in an update by its attendee id and join token.
+// names itself in an update by its attendee id and join token, and joins a room by its accepted invitation.
 
 export const SUB_VIDEOCALL = gql`
   subscription SubVideocall {
@@ -14,7 +14,15 @@ export const SUB_VIDEOCALL = gql`
 `;
 
 export const JOIN_VIDEOCALL = gql`
-  mutation JoinVideocall($privat: ID, $project: ID, $task: ID, $meetingroom: ID, $videocall: ID, $externalUserName: String) {
+  mutation JoinVideocall(
+    $privat: ID
+    $project: ID
+    $task: ID
+    $meetingroom: ID
+    $videocall: ID
+    $externalUserName: String
+    $invitation: ID
+  ) {
     joinVideocall(
       privat: $privat
       project: $project
@@ -22,6 +30,7 @@ export const JOIN_VIDEOCALL = gql`
       meetingroom: $meetingroom
       videocall: $videocall
       externalUserName: $externalUserName
+      invitation: $invitation
     ) {
       ...videocallData
       privat {

@@ -622,6 +622,18 @@ function updateReactionCacheNow(target: CacheOrClient, reaction: Payload): void 
   }
 }
 
+/** A meeting room: renewed in place, else put first in the room lists. */
+function updateMeetingroomCacheNow(target: CacheOrClient, room: Payload): void {
+  try {
+    const cache = asCache(target);
+    if (!room?.id) return;
+    updateRecord(cache, "Meetingroom", room);
+    renewOrPrepend(cache, "getMeetingrooms", "Meetingroom", room);
+  } catch (error) {
+    logFailure("Error updating meeting room cache:", error);
+  }
+}
+
 function updateVideocallCacheNow(target: CacheOrClient, call: Payload): void {
   try {
     const cache = asCache(target);
@@ -796,6 +808,7 @@ export const updateTeamCache = batched(updateTeamCacheNow);
 export const updateLastViewedCache = batched(updateLastViewedCacheNow);
 export const updateReactionCache = batched(updateReactionCacheNow);
 export const updateVideocallCache = batched(updateVideocallCacheNow);
+export const updateMeetingroomCache = batched(updateMeetingroomCacheNow);
 export const updateGithubInstallationCache = batched(updateGithubInstallationCacheNow);
 export const updateMessageAICache = batched(updateMessageAICacheNow);
 export const updateAiConversationCache = batched(updateAiConversationCacheNow);

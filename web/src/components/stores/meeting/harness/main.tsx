@@ -1,6 +1,6 @@
 // Development and test page: joins the call of a conversation through the meeting store, as the meeting
 // screens will, and shows the store's status, roster and last error. Test builds meet on the stand-in's
-// meeting socket. The address names the call: ?privat=<id> (or ?meetingroom=<id>&name=<guest name>).
+// meeting socket. The address names the call: ?privat=<id> (or ?meetingroom=<id>, and a guest's &invitation=<id>).
 import { useEffect, useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { createGraphqlClient } from '../../../../utils/data-layer/client';
@@ -32,7 +32,7 @@ function MeetingSession() {
     store.setStatus('joining');
     try {
       const variables = params.get('meetingroom')
-        ? { meetingroom: params.get('meetingroom'), externalUserName: params.get('name') ?? '' }
+        ? { meetingroom: params.get('meetingroom'), invitation: params.get('invitation') ?? undefined }
         : { privat: params.get('privat') };
       const { data } = await client.mutate<{ joinVideocall: Videocall | null }>({ mutation: JOIN_VIDEOCALL, variables });
       if (!data?.joinVideocall) throw new Error('No call came back');
