@@ -11,26 +11,9 @@ import { ALEX, fakeServer, fullUser, ME, signIn, signOut, space, user, wrapper, 
 import { useMeetingStore } from '../../../../stores/meeting-state';
 import { useMeeting } from './use-meeting-data';
 import { useEventMeeting } from './use-meeting-room';
+import { videocall } from './meeting-fixture';
 
 type Rec = Record<string, any>;
-
-const ref = (typename: string, id: string | null | undefined) => (id ? { __typename: typename, id } : null);
-
-export function videocall(id: string, extra: Rec = {}): Videocall {
-  const { users = [ME], meetingroom = null, privat = 'p1', ...rest } = extra;
-  return {
-    __typename: 'Videocall', id, name: 'Call', createdAt: '2026-01-01T00:00:00.000Z', updatedAt: '2026-01-01T00:00:00.000Z',
-    finishedAt: null, ambientAnswers: false, generateReport: false, shouldRecord: false, recordingStartedAt: null,
-    meetingroom: ref('Meetingroom', meetingroom), project: null, task: null, privat: ref('Privat', privat),
-    meeting: {
-      __typename: 'Meeting', meetingId: `m-${id}`, externalMeetingId: id, mediaRegion: 'stand-in',
-      mediaPlacement: { __typename: 'MediaPlacement', audioHostUrl: '', screenDataUrl: '', screenSharingUrl: '', screenViewingUrl: '', signalingUrl: '', turnControlUrl: '' },
-    },
-    attendee: { __typename: 'Attendee', attendeeId: `a-${id}`, joinToken: `t-${id}`, externalUserId: ME },
-    users: (users as string[]).map((u) => ({ __typename: 'User', id: u })),
-    ...rest,
-  } as Videocall;
-}
 
 const room = (id: string, extra: Rec = {}) => ({
   __typename: 'Meetingroom', id, name: `Room ${id}`, author: { __typename: 'User', id: ME }, lastMessage: null, updated: null, unread: 0,
