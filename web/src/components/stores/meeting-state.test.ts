@@ -1,5 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Videocall } from '../../js/types';
+import { setVideoEffects, type VideoEffectConfig, type VideoEffects, type VideoTransformDevice } from '../../utils/meeting-sdk';
+import { canvasFilter } from '../../utils/meeting-sdk/canvas-effects';
 import { setFakeMeetingLink, type FakeLinkFactory, type FakeLinkHandlers } from '../../utils/meeting-sdk/fake';
 import type { FakeClientMessage, FakeServerMessage } from '../../utils/meeting-sdk/fake-protocol';
 import { DEVICE_FAILURE } from './meeting/meeting-session';
@@ -43,6 +45,7 @@ const lastLink = () => links[links.length - 1];
 const DEVICES = [
   { deviceId: 'mic-1', kind: 'audioinput', label: 'Microphone', groupId: '' },
   { deviceId: 'cam-1', kind: 'videoinput', label: 'Camera', groupId: '' },
+  { deviceId: 'cam-2', kind: 'videoinput', label: 'Other camera', groupId: '' },
   { deviceId: 'spk-1', kind: 'audiooutput', label: 'Speaker', groupId: '' },
 ];
 
@@ -107,6 +110,7 @@ beforeEach(() => {
 afterEach(async () => {
   await useMeetingStore.getState().leaveMeeting();
   setFakeMeetingLink(null);
+  setVideoEffects(null);
   vi.unstubAllGlobals();
   vi.restoreAllMocks();
   getUserMedia.mockClear();
@@ -352,6 +356,61 @@ describe('devices and background effects', () => {
     await useMeetingStore.getState().setBackgroundEffect('office');
     expect(useMeetingStore.getState()).toMatchObject({ backgroundEffect: 'none', selectedBackgroundImage: null });
     expect(localStorage.getItem('meeting.backgroundEffect')).toBe('none');
+  });
+
+  /** Effects that note each processor's settings and each camera they wrap. */
+  function notedEffects(supported = true) {
+    const made: { config: VideoEffectConfig; camera?: string; destroyed: boolean }[] = [];
+    const effects: VideoEffects = {
+      isSupported: async () => supported,
+      createProcessor: async (config) => {
+        const noted = { config, destroyed: false };
+        made.push(noted);
+        return { destroy: async () => void (noted.destroyed = true) };
+      },
+      createTransformDevice: (camera) => {
+        made[made.length - 1].camera = camera;
+        const device: VideoTransformDevice = { chooseNewInnerDevice: () => device, transformStream: async () => fakeStream() };
+        return device;
+      },
+    };
+    setVideoEffects(effects);
+    return made;
+  }
+
+  it.each(['blur-low', 'nature'] as const)('on a device that cannot run the effects, choosing %s ends with none stored', async (effect) => {
+    notedEffects(false);
+    useMeetingStore.setState({ selectedVideoDevice: 'cam-1' });
+    await useMeetingStore.getState().setBackgroundEffect(effect, '/images/background/nature.webp');
+    expect(useMeetingStore.getState()).toMatchObject({ backgroundEffect: 'none', selectedBackgroundImage: null, backgroundBlurProcessor: null });
+    expect(localStorage.getItem('meeting.backgroundEffect')).toBe('none');
+    expect(localStorage.getItem('meeting.backgroundImage')).toBeNull();
+  });
+
+  it('switching to another camera while live with a blur keeps the blur, on the new camera', async () => {
+    const made = notedEffects();
+    useMeetingStore.setState({ backgroundEffect: 'blur-high' });
+    await joinLive();
+    await vi.waitFor(() => expect(made.map((m) => m.camera)).toEqual(['cam-1']));
+    await useMeetingStore.getState().selectVideoDevice('cam-2');
+    expect(made.map((m) => [m.camera, m.config.backgroundBlur, m.destroyed])).toEqual([
+      ['cam-1', { isEnabled: true, strength: 'high' }, true],
+      ['cam-2', { isEnabled: true, strength: 'high' }, false],
+    ]);
+    expect(useMeetingStore.getState()).toMatchObject({ backgroundEffect: 'blur-high', selectedVideoDevice: 'cam-2' });
+  });
+
+  it('an image effect replaces the background with its image and no blur', async () => {
+    const made = notedEffects();
+    useMeetingStore.setState({ selectedVideoDevice: 'cam-1' });
+    await useMeetingStore.getState().setBackgroundEffect('office', '/images/background/office.webp');
+    expect(made[0].config).toEqual({
+      backgroundBlur: { isEnabled: false, strength: 'medium' },
+      backgroundReplacement: { isEnabled: true, backgroundImageURL: '/images/background/office.webp', defaultColor: '' },
+    });
+    expect(localStorage.getItem('meeting.backgroundImage')).toBe('/images/background/office.webp');
+    expect(canvasFilter(made[0].config)).toBe('none');
+    expect(canvasFilter({ ...made[0].config, backgroundBlur: { isEnabled: true, strength: 'low' } })).toBe('blur(4px)');
   });
 
   it('keeps the previous speaker when the call cannot switch to another', async () => {

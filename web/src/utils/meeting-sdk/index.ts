@@ -18,8 +18,19 @@ export async function createMeetingSession(join: MeetingJoinData): Promise<Meeti
   return createChimeMeetingSession(join);
 }
 
+let injectedEffects: VideoEffects | null = null;
+
+/**
+ * Puts other background effects in place of the SDK's (tests: a canvas filter, or a device that cannot run the
+ * effects); null restores the default.
+ */
+export function setVideoEffects(effects: VideoEffects | null): void {
+  injectedEffects = effects;
+}
+
 /** Background blur and replacement. Test builds use pass-through effects: the real ones fetch their models online. */
 export async function loadVideoEffects(): Promise<VideoEffects> {
+  if (injectedEffects) return injectedEffects;
   if (testBuild) return (await import('./fake')).fakeVideoEffects;
   return (await import('./chime')).chimeVideoEffects;
 }
