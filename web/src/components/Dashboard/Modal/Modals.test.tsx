@@ -40,7 +40,7 @@ function host(at = '/overview', dialogs: DialogRegistry = registry) {
           path="*"
           element={
             <>
-              <Modals dialogs={dialogs} />
+              <Modals dialogs={dialogs} alwaysMounted={[]} />
               <Probe />
             </>
           }

@@ -30,10 +30,11 @@ export type DialogRegistry = Partial<Record<ModalType, LazyExoticComponent<Dialo
 // when it lands; a type without a screen shows nothing.
 export const DIALOGS: DialogRegistry = {
   search: lazy(lazyWithRetry(() => import('./Search/Search'))),
+  newList: lazy(lazyWithRetry(() => import('./NewList'))),
 };
 
 // Screens shown whatever `modal` is, each deciding for itself (the template dialogs).
-export const ALWAYS_MOUNTED: ReadonlyArray<LazyExoticComponent<ComponentType>> = [];
+export const ALWAYS_MOUNTED: ReadonlyArray<LazyExoticComponent<ComponentType>> = [lazy(lazyWithRetry(() => import('./templates')))];
 
 const isModalType = (type: string): type is ModalType => (MODAL_TYPES as readonly string[]).includes(type);
 
