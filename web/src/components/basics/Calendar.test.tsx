@@ -1,6 +1,7 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { Calendar, daysInMonth, dotsByDay, leadingBlanks, shiftMonth, MEETING_COLOR, EVENT_COLOR, TASK_DEADLINE_COLOR } from './Calendar';
+import { CALENDAR_ITEM_COLORS as C } from '../../hooks/events/calendar-colors';
+import { Calendar, daysInMonth, dotsByDay, leadingBlanks, shiftMonth } from './Calendar';
 
 describe('month arithmetic', () => {
   it.each([
@@ -40,11 +41,11 @@ describe('dots', () => {
         { start: at(4), calendar: 'c' },
         { start: new Date(2025, 6, 1).toISOString(), calendar: 'tasks' },
       ],
-      [{ id: 'work', backgroundColor: '#123456' }],
+      [{ id: 'work', backgroundColor: '#123456' } as never],
       2025,
       5,
     );
-    expect(dots.get(3)).toEqual([TASK_DEADLINE_COLOR, MEETING_COLOR, EVENT_COLOR]);
+    expect(dots.get(3)).toEqual([C.tasks, C.meeting, C.event]);
     expect(dots.get(4)).toEqual(['#123456', '#999', '#999', '#999']);
     expect(dots.size).toBe(2);
   });

@@ -2,25 +2,13 @@ import { useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Icon, cn, qvChrevronLeft, qvChrevronRight } from '../../vestrel';
 import { checkEvent, type EventSpan } from '../../js/utils';
+import type { Calendar as SyncedCalendar } from '../../js/types';
+import { TASKS_CALENDAR, calendarItemColor, type CalendarItemLike } from '../../hooks/events/calendar-colors';
 
 const MONTHS = ['jan', 'feb', 'mar', 'apr', 'may', 'jun', 'jul', 'aug', 'sep', 'oct', 'nov', 'dec'];
 const WEEKDAYS = ['mon', 'tue', 'wed', 'thu', 'fri', 'sat', 'sun'];
 
-export const TASK_DEADLINE_COLOR = 'rgb(15, 200, 239)';
-export const MEETING_COLOR = '#fd3f67';
-export const EVENT_COLOR = '#ffb400';
-const EXTERNAL_FALLBACK = '#999';
-
-export interface CalendarItem extends EventSpan {
-  type?: string | null;
-  calendar?: string | null;
-}
-
-export interface SyncedCalendar {
-  id?: string;
-  googleid?: string;
-  backgroundColor?: string;
-}
+export interface CalendarItem extends EventSpan, CalendarItemLike {}
 
 export interface CalendarProps {
   /** Called with the chosen day, or with nothing from the clear button. */
@@ -52,17 +40,8 @@ export function dotsByDay(items: readonly CalendarItem[], calendars: readonly Sy
     if (!checkEvent(item, year, month)) continue;
     const start = new Date((item.start ?? item.startDate) as string | number | Date);
     if (start.getFullYear() !== year || start.getMonth() !== month) continue;
-    const type = item.type?.toLowerCase();
-    let kind: string;
-    let color: string;
-    if (item.calendar === 'tasks') [kind, color] = ['tasks', TASK_DEADLINE_COLOR];
-    else if (type === 'meeting') [kind, color] = ['meeting', MEETING_COLOR];
-    else if (type === 'event') [kind, color] = ['event', EVENT_COLOR];
-    else {
-      kind = `calendar:${item.calendar ?? ''}`;
-      const synced = calendars.find((c) => c.id === item.calendar || c.googleid === item.calendar);
-      color = synced?.backgroundColor || EXTERNAL_FALLBACK;
-    }
+    const color = calendarItemColor(item, calendars);
+    const kind = item.calendar === TASKS_CALENDAR ? 'tasks' : item.calendar ? `calendar:${item.calendar}` : color;
     const day = byDay.get(start.getDate()) ?? { kinds: [], colors: [] };
     if (!day.kinds.includes(kind) && day.kinds.length < 4) {
       day.kinds.push(kind);
