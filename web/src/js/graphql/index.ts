@@ -16,3 +16,4 @@ export * from "./docs";
 export * from "./tags";
 export * from "./events";
 export * from "./calendars";
+export * from "./recent-activity";

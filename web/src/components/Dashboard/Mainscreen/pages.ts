@@ -14,7 +14,9 @@ export function page(importer: () => Promise<{ default: ComponentType }>): PageE
 
 // Each section's page joins here, as `page(() => import(...))`, when it lands;
 // until then the frame shows that section's skeleton.
-export const PAGES: Partial<Record<PageKey, PageEntry>> = {};
+export const PAGES: Partial<Record<PageKey, PageEntry>> = {
+  home: page(() => import('./Home/Home')),
+};
 
 /** The page the route names. */
 export function pageKey(pathname: string, category?: string): PageKey {
