@@ -290,6 +290,28 @@ function backdrop() {
   return png(c);
 }
 
+/** No spaces yet: three empty cards, fanned, with a round "+" in front. */
+function noProjects() {
+  const [w, h] = [400, 300];
+  const c = new Canvas(w, h);
+  c.glow(w / 2, h * 0.78, 120, [7, 40, 50], 0.1);
+  const card = (x, y, rgb, alpha) => {
+    c.fill(rect(x, y, 170, 120), solid(WHITE, alpha));
+    c.fill(rect(x, y, 170, 22), solid(rgb, alpha * 0.85));
+    c.fill(rect(x + 14, y + 40, 110, 10), solid([214, 225, 228], alpha));
+    c.fill(rect(x + 14, y + 62, 80, 10), solid([214, 225, 228], alpha));
+    c.fill(rect(x + 14, y + 84, 130, 10), solid([214, 225, 228], alpha));
+  };
+  card(60, 70, AMBER, 0.55);
+  card(170, 60, PINK, 0.7);
+  card(115, 100, CYAN, 1);
+  c.fill(circle(200, 235, 30), solid(WHITE));
+  c.fill(circle(200, 235, 26), linear(200, 209, 200, 261, mix(GREEN, WHITE, 0.2), GREEN));
+  c.fill(rect(197, 221, 6, 28), solid(WHITE));
+  c.fill(rect(186, 232, 28, 6), solid(WHITE));
+  return png(c);
+}
+
 const outputs = {
   "favicon.ico": () => ico([16, 32].map((size) => ({ size, data: favicon(size, false) }))),
   "favicon-16x16.png": () => favicon(16, false),
@@ -300,6 +322,7 @@ const outputs = {
   "images/basicqv/Petals.png": petals,
   "images/collages/Team.png": team,
   "images/background/Tessarune21x.png": backdrop,
+  "images/basicqv/Noprojects.png": noProjects,
 };
 
 for (const [name, draw] of Object.entries(outputs)) {
