@@ -41,7 +41,7 @@ import {
   type HomeEvent,
   type RecentItem,
 } from './home-rules';
-import { EmptyState, SectionHeader } from './parts';
+import { EmptyState, SectionHeader, pressable } from './parts';
 
 const time = (v?: string | Date | null) => (v ? new Date(v).toLocaleTimeString(undefined, { hour: 'numeric', minute: '2-digit' }) : '');
 
@@ -71,15 +71,10 @@ function EventRow({ event }: { event: HomeEvent }) {
 
   return (
     <div
-      role="button"
-      tabIndex={0}
+      {...pressable(open)}
       data-testid="home-event"
       data-event={event.id}
       className="flex items-center gap-3 rounded-md px-2 py-1.5 hover:bg-secondary-hover"
-      onClick={open}
-      onKeyDown={(e) => {
-        if (e.key === 'Enter') open();
-      }}
     >
       <span className={cn('flex size-8 shrink-0 items-center justify-center rounded-md', !color && 'bg-secondary')} style={color ? { background: `${color}18`, color } : undefined}>
         <Icon icon={icon} size="medium" />
@@ -255,15 +250,10 @@ function ReportCard({ report }: { report: Report }) {
   const open = () => setModal('report', report);
   return (
     <div
-      role="button"
-      tabIndex={0}
+      {...pressable(open)}
       data-testid="home-report"
       data-report={report.id}
       className="flex w-[250px] min-w-[240px] max-w-[260px] shrink-0 cursor-pointer flex-col gap-2 rounded-lg border border-primaryBorder p-3 hover:bg-secondary-hover"
-      onClick={open}
-      onKeyDown={(e) => {
-        if (e.key === 'Enter') open();
-      }}
     >
       <span className="flex items-center gap-2">
         <Avatar size="xsmall" variant="primary">

@@ -18,7 +18,7 @@ import { Calendar } from '../../../basics/Calendar';
 import { SpaceAvatar } from '../../../basics/SpaceAvatar';
 import { useDashboardStore } from '../../../stores/dashboard-state';
 import { byDueDate, SPACE_COLOR_FALLBACK } from './home-rules';
-import { EmptyState, SectionHeader } from './parts';
+import { EmptyState, SectionHeader, pressable } from './parts';
 
 function SpaceMenu({ task, space }: { task: Task; space?: Project }) {
   const { spaces } = useSpaceData();
@@ -76,15 +76,10 @@ function TaskRow({ task }: { task: Task }) {
   const stop = (e: React.SyntheticEvent) => e.stopPropagation();
   return (
     <div
-      role="button"
-      tabIndex={0}
+      {...pressable(() => setModal('task', { id: task.id }))}
       data-testid="home-task"
       data-task={task.id}
       className="group flex h-9 items-center gap-2 rounded-md px-2 hover:bg-secondary-hover"
-      onClick={() => setModal('task', { id: task.id })}
-      onKeyDown={(e) => {
-        if (e.key === 'Enter') setModal('task', { id: task.id });
-      }}
     >
       <span onClick={stop} title={task.stateProject?.value ?? undefined} className="flex size-7 shrink-0 items-center justify-center rounded-md group-hover:outline group-hover:outline-1 group-hover:outline-primaryBorder">
         <StateDropdown task={task} edit={({ id, stateProject }) => void ediTask({ variables: { id, stateProject: stateProject.id } })} />

@@ -1,4 +1,4 @@
-import type { ReactNode } from 'react';
+import type { KeyboardEvent, ReactNode } from 'react';
 import { Icon, Tooltip, type IconDrawing } from '../../../../vestrel';
 
 /** A section's heading: icon, title and, when given, an "i" whose tooltip explains the section. */
@@ -30,4 +30,16 @@ export function EmptyState({ children, testId }: { children: ReactNode; testId?:
       {children}
     </p>
   );
+}
+
+/** Props that make a row act like a button: a click, or Enter while it has the focus. */
+export function pressable(onPress: () => void) {
+  return {
+    role: 'button',
+    tabIndex: 0,
+    onClick: onPress,
+    onKeyDown: (e: KeyboardEvent) => {
+      if (e.key === 'Enter') onPress();
+    },
+  } as const;
 }
