@@ -49,7 +49,7 @@ test("a created task shows at once under its client id, stays when the server an
   expect(sent).toHaveLength(1);
   expect(sent[0].variables).toMatchObject({ id, name: "Write the changelog", project: ENGINEERING, length: { hours: 3, days: 0, weeks: 0 } });
   // Fields the form leaves undefined are not sent at all.
-  expect(Object.keys(sent[0].variables)).not.toContain("deadline");
+  expect(Object.keys(sent[0].variables ?? {})).not.toContain("deadline");
 
   await page.reload();
   await expect(page.locator("[data-column]")).toHaveCount(4);
@@ -128,7 +128,7 @@ test('deleting a parent with "Keep Subtasks" leaves its subtasks on the board as
     await expect(row(page, name).getByTestId("task-parent")).toHaveCount(0);
   }
   const sent = (await harness.standIn.log({ kind: "graphql" })).filter((e) => e.operation === "DelTask");
-  expect(sent.map((e) => e.variables.delSubtasks)).toEqual([false]);
+  expect(sent.map((e) => e.variables?.delSubtasks)).toEqual([false]);
 
   // The server kept them too.
   await page.reload();
