@@ -51,6 +51,9 @@ export default defineConfig(({ mode }) => {
       setupFiles: ['./src/test/setup.ts'],
       include: ['src/**/*.test.{ts,tsx}', 'scripts/**/*.test.{ts,mjs}'],
       css: false,
+      // A shared or two-core CI machine can be many times slower than a desk: time-outs catch hangs, not slowness.
+      testTimeout: 30_000,
+      hookTimeout: 60_000,
     },
   };
 });

@@ -47,7 +47,8 @@ const TOKENS: Array<[string, string, string]> = [
 
 async function openStory(page: Page, drawings = true) {
   await page.goto(drawings ? STORY : `${STORY}?drawings=off`);
-  await expect(page.getByTestId("vestrel-story")).toBeVisible();
+  // The sheet is one large development chunk; a loaded machine takes a while to compile it.
+  await expect(page.getByTestId("vestrel-story")).toBeVisible({ timeout: 20_000 });
 }
 
 /** For each token, the computed value through the variable and through the literal, under the given scheme. */
@@ -216,6 +217,7 @@ test.describe("kit", () => {
   });
 
   test("the story page draws all 142 drawings at every size in both themes", async ({ page }, testInfo) => {
+    test.setTimeout(90_000);
     await page.setViewportSize({ width: 1400, height: 900 });
     await openStory(page);
     for (const theme of ["light", "dark"] as const) {

@@ -1,4 +1,4 @@
-import { act, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ApolloClient, InMemoryCache, ApolloLink } from '@apollo/client';
 import type { ReactNode } from 'react';
@@ -23,7 +23,6 @@ vi.mock('../components/Dashboard/Dashboard', async (importOriginal) => {
 import { AppWithProviders } from './AppWithProviders';
 
 // Lazy screens are compiled on first use, which takes a while on a busy machine.
-configure({ asyncUtilTimeout: 5000 });
 
 const USER = encodeURIComponent(JSON.stringify({ id: 'u1', email: 'ana@example.com' }));
 const makeClient = async () => new ApolloClient({ link: ApolloLink.empty(), cache: new InMemoryCache() });

@@ -1,4 +1,4 @@
-import { act, configure, render, screen, waitFor } from '@testing-library/react';
+import { act, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { MemoryRouter, useLocation, useNavigationType } from 'react-router';
 import { ApolloClient, ApolloLink, InMemoryCache } from '@apollo/client';
@@ -10,7 +10,6 @@ import { useDashboardStore } from '../stores/dashboard-state';
 import { App } from './App';
 
 // Lazy screens are compiled on first use, which takes a while on a busy machine.
-configure({ asyncUtilTimeout: 5000 });
 
 const USER = encodeURIComponent(JSON.stringify({ id: 'u1', email: 'ana@example.com' }));
 const SPACE = '65a1b2c3d4e5f60718293a4b';

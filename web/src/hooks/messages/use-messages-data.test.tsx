@@ -101,7 +101,8 @@ describe('message history by pages', () => {
     const server = historyServer({ [PRIVAT]: [message('m0', 0)] });
     const { result } = renderHook(() => useMessagesData({ chat: chat() }), { wrapper: wrapper(server) });
     await waitFor(() => expect(result.current.allMessages).toHaveLength(1));
-    expect(result.current.hasMore).toBe(false);
+    // The page's end is known once its answer has settled, which may be a render after the rows.
+    await waitFor(() => expect(result.current.hasMore).toBe(false));
   });
 
   it('an older page that answers after a switch of conversation is dropped, and the new conversation is untouched', async () => {

@@ -1,5 +1,5 @@
 import "../../utils/i18n";
-import { act, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import { ThemeProvider } from "../theme/ThemeProvider";
 import { dispatchToast } from "./dialog-context";
@@ -24,9 +24,6 @@ vi.mock("./GlobalDialog", async (importOriginal) => {
   await parts.dialog.opened;
   return importOriginal();
 });
-
-// A part is compiled on its first import, which takes a while on a busy machine.
-configure({ asyncUtilTimeout: 5000 });
 
 // The parts load once per page, so these steps run in order against one module state.
 describe("the theme's lazily loaded dialog and toasts", () => {
