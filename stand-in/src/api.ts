@@ -33,6 +33,7 @@ import { byAsc, byDesc, given, page, uniq } from "./records.ts";
 import { SDL } from "./schema.ts";
 import { eventPeople, eventRoots } from "./events.ts";
 import { calendarRoots } from "./calendars.ts";
+import { docRoots } from "./docs.ts";
 
 /** Per-operation context, for HTTP requests and for socket operations alike. */
 export type Ctx = {
@@ -474,7 +475,8 @@ export function buildApi(world: World): GraphQLSchema {
   const events = eventRoots({ store, pubsub, me, publish, change, visible });
   const calendars = calendarRoots({ store, me });
   const meetings = meetingRoots({ store, pubsub, meetings: world.meetings, me, publish });
-  for (const group of [teams, tasks, conversations, fileGroup, assistant, events, calendars, search, reports, meetings]) {
+  const docs = docRoots({ store, me, publish, visible });
+  for (const group of [teams, tasks, conversations, fileGroup, assistant, events, calendars, search, reports, meetings, docs]) {
     Object.assign(Query, group.Query);
     Object.assign(Mutation, group.Mutation);
   }
