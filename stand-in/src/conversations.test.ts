@@ -13,6 +13,7 @@ const GET_MESSAGES = `query GetMessages($project: ID, $task: ID, $privat: ID, $m
 const SET_MESSAGE = `mutation SetMessage($id: ID, $body: String, $project: ID, $task: ID, $privat: ID, $meetingroom: ID, $parentId: ID) {
   setMessage(id: $id, body: $body, project: $project, task: $task, privat: $privat, meetingroom: $meetingroom, parentId: $parentId) { id }
 }`;
+const SET_TYPED = `mutation SetTyped($privat: ID, $body: String, $type: String) { setMessage(privat: $privat, body: $body, type: $type) { id type } }`;
 const LAST_VIEWED = `mutation LastViewed($project: ID, $task: ID, $privat: ID, $meetingroom: ID) {
   lastViewed(project: $project, task: $task, privat: $privat, meetingroom: $meetingroom)
 }`;
@@ -74,6 +75,8 @@ describe("refused conversation operations", () => {
       s.store.put("Project", { id: S.engineering, users: [U.demo, U.alex, U.priya] });
       return [DEL_MESSAGE, { id: byText("New board mock-ups").id }];
     }, CONVERSATION_ERRORS.wrongMessage],
+    ...["ai", "Activity", "videoactivity", "user", "recording"].map((type): [string, Who, () => [string, Record<string, unknown>], string] =>
+      [`setMessage of the server's own kind ${type}`, "demo", () => [SET_TYPED, { privat: SEED.privat, body: "Hi", type }], CONVERSATION_ERRORS.wrongType]),
     ["setPrivat with oneself", "demo", () => [SET_PRIVAT, { email: EMAILS.demo }], CONVERSATION_ERRORS.noUser],
     ["setPrivat with an id already taken", "sam", () => [SET_PRIVAT, { email: EMAILS.priya, id: SEED.privat }], CONVERSATION_ERRORS.idTaken],
     ["setFile into a private conversation the caller is not in", "sam", () =>
@@ -154,5 +157,26 @@ describe("read marks and unread counts", () => {
     expect([stored.privat, stored.project, stored.task, stored.meetingroom]).toEqual([SEED.privat, null, null, null]);
     expect(await alex()).toHaveLength(1);
     expect(await sam()).toEqual([]);
+  });
+});
+
+describe("message kinds and edits", () => {
+  it.each(["text", "file"])("takes a %s message from a client", async (type) => {
+    const r = await as("demo", SET_TYPED, { privat: SEED.privat, body: "Hi", type });
+    expect(r.errors).toEqual([]);
+    expect(r.data.setMessage.type).toBe(type);
+  });
+
+  it("keeps the mentions an edit sends, and the old ones when it sends none", async () => {
+    const EDIT = `mutation E($id: ID!, $body: String, $entities: [EntityInput]) { ediMessage(id: $id, body: $body, entities: $entities) { body entities { type idMention start end label } } }`;
+    const mention = { type: "user", idMention: U.alex, start: 0, end: 12, label: "Alex Morgan" };
+    const sent = await as("demo", `mutation S($privat: ID, $body: String, $entities: [EntityInput]) { setMessage(privat: $privat, body: $body, entities: $entities) { id } }`,
+      { privat: SEED.privat, body: "@Alex Morgan hi", entities: [mention] });
+    const id = sent.data.setMessage.id;
+    const moved = { ...mention, start: 4, end: 16 };
+    const edited = await as("demo", EDIT, { id, body: "Hi, @Alex Morgan", entities: [moved] });
+    expect(edited.data.ediMessage.entities).toEqual([moved]);
+    const plain = await as("demo", EDIT, { id, body: "Hi, @Alex Morgan!" });
+    expect(plain.data.ediMessage.entities).toEqual([moved]);
   });
 });

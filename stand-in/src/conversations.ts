@@ -24,7 +24,13 @@ export const CONVERSATION_ERRORS = {
   wrongParent: "Wrong parent message",
   noUser: "No such user found",
   idTaken: "This id is already in use",
+  wrongType: "Wrong message type",
 } as const;
+
+/** The kinds of message a client may send; the others (activity notes, the assistant's answers) are the server's own. */
+export const CLIENT_MESSAGE_TYPES: readonly string[] = ["text", "file"];
+
+const entitiesOf = (list: Rec[] | null | undefined) => (list ?? []).filter(Boolean).map((e: Rec) => ({ ...e, id: e.id ?? newId() }));
 
 /** Page size of a conversation's history. */
 export const HISTORY_PAGE = 20;
@@ -144,6 +150,7 @@ export function conversationRoots(d: ConversationDeps): {
     setMessage: (a, ctx) => {
       const u = me(ctx);
       const { type, key, conv } = joined(u, a);
+      if (!CLIENT_MESSAGE_TYPES.includes(a.type ?? "text")) throw fail(CONVERSATION_ERRORS.wrongType);
       if (a.id && store.get("Message", a.id)) throw fail(CONVERSATION_ERRORS.idTaken);
       if (a.parentId) {
         const parent = store.get("Message", a.parentId);
@@ -153,18 +160,19 @@ export function conversationRoots(d: ConversationDeps): {
       const m = store.put("Message", {
         id: a.id ?? newId(), body: a.body ?? "", type: a.type ?? "text", author: u.id, file: a.file ?? null,
         project: null, task: null, privat: null, meetingroom: null, [key]: conv.id,
-        entities: (a.entities ?? []).filter(Boolean).map((e: Rec) => ({ ...e, id: e.id ?? newId() })),
+        entities: entitiesOf(a.entities),
         reactions: [], parentId: a.parentId ?? null, createdAt: at,
       });
       store.put(type, { id: conv.id, lastMessage: at });
       store.views.set(`${u.id}:${conv.id}`, at);
       return publish("Message", m);
     },
-    ediMessage: ({ id, body }, ctx) => {
+    ediMessage: ({ id, body, entities }, ctx) => {
       const u = me(ctx);
       const m = ownMessage(u, id);
       if (m.author !== u.id) throw fail(CONVERSATION_ERRORS.wrongMessage);
-      return publish("Message", store.put("Message", { id, body }));
+      // The edit sends the mentions of its new body; an older client that sends none keeps the old ones.
+      return publish("Message", store.put("Message", { id, body, ...(entities ? { entities: entitiesOf(entities) } : {}) }));
     },
     // Not pushed: a message carries no deletion mark its subscribers could read.
     delMessage: ({ id }, ctx) => {
