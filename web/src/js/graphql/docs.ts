@@ -39,3 +39,76 @@ export const GET_WALL = gql`
   }
   ${docData}
 `;
+
+/** A shared doc, readable without a session (the public page). */
+export const GET_WALL_PUBLIC = gql`
+  query GetWorkspace($workspace: ID!) {
+    getWorkspace(workspace: $workspace) {
+      id
+      title
+      cover
+      emoji
+      shared
+      description
+    }
+  }
+`;
+
+export const SET_WORKSPACE = gql`
+  mutation SetWorkspace($id: ID, $title: String, $project: ID, $folder: ID, $description: String, $cover: String) {
+    setWorkspace(id: $id, title: $title, project: $project, folder: $folder, description: $description, cover: $cover) {
+      ...docData
+    }
+  }
+  ${docData}
+`;
+
+export const DEL_WORKSPACE = gql`
+  mutation DelWorkspace($wall: ID!) {
+    delWorkspace(wall: $wall) {
+      id
+    }
+  }
+`;
+
+export const DUPLICATE_WORKSPACE = gql`
+  mutation DuplicateWorkspace($id: ID!) {
+    duplicateWorkspace(id: $id) {
+      ...docData
+    }
+  }
+  ${docData}
+`;
+
+const versionFields = `
+  id
+  createdAt
+  kind
+  authors {
+    id
+    firstname
+    lastname
+    profileImg
+  }
+`;
+
+export const SET_DOCUMENT_VERSION = gql`
+  mutation SetDocumentVersion($document: ID!, $content: String!, $kind: String) {
+    setDocumentVersion(document: $document, content: $content, kind: $kind) {${versionFields}}
+  }
+`;
+
+export const GET_DOCUMENT_VERSIONS = gql`
+  query GetDocumentVersions($document: ID!) {
+    getDocumentVersions(document: $document) {${versionFields}}
+  }
+`;
+
+export const GET_DOCUMENT_VERSION = gql`
+  query GetDocumentVersion($id: ID!) {
+    getDocumentVersion(id: $id) {
+      id
+      content
+    }
+  }
+`;
