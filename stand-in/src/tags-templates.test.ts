@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { SEED } from "./seed.ts";
 import { TASK_ERRORS } from "./tasks.ts";
-import { gql, signedIn, useStandIn } from "./testing.ts";
+import { gql, pushesOf, signedIn, useStandIn } from "./testing.ts";
 
 const s = useStandIn();
 const U = SEED.users;
@@ -33,25 +33,6 @@ async function as(who: Who, query: string, variables?: Record<string, unknown>) 
 }
 const tagNamed = (name: string) => s.store.list("Tag", (t) => t.name === name)[0]!;
 const taskNamed = (name: string) => s.store.list("Task", (t) => t.name === name)[0]!;
-
-/** Collects what subTask pushes to `userId` until `stop` is called. */
-function taskPushes(userId: string) {
-  const it = s.pubsub.iterate("subTask", userId);
-  const got: any[] = [];
-  const pump = (async () => {
-    for (;;) {
-      const r = await it.next();
-      if (r.done) return;
-      got.push(r.value.subTask);
-    }
-  })();
-  return async () => {
-    await new Promise((r) => setTimeout(r, 20));
-    await it.return!();
-    await pump;
-    return got;
-  };
-}
 
 describe("refused tag and template operations", () => {
   // Alex is not a member of Marketing; the second team's template is no business of the demo team's.
@@ -96,7 +77,7 @@ describe("tags and lists", () => {
     const bug = tagNamed("bug");
     const carried = s.store.list("Task", (t) => t.sprint === sprint.id).map((t) => t.id);
     expect(carried.length).toBeGreaterThan(0);
-    const pushes = taskPushes(U.alex);
+    const pushes = pushesOf(s.pubsub, "subTask", U.alex);
     expect((await as("demo", DEL_TAG, { id: sprint.id })).data.delTag.deletedAt).not.toBeNull();
     expect((await as("demo", DEL_TAG, { id: bug.id })).errors).toEqual([]);
     const left = (await as("demo", GET_TAGS, { project: S.engineering })).data.getTags.map((t: { name: string }) => t.name);

@@ -4,6 +4,7 @@ import type { Length, Task } from '../../../js/types';
 import { convertTime, formatEstimate } from '../../../utils/helpers/convert-time';
 import { cn, DropdownMenu, Icon, qvClock } from '../../../vestrel';
 import { DEFAULT_SUGGESTIONS } from './estimate/constants';
+import { MenuSearchInput } from './MenuSearchInput';
 
 export interface EstimateDropdownProps {
   task: Pick<Task, 'id' | 'length'>;
@@ -39,8 +40,6 @@ export function EstimateDropdown({ task, edit }: EstimateDropdownProps) {
     setText('');
   };
   const onKeyDown = (e: KeyboardEvent<HTMLInputElement>) => {
-    // The menu's own keys (typeahead, arrows) must not take the typing away from the field.
-    if (e.key !== 'Escape') e.stopPropagation();
     if (e.key === 'Enter' && text.trim()) {
       e.preventDefault();
       choose(text);
@@ -57,10 +56,9 @@ export function EstimateDropdown({ task, edit }: EstimateDropdownProps) {
         </button>
       </DropdownMenu.Trigger>
       <DropdownMenu.Content className="w-[260px]">
-        <input
-          autoFocus
+        <MenuSearchInput
           data-testid="estimate-input"
-          className="mb-1 h-8 w-full rounded-sm border border-primaryBorder bg-primary px-2 text-sm outline-none focus:border-blue"
+          className="mb-1"
           placeholder={t('taskmanagement.typeestimated')}
           value={text}
           onChange={(e) => setText(e.target.value)}

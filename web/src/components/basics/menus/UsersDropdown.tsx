@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next';
 import type { User } from '../../../js/types';
 import { cn, DropdownMenu, Icon, qvCheck, showToast } from '../../../vestrel';
 import { fullName, isUnregistered, UserAvatar } from '../UserAvatar';
+import { MenuSearchInput } from './MenuSearchInput';
 
 type Person = Pick<User, 'id'> & Partial<User>;
 
@@ -66,14 +67,11 @@ export function UsersDropdown({ allUsers, users, update, limit = 3, trigger }: U
         )}
       </DropdownMenu.Trigger>
       <DropdownMenu.Content className="max-h-[300px] w-[300px]">
-        <input
-          autoFocus
+        <MenuSearchInput
           data-testid="users-search"
-          className="mb-1 h-8 w-full rounded-sm border border-primaryBorder bg-primary px-2 text-sm outline-none focus:border-blue"
+          className="mb-1"
           placeholder={t('profile.admins.searchbyname')}
           value={text}
-          // Typing stays in the field: the menu's typeahead would take the focus.
-          onKeyDown={(e) => e.key !== 'Escape' && e.stopPropagation()}
           onChange={(e) => setText(e.target.value)}
         />
         {allUsers.length === 0 && <div className="px-2.5 py-2 text-sm text-tertiaryText">{t('taskmanagement.only_member')}</div>}

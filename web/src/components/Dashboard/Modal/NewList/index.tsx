@@ -8,6 +8,7 @@ import { useTaskCreate } from '../../../../hooks/tasks/use-task-create';
 import { generateCuid } from '../../../../utils/optimistic';
 import { useDashboardStore } from '../../../stores/dashboard-state';
 import { Button, Dialog, Icon, qvBiTaskMono, qvChrevronRight, qvClose, qvList, qvPlus } from '../../../../vestrel';
+import { NameField } from '../components/NameField';
 import { TemplatePicker } from '../components/TemplatePicker';
 import { plannedState } from './planned-state';
 
@@ -107,23 +108,14 @@ export function NewList({ file }: { file?: unknown }) {
             }}
           />
         </div>
-        <label className="flex w-full flex-col gap-1 text-sm font-medium">
-          {t('general.name')}
-          <input
-            autoFocus
-            data-testid="new-list-name"
-            className="h-9 rounded-md border border-primaryBorder bg-primary px-2 text-sm outline-none focus:border-blue"
-            placeholder={t('taskmanagement.typename')}
-            value={name}
-            onChange={(e) => setName(e.target.value)}
-            onKeyDown={(e) => {
-              if (e.key === 'Enter' && !e.nativeEvent.isComposing) {
-                e.preventDefault();
-                void create();
-              }
-            }}
-          />
-        </label>
+        <NameField
+          label={t('general.name')}
+          data-testid="new-list-name"
+          placeholder={t('taskmanagement.typename')}
+          value={name}
+          onChange={(e) => setName(e.target.value)}
+          onEnter={() => void create()}
+        />
         <div className="flex w-full flex-col gap-1 text-sm font-medium">
           {t('general.task_plural')}
           <div className="flex max-h-[240px] flex-col gap-1 overflow-y-auto rounded-md border border-primaryBorder p-1">

@@ -1,5 +1,6 @@
 import { useTranslation } from 'react-i18next';
-import { Button, cn, Dialog, Icon, qvClose, qvPlus } from '../../../../vestrel';
+import { Button, cn, Icon, qvClose, qvPlus } from '../../../../vestrel';
+import { BuilderFrame } from './BuilderFrame';
 import { stateIcon } from '../../../basics/menus/StateIconMenu';
 
 /** A task of the list builder; a pending one still copies its source task and awaits review. */
@@ -30,21 +31,19 @@ export function ListTemplateDialog(props: ListTemplateDialogProps) {
   const { t } = useTranslation();
   const pending = tasks.some((x) => x.pending);
   return (
-    <Dialog open={open} onOpenChange={(next) => !next && onClose()}>
-      <Dialog.Content className="z-[1100] w-[460px] max-w-[92vw] gap-3" aria-describedby={undefined}>
-        <Dialog.Title>{`${editing ? t('general.edit') : t('general.create')} · ${t('templates.list_title')}`}</Dialog.Title>
-        <p className="text-sm text-secondaryText">{t('templates.list_hint')}</p>
-        <label className="flex w-full flex-col gap-1 text-sm font-medium">
-          {t('general.name')}
-          <input
-            autoFocus
-            data-testid="list-template-name"
-            className="h-9 rounded-md border border-primaryBorder bg-primary px-2 text-sm outline-none focus:border-blue"
-            placeholder={t('templates.list_name_placeholder')}
-            value={name}
-            onChange={(e) => setName(e.target.value)}
-          />
-        </label>
+    <BuilderFrame
+      open={open}
+      editing={editing}
+      title={t('templates.list_title')}
+      hint={t('templates.list_hint')}
+      name={name}
+      setName={setName}
+      namePlaceholder={t('templates.list_name_placeholder')}
+      nameTestId="list-template-name"
+      saving={saving}
+      onSave={onSave}
+      onClose={onClose}
+    >
         <div className="flex w-full flex-col gap-1 text-sm font-medium">
           {t('general.task_plural')}
           <div className="flex max-h-[280px] flex-col gap-1 overflow-y-auto">
@@ -93,15 +92,6 @@ export function ListTemplateDialog(props: ListTemplateDialogProps) {
             {t('templates.list_pending_note')}
           </p>
         )}
-        <div className="flex w-full justify-end gap-2">
-          <Button variant="secondary" size="small" onClick={onClose}>
-            {t('general.cancel')}
-          </Button>
-          <Button size="small" disabled={!name.trim() || saving} isLoading={saving} onClick={onSave}>
-            {editing ? t('general.save') : t('general.create')}
-          </Button>
-        </div>
-      </Dialog.Content>
-    </Dialog>
+    </BuilderFrame>
   );
 }

@@ -1,6 +1,7 @@
 import { useTranslation } from 'react-i18next';
 import { generateCuid } from '../../../../utils/optimistic';
-import { Button, Dialog, DropdownMenu, Icon, qvClose, qvPlus } from '../../../../vestrel';
+import { DropdownMenu, Icon, qvClose, qvPlus } from '../../../../vestrel';
+import { BuilderFrame } from './BuilderFrame';
 import { stateIcon } from '../../../basics/menus/StateIconMenu';
 
 /** A state in the builder: a client id, a name and an icon code. */
@@ -31,21 +32,20 @@ export function SpaceTemplateDialog({ open, editing, name, setName, states, setS
   const { t } = useTranslation();
   const change = (id: string, part: Partial<BuilderState>) => setStates(states.map((s) => (s.id === id ? { ...s, ...part } : s)));
   return (
-    <Dialog open={open} onOpenChange={(next) => !next && onClose()}>
-      <Dialog.Content className="z-[1100] w-[460px] max-w-[92vw] max-h-[80vh] gap-3 overflow-y-auto" aria-describedby={undefined}>
-        <Dialog.Title>{`${editing ? t('general.edit') : t('general.create')} · ${t('templates.space_title')}`}</Dialog.Title>
-        <p className="text-sm text-secondaryText">{t('templates.space_hint')}</p>
-        <label className="flex w-full flex-col gap-1 text-sm font-medium">
-          {t('general.name')}
-          <input
-            autoFocus
-            data-testid="space-template-name"
-            className="h-9 rounded-md border border-primaryBorder bg-primary px-2 text-sm outline-none focus:border-blue"
-            placeholder={t('templates.space_name_placeholder')}
-            value={name}
-            onChange={(e) => setName(e.target.value)}
-          />
-        </label>
+    <BuilderFrame
+      open={open}
+      editing={editing}
+      title={t('templates.space_title')}
+      hint={t('templates.space_hint')}
+      name={name}
+      setName={setName}
+      namePlaceholder={t('templates.space_name_placeholder')}
+      nameTestId="space-template-name"
+      saving={saving}
+      onSave={onSave}
+      onClose={onClose}
+      className="max-h-[80vh] overflow-y-auto"
+    >
         <div className="flex w-full flex-col gap-1 text-sm font-medium">
           {t('templates.states')}
           {states.map((s) => (
@@ -81,15 +81,6 @@ export function SpaceTemplateDialog({ open, editing, name, setName, states, setS
           </button>
         </div>
         <p className="text-xs text-tertiaryText">{t('templates.space_lists_note')}</p>
-        <div className="flex w-full justify-end gap-2">
-          <Button variant="secondary" size="small" onClick={onClose}>
-            {t('general.cancel')}
-          </Button>
-          <Button size="small" disabled={!name.trim() || saving} isLoading={saving} onClick={onSave}>
-            {editing ? t('general.save') : t('general.create')}
-          </Button>
-        </div>
-      </Dialog.Content>
-    </Dialog>
+    </BuilderFrame>
   );
 }

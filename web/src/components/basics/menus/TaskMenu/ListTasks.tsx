@@ -7,6 +7,7 @@ import { makeFamilyFilter } from '../../../../hooks/tasks/task-tree';
 import { Skeleton } from '../../../../vestrel';
 import { stateIcon } from '../StateIconMenu';
 import type { MenuItemComponent } from '../menu-item';
+import { MenuSearchInput } from '../MenuSearchInput';
 
 export interface ListTasksProps {
   task: Pick<Task, 'id'> & { parentTask?: { id?: string | null } | null; project?: { id?: string | null } | null };
@@ -40,13 +41,10 @@ export function ListTasks({ task, Item, onSelect }: ListTasksProps) {
   return (
     <>
       <div className="p-1" onClick={(e) => e.stopPropagation()} onPointerDown={(e) => e.stopPropagation()}>
-        <input
-          autoFocus
+        <MenuSearchInput
           data-testid="task-search"
-          className="h-8 w-full rounded-sm border border-primaryBorder bg-primary px-2 text-sm outline-none focus:border-blue"
           placeholder={t('general.search')}
           value={text}
-          onKeyDown={(e) => e.key !== 'Escape' && e.stopPropagation()}
           onChange={(e) => setText(e.target.value)}
         />
       </div>
