@@ -312,6 +312,78 @@ function noProjects() {
   return png(c);
 }
 
+/** A phone showing the dashboard: rail, panel rows and cards, cut off at the bottom. */
+function mobileDashboard() {
+  const [w, h] = [260, 440];
+  const c = new Canvas(w, h);
+  const body = { box: [0, 0, w, h], inside: (x, y) => x >= 6 && x < w - 6 && y >= 6 && (y >= 40 || Math.hypot(x - Math.max(40, Math.min(w - 40, x)), y - 40) <= 34) };
+  c.fill(rect(6, 6, w - 12, h), solid([20, 28, 32]));
+  c.fill(intersect(body, rect(14, 14, w - 28, h)), solid([246, 250, 251]));
+  c.fill(rect(14, 14, 34, h), linear(0, 14, 0, h, [15, 200, 239], [8, 148, 176]));
+  for (let i = 0; i < 6; i++) c.fill(rect(22, 30 + i * 34, 18, 18), solid(WHITE, i === 1 ? 0.95 : 0.55));
+  c.fill(rect(58, 28, 120, 12), solid([40, 52, 58]));
+  [AMBER, CYAN, PINK, GREEN].forEach((rgb, i) => {
+    const y = 58 + i * 62;
+    c.fill(rect(58, y, w - 80, 52), solid(WHITE));
+    c.fill(rect(66, y + 10, 12, 12), solid(rgb));
+    c.fill(rect(86, y + 11, 100, 9), solid([205, 216, 220]));
+    c.fill(rect(66, y + 32, 140, 8), solid([225, 233, 236]));
+  });
+  c.fill(rect(w / 2 - 30, 18, 60, 6), solid([20, 28, 32]));
+  return png(c);
+}
+
+/** The square of the download code: finder squares in three corners and a fixed field of modules. */
+function qrcode() {
+  const n = 29;
+  const m = 8;
+  const size = (n + 4) * m;
+  const c = new Canvas(size, size);
+  c.fill(rect(0, 0, size, size), solid(WHITE));
+  const dark = [22, 30, 34];
+  const at = (x, y) => c.fill(rect((x + 2) * m, (y + 2) * m, m, m), solid(dark));
+  const finder = (x0, y0) => {
+    for (let y = 0; y < 7; y++) for (let x = 0; x < 7; x++) {
+      const ring = x === 0 || y === 0 || x === 6 || y === 6;
+      const core = x >= 2 && x <= 4 && y >= 2 && y <= 4;
+      if (ring || core) at(x0 + x, y0 + y);
+    }
+  };
+  finder(0, 0);
+  finder(n - 7, 0);
+  finder(0, n - 7);
+  // A fixed pseudo-random field outside the finder squares (a linear congruential sequence).
+  let seed = 20_250_612;
+  for (let y = 0; y < n; y++) for (let x = 0; x < n; x++) {
+    const inFinder = (x < 8 && y < 8) || (x >= n - 8 && y < 8) || (x < 8 && y >= n - 8);
+    seed = (seed * 1_103_515_245 + 12_345) % 2 ** 31;
+    if (!inFinder && seed % 100 < 47) at(x, y);
+  }
+  return png(c);
+}
+
+/** A store badge: a dark rounded plate with the store's mark. */
+function storeBadge(mark) {
+  const [w, h] = [240, 72];
+  const c = new Canvas(w, h);
+  const r = 12;
+  const plate = { box: [0, 0, w, h], inside: (x, y) => Math.hypot(x - Math.max(r, Math.min(w - r, x)), y - Math.max(r, Math.min(h - r, y))) <= r };
+  c.fill(plate, solid([12, 14, 16]));
+  if (mark === "apple") {
+    c.fill(circle(40, 40, 16), solid(WHITE));
+    c.fill(circle(54, 32, 8), solid([12, 14, 16]));
+    c.fill(ellipse(44, 18, 4, 8, 35), solid(WHITE));
+  } else {
+    const tri = { box: [24, 16, 60, 56], inside: (x, y) => x >= 26 && y >= 18 + (x - 26) * 0.62 && y <= 54 - (x - 26) * 0.62 };
+    c.fill(intersect(tri, rect(24, 16, 36, 20)), solid(GREEN));
+    c.fill(intersect(tri, rect(24, 36, 36, 20)), solid(PINK));
+    c.fill(intersect(tri, rect(44, 16, 16, 40)), solid(AMBER));
+  }
+  c.fill(rect(78, 22, 80, 8), solid(WHITE, 0.6));
+  c.fill(rect(78, 38, 130, 14), solid(WHITE));
+  return png(c);
+}
+
 const outputs = {
   "favicon.ico": () => ico([16, 32].map((size) => ({ size, data: favicon(size, false) }))),
   "favicon-16x16.png": () => favicon(16, false),
@@ -323,6 +395,10 @@ const outputs = {
   "images/collages/Team.png": team,
   "images/background/Tessarune21x.png": backdrop,
   "images/basicqv/Noprojects.png": noProjects,
+  "images/mockups/mobiledashcrop.png": mobileDashboard,
+  "images/dark/qrcode.png": qrcode,
+  "images/basicqv/AppStore.png": () => storeBadge("apple"),
+  "images/basicqv/GooglePlay.png": () => storeBadge("play"),
 };
 
 for (const [name, draw] of Object.entries(outputs)) {

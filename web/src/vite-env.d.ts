@@ -19,6 +19,9 @@ interface ImportMetaEnv {
   readonly VITE_DEV_HOSTS?: string;
   readonly VITE_WEB_DOMAIN?: string;
   readonly VITE_DEFAULT_TEAM_LOGO?: string;
+  readonly VITE_PUBLIC_WEBSITE_URL?: string;
+  readonly VITE_APP_STORE_URL?: string;
+  readonly VITE_PLAY_STORE_URL?: string;
 }
 
 interface ImportMeta {

@@ -16,6 +16,11 @@ export const settings = {
   crispScriptUrl: () => settingText(import.meta.env.VITE_CRISP_SCRIPT_URL),
   // Shown for a team that has no logo yet while the server has not answered.
   defaultTeamLogo: () => settingText(import.meta.env.VITE_DEFAULT_TEAM_LOGO),
+  // Where a sign-out on the product's own hosts ends; empty ends on the sign-in page.
+  publicWebsite: () => settingText(import.meta.env.VITE_PUBLIC_WEBSITE_URL),
+  // The mobile app's store pages.
+  appStoreUrl: () => settingText(import.meta.env.VITE_APP_STORE_URL),
+  playStoreUrl: () => settingText(import.meta.env.VITE_PLAY_STORE_URL),
   appVersion: () => settingText(import.meta.env.VITE_APP_VERSION) || '1.0.0',
   // Comma-separated host words of the product's staging, development, beta and
   // preview hosts.

@@ -1,6 +1,8 @@
 import type { ReactElement } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Avatar, Icon, Tooltip, qvBiCalendarMono, qvChrevronDown, qvSearch, qvSmartphone } from '../../../vestrel';
+import { Avatar, DropdownMenu, Icon, Tooltip, qvBiCalendarMono, qvChrevronDown, qvSearch, qvSmartphone } from '../../../vestrel';
+import { Navigation } from './Controls/Navigation';
+import { Settings } from './Controls/Settings';
 import { useCurrentUser } from '../../../hooks/users/use-current-user';
 import { useDashboardStore } from '../../stores/dashboard-state';
 
@@ -25,8 +27,9 @@ export function TopBar() {
 
   return (
     <header data-testid="topbar" className="flex h-12 shrink-0 items-center gap-3 border-b border-primaryBorder px-3">
-      {/* The title of the current place. */}
-      <div data-slot="topbar-title" className="flex min-w-0 flex-1 items-center" />
+      <div data-slot="topbar-title" className="flex min-w-0 flex-1 items-center">
+        <Navigation />
+      </div>
       <button
         type="button"
         data-testid="topbar-search"
@@ -58,16 +61,22 @@ export function TopBar() {
         </WithTooltip>
         {/* The notification bell. */}
         <div data-slot="notifications" />
-        <WithTooltip text={t('profile.profile')}>
-          {/* Opens the account menu below it, aligned to its end. */}
-          <button type="button" data-testid="topbar-account" aria-label={t('profile.profile')} className="flex items-center gap-1 rounded-md p-1 hover:bg-primary-hover">
-            <Avatar size="xsmall" className="rounded-full bg-accent text-white">
-              {user?.profileImg && <Avatar.Image src={user.profileImg} alt="" />}
-              <Avatar.Fallback className="text-xs text-white">{initial}</Avatar.Fallback>
-            </Avatar>
-            <Icon icon={qvChrevronDown} size="xsmall" />
-          </button>
-        </WithTooltip>
+        <DropdownMenu>
+          <WithTooltip text={t('profile.profile')}>
+            <DropdownMenu.Trigger>
+              <button type="button" data-testid="topbar-account" aria-label={t('profile.profile')} className="flex items-center gap-1 rounded-md p-1 hover:bg-primary-hover">
+                <Avatar size="xsmall" className="rounded-full bg-accent text-white">
+                  {user?.profileImg && <Avatar.Image src={user.profileImg} alt="" />}
+                  <Avatar.Fallback className="text-xs text-white">{initial}</Avatar.Fallback>
+                </Avatar>
+                <Icon icon={qvChrevronDown} size="xsmall" />
+              </button>
+            </DropdownMenu.Trigger>
+          </WithTooltip>
+          <DropdownMenu.Content position="bottom" align="end" sideOffset={10} className="min-w-[240px]">
+            <Settings />
+          </DropdownMenu.Content>
+        </DropdownMenu>
       </div>
     </header>
   );

@@ -30,6 +30,7 @@ export type DialogRegistry = Partial<Record<ModalType, LazyExoticComponent<Dialo
 // when it lands; a type without a screen shows nothing.
 export const DIALOGS: DialogRegistry = {
   search: lazy(lazyWithRetry(() => import('./Search/Search'))),
+  phone: lazy(lazyWithRetry(() => import('./Phone/Phone'))),
   newList: lazy(lazyWithRetry(() => import('./NewList'))),
 };
 

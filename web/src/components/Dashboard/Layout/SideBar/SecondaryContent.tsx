@@ -4,6 +4,8 @@ import { Icon, qvArrowLeftSmall } from '../../../../vestrel';
 import { useTeamCurrent } from '../../../../hooks/teams/use-team-current';
 import { FileUploader } from '../FileUploader';
 import { RAIL, railLabel, type PanelKey, type RailKey } from './rail';
+import { CreateButton } from '../Controls/CreateButton';
+import { TeamMenu } from '../Controls/Workspaces';
 import { NavigationChat } from './NavigationChat';
 import { NavigationMaster } from './NavigationMaster';
 
@@ -73,11 +75,15 @@ export function SecondaryContent(props: {
   return (
     <div ref={root} data-testid="panel-content" className="relative flex h-full flex-col text-primaryText">
       <div className="flex h-[52px] shrink-0 items-center gap-2 px-3">
-        {/* Opens the selector of teams. */}
-        <button type="button" data-testid="panel-team-name" className="min-w-0 flex-1 truncate rounded-md px-2 py-1 text-left text-sm font-semibold">
-          {teamDisplayName(team.name)}
-        </button>
-        <div data-slot="create-button" />
+        <TeamMenu
+          position="bottom"
+          trigger={
+            <button type="button" data-testid="panel-team-name" className="min-w-0 flex-1 truncate rounded-md px-2 py-1 text-left text-sm font-semibold hover:bg-(--sidebar-hover)">
+              {teamDisplayName(team.name)}
+            </button>
+          }
+        />
+        <CreateButton />
       </div>
       <div className="h-px shrink-0 bg-primaryBorder" />
       <div className="flex h-9 shrink-0 items-center gap-2 px-4">

@@ -7,6 +7,8 @@ import { useDashboardStore } from '../../../stores/dashboard-state';
 import { preloadPage } from '../../Mainscreen/pages';
 import { RAIL, SECTION_KEYS, activeRailKey, chatsAddress, findUnusedAiConversation, railLabel, type PanelKey, type RailChat, type RailKey } from './rail';
 import { useChatData } from '../../../../hooks/chats/use-chat-data';
+import { Invitation } from '../Controls/Invitation';
+import { Workspaces } from '../Controls/Workspaces';
 import { Chats } from './Chats';
 import { SecondaryContent } from './SecondaryContent';
 import { SidebarResizeHandle } from './SidebarResizeHandle';
@@ -193,8 +195,9 @@ export function SideBar({ themeColors, chats: givenChats, onCreateAiConversation
         onMouseEnter={() => setOverlay(true)}
         onMouseLeave={cancelTimer}
       >
-        {/* The switcher of teams takes this box. */}
-        <div data-slot="team-switcher" className="h-11 w-full shrink-0" />
+        <div data-slot="team-switcher" className="h-11 w-full shrink-0 px-2">
+          <Workspaces themeColors={themeColors} />
+        </div>
         <div className="flex flex-1 flex-col items-center gap-1.5 overflow-y-auto">
           {SECTION_KEYS.map(chip)}
           <div className="my-1 h-px w-8 bg-white/20" />
@@ -204,7 +207,7 @@ export function SideBar({ themeColors, chats: givenChats, onCreateAiConversation
           <Chats onMouseEnter={(el) => requestPreview('chat', el)} />
         </div>
         <div className="flex flex-col items-center gap-1.5">
-          <div data-slot="invite" />
+          <Invitation variant="sidebar" themeColors={themeColors} />
           <button
             type="button"
             data-testid="sidebar-pin"
