@@ -25,6 +25,7 @@ import { registerLiveEditor, unregisterLiveEditor } from './editor-registry';
 import { filterAndLimitMentionItems, getMentionMenuItems, type MentionEditor } from './MentionSuggestion';
 import { schema, type AppEditor } from './schema';
 import { userColor } from './user-color';
+import { useVersionSnapshots } from './use-version-snapshots';
 
 export interface BlocknoteHandle {
   focus: () => void;
@@ -149,6 +150,8 @@ function CollabEditor({ id, spaceId, isMobile, updateContent, initialContent, do
     registerLiveEditor(id, editor);
     return () => unregisterLiveEditor(id, editor);
   }, [id, editor]);
+
+  useVersionSnapshots({ id, editor, doc, provider });
 
   // Seeds an empty new draft once per mount, never over existing content.
   const seeded = useRef(false);

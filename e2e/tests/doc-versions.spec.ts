@@ -1,0 +1,45 @@
+import { expect, test, type Browser, type Page } from "@playwright/test";
+import { useHarness } from "../support/harness.ts";
+
+// Version snapshots on the editor harness page, against a stand-in of its own reset before each test.
+
+const harness = useHarness("editor");
+
+const editorOf = (page: Page) => page.locator(".bn-editor[contenteditable='true']");
+
+async function docId(title: string) {
+  const docs = await harness.standIn.records<{ id: string; title: string }>("Wall");
+  return docs.find((d) => d.title === title)!.id;
+}
+
+async function openAs(browser: Browser, email: string, room: string) {
+  const context = await browser.newContext();
+  await harness.standIn.signInAs(context, email);
+  const page = await context.newPage();
+  await page.goto(`${harness.url}/?room=${room}`);
+  await expect(editorOf(page)).toBeVisible({ timeout: 15_000 });
+  return page;
+}
+
+type Version = { document: string; content: string; kind: string; authors: string[] };
+
+test("hiding the page writes the editing session as one version; a collaborator's open page writes none", async ({ browser }) => {
+  const room = await docId("Release checklist");
+  const dana = await openAs(browser, "demo@tessarune.test", room);
+  const alex = await openAs(browser, "alex@tessarune.test", room);
+  await editorOf(dana).click();
+  await dana.keyboard.press("Control+End");
+  await dana.keyboard.type("Freeze the branch");
+  await expect(editorOf(alex)).toContainText("Freeze the branch");
+
+  // Alex only received the change: hiding his page sends nothing.
+  await alex.evaluate(() => window.dispatchEvent(new PageTransitionEvent("pagehide")));
+  await dana.evaluate(() => window.dispatchEvent(new PageTransitionEvent("pagehide")));
+
+  await expect.poll(async () => (await harness.standIn.records<Version>("DocumentVersion")).filter((v) => v.document === room).length).toBe(1);
+  const [version] = (await harness.standIn.records<Version>("DocumentVersion")).filter((v) => v.document === room);
+  expect(version.kind).toBe("edit");
+  expect(version.content).toContain("Freeze the branch");
+  expect(JSON.parse(version.content)[0]).toHaveProperty("type");
+  await Promise.all([dana.context().close(), alex.context().close()]);
+});
