@@ -1,0 +1,276 @@
+import { memo, useState, type ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
+import ReactMarkdown from 'react-markdown';
+import remarkGfm from 'remark-gfm';
+import { FileText, MessageSquare, Play, Video } from 'lucide-react';
+import type { ChatItemType, Entity, Message, User } from '../../../../js/types';
+import type { MessageWithPartialFile } from '../../../stores/chat-state';
+import { useChatStore } from '../../../stores/chat-state';
+import { useDashboardStore } from '../../../stores/dashboard-state';
+import { formatBytes } from '../../../../js/utils';
+import { ACTIVITY_MESSAGE_TYPES, MARKDOWN_PROSE_CLASSES } from '../../../../utils/constants';
+import { isBrainUser } from '../../../../hooks/users/brain-user';
+import { ASSISTANT_LOGO } from '../../../../hooks/chats/chat-items';
+import { formatTime } from '../../../../hooks/messages/message-body';
+import { LinkedText } from '../../../../hooks/messages/use-message-renderer';
+import { sendAnimationDelay, sendKey, SEND_ANIMATION_TOTAL_MS } from '../../../../hooks/messages/send-animation';
+import { showToast } from '../../../../vestrel';
+
+export type ChatPanelType = 'standard' | 'small' | 'inline';
+type Row = Message | MessageWithPartialFile;
+
+export interface MessageItemProps {
+  message: Row;
+  isFirst: boolean;
+  isLastMessage?: boolean;
+  historyStagger?: number;
+  chat: ChatItemType;
+  chatType?: ChatPanelType;
+  isInThread?: boolean;
+  user?: User | null;
+  renderMessage: (text: string | null | undefined, entities?: readonly (Entity | null | undefined)[] | null) => ReactNode;
+}
+
+const FADE_STEP_MS = 30;
+const SHORT_DATE = new Intl.DateTimeFormat('en-GB', { day: 'numeric', month: 'short' });
+
+/** The assistant is known by its built-in id or by the kind of its messages, never by a name anyone could take. */
+const isAssistant = (m: Row) => m.type === 'ai' || isBrainUser(m.author?.id);
+
+function Avatar36({ message }: { message: Row }) {
+  const author = message.author;
+  const picture = author?.profileImg || (isAssistant(message) ? ASSISTANT_LOGO : undefined);
+  if (picture) return <img src={picture} alt="" className="h-9 w-9 rounded-md object-cover" />;
+  return (
+    <span className="flex h-9 w-9 items-center justify-center rounded-md bg-accent font-semibold text-white">
+      {author?.firstname?.[0] ?? 'P'}
+    </span>
+  );
+}
+
+function authorName(m: Row, t: (k: string) => string) {
+  if (isAssistant(m)) return t('mentions.brain_name');
+  return [m.author?.firstname, m.author?.lastname].filter(Boolean).join(' ');
+}
+
+/** An upload placeholder (or a message whose file is gone) has nothing to show yet. */
+function useOpenMedia(message: Row, chat: ChatItemType) {
+  const { t } = useTranslation();
+  return () => {
+    const file = message.file as { id?: string; progress?: number } | null | undefined;
+    if (!file || (typeof file.progress === 'number' && file.progress <= 100)) {
+      showToast({ variant: 'info', title: t('chat_row.preview_title'), description: t('chat_row.preview_description') });
+      return;
+    }
+    if (file.id) useDashboardStore.getState().setGallery(file.id, { [chat.type]: chat.id });
+  };
+}
+
+function ProgressRing({ value }: { value: number }) {
+  const size = 80;
+  const stroke = 6;
+  const r = (size - stroke) / 2;
+  const c = 2 * Math.PI * r;
+  return (
+    <svg width={size} height={size} className="absolute" role="progressbar" aria-valuenow={Math.round(value)}>
+      <circle cx={size / 2} cy={size / 2} r={r} fill="none" stroke="rgba(255,255,255,0.3)" strokeWidth={stroke} />
+      <circle
+        cx={size / 2}
+        cy={size / 2}
+        r={r}
+        fill="none"
+        stroke="white"
+        strokeWidth={stroke}
+        strokeDasharray={c}
+        strokeDashoffset={c * (1 - Math.min(100, Math.max(0, value)) / 100)}
+        transform={`rotate(-90 ${size / 2} ${size / 2})`}
+      />
+    </svg>
+  );
+}
+
+function MediaBody({ message, chat }: { message: Row; chat: ChatItemType }) {
+  const { t } = useTranslation();
+  const open = useOpenMedia(message, chat);
+  const file = (message.file ?? {}) as { base64?: string | null; url?: string | null; type?: string | null; progress?: number };
+  const isVideo = message.type === 'recording' || (file.type ?? '').includes('video');
+  const story = /Story uploaded|Shared a Story/.test(message.body ?? '');
+  return (
+    <button type="button" onClick={open} data-testid="message-media" className="relative flex h-[220px] w-[320px] items-center justify-center overflow-hidden rounded-md bg-secondary">
+      {isVideo ? (
+        <>
+          <video src={file.base64 || file.url || undefined} preload="metadata" className="h-full w-full object-cover" />
+          <Play className="absolute h-10 w-10 text-white" aria-hidden />
+        </>
+      ) : (
+        <img src={file.base64 || file.url || undefined} alt="" loading="lazy" className="h-full w-full object-cover" />
+      )}
+      {message.type === 'recording' && (
+        <span className="absolute left-2 top-2 flex items-center gap-1 rounded-sm bg-black/60 px-1.5 text-xs text-white">
+          <Video className="h-3 w-3" aria-hidden />
+          {t('chat_row.recording')}
+        </span>
+      )}
+      {story && <span data-story className="absolute right-2 top-2 h-3 w-3 rounded-full border-2 border-white" />}
+      {typeof file.progress === 'number' && file.progress < 100 && <ProgressRing value={file.progress} />}
+    </button>
+  );
+}
+
+function FileCard({ message, chat }: { message: Row; chat: ChatItemType }) {
+  const { t } = useTranslation();
+  const open = useOpenMedia(message, chat);
+  const file = message.file as { name?: string | null; size?: number | null; progress?: number } | null | undefined;
+  const uploading = typeof file?.progress === 'number' && file.progress <= 100;
+  return (
+    <button type="button" onClick={open} data-testid="message-file" className="flex w-[320px] items-center gap-3 rounded-md border border-primary p-2 text-left">
+      <FileText className="h-8 w-8 shrink-0 text-secondaryText" aria-hidden />
+      <span className="flex min-w-0 flex-1 flex-col">
+        <span className="truncate text-sm font-medium">{file ? (file.name ?? '') : t('chat_row.file_removed')}</span>
+        {uploading ? (
+          <span className="mt-1 h-1 w-full rounded-full bg-secondary">
+            <span className="block h-1 rounded-full bg-accent" style={{ width: `${file!.progress}%` }} />
+          </span>
+        ) : (
+          file && <span className="text-xs text-secondaryText">{formatBytes(Number(file.size ?? 0))}</span>
+        )}
+      </span>
+    </button>
+  );
+}
+
+const isMediaFile = (m: Row) => m.type === 'file' && /image|video/.test(((m.file as { type?: string | null } | null)?.type ?? ''));
+
+function Body({ message, chat, renderMessage }: Pick<MessageItemProps, 'message' | 'chat' | 'renderMessage'>) {
+  const isAiChat = chat.type === 'ai';
+  switch (message.type) {
+    case 'text':
+      return <>{renderMessage(message.body, message.entities)}</>;
+    case 'recording':
+      return <MediaBody message={message} chat={chat} />;
+    case 'file':
+      return isMediaFile(message) ? <MediaBody message={message} chat={chat} /> : <FileCard message={message} chat={chat} />;
+    case 'user':
+      return (
+        <div className="whitespace-pre-wrap break-words rounded-lg bg-secondary px-3 py-2 text-[15px] leading-[22px]">
+          <LinkedText text={message.body ?? ''} entities={message.entities} />
+        </div>
+      );
+    case 'ai':
+      return (
+        <div className={isAiChat ? MARKDOWN_PROSE_CLASSES : `${MARKDOWN_PROSE_CLASSES} text-[15px] leading-[22px]`} data-testid="message-markdown">
+          <ReactMarkdown remarkPlugins={[remarkGfm]}>{message.body ?? ''}</ReactMarkdown>
+        </div>
+      );
+    default:
+      return null;
+  }
+}
+
+function ThreadHint({ message }: { message: Row }) {
+  const { t } = useTranslation();
+  const replies = (message.replies ?? []).filter(Boolean);
+  const last = replies.reduce<string | undefined>((at, r) => (r?.createdAt && (!at || r.createdAt > at) ? r.createdAt : at), undefined);
+  const lastDate = last ? new Date(last) : undefined;
+  const today = lastDate && lastDate.toDateString() === new Date().toDateString();
+  return (
+    <button
+      type="button"
+      data-testid="thread-hint"
+      onClick={() => useChatStore.getState().setActiveThread(message as Message)}
+      className="mt-1 flex items-center gap-1 text-xs text-[#3367D1]"
+    >
+      <MessageSquare className="h-3.5 w-3.5" aria-hidden />
+      <span>{`${replies.length} ${replies.length === 1 ? t('chat_row.reply') : t('chat_row.replies')}`}</span>
+      {lastDate && (
+        <span className="text-secondaryText">
+          {`${today ? t('chat_row.today') : SHORT_DATE.format(lastDate)}${t('chat_row.at')}${formatTime(lastDate)}`}
+        </span>
+      )}
+    </button>
+  );
+}
+
+function conversationId(message: Row, chat: ChatItemType) {
+  return chat.id ?? (message as Message).privat?.id ?? '';
+}
+
+/** One row of a conversation: avatar and name at the start of a group, the body, the thread hint. */
+function MessageItem({ message, isFirst, historyStagger, chat, chatType = 'standard', isInThread, user, renderMessage }: MessageItemProps) {
+  const { t } = useTranslation();
+  const isAiChat = chat.type === 'ai';
+  const isActivity = ACTIVITY_MESSAGE_TYPES.has(message.type ?? '');
+  const editing = useChatStore((s) => s.draftMessage?.id === message.id);
+  const mine = !!user && message.author?.id === user.id;
+
+  // Decided once, as the row mounts.
+  const [sendDelay] = useState(() =>
+    !isAiChat && !isActivity && mine ? sendAnimationDelay(sendKey(conversationId(message, chat), user!.id, message.body ?? ''), message.createdAt) : null,
+  );
+  const animation =
+    sendDelay !== null
+      ? { animation: `message-send ${SEND_ANIMATION_TOTAL_MS}ms ease-out both`, animationDelay: `${sendDelay}ms` }
+      : historyStagger !== undefined
+        ? { animation: 'message-fade 200ms ease-out both', animationDelay: `${historyStagger * FADE_STEP_MS}ms` }
+        : undefined;
+
+  if (isActivity) {
+    return (
+      <div id={`message-${message.id}`} data-testid="message-row" className="flex justify-center px-4 py-1" style={animation}>
+        <span className="flex items-center gap-2 rounded-full bg-secondary px-3 py-1 text-xs text-secondaryText">
+          {message.author?.profileImg && <img src={message.author.profileImg} alt="" className="h-4 w-4 rounded-full" />}
+          <span>{`${message.author?.firstname ?? ''} ${message.body ?? ''}`}</span>
+          <span>{formatTime(message.createdAt)}</span>
+        </span>
+      </div>
+    );
+  }
+
+  const hasThread = !message.parent && !message.parentId && !isInThread && (message.replies ?? []).some(Boolean);
+
+  if (isAiChat) {
+    const question = message.type === 'user';
+    return (
+      <div
+        id={`message-${message.id}`}
+        data-testid="message-row"
+        className={`flex ${question ? 'justify-end' : 'justify-start'} ${isFirst ? (chatType === 'inline' ? 'pt-5' : 'pt-8') : ''}`}
+        style={animation}
+      >
+        <div className="max-w-full min-w-0">
+          <Body message={message} chat={chat} renderMessage={renderMessage} />
+        </div>
+      </div>
+    );
+  }
+
+  return (
+    <div
+      id={`message-${message.id}`}
+      data-testid="message-row"
+      data-mine={mine || undefined}
+      className={`group flex gap-2 px-4 ${isFirst ? 'pt-3' : ''} ${editing ? 'bg-secondary' : ''}`}
+      style={animation}
+    >
+      <div className="w-9 shrink-0">
+        {isFirst ? (
+          <Avatar36 message={message} />
+        ) : (
+          <span className="invisible text-[11px] leading-[22px] text-secondaryText group-hover:visible">{formatTime(message.createdAt)}</span>
+        )}
+      </div>
+      <div className="min-w-0 flex-1">
+        {isFirst && (
+          <div className="flex items-baseline gap-2">
+            <span className="font-semibold" data-testid="message-author">{authorName(message, t)}</span>
+            <span className="text-xs text-secondaryText">{formatTime(message.createdAt)}</span>
+          </div>
+        )}
+        <Body message={message} chat={chat} renderMessage={renderMessage} />
+        {hasThread && <ThreadHint message={message} />}
+      </div>
+    </div>
+  );
+}
+
+export default memo(MessageItem);
