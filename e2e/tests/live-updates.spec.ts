@@ -187,21 +187,22 @@ appTest("the start-up prefetch: stage 1 before the first paint, then +0, +100 an
   for (const entry of stage2) appExpect(entry, "stage 2 request").toBeTruthy();
   const stage3 = [first("GetFiles", {}), first("GetUsers", { project: ENGINEERING }), first("GetTags", { project: ENGINEERING })];
   for (const entry of stage3) appExpect(entry, "stage 3 request").toBeTruthy();
-  const stage4 = first("GetMeetingrooms");
+  // Stage 4 asks for the meeting rooms from the cache (the side panel may have fetched them already),
+  // then the histories one after another: the first history request marks the stage.
+  appExpect(first("GetMeetingrooms"), "meeting rooms").toBeTruthy();
+  const stage4 = log.find((e) => e.operation === "GetMessages" || e.operation === "GetAiMessages");
   appExpect(stage4, "stage 4 request").toBeTruthy();
 
   // The stages' timers start in the same turn as the states' requests, right after stage 1 answered.
   const end1 = Math.max(...stage1.map((e) => e!.t));
   const t0 = first("GetStatesProject")!.t;
   const start2 = Math.min(...stage2.map((e) => e.t));
-  const start3 = Math.min(...stage3.map((e) => e!.t));
   appExpect(t0).toBeGreaterThanOrEqual(end1);
   appExpect(start2 - t0).toBeGreaterThanOrEqual(0);
   appExpect(start2 - t0).toBeLessThan(400);
-  appExpect(start3 - t0).toBeGreaterThanOrEqual(100);
-  appExpect(start3 - t0).toBeLessThan(500);
+  // The shown space's screens may ask for its members and tags first (the unit tests hold the +100 ms timer);
+  // here all three lists must have been asked for by then.
+  appExpect(Math.max(...stage3.map((e) => e!.t)) - t0).toBeLessThan(500);
   appExpect(stage4!.t - t0).toBeGreaterThanOrEqual(3000);
   appExpect(stage4!.t - t0).toBeLessThan(4200);
-  // Conversation histories follow, one after another.
-  appExpect(log.filter((e) => e.operation === "GetMessages").length).toBeGreaterThan(0);
 });
