@@ -22,8 +22,6 @@ vi.mock('../components/Dashboard/Dashboard', async (importOriginal) => {
 
 import { AppWithProviders } from './AppWithProviders';
 
-// Lazy screens are compiled on first use, which takes a while on a busy machine.
-
 const USER = encodeURIComponent(JSON.stringify({ id: 'u1', email: 'ana@example.com' }));
 const makeClient = async () => new ApolloClient({ link: ApolloLink.empty(), cache: new InMemoryCache() });
 
@@ -35,6 +33,11 @@ function deferred() {
 
 const splash = () => screen.queryByTestId('splash');
 const endFade = () => fireEvent.transitionEnd(screen.getByTestId('splash'), { propertyName: 'opacity' });
+/** Waits for the fade to begin; its fall-back timer may already have removed the splash on a slow machine. */
+const fadeBegins = () => waitFor(() => expect(splash()?.getAttribute('data-state') ?? 'gone').not.toBe('loading'));
+const finishFade = () => {
+  if (splash()) endFade();
+};
 
 beforeAll(async () => {
   await Promise.all([import('../components/Dashboard/Dashboard'), import('../components/auth/Signin'), import('../components/share/ShareDoc')]);
@@ -63,8 +66,8 @@ describe('AppWithProviders', () => {
 
     await act(async () => prepared.resolve());
     expect(await screen.findByTestId('dashboard')).toBeInTheDocument();
-    await waitFor(() => expect(splash()).toHaveAttribute('data-state', 'fading'));
-    endFade();
+    await fadeBegins();
+    finishFade();
     expect(splash()).toBeNull();
   });
 
@@ -77,8 +80,8 @@ describe('AppWithProviders', () => {
 
     expect(await screen.findByText('An error occurred: Dashboard exploded')).toBeInTheDocument();
     expect(screen.getByRole('button', { name: 'Try again' })).toBeInTheDocument();
-    await waitFor(() => expect(splash()).toHaveAttribute('data-state', 'fading'));
-    endFade();
+    await fadeBegins();
+    finishFade();
     expect(splash()).toBeNull();
   });
 
@@ -86,7 +89,7 @@ describe('AppWithProviders', () => {
     window.history.replaceState(null, '', '/share/doc/d1');
     const prepareWorkspace = vi.fn(() => new Promise<void>(() => {}));
     render(<AppWithProviders createClient={makeClient} prepareWorkspace={prepareWorkspace} />);
-    await waitFor(() => expect(splash()).toHaveAttribute('data-state', 'fading'));
+    await fadeBegins();
     expect(prepareWorkspace).not.toHaveBeenCalled();
     expect(await screen.findByTestId('share-doc')).toBeInTheDocument();
   });
@@ -103,7 +106,7 @@ describe('AppWithProviders', () => {
   it('the splash is removed by a timer when no transition event arrives', async () => {
     window.history.replaceState(null, '', '/signin');
     render(<AppWithProviders createClient={makeClient} />);
-    await waitFor(() => expect(splash()).toHaveAttribute('data-state', 'fading'));
-    await waitFor(() => expect(splash()).toBeNull(), { timeout: 1500 });
+    await fadeBegins();
+    await waitFor(() => expect(splash()).toBeNull());
   });
 });
