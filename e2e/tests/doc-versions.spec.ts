@@ -43,3 +43,55 @@ test("hiding the page writes the editing session as one version; a collaborator'
   expect(JSON.parse(version.content)[0]).toHaveProperty("type");
   await Promise.all([dana.context().close(), alex.context().close()]);
 });
+
+async function typeAtEnd(page: Page, text: string) {
+  await editorOf(page).click();
+  await page.keyboard.press("Control+End");
+  await page.keyboard.type(text);
+}
+
+const versionsOf = async (room: string) => (await harness.standIn.records<Version>("DocumentVersion")).filter((v) => v.document === room);
+
+test("opening history right after typing lists the new version as the current one, which cannot be restored", async ({ browser }) => {
+  const room = await docId("Release checklist");
+  const dana = await openAs(browser, "demo@tessarune.test", room);
+  await typeAtEnd(dana, "Tag the release");
+  await dana.getByRole("button", { name: "History" }).click();
+  const dialog = dana.getByRole("dialog", { name: "Version history" });
+  const list = dialog.getByTestId("version-list");
+  await expect(list.getByRole("button").first()).toContainText("Current version");
+  await expect(list.getByRole("button").first()).toContainText("Dana");
+  await expect(dialog.getByRole("button", { name: "Restore this version" })).toBeDisabled();
+  await expect(dialog.getByTestId("version-preview")).toContainText("Tag the release");
+  expect(await versionsOf(room)).toHaveLength(1);
+  await dana.context().close();
+});
+
+test("an older version is shown as its changes and restored into the live editor, reaching a collaborator", async ({ browser }) => {
+  const room = await docId("Release checklist");
+  const dana = await openAs(browser, "demo@tessarune.test", room);
+  const alex = await openAs(browser, "alex@tessarune.test", room);
+  await typeAtEnd(dana, "Alpha plan");
+  await dana.evaluate(() => window.dispatchEvent(new PageTransitionEvent("pagehide")));
+  await expect.poll(async () => (await versionsOf(room)).length).toBe(1);
+  await typeAtEnd(dana, " extended");
+
+  await dana.getByRole("button", { name: "History" }).click();
+  const dialog = dana.getByRole("dialog", { name: "Version history" });
+  const rows = dialog.getByTestId("version-list").getByRole("button");
+  await expect(rows).toHaveCount(2);
+  await expect(rows.first()).toContainText("Current version");
+  // The newest shows what it changed: the added word is marked in the preview.
+  await expect(dialog.getByTestId("version-preview")).toContainText("Alpha plan extended");
+
+  await rows.nth(1).click();
+  const restore = dialog.getByRole("button", { name: "Restore this version" });
+  await expect(restore).toBeEnabled();
+  await restore.click();
+  await expect(dialog).toBeHidden();
+  await expect(editorOf(dana)).not.toContainText("extended");
+  await expect(editorOf(dana)).toContainText("Alpha plan");
+  await expect(editorOf(alex)).not.toContainText("extended");
+  await expect.poll(() => harness.standIn.collabText(room)).toBe("Alpha plan\n");
+  await Promise.all([dana.context().close(), alex.context().close()]);
+});

@@ -1,7 +1,7 @@
 // Development and test page: one body in the collaborative editor, as a doc page or a task dialog would mount it.
 // `?room=<doc or task id>` edits that room (`?space=` names its space); without one the editor edits a local draft
 // and shows its mirror.
-import { Suspense, useRef, useState } from "react";
+import { lazy, Suspense, useRef, useState } from "react";
 import { createRoot } from "react-dom/client";
 import { ApolloProvider } from "@apollo/client/react";
 import { BrowserRouter, Route, Routes } from "react-router";
@@ -14,6 +14,8 @@ import { getLiveEditor } from "../editor-registry";
 import { LazyBlocknoteCollab, type BlocknoteHandle } from "../LazyBlocknoteCollab";
 import type { AppEditor } from "../schema";
 
+const VersionHistoryDialog = lazy(() => import("../../version-history/VersionHistoryDialog"));
+
 document.title = "Editor harness";
 
 const query = new URLSearchParams(window.location.search);
@@ -22,14 +24,25 @@ const room = query.get("room") ?? undefined;
 function Page() {
   const handle = useRef<BlocknoteHandle>(null);
   const [mirror, setMirror] = useState("");
+  const [history, setHistory] = useState(false);
   return (
     <main className="mx-auto flex max-w-[800px] flex-col gap-2 p-6">
       <button type="button" onClick={() => handle.current?.focusLastBlock()}>
         Focus the end
       </button>
+      {room && (
+        <button type="button" onClick={() => setHistory(true)}>
+          History
+        </button>
+      )}
       <Suspense fallback={<p>Loading the editor…</p>}>
         <LazyBlocknoteCollab ref={handle} id={room} spaceId={query.get("space") ?? undefined} updateContent={room ? undefined : setMirror} initialContent={query.get("seed") ?? undefined} />
       </Suspense>
+      {room && history && (
+        <Suspense fallback={null}>
+          <VersionHistoryDialog documentId={room} title="Harness doc" open={history} onOpenChange={setHistory} />
+        </Suspense>
+      )}
       {!room && <output data-testid="mirror" data-length={mirror.length} className="hidden">{mirror}</output>}
     </main>
   );
