@@ -475,7 +475,7 @@ export function buildApi(world: World): GraphQLSchema {
   const events = eventRoots({ store, pubsub, me, publish, change, visible });
   const calendars = calendarRoots({ store, me });
   const meetings = meetingRoots({ store, pubsub, meetings: world.meetings, me, publish });
-  const docs = docRoots({ store, me, publish, visible });
+  const docs = docRoots({ store, files: world.files, me, publish, visible });
   for (const group of [teams, tasks, conversations, fileGroup, assistant, events, calendars, search, reports, meetings, docs]) {
     Object.assign(Query, group.Query);
     Object.assign(Mutation, group.Mutation);

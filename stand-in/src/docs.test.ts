@@ -99,3 +99,47 @@ describe("the public doc", () => {
     expect((await as(null, PUBLIC, { workspace: id })).data.getWorkspace).toMatchObject({ id, shared: true });
   });
 });
+
+describe("signed addresses of a public doc's media", () => {
+  const SIGN_UP = "query SignedUploadURL($filename: String!, $filetype: String!) { signedUploadURL(filename: $filename, filetype: $filetype) { original } }";
+  const SIGN_DOC = "query SignedDownloadPublicURLDoc($url: String!) { signedDownloadPublicURLDoc(url: $url) }";
+
+  /** Stores `text` under the doc's room the way the editor does, and returns the route. */
+  async function media(doc: string, space: string = S.marketing, text = "picture-bytes") {
+    const route = `${SEED.team}/docs/${space}/${doc}/${crypto.randomUUID()}`;
+    const up = await as("demo", SIGN_UP, { filename: route, filetype: "image/png" });
+    expect(up.errors).toEqual([]);
+    expect((await fetch(up.data.signedUploadURL.original, { method: "PUT", body: text })).status).toBe(200);
+    return route;
+  }
+
+  it("signs a shared doc's media for anyone, as a route or as an address, and the address loads", async () => {
+    const id = await marketingDoc();
+    const route = await media(id);
+    await as("demo", EDI_DOC, { wall: id, shared: true });
+    for (const url of [route, `https://cdn.example.test/${route}`, `${s.base}/store/${route}`]) {
+      const r = await as(null, SIGN_DOC, { url });
+      expect(r.errors).toEqual([]);
+      const got = await fetch(r.data.signedDownloadPublicURLDoc);
+      expect(await got.text()).toBe("picture-bytes");
+    }
+  });
+
+  it.each([
+    ["a private doc", async (id: string, route: string) => route],
+    ["a route outside the doc's room", async (_id: string, _route: string) => `${SEED.team}/${S.marketing}/files/${crypto.randomUUID()}`],
+    ["another doc's room", async (_id: string, _route: string) => {
+      const other = await marketingDoc();
+      return `${SEED.team}/docs/${S.marketing}/${other}/x`;
+    }],
+    ["the shared doc's id under another space", async (id: string) => `${SEED.team}/docs/${S.engineering}/${id}/x`],
+    ["the shared doc's id under another team", async (id: string) => `${SEED.otherTeam}/docs/${S.marketing}/${id}/x`],
+    ["a path that climbs out", async (id: string) => `${SEED.team}/docs/${S.marketing}/${id}/../../x`],
+  ])("refuses %s", async (name, pick) => {
+    const id = await marketingDoc();
+    const route = await media(id);
+    if (name !== "a private doc") await as("demo", EDI_DOC, { wall: id, shared: true });
+    const r = await as(null, SIGN_DOC, { url: await pick(id, route) });
+    expect(r.errors).toEqual([DOC_ERRORS.notShared]);
+  });
+});

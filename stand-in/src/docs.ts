@@ -1,5 +1,7 @@
 import { GraphQLError } from "graphql";
 import type { Ctx } from "./api.ts";
+import type { FileStore } from "./file-store.ts";
+import { routeSegments } from "./files.ts";
 import { uniq } from "./records.ts";
 import { newId, now, type Rec, type Store } from "./store.ts";
 
@@ -7,6 +9,7 @@ type Root = (args: any, ctx: Ctx) => unknown;
 
 export type DocDeps = {
   store: Store;
+  files: FileStore;
   me: (ctx: Ctx) => Rec;
   publish: (type: string, r: Rec, extra?: string[]) => Rec;
   visible: (u: Rec, r: Rec) => boolean;
@@ -16,13 +19,14 @@ export const DOC_ERRORS = {
   wrongWall: "Wrong wall",
   wrongDocument: "Wrong document",
   badKind: "Unknown version kind",
+  notShared: "Wrong file",
 } as const;
 
 const VERSION = "DocumentVersion";
 const KINDS = ["edit", "ai"];
 
 export function docRoots(d: DocDeps): { Query: Record<string, Root>; Mutation: Record<string, Root> } {
-  const { store, me, publish, visible } = d;
+  const { store, files, me, publish, visible } = d;
   const fail = (text: string) => new GraphQLError(text);
 
   /** The doc or task whose body the room holds, when the user may read it. */
@@ -34,7 +38,33 @@ export function docRoots(d: DocDeps): { Query: Record<string, Root>; Mutation: R
   const versionsOf = (id: string) => store.list(VERSION, (v) => v.document === id).reverse();
   // Kept in the order written, so two versions of one millisecond still list newest first.
 
+  /**
+   * The route a media block's address names: the path of an address (a file CDN's or this store's), or the route
+   * itself.
+   */
+  const routeOf = (url: string): string[] | null => {
+    let path = url;
+    try {
+      path = new URL(url).pathname;
+    } catch {
+      // not an address: a bare route
+    }
+    path = decodeURIComponent(path).replace(/^\/+/, "").replace(/^store\//, "");
+    return routeSegments(path);
+  };
+
   const Query: Record<string, Root> = {
+    // Only media under a shared doc's own room (`<team>/docs/<space>/<doc id>/<name>`) is signed for anonymous
+    // readers; nothing else of the store leaves through here.
+    signedDownloadPublicURLDoc: ({ url }, ctx) => {
+      const parts = typeof url === "string" ? routeOf(url) : null;
+      const w = parts?.length === 5 && parts[1] === "docs" ? store.get("Wall", parts[3]) : undefined;
+      const team = w ? (w.team ?? store.get("Project", w.project)?.team ?? store.get("User", w.author)?.team) : undefined;
+      if (!w || !w.shared || w.deletedAt || team !== parts![0] || (w.project && w.project !== parts![2])) {
+        throw fail(DOC_ERRORS.notShared);
+      }
+      return files.sign(ctx.origin, parts!.join("/"), "get", "public");
+    },
     getDocumentVersions: ({ document }, ctx) => {
       body(me(ctx), document);
       // The list leaves the bodies out: a version's content is read one at a time.
