@@ -11,7 +11,7 @@ import { renderMessageBody } from '../../../../hooks/messages/use-message-render
 import MessageItem from '.';
 
 const page = watchSignedInPage();
-const chat = { id: 'c1', type: 'privat', name: 'Alex' } as unknown as ChatItemType;
+const chat: ChatItemType = { id: 'c1', type: 'private', name: 'Alex' };
 const me = user(ME, 'Dana') as User;
 
 async function show(message: Partial<Message>, isFirst = true) {

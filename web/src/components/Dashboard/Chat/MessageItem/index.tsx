@@ -8,7 +8,7 @@ import type { MessageWithPartialFile } from '../../../stores/chat-state';
 import { useChatStore } from '../../../stores/chat-state';
 import { useDashboardStore } from '../../../stores/dashboard-state';
 import { formatBytes } from '../../../../js/utils';
-import { ACTIVITY_MESSAGE_TYPES, MARKDOWN_PROSE_CLASSES } from '../../../../utils/constants';
+import { ACTIVITY_MESSAGE_TYPES, MARKDOWN_PROSE_CLASSES, mapChatType } from '../../../../utils/constants';
 import { isBrainUser } from '../../../../hooks/users/brain-user';
 import { ASSISTANT_LOGO } from '../../../../hooks/chats/chat-items';
 import { formatTime } from '../../../../hooks/messages/message-body';
@@ -62,7 +62,7 @@ function useOpenMedia(message: Row, chat: ChatItemType) {
       showToast({ variant: 'info', title: t('chat_row.preview_title'), description: t('chat_row.preview_description') });
       return;
     }
-    if (file.id) useDashboardStore.getState().setGallery(file.id, { [chat.type]: chat.id });
+    if (file.id) useDashboardStore.getState().setGallery(file.id, { [mapChatType[chat.type]]: chat.id });
   };
 }
 

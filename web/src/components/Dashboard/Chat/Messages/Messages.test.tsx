@@ -1,0 +1,72 @@
+import { fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
+import type { ChatItemType } from '../../../../js/types';
+import { GET_MESSAGES } from '../../../../js/graphql/messages';
+import { GET_USER, GET_USERS } from '../../../../js/graphql/workspace';
+import { ALEX, fakeServer, fullUser, ME, user, watchSignedInPage, wrapper } from '../../../../hooks/users/workspace-fixture';
+import Messages from '.';
+
+watchSignedInPage();
+
+const PRIVAT = '5eed00000000000000000030';
+const T0 = Date.UTC(2026, 2, 1, 10, 0);
+type Rec = Record<string, unknown>;
+const message = (i: number): Rec => ({
+  __typename: 'Message', id: `m${i}`, body: `text ${i}`, type: 'text', author: { __typename: 'User', id: i % 2 ? ALEX : ME }, file: null,
+  createdAt: new Date(T0 + i * 60_000).toISOString(), privat: { __typename: 'Privat', id: PRIVAT }, project: null, task: null, meetingroom: null,
+  entities: [], reactions: [], parent: null, replies: [],
+});
+
+/** 100 messages already in the cache, 10 older ones on the server. */
+async function setup() {
+  const cached = Array.from({ length: 100 }, (_, i) => message(i + 10)).reverse();
+  const older = Array.from({ length: 10 }, (_, i) => message(i)).reverse();
+  const server = fakeServer({
+    getUser: () => fullUser(ME, 'Dana'),
+    getUsers: () => [user(ME, 'Dana'), user(ALEX, 'Alex')],
+    getMessages: (v) => (v.before ? older : cached),
+    lastViewed: () => true,
+  });
+  await Promise.all([GET_USER, GET_USERS].map((query) => server.client.query({ query })));
+  server.client.writeQuery({ query: GET_MESSAGES, variables: { privat: PRIVAT }, data: { getMessages: cached } });
+  const chat: ChatItemType = { id: PRIVAT, type: 'private' };
+  const Wrapper = wrapper(server, `/chats/${PRIVAT}`);
+  render(<Wrapper><Messages chat={chat} /></Wrapper>);
+  return server;
+}
+
+const rows = () => screen.getAllByTestId('message-row').map((r) => r.id);
+const fetches = (server: Awaited<ReturnType<typeof setup>>) => server.calls.filter((c) => c.operation === 'GetMessages' && c.variables.before);
+
+describe('message list', () => {
+  it('mounts the newest 40 rows, reveals the cached ones 40 at a time near the top, and only then fetches', async () => {
+    const server = await setup();
+    expect(rows()).toHaveLength(40);
+    expect(rows().at(-1)).toBe('message-m109');
+    // After the grace period a list that does not fill the view (jsdom has no layout) loads older content itself.
+    await waitFor(() => expect(rows()).toHaveLength(80), { timeout: 5000 });
+    expect(fetches(server)).toHaveLength(0);
+    fireEvent.scroll(screen.getByTestId('messages'));
+    await waitFor(() => expect(rows()).toHaveLength(100));
+    expect(fetches(server)).toHaveLength(0);
+    fireEvent.scroll(screen.getByTestId('messages'));
+    await waitFor(() => expect(fetches(server)).toHaveLength(1));
+    expect(fetches(server)[0].variables.before).toBe('m10');
+    await waitFor(() => expect(rows()).toHaveLength(110));
+    expect(rows()[0]).toBe('message-m0');
+  });
+
+  it('marks the conversation read as it opens', async () => {
+    const server = await setup();
+    await waitFor(() => expect(server.calls.some((c) => c.operation === 'LastViewed' && c.variables.privat === PRIVAT)).toBe(true));
+  });
+
+  it('gives revealed rows a fade-in step, nearest first, capped at 12', async () => {
+    await setup();
+    await waitFor(() => expect(rows()).toHaveLength(80), { timeout: 5000 });
+    const delays = screen.getAllByTestId('message-row').slice(0, 40).map((r) => r.style.animationDelay);
+    expect(delays[39]).toBe('0ms');
+    expect(delays[38]).toBe('30ms');
+    expect(delays[0]).toBe('360ms');
+  });
+});

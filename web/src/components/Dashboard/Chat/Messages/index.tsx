@@ -1,0 +1,161 @@
+import { memo, useCallback, useEffect, useRef, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import type { ChatItemType, Entity, Message, User } from '../../../../js/types';
+import type { MessageWithPartialFile } from '../../../stores/chat-state';
+import { useMessagesData } from '../../../../hooks/messages/use-messages-data';
+import { useChatScroll } from '../../../../hooks/chats/use-chat-scroll';
+import { useChatLastViewed } from '../../../../hooks/chats/use-chat-last-viewed';
+import { useCurrentUser } from '../../../../hooks/users/use-current-user';
+import { useUsers } from '../../../../hooks/users/use-users';
+import { hasLinkCandidate } from '../../../../hooks/messages/message-body';
+import { renderMessageBody } from '../../../../hooks/messages/use-message-renderer';
+import { formatDay, needsSeparator, startsGroup } from '../../../../hooks/messages/message-groups';
+import { isDesktopShell } from '../../../../utils/desktop/bridge';
+import { mapChatType } from '../../../../utils/constants';
+import MessageItem, { type ChatPanelType, type MessageItemProps } from '../MessageItem';
+import ChatLoadingSkeleton from './ChatLoadingSkeleton';
+
+export const INITIAL_RENDER_COUNT = 40;
+export const REVEAL_STEP = 40;
+export const MAX_HISTORY_STAGGER = 12;
+
+type Row = Message | MessageWithPartialFile;
+
+interface SeparatorProps extends Omit<MessageItemProps, 'isFirst'> {
+  prev?: Row;
+}
+
+/** A row with the day line before it when a new day starts. */
+const MessageWithSeparator = memo(
+  function MessageWithSeparator({ prev, ...props }: SeparatorProps) {
+    const { message } = props;
+    return (
+      <>
+        {needsSeparator(message, prev) && (
+          <div className="flex items-center gap-3 px-4 py-2 text-xs text-secondaryText" data-testid="day-separator">
+            <span className="h-px flex-1 bg-secondary" />
+            <span>{formatDay(message)}</span>
+            <span className="h-px flex-1 bg-secondary" />
+          </div>
+        )}
+        <MessageItem {...props} isFirst={startsGroup(message, prev)} />
+      </>
+    );
+  },
+  (a, b) =>
+    a.message === b.message &&
+    a.prev === b.prev &&
+    a.chat.id === b.chat.id &&
+    a.chat.type === b.chat.type &&
+    a.isLastMessage === b.isLastMessage &&
+    a.historyStagger === b.historyStagger &&
+    a.chatType === b.chatType &&
+    a.user === b.user &&
+    a.renderMessage === b.renderMessage,
+);
+
+export interface MessagesProps {
+  chat: ChatItemType;
+  activityEnabled?: boolean;
+  previewMessages?: MessageWithPartialFile[];
+  chatType?: ChatPanelType;
+}
+
+/** One conversation's rows: the newest 40 at first, older ones revealed and then fetched as the reader nears the top. */
+export default function Messages({ chat, activityEnabled = false, previewMessages, chatType = 'standard' }: MessagesProps) {
+  const { t } = useTranslation();
+  const { user } = useCurrentUser('cache-only');
+  const { users } = useUsers({ fetchPolicy: 'cache-only' });
+  const { normalizedMessages: rows, loading, hasMore, isFetchingMore, fetchMoreMessages } = useMessagesData({
+    chat,
+    activity: activityEnabled,
+    previewMessages,
+  });
+  const isAiChat = chat.type === 'ai';
+
+  // The hidden prefix is fixed once the list first has rows, so new rows never shift the window.
+  const [hidden, setHidden] = useState<number | null>(null);
+  const hiddenCount = hidden ?? (rows.length ? Math.max(0, rows.length - INITIAL_RENDER_COUNT) : 0);
+  if (hidden === null && rows.length) setHidden(hiddenCount);
+  const visible = hiddenCount ? rows.slice(hiddenCount) : rows;
+  const hiddenRef = useRef(hiddenCount);
+  hiddenRef.current = hiddenCount;
+
+  const revealOlder = useCallback(() => {
+    if (hiddenRef.current === 0) return false;
+    setHidden(Math.max(0, hiddenRef.current - REVEAL_STEP));
+    return true;
+  }, []);
+
+  // Prepended rows fade in, nearest first; the desktop program shows them at once.
+  const steps = useRef(new Map<string, number>()).current;
+  const firstSeen = useRef<string | undefined>(undefined);
+  const firstId = visible[0]?.id;
+  if (firstId !== firstSeen.current) {
+    const p = firstSeen.current ? visible.findIndex((m) => m.id === firstSeen.current) : -1;
+    if (p > 0 && !isDesktopShell()) {
+      for (let i = 0; i < p; i += 1) if (!steps.has(visible[i].id)) steps.set(visible[i].id, Math.min(p - 1 - i, MAX_HISTORY_STAGGER));
+    }
+    firstSeen.current = firstId;
+  }
+
+  const { containerRef, spacerRef, onScroll } = useChatScroll({
+    chatId: chat.id,
+    isAiChat,
+    messages: visible,
+    isFetchingMore,
+    fetchMore: fetchMoreMessages,
+    hasMore,
+    revealOlder,
+  });
+
+  // One renderer for the list's life, reading the member directory through a reference.
+  const usersRef = useRef<readonly User[]>(users);
+  usersRef.current = users;
+  const renderMessage = useCallback(
+    (text: string | null | undefined, entities?: readonly (Entity | null | undefined)[] | null) =>
+      renderMessageBody(text, entities, !!text && hasLinkCandidate(text), usersRef.current),
+    [],
+  );
+
+  // Read marks as the conversation opens and as it closes.
+  const { lastViewed } = useChatLastViewed();
+  useEffect(() => {
+    if (isAiChat || !chat.id) return;
+    const variables = { [mapChatType[chat.type]]: chat.id };
+    void lastViewed(variables);
+    return () => void lastViewed(variables);
+  }, [chat.id, chat.type, isAiChat, lastViewed]);
+
+  if (!rows.length && !loading) {
+    return (
+      <div className="flex flex-1 flex-col items-center justify-center gap-3 p-6 text-center text-secondaryText" data-testid="messages-empty">
+        <img src="/images/collages/EmptyChats.svg" alt="" className="h-40" />
+        <span>{t('messages.empty-state-v3', { name: t('general.message_plural') })}</span>
+      </div>
+    );
+  }
+  if (!rows.length) return <ChatLoadingSkeleton />;
+
+  return (
+    <div ref={containerRef} onScroll={onScroll} className="min-h-0 flex-1 overflow-y-auto" data-testid="messages" style={{ overflowAnchor: 'none' }}>
+      <div className={isAiChat ? `mx-auto w-full max-w-[900px] ${chatType === 'standard' ? 'px-3' : 'px-4'}` : undefined}>
+        {isFetchingMore && hasMore && <ChatLoadingSkeleton />}
+        {visible.map((m, i) => (
+          <MessageWithSeparator
+            key={m.id}
+            message={m}
+            prev={visible[i - 1]}
+            isLastMessage={i === visible.length - 1}
+            historyStagger={steps.get(m.id)}
+            chat={chat}
+            chatType={chatType}
+            user={user}
+            renderMessage={renderMessage}
+          />
+        ))}
+        <div ref={spacerRef} style={{ height: isAiChat ? 0 : 8 }} />
+      </div>
+    </div>
+  );
+}
