@@ -1,0 +1,173 @@
+import type { Page } from "@playwright/test";
+import { test, expect } from "../support/fixtures.ts";
+
+// Benchmarks, not checks of speed: they print their figures and fail only when the page is wrong.
+// Run: cd e2e && npx playwright test tests/navigation-bench.spec.ts
+
+const median = (xs: number[]) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+const pct = (xs: number[], p: number) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor((p / 100) * xs.length))];
+const round = (x: number) => Math.round(x * 10) / 10;
+
+const WORDS = ["amber", "birch", "cedar", "dune", "ember", "fjord", "grove", "heath", "inlet", "juniper", "kelp"];
+const id = (prefix: string, n: number) => prefix + n.toString(16).padStart(24 - prefix.length, "0");
+
+test.describe("benchmark", () => {
+  test.describe.configure({ timeout: 240_000 });
+
+  test("search: keystroke to rendered results over 5,000 items", async ({ page, context, standIn }) => {
+    const { engineering } = standIn.seedInfo.spaces;
+    const { alex } = standIn.seedInfo.users;
+    const at = (n: number) => new Date(Date.UTC(2025, 0, 1) + n * 60_000).toISOString();
+    const name = (n: number) => `${WORDS[n % WORDS.length]} item ${n}`;
+    const body = (text: string) => JSON.stringify([{ id: "b", type: "paragraph", props: {}, content: [{ type: "text", text, styles: {} }], children: [] }]);
+    await standIn.seed({
+      Task: Array.from({ length: 2000 }, (_, n) => ({ id: id("be00", n), name: name(n), project: engineering, users: [], createdAt: at(n), isTemplate: false })),
+      Wall: Array.from({ length: 1000 }, (_, n) => ({ id: id("be01", n), title: name(n), project: engineering, createdAt: at(n) })),
+      File: Array.from({ length: 1000 }, (_, n) => ({ id: id("be02", n), name: `${name(n)}.txt`, project: engineering, createdAt: at(n) })),
+      Message: Array.from({ length: 1000 }, (_, n) => ({ id: id("be03", n), body: body(name(n)), type: "text", author: alex, project: engineering, createdAt: at(n) })),
+    });
+    await standIn.signIn(context);
+    await page.goto("/overview");
+    await expect(page.getByTestId("frame")).toBeVisible({ timeout: 15_000 });
+    await page.getByTestId("topbar-search").click();
+    const input = page.getByTestId("search-input");
+    await expect(input).toBeFocused();
+    await page.evaluate(() => {
+      const w = window as unknown as { __bench: { lastKey: number; sent?: number; answered?: number } };
+      w.__bench = { lastKey: 0 };
+      document.addEventListener("keydown", () => (w.__bench.lastKey = performance.now()), true);
+      // When the search request leaves and when its answer is in, to split the time.
+      const fetch0 = window.fetch.bind(window);
+      window.fetch = async (input, init) => {
+        const search = typeof init?.body === "string" && init.body.includes('"GetSearch"');
+        if (search) w.__bench.sent = performance.now();
+        const res = await fetch0(input, init);
+        if (search) {
+          const copy = res.clone();
+          await copy.text();
+          w.__bench.answered = performance.now();
+        }
+        return res;
+      };
+    });
+
+    const totals: number[] = [];
+    const waits: number[] = [];
+    const servers: number[] = [];
+    const renders: number[] = [];
+    for (const word of [...WORDS, ...WORDS]) {
+      // Watches for the results of this word: its first result's bold part is the word.
+      await page.evaluate((word) => {
+        const w = window as unknown as { __bench: { lastKey: number; result?: number } };
+        delete w.__bench.result;
+        const observer = new MutationObserver(() => {
+          const bold = document.querySelector('[data-testid="search-result-title"] b');
+          if (document.querySelector('[data-testid="search-count"]') && bold?.textContent?.toLowerCase() === word) {
+            observer.disconnect();
+            // The frame that shows them.
+            requestAnimationFrame(() => (w.__bench.result = performance.now() - w.__bench.lastKey));
+          }
+        });
+        observer.observe(document.body, { subtree: true, childList: true, characterData: true });
+      }, word);
+      await input.pressSequentially(word);
+      await page.waitForFunction(() => (window as unknown as { __bench: { result?: number } }).__bench.result !== undefined, null, { timeout: 15_000 });
+      const split = await page.evaluate(() => (window as unknown as { __bench: { result: number; lastKey: number; sent: number; answered: number } }).__bench);
+      totals.push(split.result);
+      waits.push(split.sent - split.lastKey);
+      servers.push(split.answered - split.sent);
+      renders.push(split.lastKey + split.result - split.answered);
+      await expect(page.getByTestId("search-result")).toHaveCount(50);
+      await page.getByTestId("search-clear-text").click();
+      await expect(page.getByTestId("search-start")).toBeVisible();
+    }
+    const figures = {
+      items: 5000,
+      queries: totals.length,
+      medianMs: round(median(totals)),
+      medianKeyToRequestMs: round(median(waits)),
+      medianRequestMs: round(median(servers)),
+      medianAnswerToFrameMs: round(median(renders)),
+      p90Ms: round(pct(totals, 90)),
+      maxMs: round(Math.max(...totals)),
+    };
+    console.log("search benchmark", JSON.stringify(figures));
+    test.info().annotations.push({ type: "benchmark", description: JSON.stringify(figures) });
+  });
+
+  /** Frame times while the list scrolls by `step` px each frame, `frames` times. */
+  async function scrollFrames(page: Page, testId: string, frames = 150, step = 60) {
+    return page.evaluate(
+      ([testId, frames, step]) =>
+        new Promise<number[]>((resolve) => {
+          const el = document.querySelector(`[data-testid="${testId}"]`) as HTMLElement;
+          const times: number[] = [];
+          let last = performance.now();
+          const tick = (now: number) => {
+            times.push(now - last);
+            last = now;
+            if (el.scrollTop + el.clientHeight >= el.scrollHeight - 1 || times.length > frames) el.scrollTop = 0;
+            else el.scrollTop += step;
+            if (times.length <= frames) requestAnimationFrame(tick);
+            else resolve(times.slice(1));
+          };
+          requestAnimationFrame(tick);
+        }),
+      [testId, frames, step] as const,
+    );
+  }
+
+  test("side panel: 500 spaces and 1,000 conversations, first render and scroll frames", async ({ page, context, standIn }) => {
+    const { team, users } = standIn.seedInfo;
+    const at = (n: number) => new Date(Date.UTC(2025, 0, 1) + n * 60_000).toISOString();
+    await standIn.seed({
+      Project: Array.from({ length: 500 }, (_, n) => ({ id: id("be10", n), name: `Space ${n}`, team, users: [users.demo, users.alex], position: 10 + n, isPersonal: false, color: "#0AC9EF" })),
+      Privat: Array.from({ length: 1000 }, (_, n) => ({ id: id("be11", n), name: `Conversation ${n}`, users: [users.demo, users.alex], lastMessage: at(n) })),
+    });
+    await standIn.signIn(context);
+    // Records when the first row of each list is in the page.
+    await page.addInitScript(() => {
+      const marks: Record<string, number> = {};
+      (window as unknown as { __marks: typeof marks }).__marks = marks;
+      new MutationObserver(() => {
+        if (!marks.frame && document.querySelector('[data-testid="frame"]')) marks.frame = performance.now();
+        if (!marks.space && document.querySelector('[data-testid="space-row"]')) marks.space = performance.now();
+        if (!marks.chat && document.querySelector('[data-testid="chat-row"]')) marks.chat = performance.now();
+      }).observe(document, { subtree: true, childList: true });
+    });
+
+    await page.goto("/overview");
+    await expect(page.getByTestId("space-row").first()).toBeVisible({ timeout: 20_000 });
+    const spaceMarks = await page.evaluate(() => (window as unknown as { __marks: { space: number; frame: number } }).__marks);
+    // Only the rows near the visible ones are in the page.
+    const spaceRows = await page.getByTestId("space-row").count();
+    expect(spaceRows).toBeLessThan(100);
+    const spaceFrames = await scrollFrames(page, "spaces-list");
+
+    await page.goto("/chats?type=all");
+    await expect(page.getByTestId("chat-row").first()).toBeVisible({ timeout: 20_000 });
+    const chatMarks = await page.evaluate(() => (window as unknown as { __marks: { chat: number; frame: number } }).__marks);
+    expect(await page.getByTestId("chat-row").count()).toBeLessThan(100);
+    const chatFrames = await scrollFrames(page, "chat-rows");
+
+    const figures = {
+      spaces: 500,
+      conversations: 1000,
+      // From the page's start (the start-up data load included), and from the frame's first appearance.
+      spacesFirstRowMs: round(spaceMarks.space),
+      spacesFirstRowAfterFrameMs: round(spaceMarks.space - spaceMarks.frame),
+      spacesRowsInPage: spaceRows,
+      spacesScrollFrameMedianMs: round(median(spaceFrames)),
+      spacesScrollFrameP95Ms: round(pct(spaceFrames, 95)),
+      chatsFirstRowMs: round(chatMarks.chat),
+      chatsFirstRowAfterFrameMs: round(chatMarks.chat - chatMarks.frame),
+      chatsScrollFrameMedianMs: round(median(chatFrames)),
+      chatsScrollFrameP95Ms: round(pct(chatFrames, 95)),
+    };
+    console.log("side panel benchmark", JSON.stringify(figures));
+    test.info().annotations.push({ type: "benchmark", description: JSON.stringify(figures) });
+  });
+});
