@@ -359,6 +359,21 @@ const optimisticResponses = {
     },
   }),
   delDoc: (v: Vars) => ({ delWorkspace: { __typename: "Wall", id: v.wall } }),
+  duplicateDoc: (v: Vars, cached: Rec = {}) => ({
+    duplicateWorkspace: {
+      __typename: "Wall",
+      id: v.id,
+      title: `${text(cached.title) || "Untitled"} copy`,
+      emoji: orNull(cached.emoji),
+      cover: orNull(cached.cover),
+      shared: cached.shared ?? false,
+      description: orNull(cached.description),
+      folder: cached.folder?.id ? relation(cached.folder.id, "Folder") : null,
+      project: cached.project?.id ? relation(cached.project.id, "Project") : null,
+      updatedAt: now(),
+      deletedAt: null,
+    },
+  }),
   ediFile: (v: Vars) => ({
     ediFile: {
       __typename: "File",

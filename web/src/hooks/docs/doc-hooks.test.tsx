@@ -1,0 +1,123 @@
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { act, renderHook, waitFor } from '@testing-library/react';
+import { useQuery } from '@apollo/client/react';
+import { GET_WALLS } from '../../js/graphql/lists';
+import type { Wall } from '../../js/types';
+import { qvMuGoogleDoc, qvMuGoogleExcel, qvMuGoogleSlide, type DialogParams } from '../../vestrel';
+import { registerDialogService } from '../../vestrel/service/global-service';
+import { fakeServer, ME, signIn, signOut, user, wrapper, type FakeServer } from '../users/workspace-fixture';
+import useDocDelete from './use-doc-delete';
+import useDocDuplicate from './use-doc-duplicate';
+import useDocUpdate from './use-doc-update';
+import { getGoogleDocIcon } from './use-doc-utils';
+
+type Rec = Record<string, unknown>;
+const SPACE = '5eed00000000000000000020';
+const doc = (id: string, extra: Rec = {}): Rec => ({
+  __typename: 'Wall',
+  id,
+  title: `Doc ${id}`,
+  emoji: '📄',
+  cover: null,
+  shared: false,
+  description: '[]',
+  folder: null,
+  project: { __typename: 'Project', id: SPACE },
+  updatedAt: '2026-01-01T00:00:00.000Z',
+  deletedAt: null,
+  ...extra,
+});
+const sent = (server: FakeServer, operation: string) => server.calls.filter((c) => c.operation === operation).map((c) => c.variables);
+
+let dialogs: DialogParams[];
+beforeEach(() => {
+  signIn();
+  dialogs = [];
+  registerDialogService({ openDialog: (p) => dialogs.push(p), showToast: () => undefined });
+});
+afterEach(() => {
+  signOut();
+  registerDialogService(null);
+});
+
+/** Mounts `hook` beside the space's cached docs list. */
+function mount<T>(server: FakeServer, hook: () => T, route = `/${SPACE}/docs`) {
+  return renderHook(
+    () => {
+      const list = useQuery<{ getWalls: Wall[] }>(GET_WALLS, { variables: { project: SPACE } });
+      return { docs: list.data?.getWalls ?? [], hook: hook() };
+    },
+    { wrapper: wrapper(server, route) },
+  ).result;
+}
+const serverWith = (handlers: Record<string, (v: Rec) => unknown>) =>
+  fakeServer({ getUsers: () => [user(ME, 'Dana')], getProjects: () => [], ...handlers });
+
+describe('doc hooks', () => {
+  it('clearing the emoji sends null and the doc shows no emoji at once', async () => {
+    const server = serverWith({ getWalls: () => [doc('d1')], updateWall: (v) => doc('d1', { emoji: v.emoji }) });
+    const result = mount(server, useDocUpdate);
+    await waitFor(() => expect(result.current.docs).toHaveLength(1));
+    const held = server.hold('UpdateWall');
+    let done!: Promise<unknown>;
+    act(() => {
+      done = result.current.hook.ediDoc({ variables: { wall: 'd1', emoji: null } });
+    });
+    await waitFor(() => expect(result.current.docs[0].emoji).toBeNull());
+    expect(result.current.docs[0].title).toBe('Doc d1');
+    expect(sent(server, 'UpdateWall')).toEqual([{ wall: 'd1', emoji: null }]);
+    held.release();
+    await act(() => done);
+  });
+
+  it('a failed update rolls back and is not rethrown', async () => {
+    const server = serverWith({ getWalls: () => [doc('d1')], updateWall: () => new Error('Wrong wall') });
+    const result = mount(server, useDocUpdate);
+    await waitFor(() => expect(result.current.docs).toHaveLength(1));
+    await act(async () => {
+      await expect(result.current.hook.ediDoc({ variables: { wall: 'd1', title: 'New' } })).resolves.toBeUndefined();
+    });
+    expect(result.current.docs[0].title).toBe('Doc d1');
+  });
+
+  it('duplicating a doc without a title shows "Untitled copy" at once', async () => {
+    const server = serverWith({ getWalls: () => [doc('d1', { title: '' })], duplicateWorkspace: () => doc('d2', { title: 'Untitled copy' }) });
+    const result = mount(server, useDocDuplicate);
+    await waitFor(() => expect(result.current.docs).toHaveLength(1));
+    server.hold('DuplicateWorkspace');
+    act(() => {
+      void result.current.hook.duplicateDoc(result.current.docs[0]);
+    });
+    await waitFor(() => expect(result.current.docs.map((d) => d.title)).toContain('Untitled copy'));
+    expect(sent(server, 'DuplicateWorkspace')).toEqual([{ id: 'd1' }]);
+  });
+
+  it('deleting asks first, then drops the doc and leaves its open page for the list', async () => {
+    const server = serverWith({ getWalls: () => [doc('d1'), doc('d2')], delWorkspace: (v) => ({ __typename: 'Wall', id: v.wall }) });
+    const result = mount(server, () => useDocDelete(SPACE), `/${SPACE}/docs/d/d1`);
+    await waitFor(() => expect(result.current.docs).toHaveLength(2));
+    act(() => result.current.hook.deleteDoc(result.current.docs[0] as Wall));
+    expect(dialogs).toHaveLength(1);
+    expect(sent(server, 'DelWorkspace')).toEqual([]);
+    expect(dialogs[0].title).toBe('Doc d1');
+    await act(async () => {
+      dialogs[0].primaryButton?.onClick?.({ primaryValue: '', secondaryValue: '' });
+    });
+    await waitFor(() => expect(result.current.docs.map((d) => d.id)).toEqual(['d2']));
+    expect(sent(server, 'DelWorkspace')).toEqual([{ wall: 'd1' }]);
+    await waitFor(() => expect(server.location.pathname).toBe(`/${SPACE}/docs`));
+  });
+});
+
+describe('getGoogleDocIcon', () => {
+  it.each([
+    ['https://docs.google.com/document/d/1', qvMuGoogleDoc],
+    ['https://docs.google.com/spreadsheets/d/1', qvMuGoogleExcel],
+    ['https://docs.google.com/presentation/d/1', qvMuGoogleSlide],
+    ['https://example.com/document', undefined],
+    ['[]', undefined],
+    [null, undefined],
+  ])('%s', (description, icon) => {
+    expect(getGoogleDocIcon({ description })).toBe(icon);
+  });
+});
