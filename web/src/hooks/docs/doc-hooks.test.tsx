@@ -3,9 +3,10 @@ import { act, renderHook, waitFor } from '@testing-library/react';
 import { useQuery } from '@apollo/client/react';
 import { GET_WALLS } from '../../js/graphql/lists';
 import type { Wall } from '../../js/types';
-import { qvMuGoogleDoc, qvMuGoogleExcel, qvMuGoogleSlide, type DialogParams } from '../../vestrel';
+import { qvMuGoogleDoc, qvMuGoogleExcel, qvMuGoogleSlide, type DialogParams, type ToastParams } from '../../vestrel';
 import { registerDialogService } from '../../vestrel/service/global-service';
 import { fakeServer, ME, signIn, signOut, user, wrapper, type FakeServer } from '../users/workspace-fixture';
+import useDocCreate from './use-doc-create';
 import useDocDelete from './use-doc-delete';
 import useDocDuplicate from './use-doc-duplicate';
 import useDocUpdate from './use-doc-update';
@@ -30,10 +31,12 @@ const doc = (id: string, extra: Rec = {}): Rec => ({
 const sent = (server: FakeServer, operation: string) => server.calls.filter((c) => c.operation === operation).map((c) => c.variables);
 
 let dialogs: DialogParams[];
+let toasts: ToastParams[];
 beforeEach(() => {
   signIn();
   dialogs = [];
-  registerDialogService({ openDialog: (p) => dialogs.push(p), showToast: () => undefined });
+  toasts = [];
+  registerDialogService({ openDialog: (p) => dialogs.push(p), showToast: (p) => toasts.push(p) });
 });
 afterEach(() => {
   signOut();
@@ -106,6 +109,46 @@ describe('doc hooks', () => {
     await waitFor(() => expect(result.current.docs.map((d) => d.id)).toEqual(['d2']));
     expect(sent(server, 'DelWorkspace')).toEqual([{ wall: 'd1' }]);
     await waitFor(() => expect(server.location.pathname).toBe(`/${SPACE}/docs`));
+  });
+});
+
+describe('creating docs', () => {
+  const created = (v: Rec) => doc('new1', { title: v.title, description: v.description ?? null });
+
+  it.each([
+    ['an address without https shows the toast and creates nothing', 'Budget', 'http://docs.google.com/spreadsheets/d/1', null],
+    ['no address does nothing', 'Budget', '  ', null],
+    ['an empty title becomes "Untitled " and the kind', '', 'https://docs.google.com/spreadsheets/d/1', 'Untitled sheet'],
+    ['a title is kept', 'Budget', 'https://docs.google.com/spreadsheets/d/1', 'Budget'],
+  ])('embedding a sheet: %s', async (name, title, address, expected) => {
+    const server = serverWith({ getWalls: () => [], setWorkspace: created });
+    const result = mount(server, useDocCreate);
+    act(() => result.current.hook.handleEmbeded('sheet'));
+    expect(dialogs[0].title).toBe('Embed');
+    await act(async () => dialogs[0].primaryButton.onClick?.({ primaryValue: title, secondaryValue: address }));
+    if (expected === null) {
+      expect(sent(server, 'SetWorkspace')).toEqual([]);
+      expect(toasts.map((t) => [t.title, t.description])).toEqual(name.includes('https') ? [['Url must starts with ', 'https://']] : []);
+      return;
+    }
+    await waitFor(() => expect(sent(server, 'SetWorkspace')).toEqual([{ title: expected, description: address.trim(), project: SPACE }]));
+    await waitFor(() => expect(server.location.pathname).toBe(`/${SPACE}/docs/d/new1`));
+  });
+
+  it('a blank doc shows in the list at once and the page opens only once the server has it', async () => {
+    const server = serverWith({ getWalls: () => [], setWorkspace: (v) => doc(v.id as string, { title: '' }) });
+    const result = mount(server, useDocCreate);
+    await waitFor(() => expect(sent(server, 'GetWalls')).toHaveLength(1));
+    const held = server.hold('SetWorkspace');
+    let done!: Promise<unknown>;
+    act(() => {
+      done = result.current.hook.setWorkspace({ variables: { id: 'c1', project: SPACE } });
+    });
+    await waitFor(() => expect(result.current.docs.map((d) => d.id)).toEqual(['c1']));
+    expect(server.location.pathname).toBe(`/${SPACE}/docs`);
+    held.release();
+    await act(() => done);
+    expect(server.location.pathname).toBe(`/${SPACE}/docs/d/c1`);
   });
 });
 
