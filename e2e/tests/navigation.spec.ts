@@ -99,3 +99,36 @@ test("quick chats open in the drawer and close again on a second click", async (
   await quick.first().click();
   await expect(quick.first()).not.toHaveAttribute("data-selected", "true");
 });
+
+test("a space of the route opens its content: task lists, or folders and files with the route's folder open", async ({ page, standIn }) => {
+  const { engineering } = standIn.seedInfo.spaces;
+  const engineeringRow = page.getByTestId("space-row").filter({ hasText: "Engineering" });
+  await open(page, `/${engineering}/tasks`);
+  await expect(engineeringRow).toHaveAttribute("data-expanded", "true");
+  await expect(engineeringRow.getByTestId("nav-list")).toHaveText(["Sprint 12"]);
+  await expect(engineeringRow.getByTestId("nav-unassigned")).toHaveText("List Unassigned");
+  await engineeringRow.getByTestId("nav-unassigned").click();
+  await expect(page).toHaveURL(new RegExp(`/${engineering}/tasks/unassigned$`));
+  await expect(engineeringRow.getByTestId("nav-unassigned")).toHaveAttribute("data-selected", "true");
+
+  const folders = await standIn.records<{ id: string; name: string }>("Folder");
+  const design = folders.find((f) => f.name === "Design")!;
+  await open(page, `/${engineering}/files/${design.id}`);
+  const designRow = engineeringRow.locator(`[data-folder="${design.id}"]`);
+  await expect(designRow).toHaveAttribute("data-open", "true");
+  await expect(designRow.getByTestId("nav-folder").locator("[id^='text-navigation-']")).toHaveText(["Icons"]);
+  await expect(designRow.getByTestId("nav-file").locator("[id^='text-navigation-']")).toHaveText(["board-mockup.png"]);
+  // Closed by hand, it stays closed while the route stays.
+  await designRow.getByTestId("nav-folder-toggle").first().click();
+  await expect(designRow).not.toHaveAttribute("data-open", "true");
+});
+
+test("on the meetings section a space row leads to its meetings and does not expand", async ({ page, standIn }) => {
+  const { engineering, marketing } = standIn.seedInfo.spaces;
+  await open(page, `/${engineering}/meets`);
+  const marketingRow = page.getByTestId("space-row").filter({ hasText: "Marketing" });
+  await marketingRow.getByTestId("space-expand").click();
+  await expect(page).toHaveURL(new RegExp(`/${marketing}/meets$`));
+  await expect(marketingRow).not.toHaveAttribute("data-expanded", "true");
+  await expect(page.getByTestId("content-space")).toHaveCount(0);
+});

@@ -11,6 +11,7 @@ import type { Project } from '../../../../js/types';
 import { calculateNewPosition } from '../../../../utils/helpers/calculate-new-position';
 import { SpaceAvatar } from '../../../basics/SpaceAvatar';
 import { useDashboardStore } from '../../../stores/dashboard-state';
+import { ContentSpace } from './ContentSpace';
 import { NavRow } from './NavRow';
 
 const ROW_ESTIMATE = 34;
@@ -25,6 +26,7 @@ const expands = (category?: string) => !!category && category !== 'overview' && 
 
 interface SpaceRowProps {
   space: Project;
+  category?: string;
   selected: boolean;
   expanded: boolean;
   canExpand: boolean;
@@ -37,7 +39,7 @@ interface SpaceRowProps {
   index: number;
 }
 
-const SpaceRow = memo(function SpaceRow({ space, selected, expanded, canExpand, provided, dragging, style, onOpen, onToggle, measure, index }: SpaceRowProps) {
+const SpaceRow = memo(function SpaceRow({ space, category, selected, expanded, canExpand, provided, dragging, style, onOpen, onToggle, measure, index }: SpaceRowProps) {
   const ref = useCallback(
     (el: HTMLElement | null) => {
       provided.innerRef(el);
@@ -86,6 +88,7 @@ const SpaceRow = memo(function SpaceRow({ space, selected, expanded, canExpand, 
           if (e.key === 'Enter') onOpen(space.id);
         }}
       />
+      {expanded && <ContentSpace space={space} category={category} />}
     </div>
   );
 });
@@ -204,6 +207,7 @@ export function NavigationMaster({ previewCategory, isPreview }: { previewCatego
                       {(p, snapshot) => (
                         <SpaceRow
                           space={space}
+                          category={category}
                           index={item.index}
                           selected={space.id === routeSpace}
                           expanded={expanded.has(space.id)}

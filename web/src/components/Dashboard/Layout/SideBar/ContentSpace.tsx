@@ -1,0 +1,179 @@
+import { useEffect, useMemo, useRef, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useNavigate } from 'react-router';
+import { Icon, Skeleton, cn, qvBiFileMono, qvBiFolder, qvBrackets, qvEllipsis, qvList, qvPlus } from '../../../../vestrel';
+import type { Folder, Project } from '../../../../js/types';
+import { useFileDataFiles } from '../../../../hooks/files/use-file-data-files';
+import { useFolderDataFolders } from '../../../../hooks/folders/use-folder-data-folders';
+import { useTagCreate } from '../../../../hooks/tags/use-tag-create';
+import { useTagData } from '../../../../hooks/tags/use-tag-data';
+import { readCompletedWindow } from '../../../../hooks/use-display';
+import { useParams } from '../../../../hooks/use-params-wrapper';
+import { ListMenu } from '../../../basics/menus/ListMenu';
+import { useDashboardStore } from '../../../stores/dashboard-state';
+import { NavRow } from './NavRow';
+
+function Loading() {
+  return (
+    <div aria-busy className="flex flex-col gap-1.5 px-3 py-1">
+      <Skeleton fullWidth height={24} />
+      <Skeleton fullWidth height={24} />
+    </div>
+  );
+}
+
+/** A space's task lists, its unassigned tasks and the creation of a list. */
+function TaskLists({ space }: { space: Project }) {
+  const { t } = useTranslation();
+  const navigate = useNavigate();
+  const params = useParams();
+  const { lists, loading } = useTagData({ projectId: space.id });
+  const { handleNewTag } = useTagCreate({ projectId: space.id });
+  if (loading && !lists.length) return <Loading />;
+  return (
+    <>
+      {lists.map((list) => {
+        const row = (
+          <NavRow
+            data-testid="nav-list"
+            selected={params.id === list.id}
+            itemId={list.id}
+            icon={<Icon icon={qvList} size="medium" />}
+            label={list.name}
+            end={
+              <ListMenu
+                menu="dropdownmenu"
+                projectId={space.id}
+                list={list}
+                tag={`text-navigation-${list.id}`}
+                trigger={
+                  <button type="button" aria-label="…" className="hidden rounded p-0.5 group-hover/row:flex data-[state=open]:flex">
+                    <Icon icon={qvEllipsis} size="small" />
+                  </button>
+                }
+              />
+            }
+            onClick={() => navigate(`/${space.id}/tasks/${list.id}`)}
+          />
+        );
+        return <ListMenu key={list.id} menu="context" projectId={space.id} list={list} tag={`text-navigation-${list.id}`} trigger={row} />;
+      })}
+      <NavRow
+        data-testid="nav-unassigned"
+        selected={params.project === space.id && params.id === 'unassigned'}
+        icon={<Icon icon={qvBrackets} size="medium" />}
+        label={t('taskmanagement.list_unassigned')}
+        onClick={() => navigate(`/${space.id}/tasks/unassigned`)}
+      />
+      <NavRow
+        data-testid="nav-create-list"
+        className="text-tertiaryText"
+        icon={<Icon icon={qvPlus} size="medium" />}
+        label={t('taskmanagement.create_list')}
+        onClick={() => handleNewTag(true)}
+      />
+    </>
+  );
+}
+
+/**
+ * One level of folders and files (or of document folders): folders open and close by their icon; the route's
+ * folder opens by itself unless it was closed by hand since the route last changed.
+ */
+function FolderLevel({ space, folder, category }: { space: Project; folder?: Folder; category: 'docs' | 'files' }) {
+  const { t } = useTranslation();
+  const navigate = useNavigate();
+  const params = useParams();
+  const setGallery = useDashboardStore((s) => s.setGallery);
+  const filters = useMemo(() => ({ completed: readCompletedWindow(space.id, category === 'docs' ? 'doc' : 'file') }), [space.id, category]);
+  const { folders, loading } = useFolderDataFolders({ projectId: space.id, folderId: folder?.id, type: category, filters });
+  const files = useFileDataFiles({ projectId: space.id, folderId: folder?.id, category: 'files', skipFiles: category !== 'files' });
+  const [open, setOpen] = useState<ReadonlySet<string>>(() => new Set());
+  const closedByHand = useRef(new Set<string>());
+
+  const routeId = params.id;
+  const here = folders.some((f) => f.id === routeId);
+  useEffect(() => {
+    closedByHand.current.clear();
+  }, [routeId]);
+  useEffect(() => {
+    if (!routeId || !here || closedByHand.current.has(routeId)) return;
+    setOpen((prev) => (prev.has(routeId) ? prev : new Set(prev).add(routeId)));
+  }, [routeId, here]);
+
+  const toggle = (id: string) =>
+    setOpen((prev) => {
+      const next = new Set(prev);
+      if (next.delete(id)) closedByHand.current.add(id);
+      else {
+        next.add(id);
+        closedByHand.current.delete(id);
+      }
+      return next;
+    });
+
+  const fileRows = category === 'files' ? files.files : [];
+  if ((loading || (category === 'files' && files.loading)) && !folders.length && !fileRows.length) return <Loading />;
+  if (!folders.length && !fileRows.length)
+    return (
+      <p data-testid="nav-empty" className="px-4 py-1 text-xs text-tertiaryText">
+        {category === 'files' ? t('files.no_files_inside') : t('docs.no_docs_inside')}
+      </p>
+    );
+  return (
+    <>
+      {folders.map((f) => (
+        <div key={f.id} data-testid="nav-folder" data-folder={f.id} data-open={open.has(f.id) || undefined}>
+          <NavRow
+            selected={routeId === f.id}
+            itemId={f.id}
+            icon={
+              <span
+                data-testid="nav-folder-toggle"
+                onClick={(e) => {
+                  e.stopPropagation();
+                  toggle(f.id);
+                }}
+              >
+                <Icon icon={qvBiFolder} size="medium" />
+              </span>
+            }
+            label={f.name}
+            onClick={() => navigate(`/${space.id}/${category}/${f.id}`)}
+          />
+          {open.has(f.id) && (
+            <div className="ml-4 border-l border-primaryBorder">
+              <FolderLevel space={space} folder={f} category={category} />
+            </div>
+          )}
+        </div>
+      ))}
+      {fileRows.map((file) => (
+        <NavRow
+          key={file.id}
+          data-testid="nav-file"
+          itemId={file.id}
+          icon={
+            file.type?.startsWith('image') && file.url ? (
+              <img src={file.url} alt="" className="size-5 rounded-sm object-cover" />
+            ) : (
+              <Icon icon={qvBiFileMono} size="medium" />
+            )
+          }
+          label={file.name || t('general.untitled')}
+          onClick={() => setGallery(file.id)}
+        />
+      ))}
+    </>
+  );
+}
+
+/** What an expanded space shows under it in the section on screen. */
+export function ContentSpace({ space, category }: { space: Project; category?: string }) {
+  if (category !== 'tasks' && category !== 'docs' && category !== 'files') return null;
+  return (
+    <div data-testid="content-space" className={cn('ml-5 border-l border-primaryBorder py-0.5')}>
+      {category === 'tasks' ? <TaskLists space={space} /> : <FolderLevel space={space} category={category} />}
+    </div>
+  );
+}
