@@ -99,3 +99,22 @@ test("a failing search shows the server's message and the empty texts", async ({
   await expect(page.getByTestId("toast")).toContainText("Search is resting");
   await expect(page.getByTestId("search-empty")).toContainText('No results found for "release"');
 });
+
+test("a chosen space goes with the request, and Clear sets every filter back", async ({ page, standIn }) => {
+  const { marketing } = standIn.seedInfo.spaces;
+  await openSearch(page);
+  await page.getByTestId("search-kind-Tasks").click();
+  await page.getByTestId("search-space").click();
+  await page.getByRole("menuitem", { name: "Marketing" }).click();
+  await expect(page.getByTestId("search-space")).toHaveText("MMarketing");
+  await page.getByTestId("search-input").fill("the");
+  await page.clock.runFor(300);
+  await expect(page.getByTestId("search-result").first()).toBeVisible();
+  expect((await searches(standIn)).at(-1)).toMatchObject({ text: "the", filter: "Task", space: marketing });
+  await expect(page.getByTestId("search-result").first()).toContainText(/launch post|newsletter/i);
+
+  await page.getByTestId("search-clear-filters").click();
+  await expect(page.getByTestId("search-kind-All")).toHaveAttribute("aria-pressed", "true");
+  await expect(page.getByTestId("search-clear-filters")).toHaveCount(0);
+  await expect.poll(async () => (await searches(standIn)).at(-1)).toMatchObject({ text: "the", filter: "All", space: null });
+});

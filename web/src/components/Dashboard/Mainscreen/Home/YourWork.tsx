@@ -1,7 +1,7 @@
 import { useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useApolloClient } from '@apollo/client/react';
-import { Button, DropdownMenu, Icon, Popover, Skeleton, qvBiTaskMono, qvPlus } from '../../../../vestrel';
+import { Button, DropdownMenu, Icon, Skeleton, qvBiTaskMono, qvPlus } from '../../../../vestrel';
 import { GET_STATES_PROJECT } from '../../../../js/graphql/lists';
 import type { Project, StateProject, Task } from '../../../../js/types';
 import { useColumnTasks } from '../../../../hooks/tasks/use-column-tasks';
@@ -9,19 +9,20 @@ import { useTaskCreate } from '../../../../hooks/tasks/use-task-create';
 import { useTaskUpdate } from '../../../../hooks/tasks/use-task-update';
 import { useSpaceData } from '../../../../hooks/spaces/use-space-data';
 import { useCurrentUser } from '../../../../hooks/users/use-current-user';
-import { taskDeadline } from '../../../../js/utils';
 import { rcolor } from '../../../../utils/constants';
 import { generateCuid } from '../../../../utils/optimistic/generate-cuid';
 import { isDoneIcon } from '../../../basics/menus/StateIconMenu';
 import { StateDropdown } from '../../../basics/menus/StateDropdown';
-import { Calendar } from '../../../basics/Calendar';
+import { DueDateDropdown } from '../../../basics/menus/DueDateDropdown';
+import { ListProjects } from '../../../basics/menus/TaskMenu/ListProjects';
+import { TaskMenu } from '../../../basics/menus/TaskMenu';
+import type { MenuItemComponent } from '../../../basics/menus/menu-item';
 import { SpaceAvatar } from '../../../basics/SpaceAvatar';
 import { useDashboardStore } from '../../../stores/dashboard-state';
 import { byDueDate, SPACE_COLOR_FALLBACK } from './home-rules';
 import { EmptyState, SectionHeader, pressable } from './parts';
 
 function SpaceMenu({ task, space }: { task: Task; space?: Project }) {
-  const { spaces } = useSpaceData();
   const { moveProject } = useTaskUpdate();
   return (
     <DropdownMenu>
@@ -32,38 +33,9 @@ function SpaceMenu({ task, space }: { task: Task; space?: Project }) {
         </button>
       </DropdownMenu.Trigger>
       <DropdownMenu.Content position="bottom" align="end">
-        {(spaces ?? []).map((s) => (
-          <DropdownMenu.Item key={s.id} onClick={() => void moveProject(task, s)}>
-            <SpaceAvatar space={s} size="2xsmall" fallbackColor={SPACE_COLOR_FALLBACK} />
-            <span className="truncate">{s.name}</span>
-          </DropdownMenu.Item>
-        ))}
+        <ListProjects element={task} Item={DropdownMenu.Item as MenuItemComponent} onClick={(s) => s && void moveProject(task, s)} />
       </DropdownMenu.Content>
     </DropdownMenu>
-  );
-}
-
-function DueDate({ task }: { task: Task }) {
-  const { ediTask } = useTaskUpdate();
-  const [open, setOpen] = useState(false);
-  return (
-    <Popover open={open} onOpenChange={setOpen}>
-      <Popover.Trigger>
-        <button type="button" data-testid="home-task-due" className="w-[90px] shrink-0 truncate rounded px-1 text-right text-xs text-secondaryText hover:bg-secondary-hover">
-          {task.deadline ? taskDeadline(task.deadline) : '—'}
-        </button>
-      </Popover.Trigger>
-      <Popover.Content align="end" sideOffset={4}>
-        <Calendar
-          date={task.deadline ? new Date(task.deadline) : null}
-          enableClearButton
-          setDate={(d) => {
-            setOpen(false);
-            void ediTask({ variables: { id: task.id, deadline: d ? d.toISOString() : null } });
-          }}
-        />
-      </Popover.Content>
-    </Popover>
   );
 }
 
@@ -74,7 +46,7 @@ function TaskRow({ task }: { task: Task }) {
   const space = resolveProject(task.project);
   // The controls on the row act for themselves; they never open the task.
   const stop = (e: React.SyntheticEvent) => e.stopPropagation();
-  return (
+  const row = (
     <div
       {...pressable(() => setModal('task', { id: task.id }))}
       data-testid="home-task"
@@ -90,11 +62,12 @@ function TaskRow({ task }: { task: Task }) {
       <span onClick={stop}>
         <SpaceMenu task={task} space={space} />
       </span>
-      <span onClick={stop}>
-        <DueDate task={task} />
+      <span onClick={stop} className="w-[90px] shrink-0 text-right text-xs">
+        <DueDateDropdown variant="tasklist" date={task.deadline ?? null} update={(d) => void ediTask({ variables: { id: task.id, deadline: d ? d.toISOString() : null } })} />
       </span>
     </div>
   );
+  return <TaskMenu menu="context" task={task} tag={`text-home-${task.id}`} trigger={row} />;
 }
 
 /** The first state of a space, as the board orders them. */

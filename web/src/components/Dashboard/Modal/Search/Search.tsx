@@ -11,6 +11,8 @@ import { replaceBold } from '../../../../utils/helpers/replace-bold-search';
 import { EventNames } from '../../../../utils/tracking/event-names';
 import { track } from '../../../../utils/tracking/tracker';
 import { Calendar } from '../../../basics/Calendar';
+import { ListProjects } from '../../../basics/menus/TaskMenu/ListProjects';
+import type { MenuItemComponent } from '../../../basics/menus/menu-item';
 import { SpaceAvatar, initialOf } from '../../../basics/SpaceAvatar';
 import { useDashboardStore } from '../../../stores/dashboard-state';
 import { FILTER_OPTIONS, SEARCH_DEBOUNCE_MS, dayEnd, dayStart, filterOf, kindBadge, messageSource, resultIcon, type SearchKind } from './search-rules';
@@ -333,16 +335,7 @@ export default function Search() {
               </button>
             </DropdownMenu.Trigger>
             <DropdownMenu.Content position="bottom" className="z-[60]">
-              <DropdownMenu.Item data-testid="search-space-clear" onClick={() => setSpaceId(undefined)}>
-                <Icon icon={qvClose} size="small" />
-                {t('search.clear')}
-              </DropdownMenu.Item>
-              {(spaces ?? []).map((s) => (
-                <DropdownMenu.Item key={s.id} data-testid={`search-space-${s.id}`} onClick={() => setSpaceId(s.id)}>
-                  <SpaceAvatar space={s} size="2xsmall" />
-                  <span className="truncate">{s.name}</span>
-                </DropdownMenu.Item>
-              ))}
+              <ListProjects Item={DropdownMenu.Item as MenuItemComponent} enableClearButton onClick={(s) => setSpaceId(s?.id)} />
             </DropdownMenu.Content>
           </DropdownMenu>
           {filtered && (
