@@ -221,9 +221,11 @@ export function buildApi(world: World): GraphQLSchema {
       const t = teamId ? store.get("Team", teamId) : undefined;
       return t ? { id: t.id, name: t.name ?? null, logo: t.logo ?? null } : null;
     },
+    // A private doc answers that it is private and nothing of its content.
     getWorkspace: ({ workspace }) => {
       const w = store.get("Wall", workspace);
-      return w && w.shared && !w.deletedAt ? w : null;
+      if (!w || w.deletedAt) return null;
+      return w.shared ? w : { id: w.id, shared: false, title: null, emoji: null, cover: null, description: null };
     },
     getRecentActivity: ({ project }, ctx) => {
       const u = me(ctx);

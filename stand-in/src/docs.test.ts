@@ -93,7 +93,7 @@ describe("the public doc", () => {
   it("is readable without a session only while shared; a private one yields no body", async () => {
     const id = await marketingDoc("[{\"type\":\"paragraph\",\"content\":\"secret\"}]");
     const hidden = await as(null, PUBLIC, { workspace: id });
-    expect(hidden.data.getWorkspace).toBeNull();
+    expect(hidden.data.getWorkspace).toEqual({ id, title: null, shared: false, description: null });
     expect(JSON.stringify(hidden)).not.toContain("secret");
     await as("demo", EDI_DOC, { wall: id, shared: true });
     expect((await as(null, PUBLIC, { workspace: id })).data.getWorkspace).toMatchObject({ id, shared: true });
