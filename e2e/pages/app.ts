@@ -91,13 +91,40 @@ export class WorkspacePage {
 
 export class MeetingRoomPage {
   readonly root: Locator;
+  /** The room's address, shown in the lobby. */
+  readonly address: Locator;
+  readonly joinButton: Locator;
+  readonly guestName: Locator;
+  readonly requestButton: Locator;
+  readonly waitingRoom: Locator;
+  readonly liveRoom: Locator;
+  readonly tiles: Locator;
+  readonly guestRequests: Locator;
 
   constructor(readonly page: Page) {
     this.root = page.getByTestId("meeting-room");
+    this.address = page.getByTestId("meeting-address");
+    this.joinButton = page.getByRole("button", { name: "Join meeting" });
+    this.guestName = page.getByLabel("Your name");
+    this.requestButton = page.getByRole("button", { name: "Request access" });
+    this.waitingRoom = page.getByTestId("waiting-room");
+    this.liveRoom = page.getByTestId("live-room");
+    this.tiles = page.getByTestId("participant-tile");
+    this.guestRequests = page.getByTestId("guest-request");
   }
 
-  roomId(): Locator {
-    return this.page.getByTestId("meetingroom-id");
+  goto(room: string) {
+    return this.page.goto(`/meetingroom/${room}`);
+  }
+
+  tileOf(attendeeId: string): Locator {
+    return this.page.locator(`[data-testid="participant-tile"][data-attendee="${attendeeId}"]`);
+  }
+
+  /** Opens the settings menu of the live room's control bar. */
+  async openSettings() {
+    await this.liveRoom.getByRole("button", { name: "Meeting settings" }).click();
+    return this.page.getByRole("menu");
   }
 }
 

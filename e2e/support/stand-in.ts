@@ -195,6 +195,11 @@ export class StandIn {
     return this.call<{ holding: number }>("GET", "brain").then((r) => r.holding);
   }
 
+  /** Drives the meetings of test builds: `presence`, `volume`, `tile`, `transcript`, `bot`, `drop`, `stop`, `recording-limit`. */
+  meeting<T = any>(route: string, body: Record<string, unknown>) {
+    return this.call<T>("POST", `meeting/${route}`, body);
+  }
+
   /** Expires live tokens now: access tokens ("jwt expired" next), refresh credentials, or both. */
   expire(kind: "access" | "refresh" | "both" = "access", user?: string) {
     return this.call<{ expired: number }>("POST", "expire", { kind, user });

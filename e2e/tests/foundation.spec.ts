@@ -128,11 +128,12 @@ test("/meetingroom/<id> renders at once, without the workspace prefetch", async 
   const room = new MeetingRoomPage(page);
   await page.goto(`/meetingroom/${standIn.seedInfo.meetingroom}`, { waitUntil: "commit" });
   await expect(room.root).toBeVisible({ timeout: 10_000 });
-  await expect(room.roomId()).toHaveText(standIn.seedInfo.meetingroom);
+  await expect(room.address).toHaveText(new RegExp(`/meetingroom/${standIn.seedInfo.meetingroom}$`));
   expect(Date.now() - since).toBeLessThan(10_000);
 
   const asked = (await standIn.log({ kind: "graphql", since })).map((e) => e.operation);
-  const workspace = ["GetUser", "GetTeam", "GetProjects", "GetUsers", "GetPrivats", "GetTasksChat", "GetTasksNew", "GetFiles", "GetWalls"];
+  // The room's own event card reads the members (its invitees' pictures); the rest is the workspace's start-up.
+  const workspace = ["GetUser", "GetTeam", "GetProjects", "GetPrivats", "GetTasksChat", "GetTasksNew", "GetFiles", "GetWalls"];
   expect(asked.filter((op) => workspace.includes(op ?? ""))).toEqual([]);
 });
 

@@ -2,6 +2,12 @@ import type { Locator, Page } from "@playwright/test";
 import { test, expect } from "../support/fixtures.ts";
 import type { StandIn } from "../support/stand-in.ts";
 
+// The meeting room reads the camera and microphone as it opens: Chromium's fake ones stand in.
+test.use({
+  launchOptions: async ({ launchOptions }, use) =>
+    use({ ...launchOptions, args: [...(launchOptions.args ?? []), "--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream"] }),
+});
+
 const IPHONE_UA =
   "Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Mobile/15E148 Safari/604.1";
 

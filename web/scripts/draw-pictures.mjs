@@ -1,6 +1,9 @@
-// Draws the raster pictures under public/: the favicons (plain and with the unread dot) and the
-// illustrations of the signed-out pages. Deterministic; run `node scripts/draw-pictures.mjs` from web/.
-import { mkdirSync, writeFileSync } from "node:fs";
+// Draws the pictures under public/: the favicons (plain and with the unread dot), the product logo, the
+// illustrations of the signed-out pages and the meeting backgrounds (WebP through `cwebp`, Debian package `webp`,
+// installed by scripts/setup). Deterministic; run `node scripts/draw-pictures.mjs` from web/.
+import { execFileSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { crc32, deflateSync } from "node:zlib";
@@ -384,6 +387,78 @@ function storeBadge(mark) {
   return png(c);
 }
 
+/** The product's mark: the four tiles of the favicon beside the name. */
+function logo() {
+  const tiles = [
+    [0, 0, AMBER],
+    [15, 0, CYAN],
+    [0, 15, GREEN],
+    [15, 15, PINK],
+  ]
+    .map(([x, y, rgb]) => `<rect x="${x + 2}" y="${y + 4}" width="13" height="13" rx="2" fill="rgb(${rgb.join(",")})"/>`)
+    .join("");
+  return Buffer.from(
+    `<svg xmlns="http://www.w3.org/2000/svg" width="160" height="36" viewBox="0 0 160 36">${tiles}` +
+      `<text x="38" y="25" font-family="DejaVu Sans, Arial, sans-serif" font-size="19" font-weight="700" fill="#0b2d36">Tessarune</text></svg>\n`,
+  );
+}
+
+const BG = [640, 360];
+
+/** An office behind the speaker: a warm wall, a window of light, a shelf and a plant. */
+function office() {
+  const [w, h] = BG;
+  const c = new Canvas(w, h);
+  c.fill(rect(0, 0, w, h), linear(0, 0, 0, h, [236, 226, 210], [205, 190, 170]));
+  c.fill(rect(w * 0.58, h * 0.1, w * 0.3, h * 0.5), linear(0, h * 0.1, 0, h * 0.6, [220, 238, 248], [180, 214, 234]));
+  c.glow(w * 0.73, h * 0.3, w * 0.25, WHITE, 0.35);
+  c.fill(rect(w * 0.06, h * 0.34, w * 0.32, h * 0.03), solid([120, 88, 60]));
+  for (let i = 0; i < 6; i++) c.fill(rect(w * (0.08 + i * 0.04), h * (0.22 + (i % 3) * 0.02), w * 0.028, h * (0.12 - (i % 3) * 0.02)), solid([AMBER, CYAN, PINK][i % 3], 0.85));
+  c.fill(rect(0, h * 0.8, w, h * 0.2), linear(0, h * 0.8, 0, h, [150, 118, 90], [110, 84, 64]));
+  c.fill(ellipse(w * 0.47, h * 0.62, w * 0.05, h * 0.16), solid(GREEN, 0.8));
+  c.fill(rect(w * 0.44, h * 0.7, w * 0.06, h * 0.12), solid([180, 110, 80]));
+  return c;
+}
+
+/** Nature: hills under an evening sky. */
+function nature() {
+  const [w, h] = BG;
+  const c = new Canvas(w, h);
+  c.fill(rect(0, 0, w, h), linear(0, 0, 0, h * 0.7, [126, 196, 236], [250, 214, 170]));
+  c.glow(w * 0.7, h * 0.45, w * 0.18, [255, 236, 180], 0.7);
+  c.fill(ellipse(w * 0.25, h * 1.05, w * 0.55, h * 0.45), linear(0, h * 0.6, 0, h, [78, 160, 96], [40, 110, 64]));
+  c.fill(ellipse(w * 0.85, h * 1.1, w * 0.6, h * 0.42), linear(0, h * 0.65, 0, h, [58, 138, 80], [30, 92, 54]));
+  return c;
+}
+
+/** Abstract: soft lights of the brand colours on deep teal. */
+function abstract() {
+  const [w, h] = BG;
+  const c = new Canvas(w, h);
+  c.fill(rect(0, 0, w, h), linear(0, 0, w, h, [14, 52, 64], [8, 22, 30]));
+  c.glow(w * 0.2, h * 0.3, w * 0.4, CYAN, 0.45);
+  c.glow(w * 0.8, h * 0.75, w * 0.35, PINK, 0.35);
+  c.glow(w * 0.65, h * 0.15, w * 0.25, AMBER, 0.25);
+  c.glow(w * 0.1, h * 0.9, w * 0.3, GREEN, 0.3);
+  return c;
+}
+
+/** A picture as WebP: drawn as PNG, then encoded by cwebp. */
+function webp(draw) {
+  return () => {
+    const work = mkdtempSync(path.join(tmpdir(), "pictures-"));
+    try {
+      const source = path.join(work, "in.png");
+      const out = path.join(work, "out.webp");
+      writeFileSync(source, png(draw()));
+      execFileSync("cwebp", ["-quiet", "-q", "80", "-m", "6", source, "-o", out]);
+      return readFileSync(out);
+    } finally {
+      rmSync(work, { recursive: true, force: true });
+    }
+  };
+}
+
 const outputs = {
   "favicon.ico": () => ico([16, 32].map((size) => ({ size, data: favicon(size, false) }))),
   "favicon-16x16.png": () => favicon(16, false),
@@ -399,6 +474,10 @@ const outputs = {
   "images/dark/qrcode.png": qrcode,
   "images/basicqv/AppStore.png": () => storeBadge("apple"),
   "images/basicqv/GooglePlay.png": () => storeBadge("play"),
+  "images/logos/Logo.svg": logo,
+  "images/background/office.webp": webp(office),
+  "images/background/nature.webp": webp(nature),
+  "images/background/abstract.webp": webp(abstract),
 };
 
 for (const [name, draw] of Object.entries(outputs)) {

@@ -62,12 +62,19 @@ function toastIcon(message: Payload, assistant: boolean) {
   );
 }
 
-/** What a pushed message does: write it, and for someone else's message sound, toast and recount. */
-export function handlePushedMessage(client: ApolloClient, payload: Payload | null | undefined, currentUserId: string | undefined, openLabel: string): void {
-  if (!payload?.author) return;
+/** Writes a pushed message; answers it when it is someone else's, for the alerts of the page that gives them. */
+export function writePushedMessage(client: ApolloClient, payload: Payload | null | undefined, currentUserId: string | undefined): Payload | null {
+  if (!payload?.author) return null;
   const message = resolveMessage(client, payload);
   updateMessageCache(client, message, undefined, currentUserId);
-  if (message.type === "Activity" || (currentUserId && message.author?.id === currentUserId)) return;
+  if (message.type === "Activity" || (currentUserId && message.author?.id === currentUserId)) return null;
+  return message;
+}
+
+/** What a pushed message does: write it, and for someone else's message sound, toast and recount. */
+export function handlePushedMessage(client: ApolloClient, payload: Payload | null | undefined, currentUserId: string | undefined, openLabel: string): void {
+  const message = writePushedMessage(client, payload, currentUserId);
+  if (!message) return;
 
   // Played here, not on an animation frame, so it also sounds in a background tab.
   sound("message");

@@ -35,7 +35,7 @@ import {
   updateUserCache,
 } from "../../utils/cache-update";
 import { sortProjects } from "../spaces/sort-projects";
-import { handlePushedMessage } from "./message-toast";
+import { handlePushedMessage, writePushedMessage } from "./message-toast";
 import { claimAppBadge } from "../../utils/unread";
 import { FIRST_RECOUNT_DELAY_MS, requestUnreadRecount, setActiveChatReader } from "./unread-recount";
 
@@ -70,10 +70,16 @@ function useLive(query: DocumentNode, open: boolean, handle: Handler, variables?
   });
 }
 
-export function useMessageSubscription() {
+/**
+ * New messages into the cache. `alerts` false keeps a meeting window quiet: the main window, open beside it,
+ * already sounds, toasts and recounts for the same messages.
+ */
+export function useMessageSubscription({ alerts = true }: { alerts?: boolean } = {}) {
   const { t } = useTranslation();
   const open = hasUserCookie();
-  useLive(SUB_MESSAGE, open, (client, message) => handlePushedMessage(client, message, readUserCookie()?.id, t("general.open")));
+  useLive(SUB_MESSAGE, open, (client, message) =>
+    alerts ? handlePushedMessage(client, message, readUserCookie()?.id, t("general.open")) : writePushedMessage(client, message, readUserCookie()?.id),
+  );
 }
 
 export function usePrivatSubscription() {

@@ -17,3 +17,4 @@ export * from "./tags";
 export * from "./events";
 export * from "./calendars";
 export * from "./recent-activity";
+export * from "./share";

@@ -94,3 +94,71 @@ export const INITIATE_MEETINGROOM = gql`
   }
   ${meetingroomData}
 `;
+
+/** A room's page: its team and its current call's settings and people. */
+export const GET_MEETINGROOM = gql`
+  query GetMeetingroom($meetingroom: ID!) {
+    getMeetingroom(meetingroom: $meetingroom) {
+      id
+      team {
+        id
+      }
+      videocall {
+        id
+        ambientAnswers
+        generateReport
+        shouldRecord
+        recordingStartedAt
+        users {
+          id
+        }
+      }
+    }
+  }
+`;
+
+const invitedData = gql`
+  fragment invitedData on Invited {
+    id
+    name
+    state
+    createdAt
+  }
+`;
+
+/** A room's invitations; a guest names the one it holds and reads only that. */
+export const GET_INVITED = gql`
+  query GetInvited($meetingroom: ID!, $invitation: ID) {
+    getInvited(meetingroom: $meetingroom, invitation: $invitation) {
+      ...invitedData
+    }
+  }
+  ${invitedData}
+`;
+
+export const SET_INVITED = gql`
+  mutation SetInvited($meetingroom: ID!, $name: String!) {
+    setInvited(meetingroom: $meetingroom, name: $name) {
+      ...invitedData
+    }
+  }
+  ${invitedData}
+`;
+
+export const EDI_INVITED = gql`
+  mutation EdiInvited($id: ID!, $state: String!) {
+    ediInvited(id: $id, state: $state) {
+      ...invitedData
+    }
+  }
+  ${invitedData}
+`;
+
+export const SUB_INVITED = gql`
+  subscription SubInvited($meetingroom: ID!) {
+    subInvited(meetingroom: $meetingroom) {
+      ...invitedData
+    }
+  }
+  ${invitedData}
+`;

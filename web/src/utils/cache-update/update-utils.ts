@@ -634,6 +634,24 @@ function updateMeetingroomCacheNow(target: CacheOrClient, room: Payload): void {
   }
 }
 
+/** A guest's invitation: replaced in its room's lists, or appended to them when new. */
+function updateInvitedCacheNow(target: CacheOrClient, meetingroom: string, invitation: Payload): void {
+  try {
+    const cache = asCache(target);
+    if (!invitation?.id) return;
+    const id = String(invitation.id);
+    modifyLists(cache, "getInvited", (list, { args, readField, toReference }) => {
+      // A guest's own list (read by its invitation) never takes in the others.
+      if (args?.meetingroom !== meetingroom || args.invitation) return list;
+      const ref = writeRecord("Invited", invitation, toReference);
+      if (!ref) return list;
+      return listHas(list, id, readField) ? list.map((item) => (itemId(item, readField) === id ? ref : item)) : [...list, ref];
+    });
+  } catch (error) {
+    logFailure("Error updating invitation cache:", error);
+  }
+}
+
 function updateVideocallCacheNow(target: CacheOrClient, call: Payload): void {
   try {
     const cache = asCache(target);
@@ -809,6 +827,7 @@ export const updateLastViewedCache = batched(updateLastViewedCacheNow);
 export const updateReactionCache = batched(updateReactionCacheNow);
 export const updateVideocallCache = batched(updateVideocallCacheNow);
 export const updateMeetingroomCache = batched(updateMeetingroomCacheNow);
+export const updateInvitedCache = batched(updateInvitedCacheNow);
 export const updateGithubInstallationCache = batched(updateGithubInstallationCacheNow);
 export const updateMessageAICache = batched(updateMessageAICacheNow);
 export const updateAiConversationCache = batched(updateAiConversationCacheNow);

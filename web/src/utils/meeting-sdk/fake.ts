@@ -89,7 +89,7 @@ function stopStream(stream: MediaStream | null): void {
   stream?.getTracks().forEach((track) => track.stop());
 }
 
-function fakeDevices(): DeviceController {
+function fakeDevices(): DeviceController & { input(kind: 'audio' | 'video'): MediaStream | null } {
   const inputs: Record<'audio' | 'video', MediaStream | null> = { audio: null, video: null };
   const start = async (kind: 'audio' | 'video', device: MediaInput): Promise<MediaStream> => {
     let stream: MediaStream;
@@ -105,6 +105,7 @@ function fakeDevices(): DeviceController {
     inputs[kind] = null;
   };
   return {
+    input: (kind) => inputs[kind],
     startAudioInput: (device) => start('audio', device),
     stopAudioInput: () => stop('audio'),
     startVideoInput: (device) => start('video', device),
@@ -137,6 +138,9 @@ export function createFakeMeetingSession(join: MeetingJoinData): MeetingSession 
   let contentOn = false;
   let failedAttempts = 0;
   let retryTimer: ReturnType<typeof setTimeout> | undefined;
+  const devices = fakeDevices();
+  // No media travels through the stand-in: the local tile shows this browser's camera, the others stay dark.
+  const boundVideo = new Map<number, HTMLVideoElement>();
 
   const notify = (fn: (o: AudioVideoObserver) => void) => [...observers].forEach(fn);
   const tileKey = (attendee: string, isContent: boolean) => `${attendee}${isContent ? '#content' : ''}`;
@@ -291,13 +295,26 @@ export function createFakeMeetingSession(join: MeetingJoinData): MeetingSession 
       send({ type: 'content', on: false });
       contentObservers.forEach((o) => o.contentShareDidStop?.());
     },
+    bindVideoElement: (tileId, element) => {
+      boundVideo.set(tileId, element);
+      const local = tileIds.get(tileKey(attendeeId, false)) === tileId;
+      element.srcObject = local ? devices.input('video') : null;
+      if (local) void element.play()?.catch(() => undefined);
+    },
+    unbindVideoElement: (tileId) => {
+      const element = boundVideo.get(tileId);
+      boundVideo.delete(tileId);
+      if (element) element.srcObject = null;
+    },
+    bindAudioElement: async () => undefined,
+    unbindAudioElement: () => undefined,
     transcriptionController: {
       subscribeToTranscriptEvent: (cb) => void transcripts.add(cb),
       unsubscribeFromTranscriptEvent: (cb) => void transcripts.delete(cb),
     },
   };
 
-  return { audioVideo, deviceController: fakeDevices(), logger: {} };
+  return { audioVideo, deviceController: devices, logger: {} };
 }
 
 /** Effects that pass the camera through unchanged, so test builds can choose them offline. */

@@ -89,6 +89,12 @@ export interface AudioVideo {
   stopLocalVideoTile(): void;
   startContentShare(stream: MediaStream): Promise<void>;
   stopContentShare(): void;
+  /** Shows a video tile in an element; the element stays bound until unbound or bound to another tile. */
+  bindVideoElement(tileId: number, element: HTMLVideoElement): void;
+  unbindVideoElement(tileId: number): void;
+  /** Plays the meeting's sound through an element (on the chosen speaker). */
+  bindAudioElement(element: HTMLAudioElement): Promise<void>;
+  unbindAudioElement(): void;
   transcriptionController?: TranscriptionController;
 }
 

@@ -5,7 +5,7 @@ const tracked = vi.hoisted(() => [] as Array<[string, Record<string, unknown>]>)
 vi.mock('../../../../../utils/tracking/tracker', () => ({ track: (name: string, props: Record<string, unknown>) => tracked.push([name, props]) }));
 
 import { GET_MEETINGROOMS, GET_VIDEOCALLS } from '../../../../../js/graphql/lists';
-import { GET_USER } from '../../../../../js/graphql/workspace';
+import { GET_USER, GET_USERS } from '../../../../../js/graphql/workspace';
 import type { Videocall } from '../../../../../js/types';
 import { ALEX, fakeServer, fullUser, ME, signIn, signOut, space, user, wrapper, type FakeServer } from '../../../../../hooks/users/workspace-fixture';
 import { useMeetingStore } from '../../../../stores/meeting-state';
@@ -31,6 +31,13 @@ function callServer(calls: Videocall[], handlers: Rec = {}) {
   });
 }
 
+/** What the workspace's start-up puts in the cache: the user and the members. */
+async function prefetched(server: FakeServer) {
+  await server.client.query({ query: GET_USER });
+  await server.client.query({ query: GET_USERS });
+  return server;
+}
+
 const cachedCalls = (server: FakeServer) =>
   server.client.readQuery<{ getVideocalls: Videocall[] }>({ query: GET_VIDEOCALLS }, true)?.getVideocalls.map((c) => c.id) ?? null;
 
@@ -45,11 +52,11 @@ afterEach(() => signOut());
 
 describe('the calls of the side panel', () => {
   it('lists the direct calls with their people resolved, never a meeting room, never an empty call', async () => {
-    const server = callServer([
+    const server = await prefetched(callServer([
       videocall('v1', { users: [ME, ALEX] }),
       videocall('v2', { meetingroom: 'r1', privat: null }),
       videocall('v3', { users: [] }),
-    ]);
+    ]));
     const { result } = renderHook(() => useMeeting(), { wrapper: wrapper(server) });
     await waitFor(() => expect(result.current.videocalls.map((c) => c.id)).toEqual(['v1']));
     await waitFor(() => expect(result.current.videocalls[0].users.map((u) => u.firstname)).toEqual(['Dana', 'Alex']));
@@ -94,7 +101,7 @@ describe('the calls of the side panel', () => {
 
 describe('joining, leaving and updating', () => {
   it('a member joins with an optimistic call and the result is written into the call list', async () => {
-    const server = callServer([], { joinVideocall: (v: Rec) => videocall('v1', { privat: v.privat, users: [ME] }) });
+    const server = await prefetched(callServer([], { joinVideocall: (v: Rec) => videocall('v1', { privat: v.privat, users: [ME] }) }));
     await server.client.query({ query: GET_VIDEOCALLS });
     const held = server.hold('JoinVideocall');
     const { result } = renderHook(() => useMeeting(), { wrapper: wrapper(server) });
@@ -124,8 +131,8 @@ describe('joining, leaving and updating', () => {
 
   it('leaving takes the user out of the cached call at once', async () => {
     const server = callServer([videocall('v1', { users: [ME, ALEX] })], { leaveVideocall: () => videocall('v1', { users: [ALEX] }) });
+    await prefetched(server);
     await server.client.query({ query: GET_VIDEOCALLS });
-    await server.client.query({ query: GET_USER });
     const held = server.hold('LeaveVideocall');
     const { result } = renderHook(() => useMeeting(), { wrapper: wrapper(server) });
     let left: Promise<unknown> | undefined;

@@ -57,8 +57,9 @@ function cachedCall(client: ApolloClient, id: string): Videocall | null {
 export function useMeeting() {
   const client = useApolloClient();
   const signedIn = isSignedIn();
-  const { user } = useCurrentUser(signedIn ? 'cache-first' : 'cache-only');
-  const { resolveUsers } = useUsers({ skip: !signedIn });
+  // Read from the cache only: the workspace has them already, and a meeting room's page does not load them.
+  const { user } = useCurrentUser('cache-only');
+  const { resolveUsers } = useUsers({ fetchPolicy: 'cache-only', skip: !signedIn });
   const { data, loading } = useQuery<{ getVideocalls?: Videocall[] | null }>(GET_VIDEOCALLS, { skip: !signedIn });
 
   useEffect(() => (signedIn ? followVideocalls(client) : undefined), [client, signedIn]);

@@ -1,0 +1,173 @@
+import type { Browser, Page } from "@playwright/test";
+import { expect, test } from "../support/fixtures.ts";
+import type { StandIn } from "../support/stand-in.ts";
+import { MeetingRoomPage } from "../pages/app.ts";
+
+// The meeting-room page of test builds, whose calls meet on the stand-in's meeting socket, with Chromium's fake
+// camera and microphone. Each participant has a browser context of its own.
+
+test.use({
+  launchOptions: async ({ launchOptions }, use) =>
+    use({ ...launchOptions, args: [...(launchOptions.args ?? []), "--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream"] }),
+});
+
+type Person = { page: Page; room: MeetingRoomPage; id: string | null };
+
+/** A participant on the room's page: signed in as `email`, or a guest without an account. */
+async function open(browser: Browser, standIn: StandIn, email: string | null, before?: (page: Page) => Promise<void>): Promise<Person> {
+  const context = await browser.newContext({ baseURL: standIn.baseURL });
+  const id = email ? (await standIn.signInAs(context, email)).id : null;
+  const page = await context.newPage();
+  await before?.(page);
+  const room = new MeetingRoomPage(page);
+  await room.goto(standIn.seedInfo.meetingroom);
+  return { page, room, id };
+}
+
+async function joinAsMember(person: Person) {
+  await person.room.joinButton.click();
+  await expect(person.room.liveRoom).toBeVisible();
+}
+
+async function roomCall(standIn: StandIn) {
+  const calls = await standIn.records<{ id: string; meetingroom: string | null; finishedAt: string | null }>("Videocall");
+  return calls.find((c) => c.meetingroom === standIn.seedInfo.meetingroom && !c.finishedAt)!;
+}
+
+const toast = (page: Page, text: string) => page.getByTestId("toast").filter({ hasText: text });
+
+test("a guest asks, waits through a reload, is let in by a member and joins under the invitation's name", async ({ browser, standIn }) => {
+  const dana = await open(browser, standIn, "demo@tessarune.test");
+  await joinAsMember(dana);
+
+  const guest = await open(browser, standIn, null);
+  await expect(guest.room.joinButton).toHaveCount(0);
+  await expect(guest.room.requestButton).toBeDisabled();
+  await guest.room.guestName.fill("   ");
+  await expect(guest.room.requestButton).toBeDisabled();
+  await guest.room.guestName.fill("Robin Guest");
+  await guest.room.requestButton.click();
+  await expect(guest.room.waitingRoom).toContainText("Access requested");
+  await expect(guest.room.waitingRoom).toContainText("Hi Robin Guest");
+
+  // A reload comes back to the same request; the typed name is gone, the invitation's remains.
+  await guest.page.reload();
+  await expect(guest.room.waitingRoom).toContainText("Hi Robin Guest");
+
+  await expect(dana.room.guestRequests).toHaveCount(1);
+  await expect(dana.room.guestRequests).toContainText("Robin Guest");
+  await expect(dana.room.guestRequests).toContainText("Wants to join · just now");
+  await dana.room.guestRequests.getByRole("button", { name: "Accept" }).click();
+  await expect(dana.room.guestRequests).toHaveCount(0);
+  await expect(toast(dana.page, "Guest accepted")).toContainText("Robin Guest has been accepted.");
+
+  // The waiting room reads its request every 5 seconds.
+  await expect(guest.room.liveRoom).toBeVisible({ timeout: 15_000 });
+  await expect(dana.room.tiles).toHaveCount(2);
+  await expect(guest.room.tiles).toHaveCount(2);
+  await expect(dana.page.getByTestId("participant-name")).toHaveText(["You", "Guest Robin Guest"]);
+
+  const [invitation] = await standIn.records<{ id: string; name: string; state: string; usedAt: string | null }>("Invited");
+  expect(invitation).toMatchObject({ name: "Robin Guest", state: "accepted" });
+  expect(invitation.usedAt).toBeTruthy();
+  const joins = (await standIn.log({ kind: "graphql" })).filter((e) => e.operation === "JoinVideocall" && e.variables?.invitation);
+  expect(joins.map((e) => e.variables)).toEqual([
+    { meetingroom: standIn.seedInfo.meetingroom, externalUserName: "Robin Guest", invitation: invitation.id },
+  ]);
+});
+
+test("a signed-in user of another team waits like a guest and cannot join without being let in", async ({ browser, standIn }) => {
+  const dana = await open(browser, standIn, "demo@tessarune.test");
+  await joinAsMember(dana);
+  const noor = await open(browser, standIn, "noor@tessarune.test");
+  await expect(noor.room.guestName).toBeVisible();
+  await expect(noor.room.joinButton).toHaveCount(0);
+  await expect(noor.page.getByTestId("meeting-settings")).toContainText("Settings can't be changed while the meeting is in progress");
+
+  // Straight to the server, without an invitation: refused.
+  const join = (invitation?: string) =>
+    noor.page.evaluate(
+      async ({ room, invitation }) => {
+        const res = await fetch("/", {
+          method: "POST",
+          credentials: "include",
+          headers: { "content-type": "application/json" },
+          body: JSON.stringify({
+            operationName: "JoinVideocall",
+            query: "mutation JoinVideocall($meetingroom: ID, $invitation: ID) { joinVideocall(meetingroom: $meetingroom, invitation: $invitation) { id } }",
+            variables: { meetingroom: room, invitation },
+          }),
+        });
+        return (await res.json()) as { data?: unknown; errors?: { message: string }[] };
+      },
+      { room: standIn.seedInfo.meetingroom, invitation },
+    );
+  expect((await join()).errors?.map((e) => e.message)).toEqual(["Wait for a participant to let you in"]);
+
+  await noor.room.guestName.fill("Noor H");
+  await noor.room.requestButton.click();
+  await expect(noor.room.waitingRoom).toContainText("Access requested");
+  const [invitation] = await standIn.records<{ id: string }>("Invited");
+  // Still pending: refused too.
+  expect((await join(invitation.id)).errors?.map((e) => e.message)).toEqual(["Wait for a participant to let you in"]);
+
+  await dana.room.guestRequests.getByRole("button", { name: "Reject" }).click();
+  await expect(noor.room.waitingRoom).toContainText("Access denied", { timeout: 15_000 });
+  await expect(noor.room.waitingRoom).toContainText("A participant declined your request.");
+  expect((await join(invitation.id)).errors?.map((e) => e.message)).toEqual(["Wait for a participant to let you in"]);
+  const call = await roomCall(standIn);
+  expect((await standIn.records<{ id: string; attendees: unknown[] }>("Videocall")).find((c) => c.id === call.id)?.attendees).toHaveLength(1);
+});
+
+test("speaking marks follow the levels the meeting reports", async ({ browser, standIn }) => {
+  const dana = await open(browser, standIn, "demo@tessarune.test");
+  await joinAsMember(dana);
+  const call = await roomCall(standIn);
+  const { attendeeId } = await standIn.meeting<{ attendeeId: string }>("presence", {
+    videocall: call.id, externalUserId: standIn.seedInfo.users.alex, present: true,
+  });
+  const alex = dana.room.tileOf(attendeeId);
+  await expect(alex.getByTestId("participant-name")).toHaveText("Alex Rivera");
+
+  const level = async (volume: number, speaking: boolean, muted = false) => {
+    await standIn.meeting("volume", { videocall: call.id, attendeeId, volume, muted });
+    await expect(alex).toHaveAttribute("data-speaking", String(speaking));
+    await expect(alex.getByTestId("level-bars")).toHaveAttribute("data-speaking", String(speaking));
+  };
+  await level(0.6, true);
+  // The bars move while speaking.
+  const bars = alex.getByTestId("level-bars").locator("span");
+  const heights = () => bars.evaluateAll((spans) => spans.map((s) => (s as HTMLElement).style.height).join());
+  const first = await heights();
+  await expect.poll(heights).not.toBe(first);
+  await level(0.02, false);
+  await expect(bars).toHaveCount(5);
+  expect(await heights()).toBe("22%,32%,26%,32%,22%");
+  await level(0.021, true);
+  await level(0.8, false, true);
+});
+
+test("only the starter stops a recording early, and it stops by itself at 30 minutes", async ({ browser, standIn }) => {
+  const dana = await open(browser, standIn, "demo@tessarune.test", (page) => page.clock.install());
+  const alex = await open(browser, standIn, "alex@tessarune.test");
+  await joinAsMember(dana);
+  await joinAsMember(alex);
+
+  const since = Date.now();
+  await (await dana.room.openSettings()).getByText("Record meeting").click();
+  for (const person of [dana, alex]) await expect(person.page.getByTestId("recording-indicator")).toContainText("Recording");
+
+  // Alex did not start it.
+  await (await alex.room.openSettings()).getByText("Record meeting").click();
+  await expect(toast(alex.page, "Recording in progress")).toContainText("Only the person who started the recording can stop it.");
+  const stops = async () =>
+    (await standIn.log({ kind: "graphql", since })).filter((e) => e.operation === "UpdateVideocall" && e.variables?.shouldRecord === false);
+  expect(await stops()).toEqual([]);
+
+  await dana.page.clock.fastForward(29 * 60_000);
+  await expect(dana.page.getByTestId("recording-time")).toHaveText(/^29:0\d$/);
+  expect(await stops()).toEqual([]);
+  await dana.page.clock.fastForward(60_000);
+  for (const person of [dana, alex]) await expect(person.page.getByTestId("recording-indicator")).toHaveCount(0);
+  expect((await stops()).map((e) => e.user)).toEqual([dana.id]);
+});
