@@ -3,6 +3,7 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vite
 import { MemoryRouter, useLocation, useNavigationType } from 'react-router';
 import { ApolloClient, ApolloLink, InMemoryCache } from '@apollo/client';
 import { ApolloProvider } from '@apollo/client/react';
+import { ThemeProvider } from '../../vestrel';
 import { Observable } from 'rxjs';
 import i18n from '../../utils/i18n';
 import { SHOW_TOAST_EVENT } from '../../vestrel/service/dialog-context';
@@ -27,7 +28,9 @@ function renderAt(url: string, onReady = vi.fn()) {
   render(
     <ApolloProvider client={silentClient()}>
       <MemoryRouter initialEntries={[url]}>
-        <App onReady={onReady} />
+        <ThemeProvider>
+          <App onReady={onReady} />
+        </ThemeProvider>
         <Probe />
       </MemoryRouter>
     </ApolloProvider>,
