@@ -23,3 +23,44 @@ export const LAST_VIEWED = gql`
     lastViewed(project: $project, privat: $privat, task: $task, meetingroom: $meetingroom)
   }
 `;
+
+export const SET_MESSAGE = gql`
+  mutation SetMessage(
+    $id: ID
+    $body: String
+    $project: ID
+    $meetingroom: ID
+    $privat: ID
+    $task: ID
+    $type: String
+    $file: ID
+    $entities: [EntityInput]
+    $parentId: ID
+  ) {
+    setMessage(
+      id: $id
+      body: $body
+      project: $project
+      meetingroom: $meetingroom
+      privat: $privat
+      task: $task
+      type: $type
+      file: $file
+      entities: $entities
+      parentId: $parentId
+    ) {
+      ...messageData
+    }
+  }
+  ${messageData}
+`;
+
+/** An edit sends the mentions of its new body, so they survive it. */
+export const EDI_MESSAGE = gql`
+  mutation EdiMessage($id: ID!, $body: String, $entities: [EntityInput]) {
+    ediMessage(id: $id, body: $body, entities: $entities) {
+      ...messageData
+    }
+  }
+  ${messageData}
+`;

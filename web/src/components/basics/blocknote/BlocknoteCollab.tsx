@@ -7,22 +7,20 @@ import { useApolloClient } from '@apollo/client/react';
 import * as locales from '@blocknote/core/locales';
 import { withCollaboration } from '@blocknote/core/yjs';
 import { SuggestionMenuController, useCreateBlockNote } from '@blocknote/react';
-import { GET_FILES, GET_TASKS_CHAT, GET_WALLS } from '../../../js/graphql/lists';
-import { GET_PROJECTS } from '../../../js/graphql/spaces';
-import { GET_TEAM, GET_USERS } from '../../../js/graphql/workspace';
-import type { File as FileRecord, Project, Task, Team, User, Wall } from '../../../js/types';
+import type { User } from '../../../js/types';
 import { useParams } from '../../../hooks/use-params-wrapper';
 import { useYjsProvider } from '../../../hooks/use-yjs-provider';
 import { readUserCookie } from '../../../utils/cookies';
 import ErrorPanel from '../Error';
 import BlocknoteView from './BlocknoteView';
+import { useMentionMenus } from './use-mention-menus';
 import { BLOCKNOTE_HEADING_CLASSES } from './constants';
 import { encodeDocState } from './content-mirror';
 import { renderCursor } from './cursor';
 import { HeadingSideMenu } from './HeadingSideMenu';
 import { editorUploadDeps, editorUploadRoute, uploadEditorFile } from './editor-upload';
 import { registerLiveEditor, unregisterLiveEditor } from './editor-registry';
-import { filterAndLimitMentionItems, getMentionMenuItems, type MentionEditor } from './MentionSuggestion';
+import type { MentionEditor } from './MentionSuggestion';
 import { schema, type AppEditor } from './schema';
 import { userColor } from './user-color';
 import { useVersionSnapshots } from './use-version-snapshots';
@@ -167,28 +165,7 @@ function CollabEditor({ id, spaceId, isMobile, updateContent, initialContent, do
   mirror.current = updateContent;
   useEffect(() => editor.onChange(() => mirror.current?.(encodeDocState(doc))), [editor, doc]);
 
-  const mentionEditor = editor as unknown as MentionEditor;
-  const query = <T,>(q: Parameters<typeof client.query>[0]) =>
-    client.query(q).then((r) => (r.data ?? {}) as T, () => ({}) as T);
-
-  const peopleItems = async (text: string) => {
-    const [{ getUsers }, { getTeam }] = await Promise.all([
-      query<{ getUsers?: User[] }>({ query: GET_USERS, variables: { project: space } }),
-      query<{ getTeam?: Team }>({ query: GET_TEAM }),
-    ]);
-    const items = getMentionMenuItems(mentionEditor, getUsers ?? [], [], [], [], [], 'user', !!getTeam?.brainMention);
-    return filterAndLimitMentionItems(items, text);
-  };
-
-  const contentItems = async (text: string) => {
-    const { getUsers } = await query<{ getUsers?: User[] }>({ query: GET_USERS, variables: { project: space } });
-    const { getTasksNew } = await query<{ getTasksNew?: Task[] }>({ query: GET_TASKS_CHAT });
-    const { getProjects } = await query<{ getProjects?: Project[] }>({ query: GET_PROJECTS });
-    const { getWalls } = await query<{ getWalls?: Wall[] }>({ query: GET_WALLS, variables: { project: addressSpace } });
-    const { getFiles } = await query<{ getFiles?: FileRecord[] }>({ query: GET_FILES, variables: { project: addressSpace } });
-    const items = getMentionMenuItems(mentionEditor, getUsers, getTasksNew, getProjects, getWalls, getFiles, 'content', false);
-    return filterAndLimitMentionItems(items, text);
-  };
+  const { peopleItems, contentItems } = useMentionMenus(editor as unknown as MentionEditor, space, addressSpace);
 
   return (
     <BlocknoteView

@@ -14,6 +14,7 @@ import { ASSISTANT_LOGO } from '../../../../hooks/chats/chat-items';
 import { formatTime } from '../../../../hooks/messages/message-body';
 import { LinkedText } from '../../../../hooks/messages/use-message-renderer';
 import { sendAnimationDelay, sendKey, SEND_ANIMATION_TOTAL_MS } from '../../../../hooks/messages/send-animation';
+import { removePlaceholder, retryUpload } from '../../../../hooks/messages/use-chat-upload';
 import { showToast } from '../../../../vestrel';
 
 export type ChatPanelType = 'standard' | 'small' | 'inline';
@@ -167,6 +168,18 @@ function Body({ message, chat, renderMessage }: Pick<MessageItemProps, 'message'
   }
 }
 
+/** A placeholder whose upload failed: no message was posted; the upload can start again or the row go. */
+function FailedUpload({ id }: { id: string }) {
+  const { t } = useTranslation();
+  return (
+    <div className="mt-1 flex items-center gap-2 text-xs" data-testid="upload-failed" role="alert">
+      <span className="text-[#d92d20]">{t('chat_row.upload_failed')}</span>
+      <button type="button" className="font-medium text-[#3367D1]" onClick={() => retryUpload(id)}>{t('chat_row.retry')}</button>
+      <button type="button" className="font-medium text-secondaryText" onClick={() => removePlaceholder(id)}>{t('chat_row.remove')}</button>
+    </div>
+  );
+}
+
 function ThreadHint({ message }: { message: Row }) {
   const { t } = useTranslation();
   const replies = (message.replies ?? []).filter(Boolean);
@@ -267,6 +280,7 @@ function MessageItem({ message, isFirst, historyStagger, chat, chatType = 'stand
           </div>
         )}
         <Body message={message} chat={chat} renderMessage={renderMessage} />
+        {(message.file as { failed?: boolean } | null | undefined)?.failed && <FailedUpload id={message.id} />}
         {hasThread && <ThreadHint message={message} />}
       </div>
     </div>

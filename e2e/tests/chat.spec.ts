@@ -1,0 +1,99 @@
+import type { Browser, Page } from "@playwright/test";
+import { expect, test } from "../support/fixtures.ts";
+import type { StandIn } from "../support/stand-in.ts";
+
+const ALEX_EMAIL = "alex@tessarune.test";
+
+async function openChat(page: Page, id: string) {
+  await page.goto(`/chats/${id}`);
+  await expect(page.getByTestId("chat-page")).toBeVisible({ timeout: 15_000 });
+  await expect(page.getByTestId("message-row").first()).toBeVisible();
+}
+
+async function contextAs(browser: Browser, standIn: StandIn, email?: string) {
+  const context = await browser.newContext();
+  if (email) await standIn.signInAs(context, email);
+  else await standIn.signIn(context);
+  return context;
+}
+
+async function type(page: Page, text: string) {
+  const editor = page.getByTestId("composer-editor").locator("[contenteditable=true]");
+  await editor.click();
+  await page.keyboard.type(text);
+}
+
+test("a message shows at once for its sender and arrives for the other member", async ({ browser, standIn }) => {
+  const dana = await (await contextAs(browser, standIn)).newPage();
+  const alex = await (await contextAs(browser, standIn, ALEX_EMAIL)).newPage();
+  await openChat(dana, standIn.seedInfo.privat);
+  await openChat(alex, standIn.seedInfo.privat);
+
+  await type(dana, "Lunch at <b>noon</b>?");
+  await dana.keyboard.press("Enter");
+  const sent = dana.getByTestId("message-row").filter({ hasText: "Lunch at <b>noon</b>?" });
+  await expect(sent).toHaveCount(1);
+  await expect(sent.locator("b")).toHaveCount(0);
+  // The composer is empty again, ready for the next message.
+  await expect(dana.getByTestId("send-message")).not.toHaveAttribute("data-ready", "true");
+
+  const arrived = alex.getByTestId("message-row").filter({ hasText: "Lunch at <b>noon</b>?" });
+  await expect(arrived).toHaveCount(1, { timeout: 10_000 });
+  await expect(arrived.locator("b")).toHaveCount(0);
+});
+
+test("blank lines are not sent", async ({ page, context, standIn }) => {
+  await standIn.signIn(context);
+  await openChat(page, standIn.seedInfo.privat);
+  const before = await page.getByTestId("message-row").count();
+  await type(page, " ");
+  await page.keyboard.press("Shift+Enter");
+  await page.keyboard.press("Enter");
+  await expect(page.getByTestId("send-message")).not.toHaveAttribute("data-ready", "true");
+  await expect(page.getByTestId("message-row")).toHaveCount(before);
+});
+
+test("scrolling up loads older history while the topmost row stays in place", async ({ page, context, standIn }) => {
+  await standIn.signIn(context);
+  await page.setViewportSize({ width: 1280, height: 700 });
+  await openChat(page, standIn.seedInfo.privat);
+  const list = page.getByTestId("messages");
+  await expect(page.getByTestId("message-row")).toHaveCount(20);
+  // The list lands at the bottom.
+  await expect.poll(() => list.evaluate((el) => el.scrollHeight - el.scrollTop - el.clientHeight)).toBeLessThan(2);
+
+  const older = page.waitForRequest((r) => r.postData()?.includes('"before"') ?? false);
+  const anchor = await page.getByTestId("message-row").first().getAttribute("id");
+  // Near the top, but not at it: the anchored row must keep its place on screen.
+  await list.evaluate((el) => el.scrollTo({ top: 120 }));
+  const top = () => page.locator(`[id="${anchor}"]`).evaluate((el) => Math.round(el.getBoundingClientRect().top));
+  const before = await top();
+  await older;
+  await expect(page.getByTestId("message-row")).toHaveCount(26);
+  expect(Math.abs((await top()) - before)).toBeLessThanOrEqual(1);
+});
+
+test("an attachment whose upload fails posts no message and shows the failed row", async ({ page, context, standIn }) => {
+  await standIn.signIn(context);
+  await openChat(page, standIn.seedInfo.privat);
+  await standIn.failPut(500, 1);
+  await page.getByTestId("composer-file-input").setInputFiles({ name: "notes.txt", mimeType: "text/plain", buffer: Buffer.from("hello") });
+  const failed = page.getByTestId("upload-failed");
+  await expect(failed).toBeVisible({ timeout: 10_000 });
+  await expect(failed.getByRole("button", { name: "Retry" })).toBeVisible();
+  await expect(page.getByText("📁 Shared a File")).toHaveCount(0);
+
+  // Retried, the upload goes through and its message takes the row's place.
+  await failed.getByRole("button", { name: "Retry" }).click();
+  await expect(page.getByText("📁 Shared a File").or(page.getByTestId("message-file").filter({ hasText: "notes.txt" }))).toHaveCount(1, { timeout: 10_000 });
+  await expect(page.getByTestId("upload-failed")).toHaveCount(0);
+});
+
+test("a failed upload can be removed", async ({ page, context, standIn }) => {
+  await standIn.signIn(context);
+  await openChat(page, standIn.seedInfo.privat);
+  await standIn.failPut(500, 1);
+  await page.getByTestId("composer-file-input").setInputFiles({ name: "notes.txt", mimeType: "text/plain", buffer: Buffer.from("hello") });
+  await page.getByTestId("upload-failed").getByRole("button", { name: "Remove" }).click();
+  await expect(page.getByTestId("message-file")).toHaveCount(0);
+});

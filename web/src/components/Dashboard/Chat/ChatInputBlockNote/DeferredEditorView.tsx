@@ -1,0 +1,210 @@
+import { useEffect, useRef, type ClipboardEvent, type KeyboardEvent } from 'react';
+import * as locales from '@blocknote/core/locales';
+import { SuggestionMenuController, useCreateBlockNote } from '@blocknote/react';
+import { useTranslation } from 'react-i18next';
+import type { ChatItemType, Message } from '../../../../js/types';
+import { useChatStore } from '../../../stores/chat-state';
+import BlocknoteView from '../../../basics/blocknote/BlocknoteView';
+import { MENU_FLOATING } from '../../../basics/blocknote/BlocknoteCollab';
+import { BRAIN_MENTION, insertMention, type MentionEditor } from '../../../basics/blocknote/MentionSuggestion';
+import { useMentionMenus } from '../../../basics/blocknote/use-mention-menus';
+import { schema, type AppEditor } from '../../../basics/blocknote/schema';
+import { useParams } from '../../../../hooks/use-params-wrapper';
+import { getChatInputSendPayload } from '../../../../hooks/messages/chat-input-payload';
+import { useMessageCreate, useMessageEdit } from '../../../../hooks/messages/use-message-create';
+import { useChatUpload } from '../../../../hooks/messages/use-chat-upload';
+import { useAiStream } from '../../../../hooks/ai/use-ai-stream';
+import { mapChatType } from '../../../../utils/constants';
+
+export interface ComposerHandle {
+  send: () => void;
+  cancelEdit: () => void;
+  insertAssistant: () => void;
+  attach: () => void;
+  openMenu: (trigger: '@' | '#') => void;
+}
+
+interface Props {
+  chat: ChatItemType;
+  placeholder: string;
+  replyingTo?: Message;
+  onSent: () => void;
+  onCanSend: (can: boolean) => void;
+  onReady: (handle: ComposerHandle | null) => void;
+}
+
+const emptyParagraphs = () => [{ type: 'paragraph' as const }, { type: 'paragraph' as const }];
+
+/** A draft's body as blocks: a JSON block list, else its lines as paragraphs. */
+function draftBlocks(body: string | null | undefined) {
+  try {
+    const parsed: unknown = JSON.parse(body ?? '');
+    if (Array.isArray(parsed) && parsed.length) return parsed;
+  } catch {
+    // plain text
+  }
+  return (body ?? '').split('\n').map((line) => (line ? { type: 'paragraph', content: line } : { type: 'paragraph' }));
+}
+
+const takesText = (el: Element | null) =>
+  !!el && (el instanceof HTMLInputElement || el instanceof HTMLTextAreaElement || (el as HTMLElement).isContentEditable);
+
+interface SuggestionMenus {
+  shown: () => boolean;
+  openSuggestionMenu: (trigger: string, state?: { deleteTriggerCharacter?: boolean; ignoreQueryLength?: boolean }) => void;
+}
+
+const FLOATING_ABOVE = { useFloatingOptions: { ...MENU_FLOATING.useFloatingOptions, placement: 'top-start' as const } };
+
+export default function DeferredEditorView({ chat, placeholder, replyingTo, onSent, onCanSend, onReady }: Props) {
+  const { i18n } = useTranslation();
+  const { project: addressSpace } = useParams();
+  const draft = useChatStore((s) => s.draftMessage);
+  const isAiChat = chat.type === 'ai';
+  const { setMessage } = useMessageCreate();
+  const { editMessage } = useMessageEdit();
+  const { onUploadImage } = useChatUpload(chat);
+  const { requestAI } = useAiStream(isAiChat ? chat.id : '');
+  const fileInput = useRef<HTMLInputElement>(null);
+  const dictionary = (locales as Record<string, typeof locales.en>)[i18n.language] ?? locales.en;
+
+  const editor = useCreateBlockNote({
+    schema,
+    dictionary: { ...dictionary, placeholders: { ...dictionary.placeholders, default: placeholder, emptyDocument: placeholder } },
+    initialContent: draft ? draftBlocks(draft.body) : emptyParagraphs(),
+  }) as unknown as AppEditor;
+  const mentionEditor = editor as unknown as MentionEditor;
+  const menus = () => editor.getExtension('suggestionMenu') as unknown as SuggestionMenus | undefined;
+  const space = chat.type === 'task' ? (chat.project?.id ?? addressSpace) : addressSpace;
+  const { peopleItems, contentItems } = useMentionMenus(mentionEditor, space, addressSpace);
+
+  const reset = () => {
+    try {
+      editor.replaceBlocks(editor.document, emptyParagraphs());
+      editor.focus();
+      editor.setTextCursorPosition(editor.document[0], 'start');
+    } catch {
+      // An editor that is not ready yet refuses the cursor; nothing to undo.
+    }
+  };
+
+  const latest = useRef({ draft, replyingTo });
+  latest.current = { draft, replyingTo };
+
+  const send = () => {
+    const payload = getChatInputSendPayload(editor);
+    if (!payload) return;
+    const body = JSON.stringify(payload.blocks);
+    const { draft: editing, replyingTo: parent } = latest.current;
+    if (isAiChat) void requestAI({ message: payload.plainText });
+    else if (editing) {
+      void editMessage(editing, body, payload.entities).catch(() => undefined);
+      useChatStore.getState().setDraftMessage(undefined);
+    } else {
+      void setMessage({
+        variables: { body, type: 'text', [mapChatType[chat.type]]: chat.id, entities: payload.entities, ...(parent ? { parentId: parent.id } : {}) },
+      }).catch(() => undefined);
+      onSent();
+    }
+    reset();
+  };
+
+  const cancelEdit = () => {
+    useChatStore.getState().setDraftMessage(undefined);
+    reset();
+  };
+
+  const handleRef = useRef<ComposerHandle | null>(null);
+  handleRef.current = {
+    send,
+    cancelEdit,
+    insertAssistant: () => {
+      editor.focus();
+      insertMention(mentionEditor, BRAIN_MENTION);
+    },
+    attach: () => fileInput.current?.click(),
+    openMenu: (trigger) => {
+      editor.focus();
+      editor.insertInlineContent(trigger);
+      setTimeout(() => menus()?.openSuggestionMenu(trigger, { deleteTriggerCharacter: false, ignoreQueryLength: true }), 50);
+    },
+  };
+  useEffect(() => {
+    onReady({
+      send: () => handleRef.current?.send(),
+      cancelEdit: () => handleRef.current?.cancelEdit(),
+      insertAssistant: () => handleRef.current?.insertAssistant(),
+      attach: () => handleRef.current?.attach(),
+      openMenu: (c) => handleRef.current?.openMenu(c),
+    });
+    return () => onReady(null);
+  }, [onReady]);
+
+  // Focus shortly after mounting, unless the reader is typing somewhere else.
+  useEffect(() => {
+    const timer = setTimeout(() => {
+      if (!takesText(document.activeElement)) editor.focus();
+    }, 100);
+    return () => clearTimeout(timer);
+  }, [editor]);
+
+  // A starter or another panel may hand this conversation a text to start from.
+  const prefill = useChatStore((s) => (s.inputPrefill?.chatId === chat.id ? s.inputPrefill : undefined));
+  useEffect(() => {
+    if (!prefill) return;
+    editor.replaceBlocks(editor.document, [{ type: 'paragraph', content: prefill.text }]);
+    editor.focus();
+    editor.setTextCursorPosition(editor.document[0], 'end');
+    useChatStore.getState().setInputPrefill(undefined);
+  }, [prefill, editor]);
+
+  const onChange = () => {
+    // Keep at least two blocks, so the caret always has a line below.
+    if (editor.document.length < 2) editor.insertBlocks([{ type: 'paragraph' }], editor.document[editor.document.length - 1], 'after');
+    onCanSend(getChatInputSendPayload(editor) !== null);
+  };
+
+  const onKeyDownCapture = (e: KeyboardEvent) => {
+    if (e.key === 'Enter' && !e.shiftKey && !e.nativeEvent.isComposing) {
+      // An open mention or channel menu owns Enter.
+      if (menus()?.shown()) return;
+      e.preventDefault();
+      e.stopPropagation();
+      send();
+    } else if (e.key === 'Escape' && latest.current.draft) {
+      e.preventDefault();
+      cancelEdit();
+    }
+  };
+
+  const onPaste = (e: ClipboardEvent) => {
+    if (isAiChat) return;
+    const image = Array.from(e.clipboardData?.items ?? []).find((i) => i.kind === 'file' && i.type.startsWith('image/'))?.getAsFile();
+    if (!image) return;
+    e.preventDefault();
+    e.stopPropagation();
+    void onUploadImage({ target: { files: [image] } });
+  };
+
+  return (
+    <div onKeyDownCapture={onKeyDownCapture} onPasteCapture={onPaste} data-testid="composer-editor">
+      <BlocknoteView editor={editor} sideMenu={false} slashMenu={false} onChange={onChange} translate="no">
+        <SuggestionMenuController triggerCharacter="@" getItems={peopleItems} floatingUIOptions={FLOATING_ABOVE} />
+        {!isAiChat && <SuggestionMenuController triggerCharacter="#" getItems={contentItems} floatingUIOptions={FLOATING_ABOVE} />}
+      </BlocknoteView>
+      {!isAiChat && (
+        <input
+          ref={fileInput}
+          type="file"
+          multiple
+          hidden
+          data-testid="composer-file-input"
+          onChange={(e) => {
+            void onUploadImage(e);
+            e.target.value = '';
+          }}
+        />
+      )}
+    </div>
+  );
+}

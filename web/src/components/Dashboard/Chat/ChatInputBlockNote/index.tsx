@@ -1,0 +1,119 @@
+import { lazy, Suspense, useEffect, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { AtSign, Hash, Paperclip, SendHorizontal, Sparkles, X } from 'lucide-react';
+import type { ChatItemType, Message } from '../../../../js/types';
+import { useChatStore } from '../../../stores/chat-state';
+import { getChatInputPlaceholder } from '../../../../hooks/messages/chat-input-payload';
+import { lazyWithRetry } from '../../../../utils/lazy-with-retry';
+import type { ChatPanelType } from '../MessageItem';
+import type { ComposerHandle } from './DeferredEditorView';
+
+const DeferredEditorView = lazy(lazyWithRetry(() => import('./DeferredEditorView')));
+
+export interface ChatInputBlockNoteProps {
+  type?: ChatPanelType;
+  chat: ChatItemType;
+  replyingTo?: Message;
+  setReplyingTo?: (message?: Message) => void;
+  hideReplyingTo?: boolean;
+}
+
+function StaticLook({ placeholder }: { placeholder: string }) {
+  return <div className="min-h-[24px] px-[54px] py-1 text-[15px] text-secondaryText">{placeholder}</div>;
+}
+
+const TOOL = 'flex h-7 w-7 items-center justify-center rounded-sm text-secondaryText hover:bg-secondary disabled:opacity-40';
+
+/** The composer: a reduced block editor with mentions, the tool row and the edit and reply banners. */
+export default function ChatInputBlockNote({ type = 'standard', chat, replyingTo, setReplyingTo, hideReplyingTo }: ChatInputBlockNoteProps) {
+  const { t } = useTranslation();
+  const draft = useChatStore((s) => s.draftMessage);
+  const busy = useChatStore((s) => !!s.loadingStatus);
+  const isAiChat = chat.type === 'ai';
+  const placeholder = t(getChatInputPlaceholder({ chat, type, replyingTo }));
+  const [handle, setHandle] = useState<ComposerHandle | null>(null);
+  const [canSend, setCanSend] = useState(false);
+
+  // The editor mounts two frames after the composer, so that opening a conversation paints first.
+  const [ready, setReady] = useState(false);
+  useEffect(() => {
+    let second = 0;
+    const first = requestAnimationFrame(() => {
+      second = requestAnimationFrame(() => setReady(true));
+    });
+    return () => {
+      cancelAnimationFrame(first);
+      cancelAnimationFrame(second);
+    };
+  }, []);
+
+  return (
+    <div className="flex flex-col gap-1 border-t border-primary px-3 py-2" data-testid="composer">
+      {replyingTo && !hideReplyingTo && (
+        <div className="flex items-center gap-2 text-xs text-secondaryText">
+          <span>{`${t('chat_input.replying_to')} ${replyingTo.author?.firstname ?? ''}`}</span>
+          <button type="button" aria-label={t('chat_row.remove')} onClick={() => setReplyingTo?.(undefined)}>
+            <X className="h-3.5 w-3.5" />
+          </button>
+        </div>
+      )}
+      {draft && (
+        <div className="flex items-center gap-2 text-xs text-secondaryText" data-testid="edit-banner">
+          <span className="font-medium">{t('chat_input.editing_message')}</span>
+          <span>{t('chat_input.escape_to_cancel')}</span>
+          <button type="button" aria-label={t('chat_input.escape_to_cancel')} onClick={() => handle?.cancelEdit()}>
+            <X className="h-3.5 w-3.5" />
+          </button>
+        </div>
+      )}
+      <div className="min-h-[40px]">
+        {ready ? (
+          <Suspense fallback={<StaticLook placeholder={placeholder} />}>
+            <DeferredEditorView
+              key={placeholder}
+              chat={chat}
+              placeholder={placeholder}
+              replyingTo={replyingTo}
+              onSent={() => setReplyingTo?.(undefined)}
+              onCanSend={setCanSend}
+              onReady={setHandle}
+            />
+          </Suspense>
+        ) : (
+          <StaticLook placeholder={placeholder} />
+        )}
+      </div>
+      <div className="flex items-center gap-1">
+        {!isAiChat && (
+          <>
+            <button type="button" className={TOOL} title={t('chat_input.ask_ai')} aria-label={t('chat_input.ask_ai')} onClick={() => handle?.insertAssistant()}>
+              <Sparkles className="h-4 w-4" />
+            </button>
+            <button type="button" className={TOOL} title={t('chat_input.attach_files')} aria-label={t('chat_input.attach_files')} onClick={() => handle?.attach()}>
+              <Paperclip className="h-4 w-4" />
+            </button>
+            <button type="button" className={TOOL} title={t('chat_input.mention')} aria-label={t('chat_input.mention')} onClick={() => handle?.openMenu('@')}>
+              <AtSign className="h-4 w-4" />
+            </button>
+            <button type="button" className={TOOL} title={t('chat_input.reference')} aria-label={t('chat_input.reference')} onClick={() => handle?.openMenu('#')}>
+              <Hash className="h-4 w-4" />
+            </button>
+          </>
+        )}
+        <span className="flex-1" />
+        <button
+          type="button"
+          data-testid="send-message"
+          title={t('chat_input.send_message')}
+          aria-label={t('chat_input.send_message')}
+          disabled={busy}
+          data-ready={canSend || undefined}
+          onClick={() => handle?.send()}
+          className={`${TOOL} ${canSend ? 'bg-accent text-white hover:bg-accent' : ''}`}
+        >
+          <SendHorizontal className="h-4 w-4" />
+        </button>
+      </div>
+    </div>
+  );
+}
