@@ -64,6 +64,11 @@ test.beforeEach(async ({ context, standIn }) => {
   await standIn.signIn(context);
 });
 
+const PAGE_MARKS: Record<string, string | undefined> = {
+  home: '[data-testid="home-greeting"]',
+  chat: '[data-testid="chat-page"], [data-testid="chat-page-empty"]',
+};
+
 test("each rail key switches the section, its page and its accent", async ({ page }) => {
   const frame = new Frame(page);
   await frame.open("/overview/tasks");
@@ -83,7 +88,9 @@ test("each rail key switches the section, its page and its accent", async ({ pag
     await expect(frame.rail(key)).toHaveAttribute("data-accent-to", ACCENTS[key][1]);
     await expect(page.locator("[data-testid^=rail-][data-active]")).toHaveCount(1);
     await expect(frame.main).toHaveAttribute("data-page", pageKey);
-    await expect(page.getByTestId(`loader-${pageKey}`)).toBeVisible();
+    // A section whose page has landed shows it; the others keep their loader.
+    const shown = PAGE_MARKS[pageKey] ? page.getByTestId(`loader-${pageKey}`).or(page.locator(PAGE_MARKS[pageKey]!)) : page.getByTestId(`loader-${pageKey}`);
+    await expect(shown.first()).toBeVisible();
     await expect(frame.title).toHaveText(title);
   }
   // The icon itself takes the accent gradient.
