@@ -95,3 +95,33 @@ test("an older version is shown as its changes and restored into the live editor
   await expect.poll(() => harness.standIn.collabText(room)).toBe("Alpha plan\n");
   await Promise.all([dana.context().close(), alex.context().close()]);
 });
+
+test("an AI rewrite is previewed, and discarding it keeps what the other context typed meanwhile", async ({ browser }) => {
+  const room = await docId("Release checklist");
+  const dana = await openAs(browser, "demo@tessarune.test", room);
+  const alex = await openAs(browser, "alex@tessarune.test", room);
+  await typeAtEnd(dana, "Original line");
+  await expect(editorOf(alex)).toContainText("Original line");
+
+  // Dana asks the assistant; the rewrite reaches her over the server (written here from the other context).
+  await dana.evaluate(() => (window as unknown as { harness: { expectRewrite(): void } }).harness.expectRewrite());
+  await typeAtEnd(alex, " rewritten by AI");
+  const preview = dana.getByTestId("ai-edit-preview");
+  await expect(preview).toContainText("rewritten by AI", { timeout: 10_000 });
+  await expect(editorOf(dana)).toBeHidden();
+
+  // While Dana reviews, Alex keeps typing on a new line.
+  await alex.keyboard.press("Enter");
+  await alex.keyboard.type("Alex keeps typing");
+  await expect.poll(() => harness.standIn.collabText(room)).toContain("Alex keeps typing");
+  await expect.poll(() => dana.evaluate(() => document.querySelector(".bn-editor[contenteditable='true']")?.textContent ?? "")).toContain("Alex keeps typing");
+
+  await preview.getByRole("button", { name: "Discard" }).click();
+  await expect(preview).toBeHidden();
+  await expect(editorOf(dana)).toBeVisible();
+  await expect(editorOf(dana)).not.toContainText("rewritten by AI");
+  await expect(editorOf(dana)).toContainText("Alex keeps typing");
+  await expect(editorOf(alex)).not.toContainText("rewritten by AI");
+  await expect.poll(() => harness.standIn.collabText(room)).toBe("Original line\nAlex keeps typing\n");
+  await Promise.all([dana.context().close(), alex.context().close()]);
+});

@@ -24,6 +24,9 @@ import type { MentionEditor } from './MentionSuggestion';
 import { schema, type AppEditor } from './schema';
 import { userColor } from './user-color';
 import { useVersionSnapshots } from './use-version-snapshots';
+import { useIncomingRewrite } from './use-incoming-rewrite';
+import AiEditPreview from './AiEditPreview';
+import { useAiEditStore } from '../../stores/ai-edit-state';
 
 export interface BlocknoteHandle {
   focus: () => void;
@@ -150,6 +153,10 @@ function CollabEditor({ id, spaceId, isMobile, updateContent, initialContent, do
   }, [id, editor]);
 
   useVersionSnapshots({ id, editor, doc, provider });
+  useIncomingRewrite({ id, editor, doc, provider });
+  const pendingEdit = useAiEditStore((s) => (id && s.pendingEdit?.editorId === id ? s.pendingEdit : null));
+  const acceptEdit = useAiEditStore((s) => s.acceptEdit);
+  const discardEdit = useAiEditStore((s) => s.discardEdit);
 
   // Seeds an empty new draft once per mount, never over existing content.
   const seeded = useRef(false);
@@ -167,19 +174,25 @@ function CollabEditor({ id, spaceId, isMobile, updateContent, initialContent, do
 
   const { peopleItems, contentItems } = useMentionMenus(editor as unknown as MentionEditor, space, addressSpace);
 
+  // Under review the editor stays mounted, hidden: it holds the session the change is applied to.
   return (
-    <BlocknoteView
-      editor={editor}
-      editable
-      id={id ? `doc-${id}` : fallbackId}
-      className={BLOCKNOTE_HEADING_CLASSES}
-      translate="no"
-      sideMenu={false}
-    >
-      <HeadingSideMenu />
-      <SuggestionMenuController triggerCharacter="@" getItems={peopleItems} floatingUIOptions={MENU_FLOATING} />
-      <SuggestionMenuController triggerCharacter="#" getItems={contentItems} floatingUIOptions={MENU_FLOATING} />
-    </BlocknoteView>
+    <>
+      {pendingEdit && <AiEditPreview diffBlocks={pendingEdit.diffBlocks} previewKey={pendingEdit.id} onAccept={acceptEdit} onDiscard={discardEdit} />}
+      <div hidden={!!pendingEdit}>
+        <BlocknoteView
+          editor={editor}
+          editable
+          id={id ? `doc-${id}` : fallbackId}
+          className={BLOCKNOTE_HEADING_CLASSES}
+          translate="no"
+          sideMenu={false}
+        >
+          <HeadingSideMenu />
+          <SuggestionMenuController triggerCharacter="@" getItems={peopleItems} floatingUIOptions={MENU_FLOATING} />
+          <SuggestionMenuController triggerCharacter="#" getItems={contentItems} floatingUIOptions={MENU_FLOATING} />
+        </BlocknoteView>
+      </div>
+    </>
   );
 }
 

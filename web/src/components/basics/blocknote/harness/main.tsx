@@ -11,6 +11,7 @@ import { createGraphqlClient } from "../../../../utils/data-layer/client";
 import { prefetchInitialData } from "../../../../utils/prefetch";
 import { ThemeProvider } from "../../../../vestrel";
 import { getLiveEditor } from "../editor-registry";
+import { expectAiRewrite } from "../../../../hooks/ai/ai-rewrite-expectations";
 import { LazyBlocknoteCollab, type BlocknoteHandle } from "../LazyBlocknoteCollab";
 import type { AppEditor } from "../schema";
 
@@ -50,6 +51,10 @@ function Page() {
 
 // For the benchmark: fills the open room with `n` paragraphs through the live-editor registry.
 (window as unknown as { harness: unknown }).harness = {
+  // As if the assistant had just been asked about this room: its next remote burst is reviewed as a rewrite.
+  expectRewrite() {
+    if (room) expectAiRewrite(room);
+  },
   fill(n: number) {
     const editor = room ? getLiveEditor<AppEditor>(room) : undefined;
     if (!editor) throw new Error("no live editor");
