@@ -1,6 +1,6 @@
 import { useTranslation } from 'react-i18next';
 import { useQuery } from '@apollo/client/react';
-import { GET_TEAM_DATA } from '../../js/graphql/docs';
+import { GET_TEAM_DATA } from '../../js/graphql/share';
 import { showToast } from '../../vestrel';
 
 export interface ShareHeaderProps {

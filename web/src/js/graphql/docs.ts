@@ -113,17 +113,6 @@ export const GET_DOCUMENT_VERSION = gql`
   }
 `;
 
-/** The owning team's name and logo, for anybody holding a public link. */
-export const GET_TEAM_DATA = gql`
-  query GetTeamData($file: ID, $doc: ID, $meetingroom: ID) {
-    getTeamData(file: $file, doc: $doc, meetingroom: $meetingroom) {
-      id
-      logo
-      name
-    }
-  }
-`;
-
 /** A signed address of a media block of a shared doc, for readers without a session. */
 export const SIGNED_DOWNLOAD_PUBLIC_URL_DOC = gql`
   query SignedDownloadPublicURLDoc($url: String!) {
