@@ -6,7 +6,7 @@ import type { Wall } from '../../js/types';
 import { qvMuGoogleDoc, qvMuGoogleExcel, qvMuGoogleSlide, type DialogParams, type ToastParams } from '../../vestrel';
 import { registerDialogService } from '../../vestrel/service/global-service';
 import { fakeServer, ME, signIn, signOut, user, wrapper, type FakeServer } from '../users/workspace-fixture';
-import useDocCreate from './use-doc-create';
+import useDocCreate, { embeddable } from './use-doc-create';
 import useDocDelete from './use-doc-delete';
 import useDocDuplicate from './use-doc-duplicate';
 import useDocUpdate from './use-doc-update';
@@ -149,6 +149,27 @@ describe('creating docs', () => {
     held.release();
     await act(() => done);
     expect(server.location.pathname).toBe(`/${SPACE}/docs/d/c1`);
+  });
+});
+
+describe('embeddable', () => {
+  it.each([
+    ['sheet', 'https://docs.google.com/spreadsheets/d/1', true],
+    ['sheet', 'https://docs.google.com.evil.test/spreadsheets/d/1', false],
+    ['doc', 'https://evil.test/document?docs.google.com', false],
+    ['slide', 'https://docs.google.com/presentation/d/1', true],
+    ['url', 'https://example.com/page', true],
+  ] as const)('%s %s', (kind, address, ok) => {
+    expect(embeddable(kind, address)).toBe(ok);
+  });
+
+  it('a sheet on another host is not created', async () => {
+    const server = serverWith({ getWalls: () => [], setWorkspace: (v) => doc('n', v) });
+    const result = mount(server, useDocCreate);
+    act(() => result.current.hook.handleEmbeded('sheet'));
+    await act(async () => dialogs[0].primaryButton.onClick?.({ primaryValue: 'x', secondaryValue: 'https://evil.test/spreadsheets/d/1' }));
+    expect(sent(server, 'SetWorkspace')).toEqual([]);
+    expect(toasts).toHaveLength(1);
   });
 });
 

@@ -30,6 +30,24 @@ const EXAMPLES: Record<EmbedType, string> = {
   url: 'https://...',
 };
 
+/** Google's kinds embed only Google's own pages; a plain link may be any https page. */
+const PROVIDER_HOSTS: Partial<Record<EmbedType, string[]>> = {
+  doc: ['docs.google.com'],
+  sheet: ['docs.google.com'],
+  slide: ['docs.google.com'],
+};
+
+/** Whether an https address may be embedded as this kind. */
+export function embeddable(kind: EmbedType, address: string): boolean {
+  const hosts = PROVIDER_HOSTS[kind];
+  if (!hosts) return true;
+  try {
+    return hosts.includes(new URL(address).hostname);
+  } catch {
+    return false;
+  }
+}
+
 /** The address of a doc's page. */
 export const docPath = (doc: Pick<Wall, 'id' | 'folder' | 'project'>, fallbackSpace?: string) =>
   `/${doc.project?.id ?? fallbackSpace ?? 'overview'}/docs${doc.folder?.id ? `/${doc.folder.id}` : ''}/d/${doc.id}`;
@@ -81,6 +99,10 @@ export default function useDocCreate() {
             if (!address) return;
             if (!address.startsWith('https://')) {
               showToast({ variant: 'info', title: t('docs.url_must_start'), description: 'https://' });
+              return;
+            }
+            if (!embeddable(kind, address)) {
+              showToast({ variant: 'info', title: t('docs.url_must_start'), description: EXAMPLES[kind] });
               return;
             }
             void setWorkspace({
