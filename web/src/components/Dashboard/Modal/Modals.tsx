@@ -2,6 +2,7 @@ import { Suspense, lazy, type ComponentType, type LazyExoticComponent } from 're
 import { useAddressDialogs } from '../../../hooks/use-address-dialogs';
 import { lazyWithRetry } from '../../../utils/lazy-with-retry';
 import { useDashboardStore } from '../../stores/dashboard-state';
+import { TemplateModals } from './templates';
 
 export const MODAL_TYPES = [
   'project',
@@ -34,8 +35,9 @@ export const DIALOGS: DialogRegistry = {
   newList: lazy(lazyWithRetry(() => import('./NewList'))),
 };
 
-// Screens shown whatever `modal` is, each deciding for itself (the template dialogs).
-export const ALWAYS_MOUNTED: ReadonlyArray<LazyExoticComponent<ComponentType>> = [lazy(lazyWithRetry(() => import('./templates')))];
+// Screens shown whatever `modal` is, each deciding for itself (the template dialogs). Each is small and
+// loads its own heavy parts once it opens.
+export const ALWAYS_MOUNTED: ReadonlyArray<ComponentType> = [TemplateModals];
 
 const isModalType = (type: string): type is ModalType => (MODAL_TYPES as readonly string[]).includes(type);
 
