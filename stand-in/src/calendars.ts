@@ -229,13 +229,14 @@ export function calendarConnection(store: Store) {
     return entry;
   }
 
-  const refuse = (res: http.ServerResponse, secure: boolean) =>
-    sendPage(res, 400, "Calendar", `<h1>Calendar</h1><p data-testid="connect-refused">${html(CONNECT_ERRORS.badState)}</p>`, [cookie("", secure, 0)]);
+  // A refusal leaves the browser's pending connection alone: anyone can send a browser to a made-up return.
+  const refuse = (res: http.ServerResponse) =>
+    sendPage(res, 400, "Calendar", `<h1>Calendar</h1><p data-testid="connect-refused">${html(CONNECT_ERRORS.badState)}</p>`);
 
   /** The consent page, in place of Google's. */
   function authorize(r: ConnectRequest) {
     const entry = check(r);
-    if (!entry) return refuse(r.res, r.secure);
+    if (!entry) return refuse(r.res);
     const user = store.get("User", entry.user);
     const suggested = `${String(user?.email ?? "user").split("@")[0]}@gmail.com`;
     sendPage(
@@ -254,12 +255,11 @@ export function calendarConnection(store: Store) {
     );
   }
 
-  /** The provider's return: the state is spent whatever happens; only a checked one stores anything. */
+  /** The provider's return: only a checked state stores anything, and is spent by it whatever the outcome. */
   function callback(r: ConnectRequest) {
     const entry = check(r);
-    const state = r.url.searchParams.get("state");
-    if (state) pending().delete(state);
-    if (!entry) return refuse(r.res, r.secure);
+    if (!entry) return refuse(r.res);
+    pending().delete(entry.id);
     const spent = [cookie("", r.secure, 0)];
     if (r.url.searchParams.get("error") || !sameText(r.url.searchParams.get("code") ?? "", entry.code)) {
       return back(r.res, entry.redirectUri, { error: CONNECT_ERRORS.denied }, spent);
