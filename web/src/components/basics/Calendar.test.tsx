@@ -90,4 +90,28 @@ describe('Calendar', () => {
     expect(screen.getByTestId('calendar-month')).toHaveTextContent('Jun 2025');
     expect(screen.queryByTestId('calendar-clear')).toBeNull();
   });
+
+  // [month shown, blanks before day 1, days drawn]; the clock stands in June 2025 (a common year).
+  it.each([
+    ['February 2024, a leap year', new Date(2024, 1, 10), 3, 29],
+    ['February 2025', new Date(2025, 1, 10), 5, 28],
+    ['April 2025', new Date(2025, 3, 10), 1, 30],
+    ['June 2025, starting on a Sunday', new Date(2025, 5, 10), 6, 30],
+    ['September 2025, starting on a Monday', new Date(2025, 8, 10), 0, 30],
+    ['December 2025', new Date(2025, 11, 10), 0, 31],
+  ])('draws %s', (_name, date, blanks, days) => {
+    render(<Calendar date={date} setDate={() => {}} />);
+    expect(document.querySelectorAll('[data-blank]')).toHaveLength(blanks);
+    expect(document.querySelectorAll('[data-day]')).toHaveLength(days);
+  });
+
+  it('draws February 2028 with 29 days and February 2029 with 28 while the clock stands in a leap year', () => {
+    vi.setSystemTime(new Date(2028, 5, 1));
+    const setDate = vi.fn();
+    render(<Calendar date={new Date(2028, 1, 10)} setDate={setDate} selectOnNavigate />);
+    expect(document.querySelectorAll('[data-day]')).toHaveLength(29);
+    for (let i = 0; i < 12; i++) fireEvent.click(screen.getByTestId('calendar-next'));
+    expect(screen.getByTestId('calendar-month')).toHaveTextContent('Feb 2029');
+    expect(document.querySelectorAll('[data-day]')).toHaveLength(28);
+  });
 });

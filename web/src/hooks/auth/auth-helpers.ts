@@ -110,6 +110,11 @@ export function encodeOAuthState({ project, invited, updated, origin, platform =
     platform,
     queryParams: queryRecord(search),
   };
+  return encodeState(state);
+}
+
+/** A redirect's state: JSON, then base64 of its UTF-8 bytes, then URL-encoded as one query value. */
+export function encodeState(state: object): string {
   const bytes = new TextEncoder().encode(JSON.stringify(state));
   let binary = "";
   bytes.forEach((b) => (binary += String.fromCharCode(b)));

@@ -23,3 +23,13 @@ export function calendarItemColor(item: CalendarItemLike, calendars: readonly Ca
   if (!item.calendar) return item.type?.toLowerCase() === 'meeting' ? CALENDAR_ITEM_COLORS.meeting : CALENDAR_ITEM_COLORS.event;
   return calendars.find((c) => c.id === item.calendar)?.backgroundColor || CALENDAR_ITEM_COLORS.external;
 }
+
+/** A colour at the alpha 0x18, the tint the calendar's icons and legends sit on. */
+export function tint(color: string, alpha = 0x18): string {
+  const short = /^#([0-9a-f])([0-9a-f])([0-9a-f])$/i.exec(color);
+  if (short) return `#${short.slice(1).map((c) => c + c).join('')}${alpha.toString(16).padStart(2, '0')}`;
+  if (/^#[0-9a-f]{6}$/i.test(color)) return `${color}${alpha.toString(16).padStart(2, '0')}`;
+  const rgb = /^rgb\((\d+),\s*(\d+),\s*(\d+)\)$/i.exec(color);
+  if (rgb) return `rgba(${rgb[1]}, ${rgb[2]}, ${rgb[3]}, ${+(alpha / 255).toFixed(3)})`;
+  return color;
+}

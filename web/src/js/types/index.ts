@@ -580,6 +580,7 @@ export interface DocumentVersionType {
 }
 
 export interface CalendarAccount {
+  __typename?: "CalendarAccount";
   id: string;
   type: "google" | "feature";
   email?: string;
@@ -589,10 +590,11 @@ export interface CalendarAccount {
   active?: boolean;
 }
 
+/** A synced calendar as the client keeps it: `account` is its account's id, `title` its name. */
 export interface Calendar {
   id: string;
   selected?: boolean;
-  account?: CalendarAccount;
+  account?: string;
   googleid?: string;
   title?: string;
   description?: string;

@@ -7,6 +7,7 @@ import {
   findItemInCache,
   findSprintInCache,
   findStateProjectInCache,
+  findSpaceTasksInCache,
   findSubtasksInCache,
   findTaskInCache,
   removeMultipleItemsFromCache,
@@ -386,13 +387,21 @@ describe("readers", () => {
     expect(findSprintInCache(client, "g1")).toBeNull();
     expect(findSubtasksInCache(clientOf(newCache()), "t1")).toEqual([]);
   });
+
+  it("the live top-level tasks of a space", () => {
+    const cache = newCache();
+    const task = (id: string, project: string, parent: string | null, deletedAt: string | null) =>
+      [`Task:${id}`, { __typename: "Task", id, project: { __ref: `Project:${project}` }, parentTask: parent ? { __ref: `Task:${parent}` } : null, deletedAt }];
+    cache.restore(Object.fromEntries([task("a", "p1", null, null), task("sub", "p1", "a", null), task("gone", "p1", null, "2026-01-01"), task("other", "p2", null, null)]));
+    expect(findSpaceTasksInCache(clientOf(cache), "p1").map((t) => t.id)).toEqual(["a"]);
+  });
 });
 
 describe("on a cache that lacks the lists", () => {
   const payload = { id: "x1", name: "n", author: { id: "u" }, privat: "c", message: "m", createdAt: "2026-01-01", users: ["me"] };
   const writers = Object.entries(all).filter(([name]) => /^update.*Cache$/.test(name));
   const removers = Object.entries(all).filter(([name]) => /^remove.*Cache$/.test(name));
-  const readers = Object.entries(all).filter(([name]) => /^find.*InCache$/.test(name) && name !== "findSubtasksInCache");
+  const readers = Object.entries(all).filter(([name]) => /^find.*InCache$/.test(name) && !["findSubtasksInCache", "findSpaceTasksInCache"].includes(name));
 
   // An unrelated record and list, which must come out as they went in.
   function unrelated() {

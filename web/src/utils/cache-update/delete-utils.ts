@@ -30,6 +30,7 @@ export const removeMultipleMessagesFromCache = multiRemover("getMessages", "Mess
 export const removeNotificationFromCache = remover("getNotifications", "Notification");
 export const removeDocFromCache = remover("getWalls", "Wall");
 export const removeEventFromCache = remover("getEvents", "Event");
+export const removeCalendarAccountFromCache = remover("getCalendarAccounts", "CalendarAccount");
 export const removeAiMessageFromCache = remover("getAiMessages", "MessageAI");
 export const removeAiConversationFromCache = remover("getAiConversations", "ConversationAi");
 export const removeFolderFromCache = remover("getFolders", "Folder");

@@ -121,6 +121,23 @@ export function findSubtasksInCache(client: ApolloClient, parentId: string): Res
   }
 }
 
+/** The cached top-level, live tasks of a space, resolved. */
+export function findSpaceTasksInCache(client: ApolloClient, spaceId: string): Resolved[] {
+  try {
+    const snapshot = snapshotOf(client);
+    const spaceKey = client.cache.identify({ __typename: "Project", id: spaceId }) ?? `Project:${spaceId}`;
+    const out: Resolved[] = [];
+    for (const [key, record] of Object.entries(snapshot)) {
+      if (!isTaskRecord(key, record) || record.deletedAt || record.parentTask) continue;
+      if (isReference(record.project) && record.project.__ref === spaceKey) out.push(lookUp(snapshot, key)!);
+    }
+    return out;
+  } catch (error) {
+    logFailure("Error finding the tasks of a space in cache:", error);
+    return [];
+  }
+}
+
 /** Parent task id -> number of cached subtasks, in one scan. */
 export function buildSubtaskCountMap(client: ApolloClient): Map<string, number> {
   const counts = new Map<string, number>();

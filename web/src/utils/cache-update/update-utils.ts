@@ -346,15 +346,18 @@ function updateTagCacheNow(target: CacheOrClient, tag: Payload, projectId?: stri
 }
 
 /** Renewed in place when listed, else put at the front of every list of `field`. */
-function renewOrPrepend(cache: ApolloCache, field: string, typename: string, payload: Payload): void {
+/** The record is renewed where the list holds it, else added first (or last). */
+function renewOrAdd(cache: ApolloCache, field: string, typename: string, payload: Payload, at: "first" | "last" = "first"): void {
   const id = String(payload.id);
   modifyLists(cache, field, (list, { readField, toReference }) => {
     const ref = toReference({ __typename: typename, id }, true);
     if (!ref) return list;
     if (listHas(list, id, readField)) return list.map((item) => (itemId(item, readField) === id ? ref : item));
-    return [ref, ...list];
+    return at === "first" ? [ref, ...list] : [...list, ref];
   });
 }
+
+const renewOrPrepend = (cache: ApolloCache, field: string, typename: string, payload: Payload) => renewOrAdd(cache, field, typename, payload);
 
 /** A template is renewed where listed, else put first in the cached template list. */
 function updateTemplateListCacheNow(target: CacheOrClient, template: Payload): void {
@@ -695,6 +698,32 @@ function updateGithubInstallationCacheNow(target: CacheOrClient, installation: P
   }
 }
 
+// ---------------------------------------------------------------- calendars
+
+/** A calendar account is renewed in the cached account list, or added last. */
+function updateCalendarAccountCacheNow(target: CacheOrClient, account: Payload): void {
+  try {
+    const cache = asCache(target);
+    if (!account?.id) return;
+    updateRecord(cache, "CalendarAccount", account);
+    renewOrAdd(cache, "getCalendarAccounts", "CalendarAccount", account, "last");
+  } catch (error) {
+    logFailure("Error updating calendar account cache:", error);
+  }
+}
+
+/** A synced calendar is renewed where the cached calendar list holds it. */
+function updateCalendarCacheNow(target: CacheOrClient, calendar: Payload): void {
+  try {
+    const cache = asCache(target);
+    if (!calendar?.id) return;
+    updateRecord(cache, "Calendar", calendar);
+    renewOrAdd(cache, "getCalendars", "Calendar", calendar, "last");
+  } catch (error) {
+    logFailure("Error updating calendar cache:", error);
+  }
+}
+
 function updateMessageAICacheNow(target: CacheOrClient, aiMessage: Payload, chatId: string): void {
   try {
     const cache = asCache(target);
@@ -830,6 +859,8 @@ export const updateMeetingroomCache = batched(updateMeetingroomCacheNow);
 export const updateInvitedCache = batched(updateInvitedCacheNow);
 export const updateGithubInstallationCache = batched(updateGithubInstallationCacheNow);
 export const updateMessageAICache = batched(updateMessageAICacheNow);
+export const updateCalendarAccountCache = batched(updateCalendarAccountCacheNow);
+export const updateCalendarCache = batched(updateCalendarCacheNow);
 export const updateAiConversationCache = batched(updateAiConversationCacheNow);
 export const startAiMessagesCache = batched(startAiMessagesCacheNow);
 export const setAiPreviewCache = batched(setAiPreviewCacheNow);

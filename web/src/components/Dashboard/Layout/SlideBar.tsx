@@ -1,9 +1,10 @@
-import { Suspense, useEffect, useRef, useState, type ComponentType, type LazyExoticComponent } from 'react';
+import { Suspense, lazy, useEffect, useRef, useState, type ComponentType, type LazyExoticComponent } from 'react';
 import { useLocation } from 'react-router';
 import { Skeleton, wheelThroughDialogLock } from '../../../vestrel';
 import { useDashboardStore } from '../../stores/dashboard-state';
 import { ChatLoader } from '../Mainscreen/Loaders';
 import { useColumnDrag } from '../../../hooks/use-column-drag';
+import { lazyWithRetry } from '../../../utils/lazy-with-retry';
 
 export const SLIDE_DURATION_MS = 250;
 const SLIDE_EASING = 'cubic-bezier(0.32, 0.72, 0, 1)';
@@ -15,9 +16,10 @@ export interface DrawerPanes {
   Conversation?: LazyExoticComponent<ComponentType<{ chatId: string; small?: boolean }>>;
 }
 
-// The agenda and the conversation join here when their features land; until
-// then the drawer shows their skeletons.
-export const DRAWER_PANES: DrawerPanes = {};
+// The conversation joins here when its feature lands; until then the drawer shows its skeleton.
+export const DRAWER_PANES: DrawerPanes = {
+  Agenda: lazy(lazyWithRetry(() => import('./Agenda'))),
+};
 
 const OPEN_DIALOG = '[role="dialog"][data-state="open"], [role="alertdialog"][data-state="open"]';
 

@@ -33,6 +33,8 @@ export const DIALOGS: DialogRegistry = {
   search: lazy(lazyWithRetry(() => import('./Search/Search'))),
   phone: lazy(lazyWithRetry(() => import('./Phone/Phone'))),
   newList: lazy(lazyWithRetry(() => import('./NewList'))),
+  event: lazy(lazyWithRetry(() => import('./Event'))),
+  syncCalendar: lazy(lazyWithRetry(() => import('./sync-calendar'))),
 };
 
 // Screens shown whatever `modal` is, each deciding for itself (the template dialogs). Each is small and
