@@ -1,7 +1,6 @@
 import { useTranslation } from 'react-i18next';
-import { useQuery } from '@apollo/client/react';
-import { GET_TEAM_DATA } from '../../js/graphql/share';
 import { showToast } from '../../vestrel';
+import { TeamBrand } from './TeamBrand';
 
 export interface ShareHeaderProps {
   file?: string;
@@ -15,11 +14,6 @@ export interface ShareHeaderProps {
 /** The public pages' header: the owning team, copying the address, and signing up. */
 export default function ShareHeader({ file, doc, onDownload, onCopyLink, isDownloading, hideDownload }: ShareHeaderProps) {
   const { t } = useTranslation();
-  const { data, loading } = useQuery<{ getTeamData: { logo?: string | null; name?: string | null } | null }>(GET_TEAM_DATA, {
-    variables: { file, doc },
-    skip: !file && !doc,
-  });
-  const team = data?.getTeamData;
   const copy = async () => {
     onCopyLink?.();
     try {
@@ -31,22 +25,7 @@ export default function ShareHeader({ file, doc, onDownload, onCopyLink, isDownl
   };
   return (
     <header className="flex h-14 items-center gap-3 border-b border-primaryBorder px-4">
-      {loading ? (
-        <>
-          <div className="h-7 w-24 animate-pulse rounded bg-primary-hover" />
-          <div className="h-4 w-20 animate-pulse rounded bg-primary-hover" />
-        </>
-      ) : (
-        <>
-          <img src={team?.logo || '/images/logos/Logo.svg'} alt="" className="h-7 max-w-[160px] object-contain" />
-          {team?.name && (
-            <>
-              <span className="h-5 w-px bg-primaryBorder" />
-              <span className="text-[14px] font-semibold">{team.name}</span>
-            </>
-          )}
-        </>
-      )}
+      <TeamBrand file={file} doc={doc} />
       <span className="ml-auto" />
       {!hideDownload && (
         <button type="button" className="rounded-md px-3 py-1 text-[13px]" onClick={onDownload} disabled={isDownloading}>

@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next';
-import { useNavigate } from 'react-router';
+import { useLocation, useNavigate } from 'react-router';
 import { qvPhone, qvScreenShare } from '../../../../../vestrel';
 import { stop as stopRingtone } from '../../../../../js/sounds';
 import { readUserCookie } from '../../../../../utils/cookies';
@@ -45,6 +45,7 @@ export function ContentShareControl({ mode = 'toolbar' }: { mode?: ControlMode }
 export function HangupControl({ mode = 'toolbar' }: { mode?: ControlMode }) {
   const { t } = useTranslation();
   const navigate = useNavigate();
+  const { pathname } = useLocation();
   const { updateVideocall } = useMeeting();
 
   const hangUp = async () => {
@@ -64,7 +65,7 @@ export function HangupControl({ mode = 'toolbar' }: { mode?: ControlMode }) {
     }
     track(EventNames.MEETING_LEFT);
     stopRingtone();
-    if (window.location.pathname.startsWith('/meetingroom')) {
+    if (pathname.startsWith('/meetingroom')) {
       window.close();
       setTimeout(() => {
         if (!window.closed) void navigate('/signin');

@@ -1,6 +1,11 @@
-// Test fixture: a call as the server answers it, with every field of the call documents.
+// Test fixture: a call as the server answers it, with every field of the call documents, and a page to render into.
+import type { ReactNode } from 'react';
+import { ApolloProvider } from '@apollo/client/react';
+import { render } from '@testing-library/react';
+import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
 import type { Videocall } from '../../../../../js/types';
-import { ME } from '../../../../../hooks/users/workspace-fixture';
+import { ME, type FakeServer } from '../../../../../hooks/users/workspace-fixture';
+import { ThemeProvider } from '../../../../../vestrel';
 
 type Rec = Record<string, any>;
 
@@ -23,3 +28,30 @@ export function videocall(id: string, extra: Rec = {}): Videocall {
   } as Videocall;
 }
 
+
+/**
+ * Renders `ui` as a page of its own: the scripted server's client, the kit's provider and a router at `path`
+ * (a room's address by default); `where()` answers the path the page went to.
+ */
+export function renderPage(ui: ReactNode, server: FakeServer, path = '/meetingroom/r1') {
+  const where = { path };
+  function Probe() {
+    const location = useLocation();
+    where.path = location.pathname;
+    return null;
+  }
+  const result = render(
+    <ApolloProvider client={server.client}>
+      <MemoryRouter initialEntries={[path]}>
+        <ThemeProvider>
+          <Routes>
+            <Route path="/meetingroom/:meetingroom" element={ui} />
+            <Route path="*" element={null} />
+          </Routes>
+          <Probe />
+        </ThemeProvider>
+      </MemoryRouter>
+    </ApolloProvider>,
+  );
+  return { ...result, where: () => where.path };
+}

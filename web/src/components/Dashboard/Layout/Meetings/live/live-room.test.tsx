@@ -1,0 +1,208 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, fireEvent, screen, waitFor } from '@testing-library/react';
+
+const sounds = vi.hoisted(() => ({ played: [] as string[] }));
+vi.mock('../../../../../js/sounds', () => ({ sound: (name: string) => sounds.played.push(name), stop: () => undefined }));
+
+import { useMessageSubscription } from '../../../../../hooks/subscriptions';
+import { ALEX, fakeServer, ME, signIn, signOut, user } from '../../../../../hooks/users/workspace-fixture';
+import type { VideoTile } from '../../../../../utils/meeting-sdk';
+import { SHOW_TOAST_EVENT } from '../../../../../vestrel/service/dialog-context';
+import { useMeetingStore, type RosterEntry } from '../../../../stores/meeting-state';
+import { CLOSE_FALLBACK_MS } from '../controls/CallControls';
+import * as Controls from '../controls';
+import { renderPage, videocall } from '../hooks/meeting-fixture';
+import { formatCallDuration } from './format-duration';
+import { gridLayout } from './grid-layout';
+import LiveRoom from './LiveRoom';
+import { MeetingLayout } from './MeetingLayout';
+import { RecordingIndicator } from './RecordingIndicator';
+import { TranscriptionOverlay } from './TranscriptionOverlay';
+
+type Rec = Record<string, any>;
+
+const initial = useMeetingStore.getState();
+const toasts: Rec[] = [];
+const onToast = (e: Event) => toasts.push((e as CustomEvent).detail);
+
+beforeEach(() => {
+  signIn();
+  useMeetingStore.setState(initial, true);
+  toasts.length = 0;
+  sounds.played.length = 0;
+  window.addEventListener(SHOW_TOAST_EVENT, onToast);
+});
+afterEach(() => {
+  signOut();
+  window.removeEventListener(SHOW_TOAST_EVENT, onToast);
+  useMeetingStore.setState(initial, true);
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
+
+function server(handlers: Rec = {}) {
+  return fakeServer({
+    getUser: () => null,
+    getUsers: () => [user(ME, 'Dana'), user(ALEX, 'Alex', { lastname: 'Rivera' }), user('u-mail', '', { lastname: '', email: 'ops@example.test' })],
+    getVideocalls: () => [],
+    subVideocall: () => null,
+    subMessage: () => null,
+    ...handlers,
+  });
+}
+
+/** A live call with these attendees (attendee id → external user id); `a-v1` is this client. */
+function live(attendees: Record<string, string>, tiles: VideoTile[] = [], extra: Rec = {}) {
+  const roster: Record<string, RosterEntry> = Object.fromEntries(Object.entries(attendees).map(([id, externalUserId]) => [id, { id, externalUserId }]));
+  useMeetingStore.setState({ status: 'live', videocall: videocall('v1', { meetingroom: 'r1', privat: null }), roster, tiles, ...extra });
+}
+
+const screenTile = (tileId: number, attendee: string): VideoTile => ({ tileId, boundAttendeeId: attendee, localTile: false, isContent: true, active: true });
+
+describe('the participant grid', () => {
+  it.each([
+    [0, 1, 1], [1, 1, 1], [2, 2, 1], [3, 3, 1], [4, 2, 2], [5, 3, 2], [6, 3, 2], [7, 3, 3], [9, 3, 3], [10, 4, 3], [12, 4, 3], [13, 4, 4], [17, 4, 4],
+  ])('%i tiles make a %i × %i grid', (tiles, cols, rows) => {
+    expect(gridLayout(tiles)).toEqual({ cols, rows, maxParticipants: cols * rows });
+  });
+
+  it.each([
+    [5, 1],
+    [17, 0],
+  ])('%i participants fill their grid, then dashed cells (%i)', (count, empty) => {
+    live(Object.fromEntries(Array.from({ length: count }, (_, i) => [`a-${i}`, `u-${i}`])));
+    renderPage(<MeetingLayout />, server());
+    expect(screen.getAllByTestId('participant-tile')).toHaveLength(count);
+    expect(screen.queryAllByTestId('empty-cell')).toHaveLength(empty);
+  });
+
+  it('names each participant: you, a member, a member known by address, a guest, else the tile number', async () => {
+    live({ 'a-v1': ME, 'b-alex': ALEX, 'c-mail': 'u-mail', 'd-guest': 'Guest Robin', 'e-none': '' });
+    renderPage(<MeetingLayout />, server());
+    await waitFor(() =>
+      expect(screen.getAllByTestId('participant-name').map((n) => n.textContent)).toEqual([
+        'You', 'Alex Rivera', 'ops@example.test', 'Guest Robin', 'Participant -6',
+      ]),
+    );
+    // Without a camera, the name's first letter.
+    expect(screen.getAllByTestId('participant-tile')[3]).toHaveTextContent(/^GGuest Robin/);
+  });
+
+  it('moves the participants into a film strip while a screen is shared, and back when it ends', () => {
+    live({ 'a-v1': ME, 'b-alex': ALEX }, [screenTile(7, 'b-alex')]);
+    renderPage(<MeetingLayout />, server());
+    expect(screen.getByTestId('shared-screen')).toBeInTheDocument();
+    expect(screen.getByTestId('film-strip')).toHaveTextContent('In this call · 2 people');
+    expect(screen.queryByTestId('participant-grid')).toBeNull();
+    act(() => useMeetingStore.setState({ tiles: [] }));
+    expect(screen.queryByTestId('film-strip')).toBeNull();
+    expect(screen.getByTestId('participant-grid')).toHaveAttribute('data-cols', '2');
+  });
+
+  it('counts an attendee as speaking only above 0.02', () => {
+    live({ 'a-v1': ME, 'b-alex': ALEX }, [], { audioLevels: { 'b-alex': 0.02 } });
+    renderPage(<MeetingLayout />, server());
+    const alex = () => screen.getAllByTestId('participant-tile')[1];
+    expect(alex()).toHaveAttribute('data-speaking', 'false');
+    act(() => useMeetingStore.setState({ audioLevels: { 'b-alex': 0.021 } }));
+    expect(alex()).toHaveAttribute('data-speaking', 'true');
+  });
+});
+
+describe('the recording badge and the captions', () => {
+  it.each([
+    [(1 * 3600 + 2 * 60 + 5) * 1000, '1:02:05'],
+    [65_000, '1:05'],
+    [-5_000, '0:00'],
+  ])('shows %i ms as %s', (ms, text) => {
+    expect(formatCallDuration(ms)).toBe(text);
+  });
+
+  it('counts the time since the recording began while the call is recorded', () => {
+    const started = new Date(Date.now() - 65_000).toISOString();
+    live({ 'a-v1': ME }, [], { isRecording: true, videocall: videocall('v1', { shouldRecord: true, recordingStartedAt: started }) });
+    renderPage(<RecordingIndicator />, server());
+    expect(screen.getByTestId('recording-time')).toHaveTextContent(/^1:0[56]$/);
+    act(() => useMeetingStore.setState({ isRecording: false }));
+    expect(screen.queryByTestId('recording-indicator')).toBeNull();
+  });
+
+  it('listens while nothing was said, then shows the three latest finals and the partial under them', () => {
+    live({ 'a-v1': ME }, [], { showCaptions: true });
+    renderPage(<TranscriptionOverlay />, server());
+    expect(screen.getByTestId('captions')).toHaveTextContent('Listening for captions...');
+    const now = Date.now();
+    const final = (id: string, text: string, ago: number) => ({ resultId: id, text, timestamp: now - ago, isFinal: true });
+    act(() =>
+      useMeetingStore.setState({
+        transcriptionSegments: [
+          final('old', 'too old', 9000), final('1', 'one', 3000), final('2', 'two', 2000), final('3', 'three', 1000), final('4', 'four', 500),
+          { resultId: '5', text: 'and fi', timestamp: now, isFinal: false },
+        ],
+      }),
+    );
+    expect([...screen.getByTestId('captions').querySelectorAll('p')].map((p) => p.textContent)).toEqual(['two', 'three', 'four', 'and fi']);
+  });
+});
+
+describe('hanging up', () => {
+  const hangUp = async (attendees: Record<string, string>, recording: boolean, path = '/meetingroom/r1') => {
+    const updates: Rec[] = [];
+    const s = server({ updateVideocall: (v: Rec) => (updates.push(v), videocall('v1')) });
+    live(attendees, [], { isRecording: recording });
+    const close = vi.spyOn(window, 'close').mockImplementation(() => undefined);
+    const page = renderPage(<Controls.Hangup />, s, path);
+    fireEvent.click(screen.getByRole('button', { name: 'Leave call' }));
+    await waitFor(() => expect(useMeetingStore.getState().status).toBe('preview'));
+    return { updates, close, page };
+  };
+
+  it.each([
+    ['the last one out stops the recording', { 'a-v1': ME }, true, { shouldRecord: false }],
+    ['anybody else leaves it running', { 'a-v1': ME, 'b-alex': ALEX }, true, {}],
+    ['nothing to stop without a recording', { 'a-v1': ME }, false, {}],
+  ])('%s', async (_case, attendees, recording, stop) => {
+    const { updates } = await hangUp(attendees, recording);
+    expect(updates).toEqual([{ videocall: 'v1', leave: true, ...stop, attendee: 'a-v1', joinToken: 't-v1' }]);
+    expect(useMeetingStore.getState().videocall).toBeNull();
+  });
+
+  it('closes the meeting window, and a tab that cannot close goes to the sign-in page', async () => {
+    const { close, page } = await hangUp({ 'a-v1': ME }, false);
+    expect(close).toHaveBeenCalled();
+    await waitFor(() => expect(page.where()).toBe('/signin'), { timeout: CLOSE_FALLBACK_MS * 20 });
+  });
+});
+
+describe('the meeting window and new messages', () => {
+  const message = {
+    __typename: 'Message', id: 'm1', body: 'Hello there', type: 'text', createdAt: '2026-01-01T00:00:00.000Z',
+    author: { __typename: 'User', id: ALEX, firstname: 'Alex', lastname: 'Rivera' },
+    privat: { __typename: 'Privat', id: 'p1' }, project: null, task: null, meetingroom: null, file: null, entities: [], reactions: [], parent: null, replies: [],
+  };
+  function Dashboard() {
+    useMessageSubscription();
+    return null;
+  }
+
+  it.each([
+    ['beside the main window in the same page, sounds and toasts once', true, 1],
+    ['on its own, stays quiet', false, 0],
+  ])('%s', async (_case, withDashboard, alerts) => {
+    const s = server();
+    live({ 'a-v1': ME });
+    renderPage(
+      <>
+        {withDashboard && <Dashboard />}
+        <LiveRoom />
+      </>,
+      s,
+    );
+    await waitFor(() => expect(s.calls.some((c) => c.operation === 'SubMessage')).toBe(true));
+    act(() => void s.push('subMessage', message));
+    expect(sounds.played.filter((n) => n === 'message')).toHaveLength(alerts);
+    expect(toasts.filter((t) => String(t.title).startsWith('Alex Rivera'))).toHaveLength(alerts);
+    // The live room still keeps the message.
+    expect((s.client.cache.extract() as Rec)['Message:m1']).toBeTruthy();
+  });
+});
