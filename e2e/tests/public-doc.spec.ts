@@ -82,3 +82,24 @@ test("a private doc's public address says it is private, and no answer carries i
   await expect(page.locator("body")).not.toContainText(secret);
   await context.close();
 });
+
+test("the full-page editor mirrors the body's state into its hidden element, for a doc and for a draft", async ({ standIn, standInUrl, page }) => {
+  await page.goto(`${standInUrl}/doceditor`);
+  const mirror = page.locator("#webview-data");
+  await expect(mirror).toHaveText("[]");
+  const editor = page.locator(".bn-editor[contenteditable='true']");
+  await editor.click();
+  await page.keyboard.type("Draft words");
+  await expect(mirror).not.toHaveText("[]");
+  expect(await mirror.textContent()).toMatch(/^[A-Za-z0-9+/=]+$/);
+
+  const id = await docId(standIn, "Architecture overview");
+  await standIn.signIn(page.context());
+  await page.goto(`${standInUrl}/doceditor/${id}`);
+  await expect(page.locator(".bn-editor[contenteditable='true']")).toBeVisible({ timeout: 15_000 });
+  await expect(mirror).toHaveText("[]");
+  await page.locator(".bn-editor[contenteditable='true']").click();
+  await page.keyboard.type("Phone edit");
+  await expect.poll(() => standIn.collabText(id)).toContain("Phone edit");
+  await expect(mirror).not.toHaveText("[]");
+});

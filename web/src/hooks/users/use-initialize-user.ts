@@ -36,7 +36,7 @@ async function registerPush(): Promise<void> {
   }
 }
 
-function applyTheme(user: User): void {
+export function applyTheme(user: User): void {
   const dark = getStateSetting((user.settings ?? []) as unknown as UserSetting[], 'darkmode').active;
   document.documentElement.setAttribute('data-theme', dark ? 'dark' : 'light');
   try {
