@@ -171,3 +171,38 @@ test("only the starter stops a recording early, and it stops by itself at 30 min
   for (const person of [dana, alex]) await expect(person.page.getByTestId("recording-indicator")).toHaveCount(0);
   expect((await stops()).map((e) => e.user)).toEqual([dana.id]);
 });
+
+test("a background effect reaches the preview through the effects processor; where it cannot run, none is kept", async ({ browser, standIn }) => {
+  const dana = await open(browser, standIn, "demo@tessarune.test");
+  const page = dana.page;
+  await expect(dana.room.joinButton).toBeVisible();
+  const preview = page.getByTestId("meeting-preview");
+  const track = () =>
+    page.evaluate(() => {
+      const video = document.querySelector<HTMLVideoElement>('[data-testid="local-video"]');
+      return (video?.srcObject as MediaStream | null)?.getVideoTracks()[0]?.constructor.name ?? null;
+    });
+  await expect.poll(track).toBe("MediaStreamTrack");
+  const choose = async (label: string) => {
+    await preview.getByRole("button", { name: "Meeting settings" }).click();
+    await page.getByRole("menuitem", { name: "Background effects" }).click();
+    await page.getByRole("menuitem", { name: label }).click();
+  };
+
+  await page.evaluate(() => (window as any).__meeting.useCanvasEffects(true));
+  await choose("Blur - High");
+  await expect.poll(track).toBe("CanvasCaptureMediaStreamTrack");
+  expect(await page.evaluate(() => (window as any).__meeting.effects.processors.map((p: any) => p.config.backgroundBlur))).toEqual([
+    { isEnabled: true, strength: "high" },
+  ]);
+  expect(await page.evaluate(() => localStorage.getItem("meeting.backgroundEffect"))).toBe("blur-high");
+  await choose("None");
+  await expect.poll(track).toBe("MediaStreamTrack");
+
+  // A device that cannot run the effects: any choice ends as none, and none is what is kept.
+  await page.evaluate(() => (window as any).__meeting.useCanvasEffects(false));
+  await choose("Office");
+  await expect.poll(() => page.evaluate(() => (window as any).__meeting.store.getState().backgroundEffect)).toBe("none");
+  expect(await page.evaluate(() => [localStorage.getItem("meeting.backgroundEffect"), localStorage.getItem("meeting.backgroundImage")])).toEqual(["none", null]);
+  await expect.poll(track).toBe("MediaStreamTrack");
+});

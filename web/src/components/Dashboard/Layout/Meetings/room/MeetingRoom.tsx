@@ -12,6 +12,27 @@ import { WaitingRoom } from './WaitingRoom';
 
 const LiveRoom = lazy(() => import('../live/LiveRoom'));
 
+// Test builds let browser tests reach the meeting store and put canvas-filter effects in place of the SDK's.
+const exposeForTests = import.meta.env.VITE_STORY === '1';
+
+function useTestHooks() {
+  useEffect(() => {
+    if (!exposeForTests) return;
+    const w = window as unknown as { __meeting?: Record<string, unknown> };
+    const hooks: Record<string, unknown> = {
+      store: useMeetingStore,
+      useCanvasEffects: async (supported = true) => {
+        const { canvasVideoEffects } = await import('../../../../../utils/meeting-sdk/canvas-effects');
+        const { setVideoEffects } = await import('../../../../../utils/meeting-sdk');
+        hooks.effects = canvasVideoEffects({ supported });
+        setVideoEffects(hooks.effects as Parameters<typeof setVideoEffects>[0]);
+      },
+    };
+    w.__meeting = hooks;
+    return () => void delete w.__meeting;
+  }, []);
+}
+
 /** At most this many invited people are shown by their picture. */
 export const INVITED_SHOWN = 8;
 
@@ -221,6 +242,7 @@ export default function MeetingRoom() {
   const page = useRoomPage(meetingroom);
   const live = useMeetingStore((s) => s.status === 'live' && !!s.videocall);
   const wide = useMediaQuery(WIDE_SCREEN);
+  useTestHooks();
 
   // Reading the devices raises the browser's permission prompt at once.
   useEffect(() => {
