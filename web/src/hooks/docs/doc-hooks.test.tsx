@@ -7,6 +7,7 @@ import { qvMuGoogleDoc, qvMuGoogleExcel, qvMuGoogleSlide, type DialogParams, typ
 import { registerDialogService } from '../../vestrel/service/global-service';
 import { fakeServer, ME, signIn, signOut, user, wrapper, type FakeServer } from '../users/workspace-fixture';
 import useDocCreate, { embeddable } from './use-doc-create';
+import useDocData from './use-doc-data';
 import useDocDelete from './use-doc-delete';
 import useDocDuplicate from './use-doc-duplicate';
 import useDocUpdate from './use-doc-update';
@@ -183,5 +184,51 @@ describe('getGoogleDocIcon', () => {
     [null, undefined],
   ])('%s', (description, icon) => {
     expect(getGoogleDocIcon({ description })).toBe(icon);
+  });
+});
+
+describe('useDocData', () => {
+  const range = (from: number, to: number) => Array.from({ length: to - from }, (_, i) => doc(`w${from + i}`));
+  const mountData = (server: FakeServer, options: Parameters<typeof useDocData>[0], route = `/${SPACE}/docs`) =>
+    renderHook(() => useDocData(options), { wrapper: wrapper(server, route) }).result;
+
+  it("a space's list never asks for a second page", async () => {
+    const server = serverWith({ getWalls: () => range(0, 20) });
+    const result = mountData(server, { projectId: SPACE, live: true });
+    await waitFor(() => expect(result.current.docs).toHaveLength(20));
+    expect(result.current.hasMore).toBe(false);
+    expect(await act(() => result.current.loadMoreDocs())).toBe(false);
+    expect(sent(server, 'GetWalls')).toEqual([{ project: SPACE }]);
+  });
+
+  it('the all-spaces list asks for 20 at a time until a page comes back empty', async () => {
+    const pages = [range(20, 40), range(40, 45), []];
+    const server = serverWith({ getWalls: (v) => (v.offset === undefined ? range(0, 20) : (pages.shift() ?? [])) });
+    const result = mountData(server, { live: true }, '/overview/docs');
+    await waitFor(() => expect(result.current.docs).toHaveLength(20));
+    expect(result.current.hasMore).toBe(true);
+    expect(await act(() => result.current.loadMoreDocs())).toBe(true);
+    await waitFor(() => expect(result.current.docs).toHaveLength(40));
+    expect(await act(() => result.current.loadMoreDocs())).toBe(true);
+    await waitFor(() => expect(result.current.docs).toHaveLength(45));
+    expect(await act(() => result.current.loadMoreDocs())).toBe(false);
+    expect(result.current.hasMore).toBe(false);
+    expect(sent(server, 'GetWalls').slice(1)).toEqual([
+      { offset: 20, limit: 20 },
+      { offset: 40, limit: 20 },
+      { offset: 45, limit: 20 },
+    ]);
+  });
+
+  it.each([
+    ['a doc not in the loaded pages still opens', () => doc('deep'), false],
+    ['a doc with deletedAt counts as missing', () => doc('deep', { deletedAt: '2026-01-02T00:00:00.000Z' }), true],
+    ['a doc the server says is gone counts as missing', () => new Error('Cannot return null for non-nullable field Query.getWall.'), true],
+  ])('%s', async (_name, answer, missing) => {
+    const server = serverWith({ getWalls: () => range(0, 3), getWall: answer, getWorkspace: () => null });
+    const result = mountData(server, { projectId: SPACE, docId: 'deep', forceDoc: true });
+    await waitFor(() => expect(result.current.docMissing || !!result.current.doc).toBe(true));
+    expect(result.current.docMissing).toBe(missing);
+    if (!missing) expect(result.current.doc?.id).toBe('deep');
   });
 });
