@@ -77,13 +77,12 @@ async function firstState(client: ReturnType<typeof useApolloClient>, project: s
   return [...states].sort((a, b) => (a.position ?? 0) - (b.position ?? 0))[0];
 }
 
-function QuickAdd({ scope }: { scope?: string }) {
+function QuickAdd({ scope, open, setOpen }: { scope?: string; open: boolean; setOpen: (open: boolean) => void }) {
   const { t } = useTranslation();
   const client = useApolloClient();
   const { user } = useCurrentUser();
   const { personalSpace } = useSpaceData();
   const { setTask } = useTaskCreate();
-  const [open, setOpen] = useState(false);
   const [text, setText] = useState('');
   const input = useRef<HTMLInputElement>(null);
 
@@ -155,6 +154,7 @@ export function YourWorkSection({ scope }: { scope?: string }) {
     skip: !user?.id,
   });
   const shown = useMemo(() => byDueDate(tasks.filter((task) => !isDoneIcon(task.stateProject?.icon))), [tasks]);
+  const [adding, setAdding] = useState(false);
 
   return (
     <section data-testid="home-your-work" className="flex min-w-0 flex-col">
@@ -177,9 +177,9 @@ export function YourWorkSection({ scope }: { scope?: string }) {
           )}
         </div>
       ) : (
-        <EmptyState testId="home-no-tasks">{t('home.no_tasks', 'No tasks assigned to you')}</EmptyState>
+        !adding && <EmptyState testId="home-no-tasks">{t('home.no_tasks', 'No tasks assigned to you')}</EmptyState>
       )}
-      <QuickAdd scope={scope} />
+      <QuickAdd scope={scope} open={adding} setOpen={setAdding} />
     </section>
   );
 }
