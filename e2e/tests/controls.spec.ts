@@ -81,7 +81,8 @@ test("logging out signs out on the server, empties the kept data and ends on the
   await page.getByTestId("account-logout").click();
   await expect(page).toHaveURL(/\/signin$/);
   expect((await standIn.log({ kind: "graphql" })).map((e) => e.operation)).toContain("Logout");
-  // Nothing of the account stays in the browser.
-  expect(await keptCopies()).toEqual([]);
+  // Nothing of the account stays in the browser (the sign-in page may still be loading).
+  await page.waitForLoadState();
+  await expect.poll(keptCopies).toEqual([]);
   await expect(page.getByTestId("frame")).toHaveCount(0);
 });
