@@ -103,3 +103,18 @@ test("the full-page editor mirrors the body's state into its hidden element, for
   await expect.poll(() => standIn.collabText(id)).toContain("Phone edit");
   await expect(mirror).not.toHaveText("[]");
 });
+
+test("a shared file's public page shows the picture to a reader without a session; an unshared one is not found", async ({ standIn, standInUrl, browser }) => {
+  const files = await standIn.records<{ id: string; name: string }>("File");
+  const picture = files.find((f) => f.name === "board-mockup.png")!;
+  const notes = files.find((f) => f.name === "release-notes.md")!;
+  await standIn.change("File", picture.id, { shared: true });
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(`${standInUrl}/share/media/${picture.id}`);
+  const image = page.getByRole("img", { name: "Shared file" });
+  await expect.poll(() => image.evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth)).toBe(640);
+  await page.goto(`${standInUrl}/share/media/${notes.id}`);
+  await expect(page.getByRole("heading", { name: "File not found" })).toBeVisible();
+  await context.close();
+});

@@ -25,10 +25,24 @@ export function ShareState({ title, text }: { title: string; text: string }) {
   );
 }
 
-export function SharePage({ children, doc, file, hideDownload = true }: { children: ReactNode; doc?: string; file?: string; hideDownload?: boolean }) {
+export function SharePage({
+  children,
+  doc,
+  file,
+  hideDownload = true,
+  onDownload,
+  isDownloading,
+}: {
+  children: ReactNode;
+  doc?: string;
+  file?: string;
+  hideDownload?: boolean;
+  onDownload?: () => void;
+  isDownloading?: boolean;
+}) {
   return (
     <main data-testid={doc ? 'share-doc' : 'share-media'} className="flex min-h-screen flex-col bg-app text-primaryText">
-      <ShareHeader doc={doc} file={file} hideDownload={hideDownload} />
+      <ShareHeader doc={doc} file={file} hideDownload={hideDownload} onDownload={onDownload} isDownloading={isDownloading} />
       {children}
     </main>
   );
