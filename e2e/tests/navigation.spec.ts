@@ -132,3 +132,18 @@ test("on the meetings section a space row leads to its meetings and does not exp
   await expect(marketingRow).not.toHaveAttribute("data-expanded", "true");
   await expect(page.getByTestId("content-space")).toHaveCount(0);
 });
+
+test("a document's address opens its space and its folder, with the document's row selected", async ({ page, standIn }) => {
+  const { engineering } = standIn.seedInfo.spaces;
+  const specs = (await standIn.records<{ id: string; name: string }>("Folder")).find((f) => f.name === "Specs")!;
+  const checklist = (await standIn.records<{ id: string; title: string }>("Wall")).find((w) => w.title === "Release checklist")!;
+  await open(page, `/${engineering}/docs/${specs.id}/d/${checklist.id}`);
+  const engineeringRow = page.getByTestId("space-row").filter({ hasText: "Engineering" });
+  const specsRow = engineeringRow.locator(`[data-folder="${specs.id}"]`);
+  await expect(specsRow).toHaveAttribute("data-open", "true");
+  await expect(specsRow.getByTestId("nav-doc")).toHaveText([/Release checklist/]);
+  await expect(specsRow.getByTestId("nav-doc")).toHaveAttribute("data-selected", "true");
+  // The space's top level lists its own documents only.
+  await expect(engineeringRow.getByTestId("nav-doc").filter({ hasText: "Architecture overview" })).toHaveCount(1);
+  await expect(engineeringRow.getByTestId("nav-doc")).toHaveCount(2);
+});

@@ -1,8 +1,10 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
-import { Icon, Skeleton, cn, qvBiFileMono, qvBiFolder, qvBrackets, qvEllipsis, qvList, qvPlus } from '../../../../vestrel';
+import { Icon, Skeleton, cn, qvBiDocMono, qvBiFileMono, qvBiFolder, qvBrackets, qvEllipsis, qvList, qvPlus } from '../../../../vestrel';
 import type { Folder, Project } from '../../../../js/types';
+import useDocData from '../../../../hooks/docs/use-doc-data';
+import { getGoogleDocIcon } from '../../../../hooks/docs/use-doc-utils';
 import { useFileDataFiles } from '../../../../hooks/files/use-file-data-files';
 import { useFolderDataFolders } from '../../../../hooks/folders/use-folder-data-folders';
 import { useTagCreate } from '../../../../hooks/tags/use-tag-create';
@@ -88,6 +90,7 @@ function FolderLevel({ space, folder, category }: { space: Project; folder?: Fol
   const filters = useMemo(() => ({ completed: readCompletedWindow(space.id, category === 'docs' ? 'doc' : 'file') }), [space.id, category]);
   const { folders, loading } = useFolderDataFolders({ projectId: space.id, folderId: folder?.id, type: category, filters });
   const files = useFileDataFiles({ projectId: space.id, folderId: folder?.id, category: 'files', skipFiles: category !== 'files' });
+  const docs = useDocData({ projectId: space.id, folderId: folder?.id, category: 'docs', skipDocs: category !== 'docs' });
   const [open, setOpen] = useState<ReadonlySet<string>>(() => new Set());
   const closedByHand = useRef(new Set<string>());
 
@@ -113,8 +116,11 @@ function FolderLevel({ space, folder, category }: { space: Project; folder?: Fol
     });
 
   const fileRows = category === 'files' ? files.files : [];
-  if ((loading || (category === 'files' && files.loading)) && !folders.length && !fileRows.length) return <Loading />;
-  if (!folders.length && !fileRows.length)
+  // A space's list holds the documents of its folders too; this level shows its own.
+  const docRows = category === 'docs' ? docs.docs.filter((d) => (folder ? true : !d.folder?.id)) : [];
+  const levelLoading = loading || (category === 'files' ? files.loading : docs.loading);
+  if (levelLoading && !folders.length && !fileRows.length && !docRows.length) return <Loading />;
+  if (!folders.length && !fileRows.length && !docRows.length)
     return (
       <p data-testid="nav-empty" className="px-4 py-1 text-xs text-tertiaryText">
         {category === 'files' ? t('files.no_files_inside') : t('docs.no_docs_inside')}
@@ -148,6 +154,26 @@ function FolderLevel({ space, folder, category }: { space: Project; folder?: Fol
           )}
         </div>
       ))}
+      {docRows.map((doc) => {
+        const google = getGoogleDocIcon(doc);
+        const openDoc = () => {
+          // A name being edited in place takes the click.
+          if (document.getElementById(`text-navigation-${doc.id}`)?.isContentEditable) return;
+          const folderPart = doc.folder?.id ? `/${doc.folder.id}` : '';
+          navigate(`/${doc.project?.id ?? space.id}/docs${folderPart}/d/${doc.id}`);
+        };
+        return (
+          <NavRow
+            key={doc.id}
+            data-testid="nav-doc"
+            selected={(params.id2 ?? params.id) === doc.id}
+            itemId={doc.id}
+            icon={google ? <Icon icon={google} size="medium" /> : doc.emoji ? <span className="text-sm">{doc.emoji}</span> : <Icon icon={qvBiDocMono} size="medium" />}
+            label={doc.title || t('general.untitled')}
+            onClick={openDoc}
+          />
+        );
+      })}
       {fileRows.map((file) => (
         <NavRow
           key={file.id}
