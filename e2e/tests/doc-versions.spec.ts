@@ -1,25 +1,13 @@
 import { expect, test, type Browser, type Page } from "@playwright/test";
 import { useHarness } from "../support/harness.ts";
+import { docIdOf, editorOf, openRoomAs } from "../support/editor-page.ts";
 
 // Version snapshots on the editor harness page, against a stand-in of its own reset before each test.
 
 const harness = useHarness("editor");
 
-const editorOf = (page: Page) => page.locator(".bn-editor[contenteditable='true']");
-
-async function docId(title: string) {
-  const docs = await harness.standIn.records<{ id: string; title: string }>("Wall");
-  return docs.find((d) => d.title === title)!.id;
-}
-
-async function openAs(browser: Browser, email: string, room: string) {
-  const context = await browser.newContext();
-  await harness.standIn.signInAs(context, email);
-  const page = await context.newPage();
-  await page.goto(`${harness.url}/?room=${room}`);
-  await expect(editorOf(page)).toBeVisible({ timeout: 15_000 });
-  return page;
-}
+const docId = (title: string) => docIdOf(harness, title);
+const openAs = (browser: Browser, email: string, room: string) => openRoomAs(harness, browser, email, room);
 
 type Version = { document: string; content: string; kind: string; authors: string[] };
 

@@ -1,6 +1,7 @@
 import { expect, test, type Browser, type Page } from "@playwright/test";
 import { CLOSE_CODES } from "../../web/src/utils/close-codes.ts";
 import { useHarness } from "../support/harness.ts";
+import { docIdOf, editorOf, openRoomAs } from "../support/editor-page.ts";
 
 // Drives the editor harness page (one body in the collaborative editor) against a stand-in of its own, reset
 // before each test. Two users work in two separate browser contexts, so only the server can carry their changes.
@@ -9,22 +10,8 @@ test.describe.configure({ mode: "serial" });
 
 const harness = useHarness("editor");
 
-const editorOf = (page: Page) => page.locator(".bn-editor[contenteditable='true']");
-
-async function docId(title: string) {
-  const docs = await harness.standIn.records<{ id: string; title: string }>("Wall");
-  return docs.find((d) => d.title === title)!.id;
-}
-
-/** A new browser context signed in as `email`, on the room's editor once it has synced. */
-async function openAs(browser: Browser, email: string, room: string) {
-  const context = await browser.newContext();
-  await harness.standIn.signInAs(context, email);
-  const page = await context.newPage();
-  await page.goto(`${harness.url}/?room=${room}`);
-  await expect(editorOf(page)).toBeVisible({ timeout: 15_000 });
-  return page;
-}
+const docId = (title: string) => docIdOf(harness, title);
+const openAs = (browser: Browser, email: string, room: string) => openRoomAs(harness, browser, email, room);
 
 /** Types at the end of the body. */
 async function typeAtEnd(page: Page, text: string) {
