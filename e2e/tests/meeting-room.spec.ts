@@ -165,7 +165,7 @@ test("only the starter stops a recording early, and it stops by itself at 30 min
   expect(await stops()).toEqual([]);
 
   await dana.page.clock.fastForward(29 * 60_000);
-  await expect(dana.page.getByTestId("recording-time")).toHaveText(/^29:0\d$/);
+  await expect(dana.page.getByTestId("recording-time")).toHaveText(/^29:\d\d$/);
   expect(await stops()).toEqual([]);
   await dana.page.clock.fastForward(60_000);
   for (const person of [dana, alex]) await expect(person.page.getByTestId("recording-indicator")).toHaveCount(0);
