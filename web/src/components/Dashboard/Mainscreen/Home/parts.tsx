@@ -6,7 +6,7 @@ export function SectionHeader({ icon, title, info, testId }: { icon: IconDrawing
   return (
     <div data-testid={testId} className="mb-3 flex items-center gap-1.5 text-tertiaryText">
       <Icon icon={icon} size="small" />
-      <h2 className="text-xs font-semibold uppercase">{title}</h2>
+      <h2 className="m-0 text-xs font-semibold uppercase text-tertiaryText">{title}</h2>
       {info && (
         <Tooltip>
           <Tooltip.Trigger asChild>
