@@ -89,6 +89,13 @@ test("the chat list opened for one kind shows that kind only, and the address lo
   await expect(names).toHaveText(["Sam Chen", "Engineering", "Marketing", "Fix login redirect loop", "Alex Rivera", "Weekly sync", "Design"]);
 });
 
+test("another page's query is left alone by the chat list, which stays mounted", async ({ page }) => {
+  await open(page, "/overview/files?type=image");
+  await expect(page.getByTestId("chat-list")).toBeAttached();
+  await expect(page.getByTestId("chat-row").first()).toBeAttached();
+  await expect(page).toHaveURL(/\/overview\/files\?type=image$/);
+});
+
 test("quick chats open in the drawer and close again on a second click", async ({ page }) => {
   await open(page, "/overview");
   const quick = page.getByTestId("quick-chat");

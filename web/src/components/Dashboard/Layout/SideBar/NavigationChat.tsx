@@ -75,7 +75,9 @@ export function NavigationChat({ mode }: { mode?: 'people' | 'ai' }) {
   const [kinds, setKinds] = useState<string[]>([]);
   const [clicked, setClicked] = useState<string>();
 
-  const routeType = new URLSearchParams(search).get('type');
+  // Only the chats pages' addresses name a kind; other pages' queries are theirs.
+  const onChatsPath = pathname.includes('/chat');
+  const routeType = onChatsPath ? new URLSearchParams(search).get('type') : null;
   useEffect(() => {
     if (!routeType) return;
     setKinds(routeType === 'all' ? [] : [routeType]);
