@@ -124,7 +124,7 @@ test.describe("live updates on the harness page", () => {
     await expect(page.locator(`#spaces li[data-id="${seedId(21)}"]`)).toHaveCount(0);
   });
 
-  async function alexSays(request: APIRequestContext, text: string, type = "text") {
+  async function alexSays(request: APIRequestContext, text: string) {
     const signin = await request.post(`${harnessServer.url}/__test/signin`, { data: { email: ALEX_EMAIL } });
     expect(signin.ok()).toBeTruthy();
     const body = JSON.stringify([{ type: "paragraph", content: [{ type: "text", text }], children: [] }]);
@@ -132,7 +132,7 @@ test.describe("live updates on the harness page", () => {
       data: {
         operationName: "SetMessage",
         query: "mutation SetMessage($body: String, $privat: ID, $type: String) { setMessage(body: $body, privat: $privat, type: $type) { id } }",
-        variables: { body, privat: PRIVAT, type },
+        variables: { body, privat: PRIVAT, type: "text" },
       },
     });
     expect((await res.json()).data?.setMessage?.id).toBeTruthy();
@@ -153,7 +153,15 @@ test.describe("live updates on the harness page", () => {
 
     await harness(page, "sendMessage", "My own words");
     await expect(page.getByTestId("message-row").first()).toContainText("My own words");
-    await alexSays(alex, "Alex joined the call", "Activity");
+    // Activity notices come from the server itself: clients may send only text and files.
+    const alexId = (await standIn.records<{ id: string; email: string }>("User")).find((u) => u.email === ALEX_EMAIL)!.id;
+    const body = JSON.stringify([{ type: "paragraph", content: [{ type: "text", text: "Alex joined the call" }], children: [] }]);
+    const notice = seedId(0xac71);
+    await standIn.seed({
+      Message: [{ id: notice, body, type: "Activity", author: alexId, privat: PRIVAT, project: null, task: null, meetingroom: null,
+        file: null, entities: [], reactions: [], parentId: null, createdAt: new Date().toISOString() }],
+    });
+    await standIn.change("Message", notice, {}, { field: "subMessage" });
     await expect(page.getByTestId("message-row").first()).toContainText("Alex joined the call");
     await page.waitForTimeout(500);
     expect(await tones(page)).toBe(2);
