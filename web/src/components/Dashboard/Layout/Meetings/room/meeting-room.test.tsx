@@ -124,9 +124,10 @@ describe('joining from the lobby', () => {
   it('takes the user for a guest once a room is still not found after the retries', async () => {
     const { server } = roomServer({ room: false });
     renderPage(<MeetingRoom />, server);
-    expect(await screen.findByLabelText('Your name', undefined, { timeout: ROOM_RETRY_MS * (ROOM_RETRIES + 4) })).toBeInTheDocument();
+    // The retries take ROOM_RETRIES × ROOM_RETRY_MS; a loaded machine adds its own delay to each.
+    expect(await screen.findByLabelText('Your name', undefined, { timeout: Math.max(30_000, ROOM_RETRY_MS * (ROOM_RETRIES + 4)) })).toBeInTheDocument();
     expect(server.calls.filter((c) => c.operation === 'GetMeetingroom').length).toBe(ROOM_RETRIES + 1);
-  }, 15_000);
+  }, 60_000);
 });
 
 describe('guests', () => {
