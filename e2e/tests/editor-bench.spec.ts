@@ -1,4 +1,5 @@
 import { expect, test, type Browser, type Page } from "@playwright/test";
+import { docIdOf, editorOf, openRoomAs } from "../support/editor-page.ts";
 import { useHarness } from "../support/harness.ts";
 
 // Benchmark, not a check of speed: typing latency between two browsers editing one body through the stand-in's
@@ -12,20 +13,9 @@ const harness = useHarness("editor");
 
 const KEYSTROKES = 500;
 const BLOCKS = 5000;
-const editorOf = (page: Page) => page.locator(".bn-editor[contenteditable='true']");
+const openAs = (browser: Browser, email: string, room: string) => openRoomAs(harness, browser, email, room);
 
-async function openAs(browser: Browser, email: string, room: string) {
-  const context = await browser.newContext();
-  await harness.standIn.signInAs(context, email);
-  const page = await context.newPage();
-  await page.goto(`${harness.url}/?room=${room}`);
-  await expect(editorOf(page)).toBeVisible({ timeout: 15_000 });
-  return page;
-}
-
-async function docId(title: string) {
-  return (await harness.standIn.records<{ id: string; title: string }>("Wall")).find((d) => d.title === title)!.id;
-}
+const docId = (title: string) => docIdOf(harness, title);
 
 const percentile = (sorted: number[], p: number) => sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
 const round = (ms: number) => Math.round(ms * 10) / 10;
