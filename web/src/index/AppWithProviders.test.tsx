@@ -68,7 +68,7 @@ describe('AppWithProviders', () => {
     expect(await screen.findByTestId('dashboard')).toBeInTheDocument();
     await fadeBegins();
     finishFade();
-    expect(splash()).toBeNull();
+    await waitFor(() => expect(splash()).toBeNull());
   });
 
   it('on a workspace route, a render error shows the fallback view and the splash fades from above it', async () => {
@@ -82,7 +82,7 @@ describe('AppWithProviders', () => {
     expect(screen.getByRole('button', { name: 'Try again' })).toBeInTheDocument();
     await fadeBegins();
     finishFade();
-    expect(splash()).toBeNull();
+    await waitFor(() => expect(splash()).toBeNull());
   });
 
   it('a light route does not wait for the workspace and fades at once', async () => {
