@@ -5,8 +5,8 @@ import type { Ctx } from "./api.ts";
 import type { TokenCheck } from "./auth.ts";
 import type { OAuthState } from "./oauth.ts";
 import { now, type Rec, type Store } from "./store.ts";
+import type { Root } from "./domain.ts";
 
-type Root = (args: any, ctx: Ctx) => unknown;
 
 export const CALENDAR_ERRORS = {
   wrongAccount: "Wrong calendar account",

@@ -1,19 +1,11 @@
 import { GraphQLError } from "graphql";
 import type { Ctx } from "./api.ts";
-import type { PubSub } from "./pubsub.ts";
 import { byDesc, uniq } from "./records.ts";
 import { newId, now, type Rec, type Store } from "./store.ts";
+import type { DomainDeps, Root, Sub } from "./domain.ts";
 
-type Root = (args: any, ctx: Ctx) => unknown;
-type Sub = (args: any, ctx: Ctx) => AsyncIterableIterator<unknown>;
 
-export type ConversationDeps = {
-  store: Store;
-  pubsub: PubSub;
-  /** The signed-in user; throws the token error otherwise. */
-  me: (ctx: Ctx) => Rec;
-  /** Stores nothing itself: pushes the record to everyone concerned. */
-  publish: (type: string, r: Rec, extra?: string[]) => Rec;
+export type ConversationDeps = DomainDeps & {
 };
 
 export const CONVERSATION_ERRORS = {

@@ -4,8 +4,8 @@ import type { FileStore } from "./file-store.ts";
 import { routeSegments } from "./files.ts";
 import { uniq } from "./records.ts";
 import { newId, now, type Rec, type Store } from "./store.ts";
+import type { Root } from "./domain.ts";
 
-type Root = (args: any, ctx: Ctx) => unknown;
 
 export type DocDeps = {
   store: Store;

@@ -4,8 +4,8 @@ import { CONVERSATION_ERRORS } from "./conversations.ts";
 import type { FileStore } from "./file-store.ts";
 import { byDesc, given, page } from "./records.ts";
 import { newId, now, type Rec, type Store } from "./store.ts";
+import type { Root } from "./domain.ts";
 
-type Root = (args: any, ctx: Ctx) => unknown;
 
 export type FileDeps = {
   store: Store;

@@ -18,13 +18,13 @@ import {
   type FakeServerMessage,
   type FakeTranscriptResult,
 } from "../../web/src/utils/meeting-sdk/fake-protocol.ts";
+import type { Root } from "./domain.ts";
 
 // Calls of the meeting service. The server makes the meeting and one attendee per participant; the
 // client joins with what it gets back. Test builds of the client meet on this server's meeting socket
 // (presence, volume levels, tiles, captions, the recording bot, reconnects and stops), which tests
 // drive through the control API.
 
-type Root = (args: any, ctx: Ctx) => unknown;
 
 export const MEETING_ERRORS = {
   oneCall: "Name exactly one call to join",

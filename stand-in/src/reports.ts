@@ -2,8 +2,8 @@ import { GraphQLError } from "graphql";
 import type { Ctx } from "./api.ts";
 import { byDesc } from "./records.ts";
 import type { Rec, Store } from "./store.ts";
+import type { Root } from "./domain.ts";
 
-type Root = (args: any, ctx: Ctx) => unknown;
 
 export type ReportDeps = {
   store: Store;

@@ -1,7 +1,7 @@
 import type { Ctx } from "./api.ts";
 import type { Rec, Store } from "./store.ts";
+import type { Root } from "./domain.ts";
 
-type Root = (args: any, ctx: Ctx) => unknown;
 
 export type SearchDeps = {
   store: Store;

@@ -3,8 +3,8 @@ import type { Ctx } from "./api.ts";
 import { seedRoom } from "./collab.ts";
 import { byAsc, given, page, uniq } from "./records.ts";
 import { newId, now, type Rec, type Store } from "./store.ts";
+import type { Root } from "./domain.ts";
 
-type Root = (args: any, ctx: Ctx) => unknown;
 
 export type TaskDeps = {
   store: Store;

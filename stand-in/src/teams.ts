@@ -3,8 +3,8 @@ import { GraphQLError } from "graphql";
 import type { Ctx } from "./api.ts";
 import { userCookie } from "./auth.ts";
 import { newId, now, type Rec, type Store } from "./store.ts";
+import type { Root } from "./domain.ts";
 
-type Root = (args: any, ctx: Ctx) => unknown;
 
 export type TeamDeps = {
   store: Store;
