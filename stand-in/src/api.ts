@@ -96,6 +96,7 @@ export function buildApi(world: World): GraphQLSchema {
   const visible = (u: Rec, r: Rec) => {
     if (r.project) return inSpace(u, store.get("Project", r.project));
     if (r.privat) return (store.get("Privat", r.privat)?.users ?? []).includes(u.id);
+    if (r.meetingroom) return conversationMembers(store, "Meetingroom", store.get("Meetingroom", r.meetingroom)).includes(u.id);
     return r.team ? r.team === u.team : r.author === u.id;
   };
 

@@ -244,3 +244,29 @@ describe("seed", () => {
     expect([...png.bytes.subarray(0, 4)]).toEqual([0x89, 0x50, 0x4e, 0x47]);
   });
 });
+
+describe("recordings", () => {
+  const RECORDINGS = "query GetFiles($category: String) { getFiles(category: $category) { id name category report transcription meetingroom { id } } }";
+  const asNoor = async (query: string, variables?: Record<string, unknown>) =>
+    (await gql(s.base, await signedIn(s.base, "noor@tessarune.test"), query, variables)).body;
+
+  it("lists the seeded recording with its report and transcription", async () => {
+    const { data, errors } = await as("demo", RECORDINGS, { category: "recordings" });
+    expect(errors).toEqual([]);
+    expect(data.getFiles).toHaveLength(1);
+    expect(data.getFiles[0]).toMatchObject({ category: "recordings", meetingroom: { id: SEED.meetingroom } });
+    expect(data.getFiles[0].report).toContain("Weekly sync");
+    expect(data.getFiles[0].transcription).toContain("**Sam**");
+  });
+
+  it("shows a room's recording without a space to the room's team only", async () => {
+    const f = s.store.put("File", {
+      name: "room-only.webm", type: "video/webm", size: 10, category: "recordings", meetingroom: SEED.meetingroom, project: null,
+      author: U.alex, location: `${T}/meetingrooms/${SEED.meetingroom}/${uuid()}`, createdAt: new Date().toISOString(), deletedAt: null,
+    });
+    expect((await as("sam", RECORDINGS, { category: "recordings" })).data.getFiles.map((x: { id: string }) => x.id)).toContain(f.id);
+    const noor = await asNoor(RECORDINGS, { category: "recordings" });
+    expect(noor.data.getFiles).toEqual([]);
+    expect((await asNoor("query GetFile($file: ID) { getFile(file: $file) { id } }", { file: f.id })).data.getFile).toBeNull();
+  });
+});

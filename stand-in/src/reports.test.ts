@@ -40,3 +40,36 @@ describe("getReports", () => {
     expect((await reports("demo", { date: "yesterday" })).errors).toEqual([REPORT_ERRORS.badDate]);
   });
 });
+
+const GET_REPORT = `query GetReport($projects: [ID], $startdate: String, $enddate: String) {
+  getReport(projects: $projects, startdate: $startdate, enddate: $enddate) {
+    teamTasks { id author { id } users { id } deadline createdAt updatedAt stateProject { id position icon value } }
+  }
+}`;
+
+describe("getReport", () => {
+  const week = { startdate: new Date(Date.now() - 7 * 86_400_000).toISOString(), enddate: new Date().toISOString() };
+  async function stats(who: keyof typeof EMAILS, variables: Record<string, unknown>) {
+    const r = await gql(s.base, await signedIn(s.base, EMAILS[who]), GET_REPORT, variables);
+    return { tasks: (r.body.data?.getReport?.teamTasks ?? null) as { id: string; stateProject: { value: string } }[] | null, errors: (r.body.errors ?? []).map((e: { message: string }) => e.message) };
+  }
+
+  it("gives the tasks of the chosen spaces made or changed in the period, with their states", async () => {
+    const { tasks, errors } = await stats("demo", { projects: [S.engineering, S.marketing], ...week });
+    expect(errors).toEqual([]);
+    const expected = s.store.list("Task", (t) => [S.engineering, S.marketing].includes(t.project) && !t.deletedAt
+      && [t.createdAt, t.updatedAt].some((v) => Date.parse(v) >= Date.parse(week.startdate)));
+    expect(expected.length).toBeGreaterThan(0);
+    expect(tasks!.map((t) => t.id).sort()).toEqual(expected.map((t) => t.id).sort());
+    expect(tasks!.every((t) => !!t.stateProject?.value)).toBe(true);
+  });
+
+  it("refuses a space the caller is not in, and unreadable times", async () => {
+    expect((await stats("alex", { projects: [S.engineering, S.marketing], ...week })).errors).toEqual(["Wrong Project"]);
+    expect((await stats("demo", { projects: [S.engineering], startdate: "last week", enddate: week.enddate })).errors).toEqual([REPORT_ERRORS.badDate]);
+  });
+
+  it("asks nothing of no space", async () => {
+    expect((await stats("demo", { projects: [], ...week })).tasks).toEqual([]);
+  });
+});

@@ -45,5 +45,21 @@ export function reportRoots(d: ReportDeps): { Query: Record<string, Root>; Mutat
       .sort(byDesc("dateStart"));
   };
 
-  return { Query: { getReports }, Mutation: {} };
+  // The tasks of the chosen spaces that were made or changed in the period, for the task statistics.
+  const getReport: Root = ({ projects, startdate, enddate }, ctx) => {
+    const u = me(ctx);
+    const ids: string[] = [...new Set<string>((projects ?? []).filter(Boolean))];
+    for (const id of ids) space(u, id);
+    const from = Date.parse(String(startdate ?? "")), to = Date.parse(String(enddate ?? ""));
+    if (Number.isNaN(from) || Number.isNaN(to)) throw fail(REPORT_ERRORS.badDate);
+    const within = (v: unknown) => {
+      const t = Date.parse(String(v ?? ""));
+      return t >= from && t <= to;
+    };
+    const teamTasks = store.list("Task", (t) => !t.deletedAt && !t.isTemplate && ids.includes(t.project)
+      && (within(t.createdAt) || within(t.updatedAt)));
+    return { teamTasks };
+  };
+
+  return { Query: { getReports, getReport }, Mutation: {} };
 }

@@ -346,4 +346,19 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
   report(S.engineering, 0, "## Engineering\n\n- Alex is triaging the crash reports.\n- Sam added screenshots to the [release notes](https://example.com/notes).\n");
   report(S.marketing, 2, "## Marketing\n\n> The launch post is ready for comments.\n\n- The hero image is in the Design folder.\n");
   report(null, 1, "# Your day\n\n- Review the error texts.\n- Prepare the newsletter.\n");
+
+  // The recording of last week's call in the weekly room, added last for the same reason: the meetings page lists it
+  // with its AI report and transcription.
+  const recording = nextId();
+  const recordingCode = `5eedf11e-0000-4000-8000-${recording.slice(-12)}`;
+  const recordingAt = day(-7, 16);
+  const recordingBytes = Buffer.from("recording of the weekly sync");
+  objects?.set(`${SEED.team}/meetingrooms/${SEED.meetingroom}/${recordingCode}`, { bytes: recordingBytes, type: "video/webm", at: recordingAt });
+  store.put("File", {
+    id: recording, name: "Weekly sync recording.webm", type: "video/webm", size: recordingBytes.length, folder: null, project: S.engineering,
+    meetingroom: SEED.meetingroom, author: U.alex, url: null, location: `${SEED.team}/meetingrooms/${SEED.meetingroom}/${recordingCode}`,
+    base64: null, duration: 1860, category: "recordings", code: recordingCode, shared: false, createdAt: recordingAt, deletedAt: null,
+    report: "## Weekly sync\n\n- Sam showed the new task board.\n- **Decision**: ship the board behind a flag next sprint.\n",
+    transcription: "**Alex**: Let's start with the board.\n\n**Sam**: The columns now collapse, and the cards show their tags.\n\n**Dana**: Great, let's ship it behind a flag.\n",
+  });
 }
