@@ -11,6 +11,8 @@ import { useFolderDataFolders } from '../folders/use-folder-data-folders';
 import { useFolderDelete } from '../folders/use-folder-delete';
 import { useFileDataFiles } from './use-file-data-files';
 import { useFileDelete } from './use-file-delete';
+import { useFilesBulkActions } from './use-files-bulk-actions';
+import { SHOW_TOAST_EVENT, type ToastParams } from '../../vestrel/service/dialog-context';
 
 type Rec = Record<string, any>;
 const SPACE = '5eed00000000000000000020';
@@ -222,5 +224,45 @@ describe('creating folders', () => {
     });
     expect(result.current.folders.map((f) => f.name)).toEqual(['Archive', 'Design']);
     expect(sent(server, 'SetFolder')).toEqual([{ name: 'Archive', project: SPACE, type: 'files' }]);
+  });
+});
+
+describe('moving a selection', () => {
+  let toasts: ToastParams[];
+  const listen = (e: Event) => toasts.push((e as CustomEvent<ToastParams>).detail);
+  beforeEach(() => {
+    toasts = [];
+    window.addEventListener(SHOW_TOAST_EVENT, listen);
+  });
+  afterEach(() => window.removeEventListener(SHOW_TOAST_EVENT, listen));
+
+  it('reports only after the server answered: the moved ones as moved, the refused ones as failed and still selected', async () => {
+    const files = [file(1), file(2), file(3)];
+    const server = serverWith({
+      getFiles: () => files,
+      getFolders: () => [folder('d1', 'Design')],
+      ediFile: (v) => (v.file === 'f2' ? new Error('Wrong file') : { ...files.find((f) => f.id === v.file), folder: { __typename: 'Folder', id: v.folder } }),
+    });
+    const gate = server.hold('EdiFile');
+    let selection: unknown[] = files;
+    const result = renderHook(
+      () => useFilesBulkActions({ selected: files as never, setSelected: (items) => (selection = items), projectId: SPACE }),
+      { wrapper: wrapper(server, `/${SPACE}/files`) },
+    ).result;
+    let done!: Promise<unknown>;
+    act(() => {
+      done = result.current.handleMoveToFolder('d1');
+    });
+    await waitFor(() => expect(sent(server, 'EdiFile')).toHaveLength(3));
+    expect(toasts).toEqual([]);
+    gate.release();
+    await act(async () => {
+      await done;
+    });
+    expect(toasts.map((t) => [t.variant, t.title, t.description])).toEqual([
+      ['success', 'Files Moved', 'Moved 2 files to folder'],
+      ['error', 'Failed to move 1 file', 'file-2.txt'],
+    ]);
+    expect((selection as Rec[]).map((f) => f.id)).toEqual(['f2']);
   });
 });

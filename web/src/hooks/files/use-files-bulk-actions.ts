@@ -64,32 +64,42 @@ export function useFilesBulkActions({
     }
   }, [client, filesOnly, noun, setSelected, t]);
 
+  // The toasts wait for the server: what moved is reported as moved, what failed as failed, and the failed files
+  // stay selected for another try.
   const moveAll = useCallback(
-    async (target: { folder: string | null; project?: string }, description: string) => {
+    async (target: { folder: string | null; project?: string }, description: (count: number) => string) => {
       const context = { project: projectId, folder: folderId, type: 'files' as const };
-      await Promise.all(
-        filesOnly.map((f) => ediFile({ variables: { file: f.id, ...target }, context }).catch(() => undefined)),
+      const moved = await Promise.all(
+        filesOnly.map((f) =>
+          ediFile({ variables: { file: f.id, ...target }, context }).then(
+            (r) => !!r.data?.ediFile,
+            () => false,
+          ),
+        ),
       );
-      dispatchToast({ variant: 'success', title: t('files.files-moved'), description });
-      setSelected([]);
+      const done = moved.filter(Boolean).length;
+      const failed = filesOnly.filter((_, i) => !moved[i]);
+      if (done) dispatchToast({ variant: 'success', title: t('files.files-moved'), description: description(done) });
+      if (failed.length) {
+        dispatchToast({ variant: 'error', title: t('files.move-files-failed', { count: failed.length, noun: noun(failed.length) }), description: failed.map((f) => f.name).join(', ') });
+      }
+      setSelected(failed);
     },
-    [ediFile, filesOnly, folderId, projectId, setSelected, t],
+    [ediFile, filesOnly, folderId, noun, projectId, setSelected, t],
   );
 
   const handleMoveToFolder = useCallback(
     (target?: string | null) => {
-      const count = filesOnly.length;
-      return moveAll({ folder: target ?? null }, t('files.moved-to-folder', { count, noun: noun(count) }));
+      return moveAll({ folder: target ?? null }, (count) => t('files.moved-to-folder', { count, noun: noun(count) }));
     },
-    [filesOnly.length, moveAll, noun, t],
+    [moveAll, noun, t],
   );
 
   const handleMoveToSpace = useCallback(
     (space: Pick<Project, 'id' | 'name'>) => {
-      const count = filesOnly.length;
-      return moveAll({ folder: null, project: space.id }, t('files.moved-to-space', { count, noun: noun(count), space: space.name ?? '' }));
+      return moveAll({ folder: null, project: space.id }, (count) => t('files.moved-to-space', { count, noun: noun(count), space: space.name ?? '' }));
     },
-    [filesOnly.length, moveAll, noun, t],
+    [moveAll, noun, t],
   );
 
   const handleDeleteFiles = useCallback(() => {

@@ -24,6 +24,14 @@ import {
   qvFolder,
 } from '../../../vestrel';
 
+/**
+ * The folder an upload goes into: the route's id only on the files pages, where it names a folder (elsewhere it is
+ * a task, a docs folder or a chat, never a place for files).
+ */
+export function uploadFolder(params: { category?: string; id?: string }): string | undefined {
+  return params.category === 'files' ? params.id || undefined : undefined;
+}
+
 /** A file the story recorder marks as a story. */
 type ChosenFile = File & { isStory?: boolean };
 
@@ -55,7 +63,9 @@ type Registered = { id: string; name: string; project: string };
 export function FileUploader() {
   const { t } = useTranslation();
   const navigate = useNavigate();
-  const { project, id: folderId } = useParams();
+  const params = useParams();
+  const { project } = params;
+  const folderId = uploadFolder(params);
   const { personalSpace } = useSpaceData();
   const { team } = useTeamCurrent();
   const { uploadFileToGcs } = useFileUploader();

@@ -69,7 +69,7 @@ describe('live-editor registry', () => {
 
 describe('uploads from the editor', () => {
   it.each([
-    [{ addressSpace: 'S1', editorSpace: 'S2', roomId: 'R' }, 'T/docs/S1/R/C'],
+    [{ addressSpace: 'S1', editorSpace: 'S2', roomId: 'R' }, 'T/docs/S2/R/C'],
     [{ editorSpace: 'S2', roomId: 'R' }, 'T/docs/S2/R/C'],
     [{ addressSpace: 'S1' }, 'T/docs/S1/temp/C'],
     [{}, 'T/docs/none/temp/C'],

@@ -7,11 +7,12 @@ import { uploadToUrl } from '../../../utils/helpers/upload-to-url';
 export const NO_SPACE_SEGMENT = 'none';
 
 /**
- * Where a media block's file lies: `<team>/docs/<space>/<room or temp>/<code>`. The space is the address's, else
- * the editor's own; a draft without a room goes under `temp` (a folder name only: no room is shared by it).
+ * Where a media block's file lies: `<team>/docs/<space>/<room or temp>/<code>`. The space is the doc's own, else
+ * the address's (a doc opened from another space's address still stores under its own space); a draft without a
+ * room goes under `temp` (a folder name only: no room is shared by it).
  */
 export function editorUploadRoute(p: { teamId?: string | null; addressSpace?: string; editorSpace?: string; roomId?: string; code: string }): string | null {
-  return storageRoutes.docMedia(p.teamId, p.addressSpace || p.editorSpace || NO_SPACE_SEGMENT, p.roomId, p.code);
+  return storageRoutes.docMedia(p.teamId, p.editorSpace || p.addressSpace || NO_SPACE_SEGMENT, p.roomId, p.code);
 }
 
 export interface EditorUploadDeps {
