@@ -1,3 +1,4 @@
+import { settingText } from '../settings';
 // Type detection and the small picture of an upload: what a file is when its browser type says nothing, and the
 // JPEG copy that grids draw instead of the original.
 
@@ -157,4 +158,54 @@ export async function generateFilePreview(file: File): Promise<FilePreview> {
   if (isPicture(type)) return picturePreview(file, type);
   if (isVideo(type)) return videoPreview(file, type);
   return nothing('document', type);
+}
+
+// What a tile draws for a stored file: its thumbnail, the picture itself, or nothing.
+
+const IMAGE_TYPE = /image|png|jpg|jpeg|gif|webp|svg|heic/i;
+const IMAGE_EXTENSION = /\.(png|jpe?g|gif|webp|avif|bmp|svg)$/i;
+
+export const isImageType = (type?: string | null) => IMAGE_TYPE.test(type ?? '');
+export const isVideoType = (type?: string | null) => (type ?? '').toLowerCase().includes('video');
+export const isPdfType = (type?: string | null) => (type ?? '').toLowerCase().includes('pdf');
+/** The name or address ends in a picture's extension (before any query or fragment). */
+export const hasImageExtension = (nameOrUrl?: string | null) => IMAGE_EXTENSION.test((nameOrUrl ?? '').split(/[?#]/)[0]);
+
+export interface PreviewableFile {
+  name?: string | null;
+  type?: string | null;
+  url?: string | null;
+  base64?: string | null;
+}
+
+/** The stored thumbnail's address, when it is one a browser may load: a picture data URL or an absolute address. */
+export function thumbnailOf(file: PreviewableFile): string | null {
+  const value = file.base64;
+  // Older files keep the original's address there.
+  if (!value || value === file.url) return null;
+  if (value.startsWith('data:')) return value.startsWith('data:image') ? value : null;
+  if (!/^(https?:)?\/\//i.test(value)) return null;
+  return value.split(/[?#]/)[0].endsWith(THUMBNAIL_SUFFIX) || hasImageExtension(value) ? value : null;
+}
+
+/** Whether the file itself is a picture: by type, or by name when its type says nothing. */
+export function isPictureFile(file: PreviewableFile): boolean {
+  const type = file.type ?? '';
+  if (isImageType(type)) return true;
+  return (!type || type === 'application/octet-stream') && hasImageExtension(file.name);
+}
+
+/** The pictures a tile may draw, best first: the thumbnail, then the file itself when it is a picture. */
+export function previewSources(file: PreviewableFile): string[] {
+  const list: string[] = [];
+  const thumb = thumbnailOf(file);
+  if (thumb) list.push(thumb);
+  if (file.url && isPictureFile(file) && !list.includes(file.url)) list.push(file.url);
+  return list;
+}
+
+/** A resized copy from the file CDN when the address is the CDN's own and unqueried; else the address itself. */
+export function tileSource(address: string, width: number, base = settingText(import.meta.env.VITE_FILE_CDN_URL)): string {
+  if (!base || !address.startsWith(base) || address.includes('?')) return address;
+  return `${address}?imop=Resize,width=${width};Convert,format=webp`;
 }

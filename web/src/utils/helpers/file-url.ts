@@ -1,0 +1,29 @@
+import { settingText } from '../settings';
+
+/** A cover that names a workspace file instead of an address. */
+export const FILE_COVER_PREFIX = 'tessarune-file:';
+
+const cdnBase = () => settingText(import.meta.env.VITE_FILE_CDN_URL);
+const ABSOLUTE = /^(https?:)?\/\//i;
+
+/** A file's absolute address: its own `url` when absolute, else the file CDN base with its route, else `url`. */
+export function resolveFileUrl(file: { url?: string | null; location?: string | null }, base = cdnBase()): string {
+  const url = file.url ?? '';
+  if (ABSOLUTE.test(url)) return url;
+  if (base && file.location) return `${base.replace(/\/+$/, '')}/${file.location.replace(/^\/+/, '')}`;
+  return url;
+}
+
+/** The file id of a cover in the file form; null for any other cover or an empty id. */
+export function parseFileCoverId(cover?: string | null): string | null {
+  const value = (cover ?? '').trim();
+  if (!value.startsWith(FILE_COVER_PREFIX)) return null;
+  return value.slice(FILE_COVER_PREFIX.length).trim() || null;
+}
+
+/** An absolute http(s) address as it is; a path under the file CDN base; the value itself without a base. */
+export function normalizePublicAssetUrl(address: string, base = cdnBase()): string {
+  const value = address.trim();
+  if (/^https?:\/\//i.test(value) || !base) return value;
+  return `${base.replace(/\/+$/, '')}/${value.replace(/^\/+/, '')}`;
+}
