@@ -64,7 +64,7 @@ describe('the drag system', () => {
     const server = fakeServer({
       getUsers: () => [user(ME, 'Dana')],
       getProjects: () => [],
-      ediFile: (v) => (refuse.includes(v.file) ? new Error('Wrong file') : { ...fileRec(v.file), folder: v.folder ? { __typename: 'Folder', id: v.folder } : null }),
+      ediFile: (v) => (refuse.includes(String(v.file)) ? new Error('Wrong file') : { ...fileRec(String(v.file)), folder: v.folder ? { __typename: 'Folder', id: v.folder } : null }),
       updateWall: (v) => ({ __typename: 'Wall', id: v.wall, title: 'Plan', folder: v.folder ? { __typename: 'Folder', id: v.folder } : null, project: { __typename: 'Project', id: v.project ?? SPACE } }),
     });
     const hook = renderHook(() => useDragSystem(SPACE), { wrapper: wrapper(server, `/${SPACE}/files`) });
