@@ -179,6 +179,10 @@ Decision PermissionAuthority::check(std::string_view command, std::string_view w
   return {};
 }
 
+bool PermissionAuthority::may_capture_media(std::string_view window_label, std::string_view page_url) const {
+  return glob_match("meeting-*", window_label) && classify(page_url).contexts != 0;
+}
+
 std::string PermissionAuthority::refusal(std::string_view command) {
   std::string out = "Command ";
   out.append(command);

@@ -229,11 +229,7 @@ void BridgeHost::run_off_main(std::function<void()> work, std::function<void()> 
 
 BridgeHost::BridgeHost(GtkApp& app, const std::vector<Facility>& facilities) : app_(app), facilities_(facilities) {
   const auto& ctx = app.context();
-#ifdef TESSARUNE_TEST_HOOKS
-  dispatcher_ = std::make_unique<bridge::Dispatcher>(test_hooks::permissions(ctx), bridge::Services{&launcher_, &hub_});
-#else
-  dispatcher_ = std::make_unique<bridge::Dispatcher>(ctx.permissions, bridge::Services{&launcher_, &hub_});
-#endif
+  dispatcher_ = std::make_unique<bridge::Dispatcher>(app.permissions(), bridge::Services{&launcher_, &hub_});
   bridge::register_resources(*dispatcher_);
   bridge::register_events(*dispatcher_);
   bridge::register_image(*dispatcher_);

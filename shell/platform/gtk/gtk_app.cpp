@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "context/permissions/local_origin.hpp"
+#include "context/permissions/permission_authority.hpp"
 #include "platform/gtk/bridge_host.hpp"
 #include "platform/gtk/gtk_internal.hpp"
 
@@ -68,6 +69,21 @@ guint32 server_time(GtkWindow* window) {
   GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
   if (gdk && GDK_IS_X11_WINDOW(gdk)) return gdk_x11_get_server_time(gdk);
   return GDK_CURRENT_TIME;
+}
+
+// Calls need the camera and microphone, and peer connections. A build that lacks one of these settings skips it; one
+// built without WebRTC may have the setting and still no peer connections, which the web client finds out itself.
+void enable_call_media(WebKitWebView* view) {
+  WebKitSettings* settings = webkit_web_view_get_settings(view);
+  GObjectClass* klass = G_OBJECT_GET_CLASS(settings);
+  for (const char* name : {"enable-media-stream", "enable-webrtc"}) {
+    if (g_object_class_find_property(klass, name)) g_object_set(settings, name, TRUE, nullptr);
+  }
+#ifdef TESSARUNE_TEST_HOOKS
+  // The test program's pages capture from WebKit's mock camera and microphone, so a granted request gets a stream.
+  if (g_object_class_find_property(klass, "enable-mock-capture-devices"))
+    g_object_set(settings, "enable-mock-capture-devices", TRUE, nullptr);
+#endif
 }
 
 Error gone(const std::string& label) { return Error{"window " + label + " no longer exists"}; }
@@ -208,6 +224,14 @@ Result<Window*> GtkApp::create_window(const WindowSpec& spec) {
                    }),
                    w);
 
+  g_signal_connect(view, "permission-request",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitPermissionRequest* request, gpointer d) -> gboolean {
+                     auto* w = static_cast<GtkShellWindow*>(d);
+                     return w->app().on_permission_request(*w, request);
+                   }),
+                   w);
+  enable_call_media(view);
+
   if (bridge_) bridge_->attach(*w, content.get());
   for (auto& handler : settings_.web_view_handlers) handler(WebViewInfo{spec.label, view});
   webkit_web_view_load_uri(view, spec.url.c_str());
@@ -243,6 +267,19 @@ void GtkApp::on_load_changed(GtkShellWindow& window, WebKitLoadEvent event) {
 #ifdef TESSARUNE_TEST_HOOKS
   test_hooks::on_load_finished(window);
 #endif
+}
+
+gboolean GtkApp::on_permission_request(GtkShellWindow& window, WebKitPermissionRequest* request) {
+  // The camera, the microphone and the names of the devices: only meeting windows on the product's pages.
+  // Other kinds of request keep WebKit's own answer.
+  if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request) && !WEBKIT_IS_DEVICE_INFO_PERMISSION_REQUEST(request))
+    return FALSE;
+  const char* uri = webkit_web_view_get_uri(window.web_view());
+  if (permissions_ && permissions_->may_capture_media(window.label(), uri ? uri : ""))
+    webkit_permission_request_allow(request);
+  else
+    webkit_permission_request_deny(request);
+  return TRUE;
 }
 
 void GtkApp::send_window_event(GtkShellWindow& window, const WindowEvent& event) {
@@ -313,6 +350,11 @@ void GtkApp::start() {
   // GTK derives a capitalised class from the program name while it starts; windows take it when realised.
   gdk_set_program_class(context_->config.identifier.c_str());
   init_web_context();
+#ifdef TESSARUNE_TEST_HOOKS
+  permissions_ = test_hooks::permissions(*context_);
+#else
+  permissions_ = context_->permissions;
+#endif
   bridge_ = std::make_unique<BridgeHost>(*this, settings_.facilities);
 #ifdef TESSARUNE_TEST_HOOKS
   test_hooks::install(*this);

@@ -128,6 +128,8 @@ class GtkApp : public App {
   GtkApplication* application() const { return app_; }
   GDBusConnection* bus() const;
   WebKitWebContext* web_context() const { return web_context_.get(); }
+  // The check of what pages may do: the compiled-in set (the test build's may name its own server). May be null.
+  const std::shared_ptr<const context::PermissionAuthority>& permissions() const { return permissions_; }
   const std::map<std::string, std::unique_ptr<GtkShellWindow>, std::less<>>& windows() const { return windows_; }
   const std::vector<std::shared_ptr<ShellTray>>& trays() const { return trays_; }
   bool any_window_visible() const;
@@ -141,6 +143,7 @@ class GtkApp : public App {
   void on_destroy(GtkShellWindow& window);
   void on_focus(GtkShellWindow& window, bool in);
   void on_load_changed(GtkShellWindow& window, WebKitLoadEvent event);
+  gboolean on_permission_request(GtkShellWindow& window, WebKitPermissionRequest* request);
 
  private:
   void start();
@@ -151,6 +154,7 @@ class GtkApp : public App {
   std::unique_ptr<const context::AppContext> context_;
   GtkApplication* app_;
   GObjectPtr<WebKitWebContext> web_context_;
+  std::shared_ptr<const context::PermissionAuthority> permissions_;
   std::map<std::string, std::unique_ptr<GtkShellWindow>, std::less<>> windows_;
   std::vector<std::shared_ptr<ShellTray>> trays_;
   RunEventHandler run_handler_;

@@ -8,11 +8,9 @@ case per process:
 Same environment as gui_frame_test.py. The test program lets the stand-in's origin call the shell as the development
 server may (TESSARUNE_TEST_DEV_ORIGIN). Ends with SKIP_CODE when the web client's test build, the project-local Node or
 the stand-in's packages are missing."""
-import json
 import os
-import urllib.request
 
-from gui_frame_test import ROOT, StandIn, navigate, page, run_cases, sign_in
+from gui_frame_test import ROOT, StandIn, agenda_row, open_dashboard, page, run_cases
 from gui_test import check, stays, wait_for
 
 WEB_TEST_DIST = os.path.join(ROOT, "web", "dist-e2e")
@@ -24,18 +22,10 @@ MEETING = "Weekly sync"
 def case_calendar_drawer_join(s):
     stand_in = StandIn(WEB_TEST_DIST)
     try:
-        base = stand_in.wait_ready()
-        s.env["TESSARUNE_TEST_DEV_ORIGIN"] = base
-        room = json.loads(urllib.request.urlopen(base + "/__test/seed", timeout=15).read())["meetingroom"]
-        s.start_app()
-        sign_in(s, base)
-        navigate(s, base + "/overview")
-        wait_for("the dashboard", lambda: page(s, "return !!document.querySelector('[data-testid=topbar-calendar]')"),
-                 timeout=30)
+        base, room = open_dashboard(s, stand_in)
         s.eval("main", "document.querySelector('[data-testid=topbar-calendar]').click(); return 1")
         # The agenda takes the skeleton's place, with the user's own meeting of today and its Join.
-        row = """const row = [...document.querySelectorAll('[data-testid=agenda-row]')].find(
-                   (r) => r.querySelector('[data-testid=agenda-row-title]')?.textContent === %s);""" % json.dumps(MEETING)
+        row = agenda_row(MEETING)
         wait_for("the day's agenda with the meeting", lambda: page(s, row + """
             return !document.querySelector('[data-testid=drawer-agenda-loading]') && !!row
                    && !!row.querySelector('[data-testid=agenda-join]');"""), timeout=30)

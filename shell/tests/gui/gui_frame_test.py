@@ -14,6 +14,7 @@ import subprocess
 import sys
 import threading
 import time
+import urllib.request
 
 import gi
 
@@ -110,6 +111,26 @@ def sign_in(s, base, email=DEMO_EMAIL):
                               headers: {'content-type': 'application/json'}, body: JSON.stringify({email: %s})});
         return [r.status, document.cookie.split('; ').some((c) => c.startsWith('user='))];""" % json.dumps(email)))
     check(signed == [200, True], f"sign-in from the page: {signed}")
+
+
+def open_dashboard(s, stand_in):
+    """Starts the program with the stand-in in the development server's place, signs in and opens the dashboard;
+    returns the stand-in's address and the demo team's seeded meeting room."""
+    base = stand_in.wait_ready()
+    s.env["TESSARUNE_TEST_DEV_ORIGIN"] = base
+    room = json.loads(urllib.request.urlopen(base + "/__test/seed", timeout=15).read())["meetingroom"]
+    s.start_app()
+    sign_in(s, base)
+    navigate(s, base + "/overview")
+    wait_for("the dashboard", lambda: page(s, "return !!document.querySelector('[data-testid=topbar-calendar]')"),
+             timeout=30)
+    return base, room
+
+
+def agenda_row(title):
+    """A script's first line: `row`, the calendar drawer's agenda row of the event with this title."""
+    return """const row = [...document.querySelectorAll('[data-testid=agenda-row]')].find(
+                (r) => r.querySelector('[data-testid=agenda-row-title]')?.textContent === %s);""" % json.dumps(title)
 
 
 def colour_census(pixbuf, step=3):

@@ -164,6 +164,39 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"window.show", "main", "tessarune://localhost:1/index.html", false},
         Case{"window.show", "main", "https://localhost/index.html", false}));
 
+struct MediaCase {
+  const char* label;
+  std::string url;
+  bool allowed;
+};
+
+void PrintTo(const MediaCase& c, std::ostream* os) { *os << c.label << " at " << c.url; }
+
+class Media : public ::testing::TestWithParam<MediaCase> {};
+
+TEST_P(Media, OnlyMeetingWindowsOnTheProductsPages) {
+  const auto& c = GetParam();
+  EXPECT_EQ(authority().may_capture_media(c.label, c.url), c.allowed) << c.label << " at " << c.url;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Media,
+    ::testing::Values(MediaCase{"meeting-R42", "https://acme.tessarune.com/meetingroom/R42", true},
+                      MediaCase{"meeting-R42", local("/meetingroom/R42"), true},
+                      MediaCase{"meeting-R42", "https://devbox.local:3000/meetingroom/R42", true},
+                      // The main window's page, whatever it shows, and windows of other labels.
+                      MediaCase{"main", "https://acme.tessarune.com/meetingroom/R42", false},
+                      MediaCase{"main", local(), false},
+                      MediaCase{"window-1712345678901-a3f9c", "https://acme.tessarune.com/", false},
+                      MediaCase{"xmeeting-R", "https://acme.tessarune.com/", false},
+                      MediaCase{"Meeting-R", "https://acme.tessarune.com/", false},
+                      // A meeting window that went somewhere else.
+                      MediaCase{"meeting-R42", "https://evil.example/meetingroom/R42", false},
+                      MediaCase{"meeting-R42", "https://tessarune.com@evil.example/", false},
+                      MediaCase{"meeting-R42", "http://acme.tessarune.com/", false},
+                      MediaCase{"meeting-R42", "about:blank", false},
+                      MediaCase{"meeting-R42", "", false}));
+
 TEST(Check, LocalOriginIsTheSharedConstant) {
   EXPECT_EQ(kLocalOrigin, std::string(kLocalScheme) + "://" + std::string(kLocalHost));
   EXPECT_TRUE(authority().classify(local()).in(ExecutionContext::local));

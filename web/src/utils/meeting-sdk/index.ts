@@ -18,6 +18,12 @@ export async function createMeetingSession(join: MeetingJoinData): Promise<Meeti
   return createChimeMeetingSession(join);
 }
 
+/**
+ * Whether this web engine can carry calls at all: the SDK needs peer connections. Some desktop web engines are built
+ * without them (while camera and microphone capture still work).
+ */
+export const canCarryCalls = (): boolean => typeof globalThis.RTCPeerConnection === 'function';
+
 let injectedEffects: VideoEffects | null = null;
 
 /**

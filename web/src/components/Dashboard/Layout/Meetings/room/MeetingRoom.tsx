@@ -3,7 +3,9 @@ import { useTranslation } from 'react-i18next';
 import { Avatar, Button, ButtonIcon, Checkbox, cn, Icon, Input, qvBiCalendar, qvClock, qvCopyUrl, Skeleton, useClipboard } from '../../../../../vestrel';
 import { useEventDataUnique } from '../../../../../hooks/events/use-event-data-unique';
 import { useParams } from '../../../../../hooks/use-params-wrapper';
+import { canCarryCalls } from '../../../../../utils/meeting-sdk';
 import { useMeetingStore } from '../../../../stores/meeting-state';
+import { NoCallsHere } from '../components/NoCalls';
 import { useMediaQuery } from '../hooks/use-media-query';
 import { MeetingHeader } from './MeetingHeader';
 import { MeetingPreview } from './MeetingPreview';
@@ -236,9 +238,24 @@ function InfoCard({ meetingroomId }: { meetingroomId: string }) {
   );
 }
 
-/** A meeting's room: the lobby with the camera, the settings and the way in; the live room once in the call. */
+/** A meeting's room; where this web engine cannot carry calls, the way to the same room in the default browser. */
 export default function MeetingRoom() {
   const { meetingroom = '' } = useParams();
+  if (!canCarryCalls()) {
+    return (
+      <main data-testid="meeting-room" data-view="no-calls" className="flex min-h-screen flex-col bg-canvas text-primaryText">
+        <MeetingHeader meetingroomId={meetingroom} />
+        <div className="flex flex-1 items-center justify-center p-6">
+          <NoCallsHere />
+        </div>
+      </main>
+    );
+  }
+  return <RoomPage meetingroom={meetingroom} />;
+}
+
+/** The lobby with the camera, the settings and the way in; the live room once in the call. */
+function RoomPage({ meetingroom }: { meetingroom: string }) {
   const page = useRoomPage(meetingroom);
   const live = useMeetingStore((s) => s.status === 'live' && !!s.videocall);
   const wide = useMediaQuery(WIDE_SCREEN);

@@ -21,6 +21,8 @@ const initial = useMeetingStore.getState();
 beforeEach(() => {
   signIn();
   sounds.played.length = 0;
+  // jsdom has no peer connections; a web engine that can carry calls has.
+  vi.stubGlobal('RTCPeerConnection', class {});
   useMeetingStore.setState(initial, true);
   // The join's session is not under test here: it goes live at once.
   useMeetingStore.setState({
@@ -33,6 +35,7 @@ afterEach(() => {
   localStorage.clear();
   useMeetingStore.setState(initial, true);
   vi.restoreAllMocks();
+  vi.unstubAllGlobals();
 });
 
 const invitation = (id: string, name: string, state = 'pending', createdAt = new Date().toISOString()) => ({ __typename: 'Invited', id, name, state, createdAt });
@@ -216,5 +219,20 @@ describe('the information card', () => {
     expect(screen.getByRole('heading', { name: 'Weekly sync' })).toBeInTheDocument();
     expect(invited.querySelectorAll('span.rounded-full')).toHaveLength(INVITED_SHOWN);
     expect(invited).toHaveTextContent(/\+3$/);
+  });
+});
+
+describe('a web engine that cannot carry calls', () => {
+  it('says so and opens the same room in the default browser, never reaching the devices or the join', async () => {
+    vi.stubGlobal('RTCPeerConnection', undefined);
+    const open = vi.spyOn(window, 'open').mockReturnValue(null);
+    const { server } = roomServer();
+    renderPage(<MeetingRoom />, server);
+    expect(await screen.findByText(/cannot carry calls/)).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'Open in browser' }));
+    expect(open).toHaveBeenCalledWith(window.location.href, '_blank', undefined);
+    expect(useMeetingStore.getState().initializeDevices).not.toHaveBeenCalled();
+    expect(screen.queryByRole('button', { name: 'Join meeting' })).toBeNull();
+    expect(server.calls.some((c) => c.operation === 'JoinVideocall')).toBe(false);
   });
 });
