@@ -438,6 +438,13 @@ export function buildApi(world: World): GraphQLSchema {
       if (!n || n.user !== u.id) throw fail("Wrong notification");
       return store.put("Notification", { id: n.id, marked: true });
     },
+    // The browser's push token: the product's server sends pushes to it; here it is only kept.
+    setIdbrowser: ({ token }, ctx) => {
+      const u = me(ctx);
+      if (typeof token !== "string" || !token) throw fail("A token is required");
+      store.put("User", { id: u.id, idBrowser: token });
+      return true;
+    },
   };
 
   // Subscriptions: each yields the changed records of its kind meant for the subscriber.

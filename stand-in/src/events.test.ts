@@ -53,7 +53,7 @@ describe("event lists", () => {
     putEvent({ title: "Deleted", usersAccepted: [U.demo], deletedAt: iso(Date.now()) });
     putEvent({ title: "Other team", usersAccepted: [U.demo], team: SEED.secondTeam });
     const demo = (await as("demo", GET_EVENTS)).data.getEvents;
-    expect(titles(demo).sort()).toEqual(["Design review", "Launch planning", "Morning planning", "Sprint retro", "Weekly sync"]);
+    expect(titles(demo).sort()).toEqual(["Design review", "Launch planning", "Morning planning", "Roadmap walkthrough", "Sprint retro", "Weekly sync"]);
     // Named only among those who declined: still the caller's.
     expect(titles((await as("priya", GET_EVENTS)).data.getEvents)).toContain("Campaign review");
     expect(titles((await as("alex", GET_EVENTS)).data.getEvents)).not.toContain("Campaign review");

@@ -361,4 +361,18 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
     report: "## Weekly sync\n\n- Sam showed the new task board.\n- **Decision**: ship the board behind a flag next sprint.\n",
     transcription: "**Alex**: Let's start with the board.\n\n**Sam**: The columns now collapse, and the cards show their tags.\n\n**Dana**: Great, let's ship it behind a flag.\n",
   });
+
+  // More notifications, added last for the same reason: an invitation to answer, a document and a mention.
+  const roadmap = store.put("Event", {
+    id: nextId(), title: "Roadmap walkthrough", description: "", startDate: day(4, 10), endDate: day(4, 11), type: "Event", recurring: "",
+    meet: null, author: U.alex, usersInvited: [U.demo, U.priya], usersAccepted: [U.sam], usersRejected: [], team: SEED.team,
+    createdAt: at(45), updatedAt: at(45), deletedAt: null,
+  });
+  const checklist = store.list("Wall", (w) => w.title === "Release checklist")[0];
+  const notes: Record<string, unknown>[] = [
+    { type: "EventCreated", description: "Invited you to Roadmap walkthrough 🚀", author: U.alex, event: roadmap.id, createdAt: at(45) },
+    { type: "doc", description: "Updated Release checklist 🔄", author: U.sam, project: S.engineering, doc: checklist.id, createdAt: at(120) },
+    { type: "mentions", description: "mentioned you in Release checklist", author: U.alex, project: S.engineering, createdAt: at(26) },
+  ];
+  for (const n of notes) store.put("Notification", { id: nextId(), user: U.demo, read: false, marked: false, ...n });
 }

@@ -53,7 +53,7 @@ function useCachedIds() {
 }
 
 /** Opens one subscription while `open` holds; each non-empty payload goes to `handle`. */
-function useLive(query: DocumentNode, open: boolean, handle: Handler, variables?: Record<string, unknown>) {
+export function useLive(query: DocumentNode, open: boolean, handle: Handler, variables?: Record<string, unknown>) {
   const client = useApolloClient();
   const latest = useRef(handle);
   latest.current = handle;

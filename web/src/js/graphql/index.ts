@@ -18,3 +18,4 @@ export * from "./events";
 export * from "./calendars";
 export * from "./recent-activity";
 export * from "./share";
+export * from "./notifications";

@@ -131,8 +131,8 @@ export const GET_WALLS = gql`
 `;
 
 export const GET_NOTIFICATIONS = gql`
-  query GetNotifications($project: ID, $first: Int) {
-    getNotifications(project: $project, first: $first) {
+  query GetNotifications($project: ID, $first: Int, $after: Int) {
+    getNotifications(project: $project, first: $first, after: $after) {
       ...notificationData
     }
   }

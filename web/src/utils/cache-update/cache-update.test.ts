@@ -406,7 +406,7 @@ describe("on a cache that lacks the lists", () => {
   // An unrelated record and list, which must come out as they went in.
   function unrelated() {
     const cache = newCache();
-    cache.writeQuery({ query: gql`query { getNotifications { id } }`, data: { getNotifications: [{ __typename: "Notification", id: "n1" }] } });
+    cache.writeQuery({ query: gql`query { getDeletedItems { id } }`, data: { getDeletedItems: [{ __typename: "DeletedItem", id: "n1" }] } });
     put(cache, { __typename: "User", id: "u9", firstname: "Nia" });
     return { cache, before: structuredClone(cache.extract()) };
   }

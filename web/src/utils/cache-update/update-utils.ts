@@ -320,6 +320,31 @@ export const updateDocCache = (target: CacheOrClient, doc: Payload) =>
 export const updateFolderCache = (target: CacheOrClient, folder: Payload) =>
   writeScoped(target, folder, { typename: "Folder", field: "getFolders", rule: folderBelongs, place: "end", label: "folder" });
 
+/** A notification belongs to the list of its space, and to the list of all spaces. */
+export const notificationBelongs: Rule = (notification, args) => !isArg(args.project) || relationId(notification.project) === args.project;
+
+/** A new or changed notification: a new one heads the lists it belongs to. */
+export const updateNotificationCache = (target: CacheOrClient, notification: Payload) =>
+  writeScoped(target, notification, { typename: "Notification", field: "getNotifications", rule: notificationBelongs, place: "front", label: "notification" });
+
+/** Every listed notification is read (the server marks them all at once). */
+function markNotificationsReadNow(target: CacheOrClient): void {
+  try {
+    const cache = asCache(target);
+    const ids = new Set<string>();
+    modifyLists(cache, "getNotifications", (list, { readField }) => {
+      for (const item of list) {
+        const id = itemId(item, readField);
+        if (id) ids.add(id);
+      }
+      return list;
+    });
+    for (const id of ids) writeFields(cache, "Notification", id, { read: true });
+  } catch (error) {
+    logFailure("Error marking notifications read:", error);
+  }
+}
+
 // ---------------------------------------------------------------- tags, conversations, users
 
 /**
@@ -867,3 +892,4 @@ export const setAiPreviewCache = batched(setAiPreviewCacheNow);
 export const updateAiPreviewCache = batched(updateAiPreviewCacheNow);
 export const clearAiPreviewCache = batched(clearAiPreviewCacheNow);
 export const updateTagCache = batched(updateTagCacheNow);
+export const markNotificationsRead = batched(markNotificationsReadNow);

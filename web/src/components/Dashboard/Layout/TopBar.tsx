@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { Avatar, DropdownMenu, Icon, Tooltip, qvBiCalendarMono, qvChrevronDown, qvSearch, qvSmartphone } from '../../../vestrel';
 import { Navigation } from './Controls/Navigation';
 import { Settings } from './Controls/Settings';
+import { Notifications } from './Notifications';
 import { useCurrentUser } from '../../../hooks/users/use-current-user';
 import { useDashboardStore } from '../../stores/dashboard-state';
 
@@ -59,8 +60,7 @@ export function TopBar() {
             <Icon icon={qvBiCalendarMono} size="medium" data-accent={calendarOpen || undefined} />
           </button>
         </WithTooltip>
-        {/* The notification bell. */}
-        <div data-slot="notifications" />
+        <Notifications />
         <DropdownMenu>
           <WithTooltip text={t('profile.profile')}>
             <DropdownMenu.Trigger>
