@@ -443,6 +443,20 @@ function abstract() {
   return c;
 }
 
+/** An AI agent's portrait: a friendly round robot face on its colour. */
+function agent(from, to) {
+  const size = 192;
+  const c = new Canvas(size, size);
+  c.fill(rect(0, 0, size, size), linear(0, 0, size, size, from, to));
+  c.glow(size * 0.3, size * 0.25, size * 0.5, WHITE, 0.3);
+  c.fill(ellipse(size / 2, size * 0.56, size * 0.3, size * 0.24), solid(WHITE, 0.95));
+  c.fill(segment(size / 2, size * 0.32, size / 2, size * 0.2, 5), solid(WHITE, 0.95));
+  c.fill(circle(size / 2, size * 0.18, 8), solid(AMBER));
+  for (const x of [0.4, 0.6]) c.fill(circle(size * x, size * 0.54, 11), solid(to));
+  c.fill(ellipse(size / 2, size * 0.68, size * 0.09, size * 0.025), solid(to, 0.8));
+  return c;
+}
+
 /** A picture as WebP: drawn as PNG, then encoded by cwebp. */
 function webp(draw) {
   return () => {
@@ -478,6 +492,8 @@ const outputs = {
   "images/background/office.webp": webp(office),
   "images/background/nature.webp": webp(nature),
   "images/background/abstract.webp": webp(abstract),
+  "images/agents/tessarune_agent_1.webp": webp(() => agent(CYAN, [14, 52, 64])),
+  "images/agents/tessarune_agent_2.webp": webp(() => agent(PINK, [90, 30, 110])),
 };
 
 for (const [name, draw] of Object.entries(outputs)) {

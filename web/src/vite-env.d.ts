@@ -22,6 +22,7 @@ interface ImportMetaEnv {
   readonly VITE_PUBLIC_WEBSITE_URL?: string;
   readonly VITE_APP_STORE_URL?: string;
   readonly VITE_PLAY_STORE_URL?: string;
+  readonly VITE_DOWNLOAD_HOST?: string;
 }
 
 interface ImportMeta {

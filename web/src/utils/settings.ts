@@ -21,6 +21,8 @@ export const settings = {
   // The mobile app's store pages.
   appStoreUrl: () => settingText(import.meta.env.VITE_APP_STORE_URL),
   playStoreUrl: () => settingText(import.meta.env.VITE_PLAY_STORE_URL),
+  // The host of the product's downloads (the agents' demo videos).
+  downloadHost: () => settingText(import.meta.env.VITE_DOWNLOAD_HOST).replace(/\/+$/, ''),
   appVersion: () => settingText(import.meta.env.VITE_APP_VERSION) || '1.0.0',
   // Comma-separated host words of the product's staging, development, beta and
   // preview hosts.

@@ -2,6 +2,7 @@ import { useMemo } from 'react';
 import { useQuery } from '@apollo/client/react';
 import { GET_REPORTS } from '../../js/graphql/reports';
 import type { Report } from '../../js/types';
+import { useExample } from '../../components/Dashboard/Layout/Agenda/use-example';
 import { useCurrentUser } from '../users/use-current-user';
 
 /** A local day as the server names it: "YYYY-MM-DD". */
@@ -51,7 +52,13 @@ export function useReportsData({ projectId, date, userId, latest = false }: { pr
     return latest ? latestReports(merged) : merged;
   }, [own.data, ofDay.data, ofDayBefore.data, projectId, latest]);
   const loading = own.loading || ofDay.loading || ofDayBefore.loading;
-  const dayReports = useMemo(() => (day ? reports.filter((r) => r.dateStart && localDay(new Date(r.dateStart)) === day) : reports), [reports, day]);
+  const example = useExample();
+  const dayReports = useMemo(() => {
+    if (!day) return reports;
+    // A day with nothing at all shows how the reports work instead.
+    if (!reports.length && !loading && example) return example;
+    return reports.filter((r) => r.dateStart && localDay(new Date(r.dateStart)) === day);
+  }, [reports, day, loading, example]);
 
-  return { reports, loading, dayReports };
+  return { reports, loading, dayReports, example };
 }

@@ -17,6 +17,7 @@ export function page(importer: () => Promise<{ default: ComponentType }>): PageE
 export const PAGES: Partial<Record<PageKey, PageEntry>> = {
   home: page(() => import('./Home/Home')),
   chat: page(() => import('./Chat/ChatPage')),
+  profile: page(() => import('./Profile')),
 };
 
 /** The page the route names. */

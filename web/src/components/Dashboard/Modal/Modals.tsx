@@ -35,6 +35,7 @@ export const DIALOGS: DialogRegistry = {
   newList: lazy(lazyWithRetry(() => import('./NewList'))),
   event: lazy(lazyWithRetry(() => import('./Event'))),
   syncCalendar: lazy(lazyWithRetry(() => import('./sync-calendar'))),
+  report: lazy(lazyWithRetry(() => import('./Report'))),
 };
 
 // Screens shown whatever `modal` is, each deciding for itself (the template dialogs). Each is small and

@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { deadlineColor, taskDeadline } from '../../../js/utils';
 import { cn, Icon, Popover, qvClock } from '../../../vestrel';
@@ -13,35 +13,42 @@ export interface CalendarDropdownProps {
   isCompleted?: boolean;
 }
 
-/** A date chosen on the month calendar. */
-export function CalendarDropdown({ date, update, variant = 'taskview', disabled, isCompleted }: CalendarDropdownProps) {
-  const { i18n } = useTranslation();
+/** A trigger that opens the month calendar; picking a day hands it over and closes the calendar. */
+export function CalendarPopover({ date, onPick, children }: { date: Date; onPick: (date: Date) => void; children: ReactNode }) {
   const [open, setOpen] = useState(false);
-  const chosen = date ? new Date(date) : null;
-  const deadline = (variant === 'taskboard' || variant === 'tasklist') && chosen;
   return (
     <Popover open={open} onOpenChange={setOpen}>
-      <Popover.Trigger disabled={disabled}>
-        <button type="button" data-testid="calendar-dropdown" disabled={disabled} className={cn('flex items-center gap-2 text-sm', disabled && 'opacity-60')}>
-          {variant !== 'event' && <Icon icon={qvClock} size="small" />}
-          {deadline ? (
-            <span className={isCompleted ? 'text-green' : deadlineColor(chosen)}>{taskDeadline(chosen)}</span>
-          ) : (
-            <span>{(chosen ?? new Date()).toLocaleDateString(i18n.language, { year: 'numeric', month: 'short', day: 'numeric' })}</span>
-          )}
-        </button>
-      </Popover.Trigger>
+      <Popover.Trigger>{children}</Popover.Trigger>
       <Popover.Content align="start" sideOffset={6} className="z-[60]">
         <Calendar
-          date={chosen ?? new Date()}
+          date={date}
           setDate={(d) => {
             if (!d) return;
-            update(d);
+            onPick(d);
             setOpen(false);
           }}
         />
       </Popover.Content>
     </Popover>
+  );
+}
+
+/** A date chosen on the month calendar. */
+export function CalendarDropdown({ date, update, variant = 'taskview', disabled, isCompleted }: CalendarDropdownProps) {
+  const { i18n } = useTranslation();
+  const chosen = date ? new Date(date) : null;
+  const deadline = (variant === 'taskboard' || variant === 'tasklist') && chosen;
+  return (
+    <CalendarPopover date={chosen ?? new Date()} onPick={update}>
+      <button type="button" data-testid="calendar-dropdown" disabled={disabled} className={cn('flex items-center gap-2 text-sm', disabled && 'opacity-60')}>
+        {variant !== 'event' && <Icon icon={qvClock} size="small" />}
+        {deadline ? (
+          <span className={isCompleted ? 'text-green' : deadlineColor(chosen)}>{taskDeadline(chosen)}</span>
+        ) : (
+          <span>{(chosen ?? new Date()).toLocaleDateString(i18n.language, { year: 'numeric', month: 'short', day: 'numeric' })}</span>
+        )}
+      </button>
+    </CalendarPopover>
   );
 }
 
