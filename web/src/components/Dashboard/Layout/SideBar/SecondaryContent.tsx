@@ -3,6 +3,8 @@ import { useTranslation } from 'react-i18next';
 import { Icon, qvArrowLeftSmall } from '../../../../vestrel';
 import { useTeamCurrent } from '../../../../hooks/teams/use-team-current';
 import { FileUploader } from '../FileUploader';
+import { LiveMeetingsBanner } from '../LiveMeetingsBanner';
+import { CallWidget } from '../Meetings/call';
 import { RAIL, railLabel, type PanelKey, type RailKey } from './rail';
 import { CreateButton } from '../Controls/CreateButton';
 import { TeamMenu } from '../Controls/Workspaces';
@@ -135,6 +137,8 @@ export function SecondaryContent(props: {
       </div>
       {/* Widgets of other features: live meetings, call, running timer, banner, uploads. */}
       <div data-slot="sidebar-widgets" className="shrink-0">
+        <LiveMeetingsBanner />
+        <CallWidget />
         <FileUploader />
       </div>
     </div>

@@ -22,6 +22,7 @@ import {
 import { GET_EVENTS_CALENDAR } from '../../../../js/graphql/events';
 import type { EventCalendar, Report } from '../../../../js/types';
 import { useEventData } from '../../../../hooks/events/use-event-data';
+import { openMeetingRoom } from '../../../../hooks/events/event-links';
 import { useReportsData } from '../../../../hooks/reports/use-reports-data';
 import useRecentActivity from '../../../../hooks/use-recent-activity';
 import { useCurrentUser } from '../../../../hooks/users/use-current-user';
@@ -58,7 +59,7 @@ function EventRow({ event }: { event: HomeEvent }) {
 
   const join = () => {
     if (meeting && event.meet?.id)
-      openWindow({ url: `${window.location.origin}/meetingroom/${event.meet.id}`, mode: 'desktop-window', label: `meeting-${event.meet.id}`, title: 'Meeting' });
+      openMeetingRoom(event.meet.id);
     else if (event.location) openWindow({ url: event.location, mode: 'external' });
   };
   const open = () => {

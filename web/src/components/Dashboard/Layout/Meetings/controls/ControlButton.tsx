@@ -19,6 +19,7 @@ export function ControlButton({
   onClick,
   testId,
   menu = false,
+  iconClassName,
   children,
 }: {
   icon: IconDrawing;
@@ -32,6 +33,7 @@ export function ControlButton({
   testId?: string;
   /** The button opens the menu of the DropdownMenu around it. */
   menu?: boolean;
+  iconClassName?: string;
   children?: ReactNode;
 }) {
   const button = (
@@ -52,7 +54,7 @@ export function ControlButton({
         danger && 'border-red bg-red text-white hover:bg-red-hover',
       )}
     >
-      <Icon icon={icon} size="large" className={cn(off && 'text-red')} />
+      <Icon icon={icon} size="large" className={cn(off && 'text-red', iconClassName)} />
       {children}
     </button>
   );

@@ -1,35 +1,15 @@
-import { useEffect, useMemo, useRef } from 'react';
+import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { cn } from '../../../../../vestrel';
 import type { VideoTile } from '../../../../../utils/meeting-sdk';
 import { useMeetingStore } from '../../../../stores/meeting-state';
 import { useMediaQuery } from '../hooks/use-media-query';
+import { useMeetingAudio, useTileVideo } from '../hooks/use-meeting-media';
 import { gridLayout } from './grid-layout';
 import { ParticipantTile } from './ParticipantTile';
 
 /** Screens this narrow get the mobile layouts. */
 export const NARROW_SCREEN = '(max-width: 768px)';
-
-/** The meeting's sound, on the chosen speaker when there is one. */
-function useMeetingAudio() {
-  const audio = useRef<HTMLAudioElement>(null);
-  const session = useMeetingStore((s) => s.meetingSession);
-  useEffect(() => {
-    const element = audio.current;
-    if (!session || !element) return;
-    void (async () => {
-      try {
-        await session.audioVideo.bindAudioElement(element);
-        const speaker = useMeetingStore.getState().selectedAudioOutputDevice;
-        if (speaker) await session.deviceController.chooseAudioOutput(speaker);
-      } catch (error) {
-        console.error('Playing the meeting on the chosen speaker failed', error);
-      }
-    })();
-    return () => session.audioVideo.unbindAudioElement();
-  }, [session]);
-  return audio;
-}
 
 /** One tile per attendee in roster order: its camera's tile, or a tile without video that never collides with one. */
 export function participantTiles(roster: string[], tiles: VideoTile[]): VideoTile[] {
@@ -144,15 +124,7 @@ export function MeetingLayout() {
 
 /** A shared screen, scaled to fit and muted. */
 function SharedScreen({ tile }: { tile: VideoTile }) {
-  const video = useRef<HTMLVideoElement>(null);
-  const audioVideo = useMeetingStore((s) => s.audioVideo);
-  useEffect(() => {
-    const element = video.current;
-    if (!element || !audioVideo || tile.tileId === null) return;
-    const id = tile.tileId;
-    audioVideo.bindVideoElement(id, element);
-    return () => audioVideo.unbindVideoElement(id);
-  }, [audioVideo, tile]);
+  const video = useTileVideo(tile.tileId, true);
   return (
     <video
       ref={video}

@@ -1,10 +1,10 @@
-import { useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { cn } from '../../../../../vestrel';
 import { useUsers } from '../../../../../hooks/users/use-users';
 import { isSignedIn } from '../../../../../utils/cookies';
 import type { VideoTile } from '../../../../../utils/meeting-sdk';
 import { useMeetingStore } from '../../../../stores/meeting-state';
+import { useTileVideo } from '../hooks/use-meeting-media';
 import { AudioVisualizer } from './AudioVisualizer';
 
 /** Above this level an attendee counts as speaking. */
@@ -28,18 +28,9 @@ export function ParticipantTile({ tile, compact = false }: { tile: VideoTile; co
   const name = useParticipantName(tile);
   const level = useMeetingStore((s) => (tile.boundAttendeeId ? (s.audioLevels[tile.boundAttendeeId] ?? 0) : 0));
   const localVideoOn = useMeetingStore((s) => s.isVideoEnabled);
-  const audioVideo = useMeetingStore((s) => s.audioVideo);
   const speaking = level > SPEAKING_LEVEL;
   const hasVideo = (tile.tileId ?? 0) > 0 && (tile.localTile ? localVideoOn : tile.active);
-  const video = useRef<HTMLVideoElement>(null);
-
-  useEffect(() => {
-    const element = video.current;
-    const tileId = tile.tileId;
-    if (!hasVideo || !element || !audioVideo || tileId === null) return;
-    audioVideo.bindVideoElement(tileId, element);
-    return () => audioVideo.unbindVideoElement(tileId);
-  }, [hasVideo, audioVideo, tile]);
+  const video = useTileVideo(tile.tileId, hasVideo);
 
   return (
     <div
