@@ -137,6 +137,19 @@ describe('meetings', () => {
     expect(enrichMeeting(meeting(NOW + offset, length), NOW, options)).toMatchObject(expected);
   });
 
+  it('calls the calendar day before today yesterday, also after a 23-hour day', () => {
+    const zone = process.env.TZ;
+    process.env.TZ = 'Europe/Berlin';
+    try {
+      // Summer time began on 29 March 2026: just after midnight on the 30th, 24 hours back is still the 28th.
+      const now = new Date(2026, 2, 30, 0, 30).getTime();
+      const at = (d: number, h: number) => enrichMeeting(meeting(new Date(2026, 2, d, h).getTime(), HOUR), now, options)._dateDisplay;
+      expect([at(29, 9), at(28, 23)]).toEqual(['yesterday', '28 Mar']);
+    } finally {
+      process.env.TZ = zone;
+    }
+  });
+
   it("writes the date's month in the user's language", () => {
     const m = enrichMeeting(meeting(new Date(2026, 2, 5, 14).getTime(), HOUR), NOW, { ...options, language: 'fr' });
     expect(m._dateDisplay).toBe('5 mars');

@@ -97,7 +97,8 @@ export function enrichMeeting<T extends EventType>(event: T, now: number, { lang
   const today = new Date(now);
   const dateDisplay = sameDay(start, today)
     ? 'today'
-    : sameDay(start, new Date(now - 86_400_000))
+    : // The calendar day before, not 24 hours back: a day of a summer-time change is 23 or 25 hours long.
+      sameDay(start, new Date(today.getFullYear(), today.getMonth(), today.getDate() - 1))
       ? 'yesterday'
       : `${start.getDate()} ${new Intl.DateTimeFormat(language, { month: 'short' }).format(start)}`;
   const diffMin = Math.round((start.getTime() - now) / 60_000);

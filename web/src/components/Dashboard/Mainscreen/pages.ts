@@ -18,6 +18,7 @@ export const PAGES: Partial<Record<PageKey, PageEntry>> = {
   home: page(() => import('./Home/Home')),
   chat: page(() => import('./Chat/ChatPage')),
   profile: page(() => import('./Profile')),
+  meets: page(() => import('./Meeting')),
 };
 
 /** The page the route names. */
