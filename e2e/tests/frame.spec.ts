@@ -67,6 +67,7 @@ test.beforeEach(async ({ context, standIn }) => {
 const PAGE_MARKS: Record<string, string | undefined> = {
   home: '[data-testid="home-greeting"]',
   chat: '[data-testid="chat-page"], [data-testid="chat-page-empty"]',
+  meets: '[data-testid="meets-page"]',
 };
 
 test("each rail key switches the section, its page and its accent", async ({ page }) => {
