@@ -3,6 +3,8 @@ import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 
 const sounds = vi.hoisted(() => ({ played: [] as string[] }));
 vi.mock('../../../../../js/sounds', () => ({ sound: (name: string) => sounds.played.push(name), stop: () => undefined }));
+// The conversation itself (messages and composer) is the chat's own; here only which one the panel shows.
+vi.mock('./LiveChatPanel', () => ({ default: ({ chatId }: { chatId: string }) => <div data-testid="live-chat" data-chat={chatId} /> }));
 
 import { useMessageSubscription } from '../../../../../hooks/subscriptions';
 import { ALEX, fakeServer, ME, signIn, signOut, user } from '../../../../../hooks/users/workspace-fixture';
@@ -14,7 +16,9 @@ import * as Controls from '../controls';
 import { renderPage, videocall } from '../hooks/meeting-fixture';
 import { formatCallDuration } from './format-duration';
 import { gridLayout } from './grid-layout';
+import { renderHook } from '@testing-library/react';
 import LiveRoom from './LiveRoom';
+import { useLivePanelState } from './live-panel';
 import { MeetingLayout } from './MeetingLayout';
 import { RecordingIndicator } from './RecordingIndicator';
 import { TranscriptionOverlay } from './TranscriptionOverlay';
@@ -47,6 +51,11 @@ function server(handlers: Rec = {}) {
     getVideocalls: () => [],
     subVideocall: () => null,
     subMessage: () => null,
+    getPrivats: () => [],
+    getProjects: () => [],
+    getTasksNew: () => [],
+    getAiConversations: () => [],
+    getMeetingrooms: () => [],
     ...handlers,
   });
 }
@@ -204,5 +213,66 @@ describe('the meeting window and new messages', () => {
     expect(toasts.filter((t) => String(t.title).startsWith('Alex Rivera'))).toHaveLength(alerts);
     // The live room still keeps the message.
     expect((s.client.cache.extract() as Rec)['Message:m1']).toBeTruthy();
+  });
+});
+
+describe('the side panel', () => {
+  const room = (unread: number) => ({
+    __typename: 'Meetingroom', id: 'r1', name: 'Weekly sync', author: { __typename: 'User', id: ME }, lastMessage: null, updated: null, unread,
+    createdAt: '2026-01-01T00:00:00.000Z', updatedAt: '2026-01-01T00:00:00.000Z', project: null,
+  });
+
+  it("opens and closes the call's chat; while closed the button carries the room's unread count", async () => {
+    live({ 'a-v1': ME });
+    renderPage(<LiveRoom />, server({ getMeetingrooms: () => [room(3)] }));
+    const open = screen.getByRole('button', { name: 'Open chat' });
+    expect(await screen.findByTestId('live-chat-unread')).toHaveTextContent('3');
+    expect(screen.queryByTestId('live-chat')).toBeNull();
+    fireEvent.click(open);
+    expect(await screen.findByTestId('live-chat')).toHaveAttribute('data-chat', 'r1');
+    expect(screen.getByTestId('live-panel').style.width).toBe('clamp(280px, 30vw, 360px)');
+    expect(screen.queryByTestId('live-chat-unread')).toBeNull();
+    fireEvent.click(screen.getByRole('button', { name: 'Hide chat' }));
+    await waitFor(() => expect(screen.queryByTestId('live-chat')).toBeNull());
+    expect(screen.getByTestId('live-panel').style.width).toBe('0px');
+    expect(screen.getByTestId('live-chat-unread')).toHaveTextContent('3');
+  });
+
+  it("the chat of a direct call is its conversation; the AI bar's place carries the meeting's name or 'this meeting'", async () => {
+    useMeetingStore.setState({ status: 'live', videocall: videocall('v1', { name: '' }), roster: {} });
+    renderPage(<LiveRoom />, server());
+    expect(document.querySelector('[data-slot=ai-bar]')).toHaveAttribute('data-label', 'this meeting');
+    fireEvent.click(screen.getByRole('button', { name: 'Open chat' }));
+    expect(await screen.findByTestId('live-chat')).toHaveAttribute('data-chat', 'p1');
+  });
+
+  it('a signed-out guest has neither the chat nor the AI bar', () => {
+    signOut();
+    live({ 'a-v1': 'guest-1' });
+    renderPage(<LiveRoom />, server());
+    expect(screen.getByTestId('live-room')).toBeInTheDocument();
+    expect(screen.queryByRole('button', { name: 'Open chat' })).toBeNull();
+    expect(document.querySelector('[data-slot=ai-bar]')).toBeNull();
+  });
+
+  it.each([
+    ['the AI bar opens a conversation', [['ai', 'c1']], 'ai', 'c1'],
+    ['without one it opens the chat', [['ai', null]], 'chat', null],
+    ['without one it closes the chat', [['chat'], ['ai', null]], null, null],
+    ["without one it closes an AI conversation", [['ai', 'c1'], ['ai', null]], null, null],
+    ['the end of the hand-off closes an AI conversation', [['ai', 'c1'], ['end']], null, null],
+    ['the end of the hand-off leaves the chat open', [['chat'], ['end']], 'chat', null],
+    ['the chat button replaces an AI conversation', [['ai', 'c1'], ['chat']], 'chat', null],
+  ] as const)('%s', (_case, steps, view, conversation) => {
+    const { result } = renderHook(() => useLivePanelState());
+    for (const [step, id] of steps as readonly (readonly [string, (string | null)?])[]) {
+      act(() => {
+        if (step === 'ai') result.current.openFromAiBar(id);
+        else if (step === 'chat') result.current.toggleChat();
+        else result.current.handOffEnded();
+      });
+    }
+    expect(result.current.view).toBe(view);
+    expect(result.current.aiConversationId).toBe(conversation);
   });
 });
