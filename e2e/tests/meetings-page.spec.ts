@@ -82,3 +82,27 @@ test("start a meeting opens the new room, which its page finds even when the ser
   const id = room.url().split("/").pop();
   expect((await standIn.records<{ id: string }>("Meetingroom")).some((r) => r.id === id)).toBe(true);
 });
+
+test("with only past meetings the list shows its empty state, then the past ones; scheduling opens the event dialog", async ({ page, standIn }) => {
+  const { users, team, meetingroom } = standIn.seedInfo;
+  for (const e of await standIn.records<{ id: string }>("Event")) await standIn.change("Event", e.id, { deletedAt: "2020-01-01T00:00:00.000Z" });
+  const start = new Date(Date.now() - 3 * 86_400_000);
+  await standIn.seed({
+    Event: [{
+      title: "Old retro", type: "meeting", recurring: "", meet: meetingroom, author: users.alex, team, usersInvited: [], usersAccepted: [users.demo],
+      usersRejected: [], startDate: start.toISOString(), endDate: new Date(start.getTime() + 3_600_000).toISOString(), deletedAt: null,
+    }],
+  });
+  await page.goto("/overview/meets");
+  await expect(page.getByTestId("meetings-heading")).toHaveText(["Scheduled Meetings0", "Past Scheduled Meetings1"], { timeout: 15_000 });
+  await expect(page.getByTestId("meetings-empty")).toContainText("Looks like no scheduled meetings were uploaded");
+  const old = page.getByTestId("meeting-row");
+  await expect(old).toHaveAttribute("data-past", "true");
+  await expect(old.getByTestId("meeting-badge")).toHaveText("Past");
+  await expect(old.getByTestId("meeting-join")).toHaveCount(0);
+  await expect(old.getByTestId("meeting-answer")).toHaveCount(0);
+
+  await page.getByTestId("meetings-empty-schedule").click();
+  await expect(page.getByTestId("event-dialog")).toBeVisible();
+  await expect(page.getByTestId("event-meeting-box")).toBeVisible();
+});

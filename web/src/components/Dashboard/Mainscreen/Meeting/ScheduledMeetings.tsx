@@ -21,6 +21,29 @@ export function meetingPeople(meeting: Pick<EnrichedMeeting, 'author' | 'usersAc
   return [...author, ...accepted];
 }
 
+export type MeetingBadge = 'live' | 'past' | 'today' | null;
+
+/** What a row shows for the user: its answer, badge, join and answer buttons and how faint it is. */
+export function meetingRowState(meeting: Pick<EnrichedMeeting, 'author' | 'usersAccepted' | 'usersRejected' | 'meet' | '_isNow' | '_isPast' | '_dateDisplay'>, me: string | null | undefined) {
+  const accepted = !!me && idsOf(meeting.usersAccepted).includes(me);
+  const declined = !!me && idsOf(meeting.usersRejected).includes(me);
+  const isAuthor = !!me && meeting.author?.id === me;
+  const live = meeting._isNow;
+  const past = meeting._isPast && !live;
+  const badge: MeetingBadge = live ? 'live' : past ? 'past' : meeting._dateDisplay === 'today' ? 'today' : null;
+  return {
+    accepted,
+    declined,
+    isAuthor,
+    live,
+    past,
+    badge,
+    canJoin: !past && !!meeting.meet?.id,
+    canAnswer: !meeting._isPast && !isAuthor,
+    opacity: past ? (declined ? 0.4 : 0.6) : 1,
+  };
+}
+
 /** A meeting's address without its scheme. */
 const shownAddress = (roomId: string) => meetingRoomAddress(roomId).replace(/^[a-z]+:\/\//i, '');
 
@@ -31,15 +54,10 @@ export function MeetingRow({ meeting }: { meeting: EnrichedMeeting }) {
   const { ediEvent } = useEventUpdate();
   const { copyToClipboard } = useClipboard();
   const me = user?.id;
-  const accepted = !!me && idsOf(meeting.usersAccepted).includes(me);
-  const declined = !!me && idsOf(meeting.usersRejected).includes(me);
-  const isAuthor = !!me && meeting.author?.id === me;
+  const { accepted, declined, live, past, badge, canJoin, canAnswer, opacity } = meetingRowState(meeting, me);
   const people = meetingPeople(meeting);
   const room = meeting.meet?.id;
-  const live = meeting._isNow;
-  const past = meeting._isPast && !live;
-  const today = meeting._dateDisplay === 'today';
-  const date = today ? t('meetings.today', 'Today') : meeting._dateDisplay === 'yesterday' ? t('meetings.yesterday', 'Yesterday') : meeting._dateDisplay;
+  const date = meeting._dateDisplay === 'today' ? t('meetings.today', 'Today') : meeting._dateDisplay === 'yesterday' ? t('meetings.yesterday', 'Yesterday') : meeting._dateDisplay;
 
   // Each member answers only for themselves: the server merges this into the lists it holds.
   const answer = (accept: boolean) => {
@@ -60,8 +78,8 @@ export function MeetingRow({ meeting }: { meeting: EnrichedMeeting }) {
         className={cn(
           'group relative flex cursor-pointer items-center gap-4 overflow-hidden rounded-lg border py-3 pl-5 pr-3 hover:bg-secondary-hover',
           live ? 'border-green' : 'border-primaryBorder',
-          past && (declined ? 'opacity-40' : 'opacity-60'),
         )}
+        style={opacity < 1 ? { opacity } : undefined}
         onClick={() => setModal('event', meeting)}
         // The row's own menu, not the page's.
         onContextMenu={(e) => e.stopPropagation()}
@@ -94,29 +112,29 @@ export function MeetingRow({ meeting }: { meeting: EnrichedMeeting }) {
           </div>
         </div>
         <div className="flex shrink-0 items-center gap-2" {...stop}>
-          {live ? (
+          {badge === 'live' ? (
             <span data-testid="meeting-badge" className="flex items-center gap-1 rounded-full bg-[rgba(5,214,162,0.12)] px-2 py-0.5 text-xs font-semibold text-green">
               <span className="size-1.5 animate-pulse rounded-full bg-green" />
               {t('meetings.live_badge', 'Live')}
             </span>
-          ) : past ? (
+          ) : badge === 'past' ? (
             <span data-testid="meeting-badge" className="rounded-full bg-secondary px-2 py-0.5 text-xs">
               {t('meetings.past', 'Past')}
             </span>
           ) : (
-            today && (
+            badge === 'today' && (
               <span data-testid="meeting-badge" className="rounded-full bg-[rgba(29,124,242,0.1)] px-2 py-0.5 text-xs text-blue">
                 {t('meetings.today', 'Today')}
               </span>
             )
           )}
-          {!past && room && (
+          {canJoin && room && (
             <Button size="small" data-testid="meeting-join" onClick={() => openMeetingRoom(room)}>
               <Icon icon={qvVideo} size="xsmall" />
               {t('events.joinnow', 'Join Now')}
             </Button>
           )}
-          {!meeting._isPast && !isAuthor && (
+          {canAnswer && (
             <DropdownMenu>
               <DropdownMenu.Trigger>
                 <Button variant="secondary" size="small" data-testid="meeting-answer" data-answer={accepted ? 'going' : declined ? 'not-going' : 'open'}>
