@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """GUI test of meeting windows in the real program: the web client's test build, served by a test-mode stand-in on
-loopback. A meeting started from the main window opens in a `meeting-…` window at the room's address; that window's
+loopback. A meeting started from the main window (the meetings page's Start) opens in a `meeting-…` window at the
+new room's address; that window's
 page gets the camera and microphone, the main window's page does not; and where this system's web engine has no
 WebRTC, the meeting window says so and opens the same room in the default browser. One case per process:
 
@@ -13,11 +14,10 @@ import json
 import os
 import time
 
-from gui_frame_test import ROOT, StandIn, agenda_row, open_dashboard, page, run_cases
+from gui_frame_test import ROOT, StandIn, navigate, open_dashboard, page, run_cases
 from gui_test import check, wait_for
 
 WEB_TEST_DIST = os.path.join(ROOT, "web", "dist-e2e")
-MEETING = "Weekly sync"
 
 # Asks for the microphone and camera; answers "granted" with the stream's track kinds, or the error's name.
 CAPTURE = """
@@ -44,13 +44,16 @@ def case_meeting_window_media(s):
     opened = s.stub_default_handler()
     stand_in = StandIn(WEB_TEST_DIST)
     try:
-        base, room = open_dashboard(s, stand_in)
-        # Start the meeting from the main window: the day's agenda has it, with its Join.
-        s.eval("main", "document.querySelector('[data-testid=topbar-calendar]').click(); return 1")
-        join = agenda_row(MEETING) + " const join = row && row.querySelector('[data-testid=agenda-join]');"
-        wait_for("the meeting's Join", lambda: page(s, join + " return !!join;"), timeout=30)
-        s.eval("main", join + " join.click(); return 1")
-        label = f"meeting-{room}"
+        base, _ = open_dashboard(s, stand_in)
+        # Start a meeting from the main window: the meetings page's Start opens a new room in a window of its own.
+        navigate(s, base + "/overview/meets")
+        wait_for("the meetings page's Start", lambda: page(s, "return !!document.querySelector('[data-testid=meets-start]')"),
+                 timeout=30)
+        check(not [l for l in s.labels() if l.startswith("meeting-")], f"a meeting window before Start: {s.labels()}")
+        s.eval("main", "document.querySelector('[data-testid=meets-start]').click(); return 1")
+        label = wait_for("the meeting's window", lambda: next((l for l in s.labels() if l.startswith("meeting-")), None),
+                         timeout=20)
+        room = label[len("meeting-"):]
         address = f"{base}/meetingroom/{room}"
         wait_for("the meeting's window at the room's address", lambda: (
             lambda st: st["visible"] and st["uri"] == address)(s.state(label)), timeout=20)
