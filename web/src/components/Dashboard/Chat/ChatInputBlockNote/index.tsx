@@ -1,10 +1,11 @@
 import { lazy, Suspense, useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { AtSign, Hash, Paperclip, SendHorizontal, Sparkles, X } from 'lucide-react';
+import { AtSign, Hash, Paperclip, SendHorizontal, Sparkles, Video, X } from 'lucide-react';
 import type { ChatItemType, Message } from '../../../../js/types';
 import { useChatStore } from '../../../stores/chat-state';
 import { getChatInputPlaceholder } from '../../../../hooks/messages/chat-input-payload';
 import { lazyWithRetry } from '../../../../utils/lazy-with-retry';
+import { useStartCall } from '../../Layout/Meetings/call/use-start-call';
 import type { ChatPanelType } from '../MessageItem';
 import type { ComposerHandle } from './DeferredEditorView';
 
@@ -33,6 +34,7 @@ export default function ChatInputBlockNote({ type = 'standard', chat, replyingTo
   const placeholder = t(getChatInputPlaceholder({ chat, type, replyingTo }));
   const [handle, setHandle] = useState<ComposerHandle | null>(null);
   const [canSend, setCanSend] = useState(false);
+  const { startCall } = useStartCall();
 
   // The editor mounts two frames after the composer, so that opening a conversation paints first.
   const [ready, setReady] = useState(false);
@@ -92,6 +94,11 @@ export default function ChatInputBlockNote({ type = 'standard', chat, replyingTo
             <button type="button" className={TOOL} title={t('chat_input.attach_files')} aria-label={t('chat_input.attach_files')} onClick={() => handle?.attach()}>
               <Paperclip className="h-4 w-4" />
             </button>
+            {type !== 'inline' && (
+              <button type="button" data-testid="start-video-call" className={TOOL} title={t('chat_input.start_video_call')} aria-label={t('chat_input.start_video_call')} onClick={() => void startCall(chat)}>
+                <Video className="h-4 w-4" />
+              </button>
+            )}
             <button type="button" className={TOOL} title={t('chat_input.mention')} aria-label={t('chat_input.mention')} onClick={() => handle?.openMenu('@')}>
               <AtSign className="h-4 w-4" />
             </button>

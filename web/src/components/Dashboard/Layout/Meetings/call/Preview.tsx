@@ -6,10 +6,9 @@ import { sound, stop as stopRingtone } from '../../../../../js/sounds';
 import { removeItemFromCache } from '../../../../../utils/cache-update';
 import { readUserCookie } from '../../../../../utils/cookies';
 import { formatUserNames } from '../../../../../utils/helpers/format-user-names';
-import { canCarryCalls } from '../../../../../utils/meeting-sdk';
 import { useMeetingStore } from '../../../../stores/meeting-state';
-import { offerDefaultBrowser } from '../components/NoCalls';
 import { useMeeting, type ResolvedVideocall } from '../hooks/use-meeting-data';
+import { useStartCall } from './use-start-call';
 
 /** How long an incoming call rings. */
 export const RING_MS = 5000;
@@ -20,7 +19,8 @@ const FACES = 3;
 export function Preview({ videocall }: { videocall: ResolvedVideocall }) {
   const { t } = useTranslation();
   const client = useApolloClient();
-  const { joinVideocall, leaveVideocall } = useMeeting();
+  const { leaveVideocall } = useMeeting();
+  const { joinCall } = useStartCall();
   const status = useMeetingStore((s) => s.status);
   const me = readUserCookie()?.id;
   const inCall = !!me && videocall.users.some((u) => u.id === me);
@@ -36,16 +36,9 @@ export function Preview({ videocall }: { videocall: ResolvedVideocall }) {
     };
   }, [videocall.id, quiet]);
 
-  const join = async () => {
+  const join = () => {
     stopRingtone();
-    // Where this web engine cannot carry calls, the call is answered in the default browser instead.
-    if (!canCarryCalls()) return offerDefaultBrowser();
-    try {
-      const joined = await joinVideocall({ videocall: videocall.id });
-      if (joined) await useMeetingStore.getState().initializeMeeting(joined, true, true);
-    } catch (error) {
-      console.error('Joining the call failed', error);
-    }
+    void joinCall({ videocall: videocall.id });
   };
 
   const decline = async () => {
@@ -88,7 +81,7 @@ export function Preview({ videocall }: { videocall: ResolvedVideocall }) {
         <span className="min-w-0 text-sm">{t('meeting_call.join_call_with', { names: formatUserNames(videocall.users) })}</span>
       </div>
       <div className="flex gap-2">
-        <Button size="small" variant="primary" width="full" onClick={() => void join()}>
+        <Button size="small" variant="primary" width="full" onClick={join}>
           {t('meeting_call.join')}
         </Button>
         <Button size="small" variant="secondary" width="full" onClick={() => void decline()}>

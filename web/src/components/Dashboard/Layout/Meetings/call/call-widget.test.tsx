@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, render, renderHook, screen, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 
 const sounds = vi.hoisted(() => ({ log: [] as string[], playedAt: 0 }));
@@ -27,6 +27,7 @@ import { videocall } from '../hooks/meeting-fixture';
 import { CallWidget } from '.';
 import { MeetingPortal } from './MeetingPortal';
 import { Preview, RING_MS } from './Preview';
+import { useStartCall } from './use-start-call';
 import { Videocall as InCall } from './Videocall';
 
 type Rec = Record<string, any>;
@@ -55,7 +56,7 @@ async function callServer(calls: Videocall[], handlers: Rec = {}) {
     getUsers: () => [user(ME, 'Dana'), user(ALEX, 'Alex'), user(BO, 'Bo')],
     getVideocalls: () => calls,
     subVideocall: () => null,
-    joinVideocall: (v: Rec) => videocall(v.videocall, { users: [ALEX, ME] }),
+    joinVideocall: (v: Rec) => videocall(v.videocall ?? 'v-new', { users: [ALEX, ME] }),
     leaveVideocall: (v: Rec) => videocall(v.videocall, { users: [ALEX] }),
     ...handlers,
   });
@@ -215,5 +216,28 @@ describe('the pop-out', () => {
     const onClose = vi.fn();
     render(<MeetingPortal onClose={onClose}>content</MeetingPortal>);
     expect(onClose).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe("the composer's call", () => {
+  it.each([
+    ['private', { privat: 'p1' }],
+    ['space', { project: 'p1' }],
+    ['task', { task: 'p1' }],
+  ] as const)('in a %s conversation joins its call with microphone and camera on', async (type, variables) => {
+    const server = await callServer([]);
+    const { result } = renderHook(() => useStartCall(), { wrapper: wrapper(server) });
+    await act(() => result.current.startCall({ id: 'p1', type } as never));
+    expect(server.calls.filter((c) => c.operation === 'JoinVideocall').map((c) => c.variables)).toEqual([variables]);
+    expect(useMeetingStore.getState().initializeMeeting).toHaveBeenCalledWith(expect.objectContaining({ __typename: 'Videocall' }), true, true);
+  });
+
+  it("in a meeting room opens the room's window and joins nothing here", async () => {
+    const open = vi.spyOn(window, 'open').mockReturnValue(null);
+    const server = await callServer([]);
+    const { result } = renderHook(() => useStartCall(), { wrapper: wrapper(server) });
+    await act(() => result.current.startCall({ id: 'r1', type: 'meetingroom' } as never));
+    expect(open).toHaveBeenCalledWith(`${window.location.origin}/meetingroom/r1`, '_blank', undefined);
+    expect(server.calls.some((c) => c.operation === 'JoinVideocall')).toBe(false);
   });
 });
