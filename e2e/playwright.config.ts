@@ -32,6 +32,9 @@ export default defineConfig({
       executablePath: process.env.E2E_CHROMIUM ?? "/usr/bin/chromium",
       args: CHROMIUM_ARGS,
     },
+    // Each context is a fresh browser profile; a service worker would answer its requests in place of the routes a
+    // test sets up, so only the tests of the workers allow them.
+    serviceWorkers: "block",
     trace: "retain-on-failure",
     screenshot: "only-on-failure",
   },

@@ -2,7 +2,11 @@
 import { defineConfig, loadEnv, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
+import path from 'node:path';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { generateSW } from 'workbox-build';
 import { pageShellTags } from './src/utils/page-shell';
+import { serviceWorkerOptions, settingFiles } from './src/utils/web-files';
 
 function pageShell(env: Record<string, string>): Plugin {
   return {
@@ -11,10 +15,34 @@ function pageShell(env: Record<string, string>): Plugin {
   };
 }
 
+// The finished build gets its setting-made files, then a service worker that precaches it (generated over the
+// output, so the precache lists exactly what was built) and the page's script that registers it.
+function webFiles(env: Record<string, string>): Plugin {
+  let outDir = 'dist';
+  return {
+    name: 'tessarune-web-files',
+    apply: 'build',
+    configResolved: (config) => void (outDir = path.resolve(config.root, config.build.outDir)),
+    transformIndexHtml: () => [{ tag: 'script', attrs: { src: '/register-sw.js', defer: true }, injectTo: 'body' }],
+    closeBundle: {
+      sequential: true,
+      async handler() {
+        for (const [name, content] of Object.entries(settingFiles(env, new Date().toISOString().slice(0, 10)))) {
+          mkdirSync(path.dirname(path.join(outDir, name)), { recursive: true });
+          writeFileSync(path.join(outDir, name), content);
+        }
+        const { count, size, warnings } = await generateSW({ ...serviceWorkerOptions, globDirectory: outDir, swDest: path.join(outDir, 'sw.js') });
+        for (const warning of warnings) this.warn(warning);
+        this.info?.(`service worker: ${count} files precached (${Math.round(size / 1024)} KiB)`);
+      },
+    },
+  };
+}
+
 export default defineConfig(({ mode }) => {
   const env = loadEnv(mode, process.cwd(), 'VITE_');
   return {
-    plugins: [react(), tailwindcss(), pageShell(env)],
+    plugins: [react(), tailwindcss(), pageShell(env), webFiles(env)],
     build: {
       outDir: 'dist',
       emptyOutDir: true,

@@ -207,17 +207,21 @@ function ico(images) {
 
 // ---- the pictures ----
 
+const TILES = [AMBER, CYAN, GREEN, PINK];
+// Development builds' mark: the same tiles in greys, so a development tab is told apart at a glance.
+const DEV_TILES = [[150, 150, 150], [110, 110, 110], [190, 190, 190], [70, 70, 70]];
+
+/** The four tiles of the mark in a square of `side` pixels whose top left corner is at (x0, y0). */
+function tiles(c, x0, y0, side, colours = TILES) {
+  const u = side / 32;
+  [[2, 2], [17, 2], [2, 17], [17, 17]].forEach(([x, y], i) => c.fill(rect(x0 + x * u, y0 + y * u, 13 * u, 13 * u), solid(colours[i])));
+}
+
 /** The four-tile mark; `unread` adds a blue dot ringed in white in the top right corner. */
-function favicon(size, unread) {
+function favicon(size, unread, colours = TILES) {
   const c = new Canvas(size, size);
   const u = size / 32;
-  const tiles = [
-    [2, 2, AMBER],
-    [17, 2, CYAN],
-    [2, 17, GREEN],
-    [17, 17, PINK],
-  ];
-  for (const [x, y, rgb] of tiles) c.fill(rect(x * u, y * u, 13 * u, 13 * u), solid(rgb));
+  tiles(c, 0, 0, size, colours);
   if (unread) {
     c.fill(circle(25 * u, 7 * u, 7 * u), solid(WHITE));
     c.fill(circle(25 * u, 7 * u, 5 * u), solid(DOT_BLUE));
@@ -473,8 +477,22 @@ function webp(draw) {
   };
 }
 
+/** The mark on white with a margin, for home screens, tiles and notifications (a maskable crop keeps it whole). */
+function appIcon(size) {
+  const c = new Canvas(size, size);
+  c.fill(rect(0, 0, size, size), solid(WHITE), 1);
+  tiles(c, size * 0.2, size * 0.2, size * 0.6);
+  return png(c);
+}
+
 const outputs = {
-  "favicon.ico": () => ico([16, 32].map((size) => ({ size, data: favicon(size, false) }))),
+  "favicon.ico": () => ico([16, 32, 48, 64, 128, 256].map((size) => ({ size, data: favicon(size, false) }))),
+  "favicon-dev.ico": () => ico([16, 32, 48].map((size) => ({ size, data: favicon(size, false, DEV_TILES) }))),
+  "favicon-dev-16x16.png": () => favicon(16, false, DEV_TILES),
+  "favicon-dev-32x32.png": () => favicon(32, false, DEV_TILES),
+  "android-chrome-192x192.png": () => appIcon(192),
+  "android-chrome-512x512.png": () => appIcon(512),
+  "mstile-150x150.png": () => appIcon(270),
   "favicon-16x16.png": () => favicon(16, false),
   "favicon-32x32.png": () => favicon(32, false),
   "favicon2.ico": () => ico([16, 32].map((size) => ({ size, data: favicon(size, true) }))),

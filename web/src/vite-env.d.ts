@@ -23,6 +23,15 @@ interface ImportMetaEnv {
   readonly VITE_APP_STORE_URL?: string;
   readonly VITE_PLAY_STORE_URL?: string;
   readonly VITE_DOWNLOAD_HOST?: string;
+  /** Firebase Cloud Messaging web configuration (JSON) and VAPID public key; empty: push is off. */
+  readonly VITE_FIREBASE_CONFIG?: string;
+  readonly VITE_FIREBASE_VAPID_KEY?: string;
+  readonly VITE_PRIVACY_URL?: string;
+  readonly VITE_TERMS_URL?: string;
+  /** The mobile apps' link association: Android package, its signing-certificate SHA-256 fingerprints (comma-separated), Apple app id. */
+  readonly VITE_ANDROID_PACKAGE?: string;
+  readonly VITE_ANDROID_CERT_SHA256?: string;
+  readonly VITE_APPLE_APP_ID?: string;
 }
 
 interface ImportMeta {

@@ -1,4 +1,6 @@
 import { useEffect, useRef } from 'react';
+import type { ApolloClient } from '@apollo/client';
+import { useApolloClient } from '@apollo/client/react';
 import { useLocation } from 'react-router';
 import { useDashboardStore } from '../../components/stores/dashboard-state';
 import type { User } from '../../js/types';
@@ -25,11 +27,11 @@ export function resetInitializeUserForTests(): void {
   lookedAtTeams.clear();
 }
 
-async function registerPush(): Promise<void> {
+async function registerPush(client: ApolloClient): Promise<void> {
   try {
     const token = await pushRegistration.fetchToken();
     if (!token) return;
-    await pushRegistration.storeToken(token);
+    await pushRegistration.storeToken(client, token);
     track(EventNames.USER_DEVICE_TOKEN_UPDATED, { token });
   } catch (error) {
     console.error('push registration failed', error);
@@ -49,6 +51,7 @@ export function applyTheme(user: User): void {
 /** Once per page, when the dashboard first knows the user. */
 export function useInitializeUser(): void {
   const location = useLocation();
+  const client = useApolloClient();
   const { user } = useCurrentUser();
   const { team } = useTeamCurrent();
   const { configureWorkspace } = useConfigureWorkspace();
@@ -61,7 +64,7 @@ export function useInitializeUser(): void {
     if (!user?.id || initializedUser === user.id) return;
     initializedUser = user.id;
     trackUser(user);
-    void registerPush();
+    void registerPush(client);
     if (user.logged === false) {
       const login = user.login ?? undefined;
       const who = { id: user.id, email: user.email };
@@ -73,7 +76,7 @@ export function useInitializeUser(): void {
     }
     applyTheme(user);
     if (user.language) void i18n.changeLanguage(user.language);
-  }, [user, team]);
+  }, [user, team, client]);
 
   useEffect(() => {
     if (hostChecked || !user?.id || !team.id) return;
