@@ -4,7 +4,6 @@ import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
 import path from 'node:path';
 import { mkdirSync, writeFileSync } from 'node:fs';
-import { generateSW } from 'workbox-build';
 import { pageShellTags } from './src/utils/page-shell';
 import { serviceWorkerOptions, settingFiles } from './src/utils/web-files';
 
@@ -31,6 +30,8 @@ function webFiles(env: Record<string, string>): Plugin {
           mkdirSync(path.dirname(path.join(outDir, name)), { recursive: true });
           writeFileSync(path.join(outDir, name), content);
         }
+        // Loaded here: only a build needs the generator, not the unit tests or the development server.
+        const { generateSW } = await import('workbox-build');
         const { count, size, warnings } = await generateSW({ ...serviceWorkerOptions, globDirectory: outDir, swDest: path.join(outDir, 'sw.js') });
         for (const warning of warnings) this.warn(warning);
         this.info?.(`service worker: ${count} files precached (${Math.round(size / 1024)} KiB)`);
