@@ -97,3 +97,14 @@ test("the agents tab starts from the team's settings and a switch sends only its
   await page.keyboard.press("Escape");
   await expect(page.getByTestId("agent-demo-video")).toHaveCount(0);
 });
+
+test("the counts take states by their exact names, and a finished task past its deadline is both completed and overdue", async ({ page, standIn }) => {
+  const { spaces } = standIn.seedInfo;
+  await page.goto(`/${spaces.marketing}/profile/analytics`);
+  await expect(page.getByTestId("analytics-total-value")).toHaveText("4", { timeout: 15_000 });
+  await expect(page.getByTestId("analytics-backlog-value")).toHaveText("1");
+  await expect(page.getByTestId("analytics-completed-value")).toHaveText("1");
+  await expect(page.getByTestId("analytics-overdue-value")).toHaveText("1");
+  // "Send press kit" is Sam's and Priya's: one task, a bar segment for each of them.
+  await expect(page.getByTestId("analytics-chart-user").locator(".recharts-cartesian-axis-tick-value")).toContainText(["Priya Patel", "Dana Demo", "Sam Chen"]);
+});

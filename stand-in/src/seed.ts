@@ -375,4 +375,21 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
     { type: "mentions", description: "mentioned you in Release checklist", author: U.alex, project: S.engineering, createdAt: at(26) },
   ];
   for (const n of notes) store.put("Notification", { id: nextId(), user: U.demo, read: false, marked: false, ...n });
+
+  // A backlog and a finished column on the Marketing board, added last for the same reason: the task statistics
+  // count the tasks in states of exactly these names.
+  const [backlog, completed] = [["Backlog", 5, 100], ["Completed", 6, 132]].map(([value, position, icon]) =>
+    store.put("StateProject", { id: nextId(), value, position, icon, project: S.marketing }).id);
+  const marketingCode = tasks.filter((x) => x[0] === S.marketing).length;
+  ([["Collect launch quotes", backlog, [U.priya], 6, null], ["Send press kit", completed, [U.sam, U.priya], -1, at(60 * 20)]] as const)
+    .forEach(([name, state, users, due, completedAt], i) => {
+      const created = at(60 * 24 * (2 + i));
+      store.put("Task", {
+        id: nextId(), idCode: String(marketingCode + i + 1), name, color: null, project: S.marketing, stateProject: state, users: [...users],
+        followers: [...users], author: U.priya, tags: [], sprint: null, priority: 1, deadline: inDays(due), completedAt,
+        positionSection: 50_000 + i * 1000, positionAsignee: 50_000 + i * 1000, positionDuedate: 50_000 + i * 1000, userPosition: 0, files: [],
+        length: { minutes: 0, hours: 2, days: 0, weeks: 0 }, recurrentFrequency: null, recurrentAmount: null, isTemplate: false, description: "",
+        preview: "", githubLinks: [], createdAt: created, updatedAt: created, lastMessage: created, deletedAt: null,
+      });
+    });
 }
