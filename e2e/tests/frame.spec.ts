@@ -68,6 +68,7 @@ const PAGE_MARKS: Record<string, string | undefined> = {
   home: '[data-testid="home-greeting"]',
   chat: '[data-testid="chat-page"], [data-testid="chat-page-empty"]',
   meets: '[data-testid="meets-page"]',
+  files: '[data-testid="files-page"]',
 };
 
 test("each rail key switches the section, its page and its accent", async ({ page }) => {

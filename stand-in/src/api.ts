@@ -22,7 +22,7 @@ import { checkMail, MAIL_ERRORS, sendMail, spendMails, type MailKind } from "./m
 import { PubSub } from "./pubsub.ts";
 import { teamRoots } from "./teams.ts";
 import { createDefaultStates, taskRoots } from "./tasks.ts";
-import { fileRoots } from "./files.ts";
+import { fileReadFields, fileRoots } from "./files.ts";
 import type { FileStore } from "./file-store.ts";
 import { conversationMembers, conversationOf, conversationRoots, isNotice, lastViewedAt, unreadCount } from "./conversations.ts";
 import { assistantRoots } from "./assistant.ts";
@@ -548,6 +548,9 @@ export function buildApi(world: World): GraphQLSchema {
   fieldsOf("User").settings.resolve = (src) => store.list("Setting", (s) => s.user === src.id);
   fieldsOf("Task").subtasks.resolve = (src) => store.list("Task", (t) => t.parentTask === src.id && !t.deletedAt);
   fieldsOf("Task").trackingTimes.resolve = (src) => store.list("TrackingTime", (t) => t.task === src.id);
+  const fileRead = fileReadFields(world.files);
+  fieldsOf("File").url.resolve = fileRead.url;
+  fieldsOf("File").base64.resolve = fileRead.base64;
   fieldsOf("Folder").downfolders.resolve = (src) => store.list("Folder", (f) => f.upfolder === src.id && !f.deletedAt);
   fieldsOf("Folder").files.resolve = (src) => store.list("File", (f) => f.folder === src.id && !f.deletedAt);
   fieldsOf("Folder").walls.resolve = (src) => store.list("Wall", (w) => w.folder === src.id && !w.deletedAt);

@@ -121,7 +121,8 @@ export class FileStore {
       return answer(200);
     }
     if (req.method === "GET" || req.method === "HEAD") {
-      const refused = this.refusal(route, "get", url.searchParams);
+      // Published copies (covers) are for anyone.
+      const refused = isPublicRoute(route) ? null : this.refusal(route, "get", url.searchParams);
       if (refused) {
         entry.failed = refused;
         return answer(403, { "content-type": "text/plain" }, refused);
@@ -129,7 +130,7 @@ export class FileStore {
       const obj = this.objects.get(route);
       if (!obj) return answer(404, { "content-type": "text/plain" }, "no such object");
       entry.size = obj.bytes.length;
-      return answer(200, { "content-type": obj.type, "content-length": obj.bytes.length }, obj.bytes);
+      return answer(200, { "content-type": obj.type, "content-length": obj.bytes.length, ...sandboxed(obj.type) }, obj.bytes);
     }
     return answer(405, { allow: "GET, HEAD, PUT, OPTIONS" });
   }
@@ -165,6 +166,24 @@ export class FileStore {
         return sendJson(res, 404, { error: `No test route ${route}` });
     }
   }
+}
+
+/** A team's published copies: `<team>/public/<folder>/<name>`, read without a signature. */
+export const isPublicRoute = (route: string) => route.split("/")[1] === "public";
+
+/** Stores published bytes and answers their address. */
+export function publish(store: FileStore, origin: string, route: string, bytes: Buffer, type: string): string {
+  store.objects.set(route, { bytes, type, at: new Date().toISOString() });
+  return `${origin}${STORE_PREFIX}${route}`;
+}
+
+/**
+ * The store shares the app's origin: a page or drawing a user uploaded must never run as the app. HTML and SVG are
+ * served in a sandbox of their own (an opaque origin, no scripts).
+ */
+export function sandboxed(type: string): Record<string, string> {
+  const t = type.toLowerCase();
+  return t.includes("html") || t.includes("svg") ? { "content-security-policy": "sandbox", "x-content-type-options": "nosniff" } : {};
 }
 
 function readAll(req: http.IncomingMessage, max: number): Promise<Buffer> {

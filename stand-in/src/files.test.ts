@@ -217,7 +217,10 @@ describe("file records", () => {
     await put(urls!.original, "img", "image/png");
     await put(urls!.thumbnail, "thumb", "image/jpeg");
     const r = await as("demo", SET_FILE, { name: "a.png", code: "c", type: "image/png", size: 3, location: route, project: S.engineering, base64: `${route}_preview` });
-    expect(r.data.setFile.base64).toBe(`${route}_preview`);
+    // The reader gets the small copy's address signed for them.
+    const thumb = new URL(r.data.setFile.base64);
+    expect(thumb.pathname).toBe(`/store/${route}_preview`);
+    expect(await (await fetch(thumb)).text()).toBe("thumb");
     await as("demo", DEL_FILE, { file: r.data.setFile.id });
     expect([s.files.objects.has(route), s.files.objects.has(`${route}_preview`)]).toEqual([false, false]);
   });
@@ -268,5 +271,83 @@ describe("recordings", () => {
     const noor = await asNoor(RECORDINGS, { category: "recordings" });
     expect(noor.data.getFiles).toEqual([]);
     expect((await asNoor("query GetFile($file: ID) { getFile(file: $file) { id } }", { file: f.id })).data.getFile).toBeNull();
+  });
+});
+
+describe("reading stored files", () => {
+  const READ = "query GetFile($file: ID) { getFile(file: $file) { id url base64 } }";
+
+  it("a file's url is its bytes signed for the reader; another member reads them through their own address", async () => {
+    const { id, route } = await upload("demo", "hello");
+    const mine = (await as("demo", READ, { file: id })).data.getFile;
+    expect(new URL(mine.url).pathname).toBe(`/store/${route}`);
+    expect(new URL(mine.url).searchParams.get("u")).toBe(U.demo);
+    expect(await (await fetch(mine.url)).text()).toBe("hello");
+    expect(mine.base64).toBe(null);
+    const theirs = (await as("alex", READ, { file: id })).data.getFile;
+    expect(new URL(theirs.url).searchParams.get("u")).toBe(U.alex);
+  });
+
+  it.each([
+    ["text/html", "sandbox"],
+    ["image/svg+xml", "sandbox"],
+    ["application/xhtml+xml", "sandbox"],
+    ["image/png", null],
+    ["text/plain", null],
+  ])("the store serves %s with the content-security policy %j", async (type, policy) => {
+    const route = filesRoute();
+    const { urls } = await sign("demo", route);
+    await put(urls!.original, "<svg onload=alert(1)>", type);
+    const r = await as("demo", SET_FILE, { name: "x", code: "c", type, size: 3, location: route, project: S.engineering });
+    const read = await fetch((await as("demo", READ, { file: r.data.setFile.id })).data.getFile.url);
+    expect(read.headers.get("content-type")).toBe(type);
+    expect(read.headers.get("content-security-policy")).toBe(policy);
+  });
+});
+
+describe("listing a space's files", () => {
+  it("a space alone lists its own top level; its folders list theirs", async () => {
+    const LIST = "query GetFiles($project: ID, $folder: ID) { getFiles(project: $project, folder: $folder) { name folder { id } } }";
+    const top = (await as("demo", LIST, { project: S.engineering })).data.getFiles as { name: string; folder: { id: string } | null }[];
+    expect(top.length).toBeGreaterThan(0);
+    expect(top.every((f) => f.folder === null)).toBe(true);
+    const design = s.store.list("Folder", (f) => f.name === "Design")[0];
+    const inside = (await as("demo", LIST, { project: S.engineering, folder: design.id })).data.getFiles as { name: string }[];
+    expect(inside.map((f) => f.name)).toContain("board-mockup.png");
+  });
+});
+
+describe("covers", () => {
+  const PICS = "query SuggestPics($name: String!, $value: Int) { suggestPics(name: $name, value: $value) { img name } }";
+  const PUBLISH = "mutation UploadPublicFile($file: String, $fileId: ID, $folder: String, $name: String) { uploadPublicFile(file: $file, fileId: $fileId, folder: $folder, name: $name) { url path mimeType size } }";
+
+  it("the picture search finds the drawn pictures by name, at most the count asked for, and serves them", async () => {
+    const all = (await as("demo", PICS, { name: "", value: 4 })).data.suggestPics;
+    expect(all).toHaveLength(4);
+    const found = (await as("demo", PICS, { name: "ocean", value: 9 })).data.suggestPics;
+    expect(found.map((p: { name: string }) => p.name)).toEqual(["Ocean sunset"]);
+    const res = await fetch(found[0].img);
+    expect([res.status, res.headers.get("content-type")]).toEqual([200, "image/png"]);
+    expect((await as("demo", PICS, { name: "zebra" })).data.suggestPics).toEqual([]);
+  });
+
+  it("publishes an uploaded picture or a picture file for anyone; refuses anything else", async () => {
+    const dataUrl = `data:image/png;base64,${Buffer.from("png-bytes").toString("base64")}`;
+    const up = (await as("demo", PUBLISH, { file: dataUrl, folder: "covers", name: "My shot.png" })).data.uploadPublicFile;
+    expect(up).toMatchObject({ mimeType: "image/png", size: 9 });
+    expect(up.path).toMatch(new RegExp(`^${T}/public/covers/[0-9a-f]+-My-shot\\.png$`));
+    expect(await (await fetch(up.url)).text()).toBe("png-bytes");
+
+    const route = filesRoute();
+    const { urls } = await sign("demo", route);
+    await put(urls!.original, "pic", "image/jpeg");
+    const f = await as("demo", SET_FILE, { name: "pic.jpg", code: "c", type: "image/jpeg", size: 3, location: route, project: S.engineering });
+    const copied = (await as("demo", PUBLISH, { fileId: f.data.setFile.id, folder: "covers" })).data.uploadPublicFile;
+    expect(await (await fetch(copied.url)).text()).toBe("pic");
+
+    const html = `data:text/html;base64,${Buffer.from("<script>").toString("base64")}`;
+    expect((await as("demo", PUBLISH, { file: html, folder: "covers" })).errors).toEqual([FILE_ERRORS.notPicture]);
+    const { id: text } = await upload("demo", "plain");
+    expect((await as("demo", PUBLISH, { fileId: text, folder: "covers" })).errors).toEqual([FILE_ERRORS.notPicture]);
   });
 });

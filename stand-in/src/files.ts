@@ -1,7 +1,8 @@
 import { GraphQLError } from "graphql";
 import type { Ctx } from "./api.ts";
 import { CONVERSATION_ERRORS } from "./conversations.ts";
-import type { FileStore } from "./file-store.ts";
+import { publish as publishBytes, type FileStore } from "./file-store.ts";
+import { PICTURES_PREFIX, searchPictures } from "./pictures.ts";
 import { byDesc, given, page } from "./records.ts";
 import { newId, now, type Rec, type Store } from "./store.ts";
 import type { Root } from "./domain.ts";
@@ -28,7 +29,13 @@ export const FILE_ERRORS = {
   badThumbnail: "The thumbnail must lie beside the file",
   wrongFile: "Wrong file",
   wrongFolder: "Wrong folder",
+  notPicture: "Only pictures can be published",
+  tooLarge: "The picture is too large",
 } as const;
+
+/** Largest published picture. */
+export const MAX_PUBLIC_BYTES = 10 * 1024 * 1024;
+const DATA_URL = /^data:([^;,]+);base64,(.*)$/s;
 
 /** The suffix of a file's small copy, stored beside it. */
 export const THUMBNAIL_SUFFIX = "_preview";
@@ -97,7 +104,9 @@ export function fileRoots(d: FileDeps): { Query: Record<string, Root>; Mutation:
       const u = me(ctx);
       const list = store.list("File", (f) => !f.deletedAt && visible(u, f)
         && (!a.project || f.project === a.project) && (!a.task || f.task === a.task) && (!a.privat || f.privat === a.privat)
-        && (!a.category || f.category === a.category) && (!a.folder || f.folder === a.folder));
+        && (!a.category || f.category === a.category) && (!a.folder || f.folder === a.folder)
+        // A space alone lists its own top level: files in its folders, tasks or conversations are listed there.
+        && (!a.project || a.folder || a.task || a.privat || (!f.folder && !f.task && !f.privat)));
       return page(list.sort(byDesc("createdAt")), a.offset, a.limit);
     },
     getFile: ({ file }, ctx) => {
@@ -131,6 +140,10 @@ export function fileRoots(d: FileDeps): { Query: Record<string, Root>; Mutation:
       const u = ctx.auth.ok ? store.get("User", ctx.auth.userId) : undefined;
       if (!f || f.deletedAt || !f.location || !(f.shared || (u && visible(u, f)))) throw fail(FILE_ERRORS.wrongFile);
       return files.sign(ctx.origin, f.location, "get", u?.id ?? "public");
+    },
+    suggestPics: ({ name, value }, ctx) => {
+      me(ctx);
+      return searchPictures(String(name ?? ""), value ?? 9).map((p) => ({ img: `${ctx.origin}${PICTURES_PREFIX}${p.slug}.png`, name: p.name }));
     },
   };
 
@@ -169,6 +182,29 @@ export function fileRoots(d: FileDeps): { Query: Record<string, Root>; Mutation:
       if (a.folder) ownFolder(u, a.folder);
       return change("File", f.id, given(a, ["file"]));
     },
+    // A picture published under the team's public folder (covers): sent as a data URL, or copied from a file.
+    uploadPublicFile: ({ file, fileId, folder, name }, ctx) => {
+      const u = me(ctx);
+      let bytes: Buffer;
+      let type: string;
+      let label = String(name ?? "picture");
+      if (fileId) {
+        const f = ownFile(u, fileId);
+        const obj = f.location ? files.objects.get(f.location) : undefined;
+        if (!obj) throw fail(FILE_ERRORS.wrongFile);
+        [bytes, type, label] = [obj.bytes, obj.type, f.name ?? label];
+      } else {
+        const m = typeof file === "string" ? DATA_URL.exec(file) : null;
+        if (!m) throw fail(FILE_ERRORS.notPicture);
+        [bytes, type] = [Buffer.from(m[2], "base64"), m[1]];
+      }
+      if (!type.startsWith("image/")) throw fail(FILE_ERRORS.notPicture);
+      if (bytes.length > MAX_PUBLIC_BYTES) throw fail(FILE_ERRORS.tooLarge);
+      const place = SEGMENT.test(String(folder ?? "")) ? String(folder) : "covers";
+      const safe = label.replace(/[^A-Za-z0-9._-]+/g, "-").replace(/^[^A-Za-z0-9]+/, "").slice(0, 80) || "picture";
+      const route = `${u.team}/public/${place}/${newId()}-${safe}`;
+      return { url: publishBytes(files, ctx.origin, route, bytes, type), path: route, mimeType: type, size: bytes.length };
+    },
     delFile: ({ file }, ctx) => {
       const u = me(ctx);
       const f = ownFile(u, file);
@@ -190,4 +226,17 @@ export function fileRoots(d: FileDeps): { Query: Record<string, Root>; Mutation:
 export function routeRefs(store: Store, route: string): number {
   const location = route.endsWith(THUMBNAIL_SUFFIX) ? route.slice(0, -THUMBNAIL_SUFFIX.length) : route;
   return store.list("File", (f) => !f.deletedAt && f.location === location).length;
+}
+
+/**
+ * A file's `url` and `base64` as the reader receives them: the stored bytes and their small copy reached through
+ * addresses signed for that reader (the stand-in's file CDN), unless the record holds an address of its own.
+ */
+export function fileReadFields(files: FileStore) {
+  const signed = (route: string, ctx: Ctx) => (ctx.auth.ok ? files.sign(ctx.origin, route, "get", ctx.auth.userId) : null);
+  return {
+    url: (src: Rec, _a: unknown, ctx: Ctx) => src.url ?? (src.location ? signed(src.location, ctx) : null),
+    base64: (src: Rec, _a: unknown, ctx: Ctx) =>
+      src.location && src.base64 === src.location + THUMBNAIL_SUFFIX ? signed(src.base64, ctx) : (src.base64 ?? null),
+  };
 }

@@ -20,6 +20,7 @@ import { DEMO_EMAIL, SEED, seedDemo } from "./seed.ts";
 import { serveStatic } from "./static.ts";
 import { Store, type Rec } from "./store.ts";
 import { FileStore, STORE_PREFIX } from "./file-store.ts";
+import { PICTURES_PREFIX, servePicture } from "./pictures.ts";
 import { routeRefs } from "./files.ts";
 import { testRoutes } from "./test-routes.ts";
 
@@ -174,6 +175,7 @@ export async function startStandIn(opts: StandInOptions) {
           return;
         }
         if (url.pathname.startsWith(STORE_PREFIX)) return await files.handle(req, res, url);
+        if (url.pathname.startsWith(PICTURES_PREFIX) && req.method === "GET") return servePicture(res, url);
         if (url.pathname.startsWith("/api/")) {
           const entry = control.record({ kind: "rest", method: req.method, path: url.pathname });
           return await handleRest(req, res, url, secure, entry);

@@ -179,3 +179,16 @@ export default function useDragSystem(projectId?: string, _folderId?: string) {
     handleDrop,
   };
 }
+
+/** The props that make one element a drop target for dragged files and docs (a folder or a space). */
+export function useDropTarget(target: DropTarget) {
+  const { dragOverFolder, handleDragOver, handleDragLeave, handleDrop } = useDragSystem();
+  const active = dragOverFolder === target.id;
+  return {
+    'data-drop-target': '',
+    ...(active ? { 'data-drop-active': '' } : {}),
+    onDragOver: (e: DragEvent) => handleDragOver(e, target),
+    onDragLeave: handleDragLeave,
+    onDrop: (e: DragEvent) => void handleDrop(e, target),
+  };
+}

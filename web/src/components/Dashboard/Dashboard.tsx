@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { Suspense, lazy, useEffect, useState } from 'react';
 import { useLocation } from 'react-router';
 import { Dialog, openDialog } from '../../vestrel';
 import { useChatLastViewed } from '../../hooks/chats/use-chat-last-viewed';
@@ -7,10 +7,13 @@ import { useDashboardQueryHandlers } from '../../hooks/use-dashboard-query-handl
 import { useParams } from '../../hooks/use-params-wrapper';
 import { useInitializeUser } from '../../hooks/users/use-initialize-user';
 import { ReadySignal } from '../../index/ReadySignal';
-import { useDashboardStore } from '../stores/dashboard-state';
+import { isGalleryOpen, useDashboardStore } from '../stores/dashboard-state';
+import { lazyWithRetry } from '../../utils/lazy-with-retry';
 import { Layout } from './Layout/Layout';
 import { Mainscreen } from './Mainscreen/Mainscreen';
 import { Modals } from './Modal/Modals';
+
+const Gallery = lazy(lazyWithRetry(() => import('./Modal/Gallery')));
 
 // Test builds let browser tests drive the store and the global dialog directly.
 const exposeForTests = import.meta.env.VITE_STORY === '1';
@@ -24,6 +27,7 @@ export default function Dashboard({ onReady }: { onReady?: () => void }) {
   const { pathname } = useLocation();
   const [kitDialog, setKitDialog] = useState(false);
   const { lastViewed } = useChatLastViewed();
+  const galleryOpen = useDashboardStore((s) => isGalleryOpen(s.gallery));
 
   useEffect(() => {
     if (!exposeForTests) return;
@@ -47,7 +51,12 @@ export default function Dashboard({ onReady }: { onReady?: () => void }) {
       <Layout>
         <Mainscreen />
         <Modals />
-        {/* The gallery, the getting-started checklist and the task-completion burst mount here as their features land. */}
+        {galleryOpen && (
+          <Suspense fallback={null}>
+            <Gallery />
+          </Suspense>
+        )}
+        {/* The getting-started checklist and the task-completion burst mount here as their features land. */}
         {exposeForTests && kitDialog && (
           <Dialog open onOpenChange={setKitDialog}>
             <Dialog.Content aria-describedby={undefined}>

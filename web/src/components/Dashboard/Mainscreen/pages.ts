@@ -19,6 +19,7 @@ export const PAGES: Partial<Record<PageKey, PageEntry>> = {
   chat: page(() => import('./Chat/ChatPage')),
   profile: page(() => import('./Profile')),
   meets: page(() => import('./Meeting')),
+  files: page(() => import('./Files')),
 };
 
 /** The page the route names. */

@@ -13,7 +13,8 @@ import { readCompletedWindow } from '../../../../hooks/use-display';
 import { useParams } from '../../../../hooks/use-params-wrapper';
 import { ListMenu } from '../../../basics/menus/ListMenu';
 import { useDashboardStore } from '../../../stores/dashboard-state';
-import { NavRow } from './NavRow';
+import { NavRow, type NavRowProps } from './NavRow';
+import { useDropTarget } from '../../../../hooks/use-drag-system';
 
 function Loading() {
   return (
@@ -130,7 +131,8 @@ function FolderLevel({ space, folder, category }: { space: Project; folder?: Fol
     <>
       {folders.map((f) => (
         <div key={f.id} data-testid="nav-folder" data-folder={f.id} data-open={open.has(f.id) || undefined}>
-          <NavRow
+          <FolderRow
+            folder={f}
             selected={routeId === f.id}
             itemId={f.id}
             icon={
@@ -192,6 +194,12 @@ function FolderLevel({ space, folder, category }: { space: Project; folder?: Fol
       ))}
     </>
   );
+}
+
+/** A folder's row: a drop target for dragged files and docs. */
+function FolderRow({ folder, ...rest }: { folder: Folder } & NavRowProps) {
+  const drop = useDropTarget({ id: folder.id, name: folder.name, __typename: 'Folder' });
+  return <NavRow {...rest} {...drop} />;
 }
 
 /** What an expanded space shows under it in the section on screen. */

@@ -7,6 +7,7 @@ import { Button, Icon, Skeleton, cn, qvAllSpaces, qvGripVertical } from '../../.
 import { useParams } from '../../../../hooks/use-params-wrapper';
 import { useSpaceData } from '../../../../hooks/spaces/use-space-data';
 import { useSpacePosition } from '../../../../hooks/spaces/use-space-position';
+import { useDropTarget } from '../../../../hooks/use-drag-system';
 import type { Project } from '../../../../js/types';
 import { calculateNewPosition } from '../../../../utils/helpers/calculate-new-position';
 import { SpaceAvatar } from '../../../basics/SpaceAvatar';
@@ -47,6 +48,7 @@ const SpaceRow = memo(function SpaceRow({ space, category, selected, expanded, c
     },
     [provided, measure],
   );
+  const drop = useDropTarget({ id: space.id, name: space.name, __typename: 'Project' });
   return (
     <div
       ref={ref}
@@ -60,6 +62,7 @@ const SpaceRow = memo(function SpaceRow({ space, category, selected, expanded, c
     >
       <NavRow
         {...(space.isPersonal ? {} : provided.dragHandleProps)}
+        {...drop}
         selected={selected}
         itemId={space.id}
         label={space.name}
