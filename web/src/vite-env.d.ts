@@ -32,6 +32,8 @@ interface ImportMetaEnv {
   readonly VITE_ANDROID_PACKAGE?: string;
   readonly VITE_ANDROID_CERT_SHA256?: string;
   readonly VITE_APPLE_APP_ID?: string;
+  readonly VITE_SCREENSHOT_SERVICE_URL?: string;
+  readonly VITE_FAVICON_SERVICE_URL?: string;
 }
 
 interface ImportMeta {

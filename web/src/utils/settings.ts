@@ -23,6 +23,9 @@ export const settings = {
   playStoreUrl: () => settingText(import.meta.env.VITE_PLAY_STORE_URL),
   // The host of the product's downloads (the agents' demo videos).
   downloadHost: () => settingText(import.meta.env.VITE_DOWNLOAD_HOST).replace(/\/+$/, ''),
+  // Public services that draw a link's preview: a page screenshot and a site's icon (page address appended).
+  screenshotServiceUrl: () => settingText(import.meta.env.VITE_SCREENSHOT_SERVICE_URL),
+  faviconServiceUrl: () => settingText(import.meta.env.VITE_FAVICON_SERVICE_URL),
   appVersion: () => settingText(import.meta.env.VITE_APP_VERSION) || '1.0.0',
   // Comma-separated host words of the product's staging, development, beta and
   // preview hosts.
