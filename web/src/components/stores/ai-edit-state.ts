@@ -1,44 +1,46 @@
 import { create } from 'zustand';
 import type { DiffBlock } from '../basics/version-history/version-diff';
+import type { AiBarApplyTarget } from './ai-bar-state';
 
-/** A change by the assistant waiting for the user's review; one at a time. */
+/** 'suggestion': asked for from the AI bar, not in the document yet; 'incoming': already written into it elsewhere. */
+export type PendingEditSource = 'suggestion' | 'incoming';
+
+/** A change by the assistant waiting for the user's review; one at a time in the whole client. */
 export interface PendingAiEdit {
+  /** Unique per proposal: a new one remounts the preview. */
   id: string;
-  /** Room id of the editor it belongs to. */
+  /** Key of the live editor it belongs to. */
   editorId: string;
-  source: 'suggestion' | 'incoming';
+  source: PendingEditSource;
+  /** The AI bar bubble that produced a suggestion. */
+  bubbleId?: string;
+  /** The document with the change marked up. */
   diffBlocks: DiffBlock[];
+  /** A suggestion: where the answer lands. */
+  apply?: AiBarApplyTarget;
+  /** A suggestion: the answer as editor blocks. */
+  blocks?: DiffBlock[];
   /** An incoming rewrite: the body before it. */
   restoreBlocks?: DiffBlock[];
-  /** Keeps the change (an incoming rewrite is already in the body). */
-  accept?: () => void;
-  /** Takes the change back. */
-  discard?: () => void;
+  /** An incoming rewrite: lets go of what was kept to take it back. */
+  keep?: () => void;
+  /** An incoming rewrite: takes back the assistant's own changes, and only those. */
+  takeBack?: () => void;
 }
 
 interface AiEditState {
   pendingEdit: PendingAiEdit | null;
-  stage: (edit: PendingAiEdit) => void;
-  acceptEdit: () => void;
-  discardEdit: () => void;
-  /** Drops a pending edit of the room without applying anything (its editor closed). */
-  dropFor: (room: string) => void;
+  stageEdit: (edit: PendingAiEdit) => void;
+  clearEdit: () => void;
+  /** Clears only a pending edit of that editor, so a later proposal for another editor survives. */
+  clearEditFor: (editorId: string) => void;
 }
 
 export const useAiEditStore = create<AiEditState>()((set, get) => ({
   pendingEdit: null,
-  stage: (edit) => set({ pendingEdit: edit }),
-  acceptEdit: () => {
-    const edit = get().pendingEdit;
-    set({ pendingEdit: null });
-    edit?.accept?.();
-  },
-  discardEdit: () => {
-    const edit = get().pendingEdit;
-    set({ pendingEdit: null });
-    edit?.discard?.();
-  },
-  dropFor: (room) => {
-    if (get().pendingEdit?.editorId === room) set({ pendingEdit: null });
+  stageEdit: (edit) => set({ pendingEdit: edit }),
+  clearEdit: () => set({ pendingEdit: null }),
+  clearEditFor: (editorId) => {
+    if (get().pendingEdit?.editorId === editorId) set({ pendingEdit: null });
   },
 }));

@@ -26,7 +26,7 @@ import { userColor } from './user-color';
 import { useVersionSnapshots } from './use-version-snapshots';
 import { useIncomingRewrite } from './use-incoming-rewrite';
 import AiEditPreview from './AiEditPreview';
-import { useAiEditStore } from '../../stores/ai-edit-state';
+import { useAiEditReview } from '../../../hooks/ai/use-ai-edit-review';
 
 export interface BlocknoteHandle {
   focus: () => void;
@@ -154,9 +154,9 @@ function CollabEditor({ id, spaceId, isMobile, updateContent, initialContent, do
 
   useVersionSnapshots({ id, editor, doc, provider });
   useIncomingRewrite({ id, editor, doc, provider });
-  const pendingEdit = useAiEditStore((s) => (id && s.pendingEdit?.editorId === id ? s.pendingEdit : null));
-  const acceptEdit = useAiEditStore((s) => s.acceptEdit);
-  const discardEdit = useAiEditStore((s) => s.discardEdit);
+  const review = useAiEditReview();
+  const pendingEdit = id && review.pendingEdit?.editorId === id ? review.pendingEdit : null;
+  const { acceptEdit, discardEdit } = review;
 
   // Seeds an empty new draft once per mount, never over existing content.
   const seeded = useRef(false);

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as Y from 'yjs';
 import { clearExpectedAiRewrite, expectAiRewrite } from '../../../hooks/ai/ai-rewrite-expectations';
+import { acceptPendingEdit, discardPendingEdit } from '../../../hooks/ai/use-ai-edit-review';
 import { useAiEditStore } from '../../stores/ai-edit-state';
 import { registerLiveEditor, unregisterLiveEditor } from './editor-registry';
 import { SETTLE_MS, watchIncomingRewrite } from './use-incoming-rewrite';
@@ -80,18 +81,23 @@ describe('incoming rewrites', () => {
     // While the review is open, a collaborator adds a line and this user types one.
     env.remoteLines.push(['Collaborator line']);
     env.local.getArray<string>('lines').push(['My line']);
-    useAiEditStore.getState().discardEdit();
+    discardPendingEdit();
     expect(env.lines()).toEqual(['Intro', 'Body', 'Collaborator line', 'My line']);
     // The undo is an ordinary edit: the other side sees it too.
     expect(env.remoteLines.toArray()).toEqual(['Intro', 'Body', 'Collaborator line', 'My line']);
   });
 
-  it('accepting keeps the rewrite', () => {
+  it('accepting keeps the rewrite and records the body as an AI version', async () => {
     expectAiRewrite(ROOM);
     env.remoteLines.insert(2, ['AI addition']);
     vi.advanceTimersByTime(SETTLE_MS);
-    useAiEditStore.getState().acceptEdit();
+    const written: [string, string][] = [];
+    await acceptPendingEdit(async (doc, content) => void written.push([doc, content]));
     expect(env.lines()).toEqual(['Intro', 'Body', 'AI addition']);
     expect(useAiEditStore.getState().pendingEdit).toBeNull();
+    expect(written.map(([doc, content]) => [doc, JSON.parse(content).map((b: { id: string }) => b.id)])).toEqual([[ROOM, ['Intro', 'Body', 'AI addition']]]);
+    // Kept: later remote changes are no longer taken back by anything.
+    env.remoteLines.push(['Later']);
+    expect(env.lines()).toEqual(['Intro', 'Body', 'AI addition', 'Later']);
   });
 });

@@ -3,7 +3,6 @@ import * as Y from 'yjs';
 import { clearExpectedAiRewrite, peekExpectedAiRewrite } from '../../../hooks/ai/ai-rewrite-expectations';
 import { useAiEditStore } from '../../stores/ai-edit-state';
 import { blockText, buildDiffBlocks, type DiffBlock } from '../version-history/version-diff';
-import { markAiEditFor } from './use-version-snapshots';
 
 /** A rewrite arrives as a burst of changes; it is read once they have stopped this long. */
 export const SETTLE_MS = 800;
@@ -64,17 +63,14 @@ export function watchIncomingRewrite({ room, doc, provider, scope, blocks, now =
     // From here on nothing more is recorded: later edits by anyone are not the assistant's.
     recorded?.stopCapturing();
     const tracked = recorded;
-    store.stage({
+    store.stageEdit({
       id: `${room}-${now()}`,
       editorId: room,
       source: 'incoming',
       diffBlocks: buildDiffBlocks(before, current),
       restoreBlocks: before,
-      accept: () => {
-        markAiEditFor(room);
-        tracked?.destroy();
-      },
-      discard: () => {
+      keep: () => tracked?.destroy(),
+      takeBack: () => {
         if (tracked) {
           // Undone as this client's own edit, it reaches every collaborator.
           while (tracked.canUndo()) tracked.undo();
@@ -107,7 +103,7 @@ export function watchIncomingRewrite({ room, doc, provider, scope, blocks, now =
     doc.off('update', onUpdate);
     if (timer) clearTimeout(timer);
     endBurst();
-    useAiEditStore.getState().dropFor(room);
+    useAiEditStore.getState().clearEditFor(room);
   };
 }
 

@@ -125,7 +125,8 @@ export function sendPartingVersion(variables: VersionVariables, root = apiUrl())
   }).catch(() => undefined);
 }
 
-async function writeVersion(client: ApolloClient, variables: VersionVariables) {
+/** Writes a version and puts it first in the cached list of its document. */
+export async function writeVersion(client: ApolloClient, variables: VersionVariables) {
   const { data } = await client.mutate<{ setDocumentVersion: DocumentVersion | null }>({
     mutation: SET_DOCUMENT_VERSION,
     variables,
