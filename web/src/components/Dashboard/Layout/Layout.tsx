@@ -1,4 +1,4 @@
-import { useMemo, type CSSProperties, type ReactNode } from 'react';
+import { Suspense, lazy, useMemo, type CSSProperties, type ReactNode } from 'react';
 import { getSidebarThemeColors } from '../../../vestrel';
 import { useCurrentUser } from '../../../hooks/users/use-current-user';
 import { useSubscriptions } from '../../../hooks/subscriptions';
@@ -6,6 +6,10 @@ import { getStateSetting, type UserSetting } from '../../../js/utils';
 import { SideBar } from './SideBar/SideBar';
 import { SlideBar } from './SlideBar';
 import { TopBar } from './TopBar';
+import { lazyWithRetry } from '../../../utils/lazy-with-retry';
+
+// Its answers' rendering is not needed for the first paint of the page.
+const AiBar = lazy(lazyWithRetry(() => import('./AiBar/AiBar')));
 
 /** The frame around the page: rail and panel, top bar, page with the AI bar, right drawer. */
 export function Layout({ children }: { children?: ReactNode }) {
@@ -37,7 +41,9 @@ export function Layout({ children }: { children?: ReactNode }) {
             <div className="relative min-w-0 flex-1">
               {children}
               {/* The AI bar floats over the page. */}
-              <div data-slot="ai-bar" />
+              <Suspense fallback={null}>
+                <AiBar />
+              </Suspense>
             </div>
             <SlideBar />
           </div>
