@@ -34,6 +34,9 @@ const HISTORY_SIZE = 12;
 const QUICK_ACTIONS = ['selection-spelling', 'selection-improve', 'selection-shorter', 'selection-translate'];
 const OPEN_DIALOG = '[role="dialog"][data-state="open"], [role="alertdialog"][data-state="open"]';
 
+// Off-screen and unseen, whatever style sheet the page has.
+const MEASURE_ROW = { position: 'fixed', left: -9999, top: 0, visibility: 'hidden', display: 'flex' } as const;
+
 const isApplePlatform = () => /Mac|iPhone|iPad/i.test(navigator.platform || navigator.userAgent);
 
 /** What the landing place needs of a live editor. */
@@ -60,6 +63,28 @@ function captureLanding(editorId: string, selection: boolean): AiBarApplyTarget 
   } catch {
     return undefined;
   }
+}
+
+const ICON_BUTTON = 'flex size-7 shrink-0 items-center justify-center rounded-md text-secondaryText hover:bg-primary-hover disabled:opacity-40';
+
+/** A round icon button of the bar, labelled by its tooltip text; its press stays inside the bar. */
+function BarButton({ label, icon, onPress, disabled, testId }: { label: string; icon: typeof qvClose; onPress: (el: HTMLElement) => void; disabled?: boolean; testId?: string }) {
+  return (
+    <button
+      type="button"
+      data-testid={testId}
+      aria-label={label}
+      title={label}
+      disabled={disabled}
+      className={ICON_BUTTON}
+      onClick={(e) => {
+        e.stopPropagation();
+        onPress(e.currentTarget);
+      }}
+    >
+      <Icon icon={icon} size="small" />
+    </button>
+  );
 }
 
 type Menu = { kind: 'target' | 'history'; right: number; bottom: number } | null;
@@ -296,7 +321,6 @@ function Bar({ meetingLabel, onOpenConversation }: { meetingLabel?: string; onOp
     : { left: '50%', width: `min(${width}px, calc(100% - 32px))`, transform: 'translateX(-50%)' };
   const quickActions = scope.actions.filter((a) => QUICK_ACTIONS.includes(a.id));
   const hint = isApplePlatform() ? '⌘K' : 'Ctrl K';
-  const iconButton = 'flex size-7 shrink-0 items-center justify-center rounded-md text-secondaryText hover:bg-primary-hover disabled:opacity-40';
 
   return (
     <div ref={container} data-testid="ai-bar-area" className={cn('pointer-events-none inset-x-0 bottom-0 z-[65]', dialogOpen ? 'fixed' : 'absolute')}>
@@ -357,18 +381,7 @@ function Bar({ meetingLabel, onOpenConversation }: { meetingLabel?: string; onOp
                   </div>
                   <p className="line-clamp-2">{selectedText}</p>
                 </div>
-                <button
-                  type="button"
-                  aria-label={t('ai_bar.selection.dismiss')}
-                  title={t('ai_bar.selection.dismiss')}
-                  className={iconButton}
-                  onClick={(e) => {
-                    e.stopPropagation();
-                    store.setTargetOverride(selectionHost?.kind);
-                  }}
-                >
-                  <Icon icon={qvClose} size="xsmall" />
-                </button>
+                <BarButton label={t('ai_bar.selection.dismiss')} icon={qvClose} onPress={() => store.setTargetOverride(selectionHost?.kind)} />
               </div>
             )}
 
@@ -405,32 +418,8 @@ function Bar({ meetingLabel, onOpenConversation }: { meetingLabel?: string; onOp
                 </span>
                 <Icon icon={qvChrevronDown} size="xsmall" />
               </button>
-              <button
-                type="button"
-                aria-label={t('ai_bar.history.open')}
-                title={t('ai_bar.history.open')}
-                className={iconButton}
-                onClick={(e) => {
-                  e.stopPropagation();
-                  openMenu('history', e.currentTarget);
-                }}
-              >
-                <Icon icon={qvHistory} size="small" />
-              </button>
-              <button
-                type="button"
-                data-testid="ai-bar-panel"
-                aria-label={panelLabel}
-                title={panelLabel}
-                disabled={!handoff && !onOpenConversation}
-                className={iconButton}
-                onClick={(e) => {
-                  e.stopPropagation();
-                  toPanel();
-                }}
-              >
-                <Icon icon={qvMaximize} size="small" />
-              </button>
+              <BarButton label={t('ai_bar.history.open')} icon={qvHistory} onPress={(el) => openMenu('history', el)} />
+              <BarButton testId="ai-bar-panel" label={panelLabel} icon={qvMaximize} disabled={!handoff && !onOpenConversation} onPress={() => toPanel()} />
               {!isExpanded && <kbd className="shrink-0 rounded border border-primaryBorder px-1.5 text-[11px] text-tertiaryText">{hint}</kbd>}
             </div>
 
@@ -454,7 +443,7 @@ function Bar({ meetingLabel, onOpenConversation }: { meetingLabel?: string; onOp
                     </button>
                   ))}
                   {/* Every chip at its natural width, off-screen, for the count that fits. */}
-                  <div ref={chips.measureRef} aria-hidden className="invisible fixed -left-[9999px] top-0 flex gap-1.5">
+                  <div ref={chips.measureRef} aria-hidden className="flex gap-1.5" style={MEASURE_ROW}>
                     {scope.actions.map((action) => (
                       <span key={action.id} className="flex shrink-0 items-center gap-1 whitespace-nowrap rounded-full border px-2.5 py-1 text-xs">
                         <Icon icon={action.icon} size="xsmall" />

@@ -16,36 +16,46 @@ import { LazyBlocknoteCollab, type BlocknoteHandle } from "../LazyBlocknoteColla
 import type { AppEditor } from "../schema";
 
 const VersionHistoryDialog = lazy(() => import("../../version-history/VersionHistoryDialog"));
+// `?bar=1` adds the AI bar, as the dashboard shows it over a doc page (open the page at the doc's route).
+const AiBar = lazy(() => import("../../../Dashboard/Layout/AiBar/AiBar"));
 
 document.title = "Editor harness";
 
 const query = new URLSearchParams(window.location.search);
 const room = query.get("room") ?? undefined;
+const withBar = query.has("bar");
 
 function Page() {
   const handle = useRef<BlocknoteHandle>(null);
   const [mirror, setMirror] = useState("");
   const [history, setHistory] = useState(false);
   return (
-    <main className="mx-auto flex max-w-[800px] flex-col gap-2 p-6">
-      <button type="button" onClick={() => handle.current?.focusLastBlock()}>
-        Focus the end
-      </button>
-      {room && (
-        <button type="button" onClick={() => setHistory(true)}>
-          History
+    <div className={withBar ? "relative h-screen overflow-y-auto" : undefined}>
+      <main data-ai-bar-anchor={withBar || undefined} className={`mx-auto flex max-w-[800px] flex-col gap-2 p-6${withBar ? " pb-40" : ""}`}>
+        <button type="button" onClick={() => handle.current?.focusLastBlock()}>
+          Focus the end
         </button>
-      )}
-      <Suspense fallback={<p>Loading the editor…</p>}>
-        <LazyBlocknoteCollab ref={handle} id={room} spaceId={query.get("space") ?? undefined} updateContent={room ? undefined : setMirror} initialContent={query.get("seed") ?? undefined} />
-      </Suspense>
-      {room && history && (
+        {room && (
+          <button type="button" onClick={() => setHistory(true)}>
+            History
+          </button>
+        )}
+        <Suspense fallback={<p>Loading the editor…</p>}>
+          <LazyBlocknoteCollab ref={handle} id={room} spaceId={query.get("space") ?? undefined} updateContent={room ? undefined : setMirror} initialContent={query.get("seed") ?? undefined} />
+        </Suspense>
+        {room && history && (
+          <Suspense fallback={null}>
+            <VersionHistoryDialog documentId={room} title="Harness doc" open={history} onOpenChange={setHistory} />
+          </Suspense>
+        )}
+        {!room && <output data-testid="mirror" data-length={mirror.length} className="hidden">{mirror}</output>}
+      </main>
+      {withBar && (
         <Suspense fallback={null}>
-          <VersionHistoryDialog documentId={room} title="Harness doc" open={history} onOpenChange={setHistory} />
+          <AiBar />
         </Suspense>
       )}
-      {!room && <output data-testid="mirror" data-length={mirror.length} className="hidden">{mirror}</output>}
-    </main>
+    </div>
   );
 }
 

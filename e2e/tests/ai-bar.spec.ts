@@ -1,0 +1,117 @@
+import type { Page } from "@playwright/test";
+import { test, expect } from "../support/fixtures.ts";
+import type { StandIn } from "../support/stand-in.ts";
+
+// The AI bar on the dashboard, against the stand-in's scripted answers.
+
+const bar = (page: Page) => page.getByTestId("ai-bar");
+const input = (page: Page) => bar(page).getByRole("textbox");
+const bubble = (page: Page) => page.getByTestId("ai-bar-bubble");
+
+async function open(page: Page, path: string) {
+  await page.goto(path);
+  await expect(page.getByTestId("frame")).toBeVisible({ timeout: 15_000 });
+  await expect(bar(page)).toBeVisible();
+}
+
+async function ask(page: Page, question: string) {
+  await page.keyboard.press("Control+k");
+  await expect(input(page)).toBeFocused();
+  await input(page).fill(question);
+  await input(page).press("Enter");
+}
+
+const brainRequests = async (standIn: StandIn, since: number) =>
+  (await standIn.log({ kind: "rest", since })).filter((e) => e.path === "/api/brain").map((e) => e.variables);
+
+test.beforeEach(async ({ context, standIn }) => {
+  await standIn.signIn(context);
+});
+
+test("Ctrl-K opens the bar from three sections with that section's scope; on the chats pages there is no bar", async ({ page, standIn }) => {
+  // Four page loads.
+  test.setTimeout(120_000);
+  const { engineering } = standIn.seedInfo.spaces;
+  const sections = [
+    ["/overview", "workspace", "Ask anything about your workspace", "Workspace · All spaces"],
+    [`/${engineering}/tasks`, "tasks", "Ask about your tasks", "Tasks · Engineering"],
+    [`/${engineering}/files`, "files", "Ask about your files", "Files · Engineering"],
+  ] as const;
+  for (const [path, section, placeholder, chip] of sections) {
+    await open(page, path);
+    await expect(bar(page)).toHaveAttribute("data-expanded", "false");
+    // From the page itself, not from a field.
+    await page.getByTestId("topbar").click({ position: { x: 600, y: 5 } });
+    await page.keyboard.press("Control+k");
+    await expect(input(page)).toBeFocused();
+    await expect(bar(page)).toHaveAttribute("data-expanded", "true");
+    await expect(bar(page)).toHaveAttribute("data-section", section);
+    await expect(input(page)).toHaveAttribute("placeholder", placeholder);
+    await expect(page.getByTestId("ai-bar-target-chip")).toHaveText(chip);
+    await expect(page.getByTestId("ai-bar-action").first()).toBeVisible();
+    // Escape closes it again.
+    await input(page).press("Escape");
+    await expect(bar(page)).toHaveAttribute("data-expanded", "false");
+    await expect(input(page)).not.toBeFocused();
+  }
+
+  await page.goto(`/chats/${standIn.seedInfo.aiConversation}`);
+  await expect(page.getByTestId("frame")).toBeVisible({ timeout: 15_000 });
+  await page.keyboard.press("Control+k");
+  await expect(bar(page)).toHaveCount(0);
+});
+
+test("an answer about a task links into the workspace: a doc link navigates in place, a task link opens its dialog, a script link is text", async ({ page, standIn }) => {
+  const { engineering } = standIn.seedInfo.spaces;
+  const task = (await standIn.records<{ id: string; name: string; project: string }>("Task")).find((t) => t.project === engineering)!;
+  const doc = (await standIn.records<{ id: string; title: string; project: string }>("Wall")).find((d) => d.project === engineering)!;
+  await standIn.brain({
+    script: "text",
+    text: `**${task.name}** is late. Read [the plan](/${engineering}/docs/d/${doc.id}), open [the task](?t=${task.id}), see [the site](https://example.com/x) or [this](javascript:alert(1)).`,
+  });
+  await open(page, `/${engineering}/tasks`);
+  const since = Date.now();
+  await ask(page, `What is the state of ${task.name}?`);
+
+  await expect(bubble(page)).toHaveAttribute("data-state", "done", { timeout: 15_000 });
+  await expect(bubble(page).getByTestId("ai-bar-question")).toHaveText(`What is the state of ${task.name}?`);
+  const answer = bubble(page).getByTestId("markdown");
+  await expect(answer).toContainText(`${task.name} is late.`);
+  await expect(answer.getByTestId("link-as-text")).toHaveText("this");
+  await expect(answer.locator("a")).toHaveCount(3);
+  await expect(answer.locator('a[data-link="external"]')).toHaveAttribute("rel", /noopener/);
+  const asked = await brainRequests(standIn, since);
+  expect(asked).toEqual([expect.objectContaining({ message: `What is the state of ${task.name}?`, spaceId: engineering, category: "tasks" })]);
+
+  // The doc link stays in this page: the address changes without a reload, and the bubble is still there.
+  await page.evaluate(() => ((window as unknown as { __sameDocument: boolean }).__sameDocument = true));
+  await answer.getByRole("link", { name: "the plan" }).click();
+  await expect(page).toHaveURL(new RegExp(`/${engineering}/docs/d/${doc.id}$`));
+  expect(await page.evaluate(() => (window as unknown as { __sameDocument?: boolean }).__sameDocument)).toBe(true);
+  await expect(bubble(page)).toBeVisible();
+
+  await answer.getByRole("link", { name: "the task" }).click();
+  await expect
+    .poll(() => page.evaluate(() => (window as unknown as { __frame: { store: { getState(): { modal?: unknown } } } }).__frame.store.getState().modal))
+    .toEqual({ type: "task", file: { id: task.id } });
+});
+
+test("an answer that breaks off shows the failure and keeps the text that arrived", async ({ page, standIn }) => {
+  await standIn.brain({
+    parts: [
+      { send: 'loading: Searching your workspace\n' },
+      { send: 'data: "The first half "\ndata: "of the answer"\n' },
+      // Long enough for the text to be shown before the connection drops.
+      { wait: 1500 },
+      { fail: true },
+    ],
+  });
+  await open(page, "/overview");
+  await ask(page, "Will it break?");
+  await expect(bubble(page)).toHaveAttribute("data-state", "failed", { timeout: 15_000 });
+  await expect(bubble(page).getByTestId("markdown")).toHaveText("The first half of the answer");
+  await expect(bubble(page).getByRole("alert")).toHaveText("The answer broke off. What arrived is kept above; ask again to get the rest.");
+  // The question stays saved; no answer is.
+  const saved = (await standIn.records<{ type: string; body: string }>("MessageAI")).filter((m) => m.body.includes("first half") || m.body === "Will it break?");
+  expect(saved.map((m) => m.type)).toEqual(["user"]);
+});
