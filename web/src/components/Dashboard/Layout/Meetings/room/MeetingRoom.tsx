@@ -1,6 +1,7 @@
 import { lazy, Suspense, useEffect, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Avatar, Button, ButtonIcon, Checkbox, cn, Icon, Input, qvBiCalendar, qvClock, qvCopyUrl, Skeleton, useClipboard } from '../../../../../vestrel';
+import { meetingRoomAddress } from '../../../../../hooks/events/event-links';
 import { useEventDataUnique } from '../../../../../hooks/events/use-event-data-unique';
 import { useParams } from '../../../../../hooks/use-params-wrapper';
 import { canCarryCalls } from '../../../../../utils/meeting-sdk';
@@ -185,7 +186,7 @@ function InfoCard({ meetingroomId }: { meetingroomId: string }) {
   const invited = (event?.usersAccepted ?? []).filter((u) => u?.id && !inCall.has(u.id));
   const start = event?.startDate ?? event?.date ?? event?.start;
   const when = start ? new Date(start) : null;
-  const address = `${window.location.origin}/meetingroom/${meetingroomId}`;
+  const address = meetingRoomAddress(meetingroomId);
   return (
     <section data-testid="meeting-info" className="flex flex-col gap-3 rounded-xl border border-primaryBorder bg-primary p-5">
       <h1 className="text-lg font-semibold">{event?.title || callName || t('meeting_room.video_meeting')}</h1>
