@@ -52,7 +52,7 @@ export function Videocall() {
     setExpanded(!expanded);
   };
 
-  const videos = tiles.filter((tile) => !tile.isContent && (tile.tileId ?? 0) > 0);
+  const videos = tiles.filter((tile) => (tile.tileId ?? 0) > 0);
   return (
     <section data-testid="call-widget" className="m-2 flex flex-col gap-2 rounded-lg border border-primaryBorder bg-primary p-3">
       <audio ref={audio} hidden />

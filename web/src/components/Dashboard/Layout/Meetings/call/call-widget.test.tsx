@@ -182,6 +182,23 @@ describe('the running call', () => {
     expect(screen.getByText('No video yet')).toBeInTheDocument();
   });
 
+  it('shows one video per video tile, the local one muted, bound to its tile', async () => {
+    const bound: number[] = [];
+    const audioVideo = { bindVideoElement: (id: number) => bound.push(id), unbindVideoElement: () => undefined };
+    useMeetingStore.setState({
+      status: 'live', videocall: videocall('v1'), audioVideo: audioVideo as never,
+      tiles: [
+        { tileId: 1, boundAttendeeId: 'a-v1', localTile: true, isContent: false, active: true },
+        { tileId: 2, boundAttendeeId: 'a-2', localTile: false, isContent: false, active: true },
+      ],
+    });
+    renderWidget(await callServer([]), <InCall />);
+    const videos = screen.getAllByTestId('call-tile') as HTMLVideoElement[];
+    expect(videos.map((v) => v.muted)).toEqual([true, false]);
+    expect(bound).toEqual([1, 2]);
+    expect(screen.queryByText('No video yet')).toBeNull();
+  });
+
   it('in a browser, Pop out opens one window of 800 by 600 and hides the tiles until it closes', async () => {
     const other = document.implementation.createHTMLDocument('');
     const fake = { document: other, closed: false, close: vi.fn(), addEventListener: vi.fn(), removeEventListener: vi.fn() };
