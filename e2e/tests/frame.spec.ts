@@ -69,6 +69,7 @@ const PAGE_MARKS: Record<string, string | undefined> = {
   chat: '[data-testid="chat-page"], [data-testid="chat-page-empty"]',
   meets: '[data-testid="meets-page"]',
   files: '[data-testid="files-page"]',
+  docs: '[data-testid="docs-page"]',
 };
 
 test("each rail key switches the section, its page and its accent", async ({ page }) => {

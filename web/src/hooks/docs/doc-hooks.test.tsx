@@ -25,6 +25,7 @@ const doc = (id: string, extra: Rec = {}): Rec => ({
   description: '[]',
   folder: null,
   project: { __typename: 'Project', id: SPACE },
+  author: null,
   updatedAt: '2026-01-01T00:00:00.000Z',
   deletedAt: null,
   ...extra,
@@ -191,6 +192,14 @@ describe('useDocData', () => {
   const range = (from: number, to: number) => Array.from({ length: to - from }, (_, i) => doc(`w${from + i}`));
   const mountData = (server: FakeServer, options: Parameters<typeof useDocData>[0], route = `/${SPACE}/docs`) =>
     renderHook(() => useDocData(options), { wrapper: wrapper(server, route) }).result;
+
+  it('the list carries each doc\'s author, for the author column', async () => {
+    const author = { __typename: 'User', id: 'u1', firstname: 'Sam', lastname: 'Lee', profileImg: null };
+    const server = serverWith({ getWalls: () => [doc('w1', { author }), doc('w2')] });
+    const result = mountData(server, { projectId: SPACE, live: true });
+    await waitFor(() => expect(result.current.docs).toHaveLength(2));
+    expect(result.current.docs.map((d) => d.author?.firstname ?? null)).toEqual(['Sam', null]);
+  });
 
   it("a space's list never asks for a second page", async () => {
     const server = serverWith({ getWalls: () => range(0, 20) });

@@ -220,6 +220,12 @@ export const docData = gql`
     project {
       id
     }
+    author {
+      id
+      firstname
+      lastname
+      profileImg
+    }
     updatedAt
     deletedAt
   }

@@ -20,6 +20,7 @@ export const PAGES: Partial<Record<PageKey, PageEntry>> = {
   profile: page(() => import('./Profile')),
   meets: page(() => import('./Meeting')),
   files: page(() => import('./Files')),
+  docs: page(() => import('./Docs')),
 };
 
 /** The page the route names. */
