@@ -45,12 +45,13 @@ test("a message shows at once for its sender and arrives for the other member", 
 test("blank lines are not sent", async ({ page, context, standIn }) => {
   await standIn.signIn(context);
   await openChat(page, standIn.seedInfo.privat);
-  const before = await page.getByTestId("message-row").count();
+  const list = page.getByTestId("messages");
+  const before = await list.getAttribute("data-row-count");
   await type(page, " ");
   await page.keyboard.press("Shift+Enter");
   await page.keyboard.press("Enter");
   await expect(page.getByTestId("send-message")).not.toHaveAttribute("data-ready", "true");
-  await expect(page.getByTestId("message-row")).toHaveCount(before);
+  await expect(list).toHaveAttribute("data-row-count", before!);
 });
 
 test("scrolling up loads older history while the topmost row stays in place", async ({ page, context, standIn }) => {
@@ -58,7 +59,7 @@ test("scrolling up loads older history while the topmost row stays in place", as
   await page.setViewportSize({ width: 1280, height: 700 });
   await openChat(page, standIn.seedInfo.privat);
   const list = page.getByTestId("messages");
-  await expect(page.getByTestId("message-row")).toHaveCount(20);
+  await expect(list).toHaveAttribute("data-row-count", "20");
   // The list lands at the bottom.
   await expect.poll(() => list.evaluate((el) => el.scrollHeight - el.scrollTop - el.clientHeight)).toBeLessThan(2);
 
@@ -69,7 +70,7 @@ test("scrolling up loads older history while the topmost row stays in place", as
   const top = () => page.locator(`[id="${anchor}"]`).evaluate((el) => Math.round(el.getBoundingClientRect().top));
   const before = await top();
   await older;
-  await expect(page.getByTestId("message-row")).toHaveCount(26);
+  await expect(list).toHaveAttribute("data-row-count", "26");
   expect(Math.abs((await top()) - before)).toBeLessThanOrEqual(1);
 });
 

@@ -18,6 +18,8 @@ export interface UseChatScrollOptions {
   hasMore: boolean;
   /** Shows older rows the list already holds; false when none are hidden. */
   revealOlder: () => boolean;
+  /** Told when a row starts and stops being held in place, so nothing else moves the view meanwhile. */
+  onHold?: (held: boolean) => void;
 }
 
 interface Anchor {
@@ -31,14 +33,38 @@ function firstRow(container: HTMLElement): HTMLElement | null {
   return container.querySelector<HTMLElement>('[id^="message-"]');
 }
 
+/**
+ * The topmost row the reader sees; a list that mounts only the rows near the view may hold others far away. The
+ * list's first row is taken only when no other is in view: older rows arriving above it take away its day line
+ * and, when they share its author, its name, so its text moves within it.
+ */
+function rowInView(container: HTMLElement, firstId: string | undefined): HTMLElement | null {
+  const top = container.getBoundingClientRect().top;
+  const bottom = top + container.clientHeight;
+  let first: HTMLElement | null = null;
+  for (const el of container.querySelectorAll<HTMLElement>('[id^="message-"]')) {
+    const r = el.getBoundingClientRect();
+    if (r.bottom <= top || r.top >= bottom) continue;
+    if (el.id !== firstId) return el;
+    first = el;
+  }
+  return first;
+}
+
+/** Frames to wait for the rows of a view just scrolled to before holding whatever row is mounted. */
+const VIEW_WAIT_FRAMES = 3;
+
 const offsetOf = (container: HTMLElement, el: HTMLElement) => el.getBoundingClientRect().top - container.getBoundingClientRect().top;
+
+/** An element's top within the scrolled content; rows may be positioned by transforms, so offsetTop won't do. */
+const contentTop = (container: HTMLElement, el: HTMLElement) => offsetOf(container, el) + container.scrollTop;
 
 /**
  * Scrolling of a message list: lands at the bottom before the first paint, loads older content near the top while
  * keeping the topmost row where the reader sees it, follows new content while the reader is at the bottom, and in
  * AI conversations keeps the newest question at the top while its answer grows.
  */
-export function useChatScroll({ chatId, isAiChat, messages, isFetchingMore, fetchMore, hasMore, revealOlder }: UseChatScrollOptions) {
+export function useChatScroll({ chatId, isAiChat, messages, isFetchingMore, fetchMore, hasMore, revealOlder, onHold }: UseChatScrollOptions) {
   const containerRef = useRef<HTMLDivElement>(null);
   const spacerRef = useRef<HTMLDivElement>(null);
   const s = useRef({
@@ -48,34 +74,74 @@ export function useChatScroll({ chatId, isAiChat, messages, isFetchingMore, fetc
     newestUser: undefined as string | undefined,
     pinned: undefined as string | undefined,
     frame: 0,
+    releaseFrame: 0,
+    viewFrame: 0,
     anchor: null as Anchor | null,
     loading: false,
   }).current;
-  const latest = useRef({ isFetchingMore, fetchMore, hasMore, revealOlder });
-  latest.current = { isFetchingMore, fetchMore, hasMore, revealOlder };
+  const latest = useRef({ messages, isFetchingMore, fetchMore, hasMore, revealOlder, onHold });
+  latest.current = { messages, isFetchingMore, fetchMore, hasMore, revealOlder, onHold };
 
-  const loadOlder = useCallback(() => {
-    const container = containerRef.current;
-    if (!container || s.loading) return;
-    if (!s.anchor) {
-      const row = firstRow(container);
-      if (row) s.anchor = { id: row.id, offset: offsetOf(container, row) };
-    }
-    if (latest.current.revealOlder()) return;
-    if (latest.current.hasMore && !latest.current.isFetchingMore) {
-      s.loading = true;
-      void Promise.resolve(latest.current.fetchMore()).finally(() => {
-        s.loading = false;
+  const hold = useCallback(
+    (anchor: Anchor | null) => {
+      cancelAnimationFrame(s.releaseFrame);
+      if (!!anchor !== !!s.anchor) latest.current.onHold?.(!!anchor);
+      s.anchor = anchor;
+    },
+    [s],
+  );
+  // Rows measured after they mount still move what is above the held row; it is let go two frames after the last
+  // render that could have moved anything.
+  const releaseSoon = useCallback(() => {
+    cancelAnimationFrame(s.releaseFrame);
+    s.releaseFrame = requestAnimationFrame(() => {
+      s.releaseFrame = requestAnimationFrame(() => {
+        if (!s.loading && !latest.current.isFetchingMore) hold(null);
       });
-    } else if (!latest.current.isFetchingMore) s.anchor = null;
-  }, [s]);
+    });
+  }, [hold, s]);
+
+  const loadOlder = useCallback(
+    (waited = 0) => {
+      const container = containerRef.current;
+      if (!container || s.loading) return;
+      if (!s.anchor) {
+        // After a jump the rows of the new view may mount a frame later; the row held must be one the reader sees.
+        const first = latest.current.messages[0]?.id;
+        const seen = rowInView(container, first ? `message-${first}` : undefined);
+        if (!seen && waited < VIEW_WAIT_FRAMES && firstRow(container)) {
+          // Scrolling on while the wait runs does not start it again.
+          if (waited === 0 && s.viewFrame) return;
+          s.viewFrame = requestAnimationFrame(() => {
+            s.viewFrame = 0;
+            loadOlderRef.current(waited + 1);
+          });
+          return;
+        }
+        const row = seen ?? firstRow(container);
+        if (row) hold({ id: row.id, offset: offsetOf(container, row) });
+      }
+      if (latest.current.revealOlder()) return;
+      if (latest.current.hasMore && !latest.current.isFetchingMore) {
+        s.loading = true;
+        void Promise.resolve(latest.current.fetchMore()).finally(() => {
+          s.loading = false;
+          releaseSoon();
+        });
+      } else if (!latest.current.isFetchingMore) hold(null);
+    },
+    [hold, releaseSoon, s],
+  );
+  const loadOlderRef = useRef(loadOlder);
+  loadOlderRef.current = loadOlder;
 
   // A conversation change resets the manager; the first 800 ms after opening never load on scroll.
   const seenChat = useRef(chatId);
   useEffect(() => {
     if (seenChat.current !== chatId) {
       seenChat.current = chatId;
-      Object.assign(s, { initialDone: false, stick: true, newestUser: undefined, pinned: undefined, anchor: null });
+      Object.assign(s, { initialDone: false, stick: true, newestUser: undefined, pinned: undefined });
+      hold(null);
       if (spacerRef.current) spacerRef.current.style.height = isAiChat ? '0px' : '8px';
     }
     s.enabled = false;
@@ -86,9 +152,16 @@ export function useChatScroll({ chatId, isAiChat, messages, isFetchingMore, fetc
       if (s.initialDone && c && c.scrollTop < FETCH_MORE_TOP) loadOlder();
     }, FETCH_MORE_DELAY_MS);
     return () => clearTimeout(timer);
-  }, [chatId, isAiChat, loadOlder, s]);
+  }, [chatId, isAiChat, hold, loadOlder, s]);
 
-  useEffect(() => () => cancelAnimationFrame(s.frame), [s]);
+  useEffect(
+    () => () => {
+      cancelAnimationFrame(s.frame);
+      cancelAnimationFrame(s.releaseFrame);
+      cancelAnimationFrame(s.viewFrame);
+    },
+    [s],
+  );
 
   useLayoutEffect(() => {
     const c = containerRef.current;
@@ -112,7 +185,7 @@ export function useChatScroll({ chatId, isAiChat, messages, isFetchingMore, fetc
           s.stick = distanceFromBottom(c) < NEAR_BOTTOM;
         }
       }
-      if (!s.loading && !latest.current.isFetchingMore) s.anchor = null;
+      if (!s.loading && !latest.current.isFetchingMore) releaseSoon();
     }
   });
 
@@ -128,7 +201,7 @@ export function useChatScroll({ chatId, isAiChat, messages, isFetchingMore, fetc
       const c = containerRef.current;
       const row = document.getElementById(`message-${newestUser}`);
       if (!c || !row || !spacerRef.current) return;
-      spacerRef.current.style.height = `${Math.max(0, c.clientHeight - row.offsetHeight)}px`;
+      spacerRef.current.style.height = `${Math.max(0, c.clientHeight - row.getBoundingClientRect().height)}px`;
       s.stick = true;
       requestAnimationFrame(() => {
         c.scrollTop = c.scrollHeight;
@@ -147,8 +220,9 @@ export function useChatScroll({ chatId, isAiChat, messages, isFetchingMore, fetc
       if (isAiChat && s.pinned && spacer) {
         const row = document.getElementById(`message-${s.pinned}`);
         if (row) {
-          const after = Math.max(0, spacer.offsetTop - (row.offsetTop + row.offsetHeight));
-          const needed = Math.max(0, c.clientHeight - row.offsetHeight - after);
+          const height = row.getBoundingClientRect().height;
+          const after = Math.max(0, contentTop(c, spacer) - (contentTop(c, row) + height));
+          const needed = Math.max(0, c.clientHeight - height - after);
           if (Math.abs(needed - spacer.offsetHeight) > 2) spacer.style.height = `${needed}px`;
           if (needed > 0) return;
         }
@@ -177,5 +251,8 @@ export function useChatScroll({ chatId, isAiChat, messages, isFetchingMore, fetc
     if (s.enabled && c.scrollTop < FETCH_MORE_TOP) loadOlder();
   }, [loadOlder, s]);
 
-  return { containerRef, spacerRef, onScroll };
+  /** The id of the row held in place while older content loads, which must stay mounted. */
+  const heldRow = useCallback(() => s.anchor?.id, [s]);
+
+  return { containerRef, spacerRef, onScroll, heldRow };
 }

@@ -79,17 +79,21 @@ export const insertNewestFirst: FieldPolicy["merge"] = (
     const at = item && typeof item === "object" ? readField("createdAt", item as StoreObject) : undefined;
     return typeof at === "string" && at ? at : undefined;
   };
+  // Each held time is read once: a page merged into a long history would otherwise read every time per message.
+  const times = merged.map(timeOf);
   for (const item of incoming ?? []) {
     const key = itemKey(item, readField);
     if (key !== undefined && seen.has(key)) continue;
     if (key !== undefined) seen.add(key);
     const at = timeOf(item);
-    const older = at === undefined ? -1 : merged.findIndex((other) => {
-      const t = timeOf(other);
-      return t !== undefined && t < at;
-    });
-    if (older < 0) merged.push(item);
-    else merged.splice(older, 0, item);
+    const older = at === undefined ? -1 : times.findIndex((t) => t !== undefined && t < at);
+    if (older < 0) {
+      merged.push(item);
+      times.push(at);
+    } else {
+      merged.splice(older, 0, item);
+      times.splice(older, 0, at);
+    }
   }
   return merged;
 };

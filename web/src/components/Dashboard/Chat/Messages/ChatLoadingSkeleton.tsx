@@ -3,10 +3,13 @@ const ROWS = [1, 0.8, 0.6];
 
 const delay = (row: number, extra: number) => ({ animationDelay: `${row * 120 + extra}ms`, animationDuration: '1.8s' });
 
+/** The skeleton's fixed height, so the list can make room for it exactly. */
+export const SKELETON_HEIGHT = 176;
+
 /** Three placeholder rows, fading downwards, each shimmering a little after the one above. */
 export default function ChatLoadingSkeleton() {
   return (
-    <div className="flex flex-col gap-4 px-4 py-3" data-testid="chat-skeleton" aria-hidden>
+    <div className="flex flex-col gap-4 overflow-hidden px-4 py-3" style={{ height: SKELETON_HEIGHT }} data-testid="chat-skeleton" aria-hidden>
       {ROWS.map((opacity, r) => (
         <div key={r} className="flex gap-2" style={{ opacity }}>
           <span className={`h-9 w-9 shrink-0 ${SHIMMER}`} style={delay(r, 0)} />

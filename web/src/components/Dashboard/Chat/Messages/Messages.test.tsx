@@ -1,5 +1,5 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { ChatItemType } from '../../../../js/types';
 import { GET_MESSAGES } from '../../../../js/graphql/messages';
 import { GET_USER, GET_USERS } from '../../../../js/graphql/workspace';
@@ -36,9 +36,35 @@ async function setup() {
 }
 
 const rows = () => screen.getAllByTestId('message-row').map((r) => r.id);
+const loaded = () => Number(screen.getByTestId('messages').dataset.rowCount);
+
+/** jsdom lays nothing out: give the list a view of the given height and every row a height. */
+function layout(view: number, row: number) {
+  const saved = ['clientHeight', 'offsetHeight'].map((k) => [k, Object.getOwnPropertyDescriptor(HTMLElement.prototype, k)] as const);
+  Object.defineProperty(HTMLElement.prototype, 'clientHeight', {
+    configurable: true,
+    get(this: HTMLElement) {
+      return this.dataset.testid === 'messages' ? view : 0;
+    },
+  });
+  Object.defineProperty(HTMLElement.prototype, 'offsetHeight', {
+    configurable: true,
+    get(this: HTMLElement) {
+      return this.dataset.index !== undefined ? row : 0;
+    },
+  });
+  return () => saved.forEach(([k, d]) => d && Object.defineProperty(HTMLElement.prototype, k, d));
+}
 const fetches = (server: Awaited<ReturnType<typeof setup>>) => server.calls.filter((c) => c.operation === 'GetMessages' && c.variables.before);
 
 describe('message list', () => {
+  // A view tall enough for every row, unless a test says otherwise.
+  let restore = () => {};
+  beforeEach(() => {
+    restore = layout(1_000_000, 1);
+  });
+  afterEach(() => restore());
+
   it('mounts the newest 40 rows, reveals the cached ones 40 at a time near the top, and only then fetches', async () => {
     const server = await setup();
     expect(rows()).toHaveLength(40);
@@ -46,14 +72,31 @@ describe('message list', () => {
     // After the grace period a list that does not fill the view (jsdom has no layout) loads older content itself.
     await waitFor(() => expect(rows()).toHaveLength(80), { timeout: 5000 });
     expect(fetches(server)).toHaveLength(0);
-    fireEvent.scroll(screen.getByTestId('messages'));
-    await waitFor(() => expect(rows()).toHaveLength(100));
+    // The row on top is held for two frames after each step; scrolling meanwhile loads nothing more.
+    const scrollNearTop = () => fireEvent.scroll(screen.getByTestId('messages'));
+    await waitFor(() => {
+      scrollNearTop();
+      expect(rows()).toHaveLength(100);
+    });
     expect(fetches(server)).toHaveLength(0);
-    fireEvent.scroll(screen.getByTestId('messages'));
-    await waitFor(() => expect(fetches(server)).toHaveLength(1));
+    await waitFor(() => {
+      scrollNearTop();
+      expect(fetches(server)).toHaveLength(1);
+    });
     expect(fetches(server)[0].variables.before).toBe('m10');
     await waitFor(() => expect(rows()).toHaveLength(110));
     expect(rows()[0]).toBe('message-m0');
+  });
+
+  it('mounts only the rows near the view, the newest first', async () => {
+    restore();
+    restore = layout(600, 50);
+    await setup();
+    expect(loaded()).toBe(40);
+    await waitFor(() => expect(rows().at(-1)).toBe('message-m109'));
+    // Twelve rows fill the view; a margin of rows beyond it is mounted, not the whole window.
+    expect(rows().length).toBeGreaterThanOrEqual(12);
+    expect(rows().length).toBeLessThan(40);
   });
 
   it('marks the conversation read as it opens', async () => {

@@ -1,5 +1,6 @@
 import { memo, useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { defaultRangeExtractor, useVirtualizer, type Range } from '@tanstack/react-virtual';
 import type { ChatItemType, Entity, Message, User } from '../../../../js/types';
 import type { MessageWithPartialFile } from '../../../stores/chat-state';
 import { useMessagesData } from '../../../../hooks/messages/use-messages-data';
@@ -13,11 +14,23 @@ import { formatDay, needsSeparator, startsGroup } from '../../../../hooks/messag
 import { isDesktopShell } from '../../../../utils/desktop/bridge';
 import { mapChatType } from '../../../../utils/constants';
 import MessageItem, { type ChatPanelType, type MessageItemProps } from '../MessageItem';
-import ChatLoadingSkeleton from './ChatLoadingSkeleton';
+import ChatLoadingSkeleton, { SKELETON_HEIGHT } from './ChatLoadingSkeleton';
 
 export const INITIAL_RENDER_COUNT = 40;
 export const REVEAL_STEP = 40;
 export const MAX_HISTORY_STAGGER = 12;
+/** Rows mounted beyond each edge of the view, so a fast wheel rarely meets an empty stretch. */
+const OVERSCAN_ROWS = 12;
+/** A fade-in step plays once; a row scrolled away and back later mounts plainly. */
+const FADE_WINDOW_MS = 1500;
+
+/** Rough heights until a row is measured: a group's first row carries the avatar and the name. */
+function estimateRowHeight(row: Row, prev: Row | undefined): number {
+  let h = startsGroup(row, prev) ? 62 : 26;
+  if (needsSeparator(row, prev)) h += 32;
+  if (row.file) h += 220;
+  return h;
+}
 
 type Row = Message | MessageWithPartialFile;
 
@@ -88,18 +101,47 @@ export default function Messages({ chat, activityEnabled = false, previewMessage
   }, []);
 
   // Prepended rows fade in, nearest first; the desktop program shows them at once.
-  const steps = useRef(new Map<string, number>()).current;
+  const steps = useRef(new Map<string, { step: number; at: number }>()).current;
   const firstSeen = useRef<string | undefined>(undefined);
   const firstId = visible[0]?.id;
   if (firstId !== firstSeen.current) {
     const p = firstSeen.current ? visible.findIndex((m) => m.id === firstSeen.current) : -1;
     if (p > 0 && !isDesktopShell()) {
-      for (let i = 0; i < p; i += 1) if (!steps.has(visible[i].id)) steps.set(visible[i].id, Math.min(p - 1 - i, MAX_HISTORY_STAGGER));
+      const at = Date.now();
+      for (let i = 0; i < p; i += 1) if (!steps.has(visible[i].id)) steps.set(visible[i].id, { step: Math.min(p - 1 - i, MAX_HISTORY_STAGGER), at });
     }
     firstSeen.current = firstId;
   }
+  const stepOf = (id: string) => {
+    const s = steps.get(id);
+    return s && Date.now() - s.at < FADE_WINDOW_MS ? s.step : undefined;
+  };
 
-  const { containerRef, spacerRef, onScroll } = useChatScroll({
+  // Only the rows near the view are mounted. While history loads, the scroll manager holds the row on top in place
+  // and that row stays mounted; otherwise rows measured above the view correct the scroll position themselves.
+  const showSkeleton = isFetchingMore && hasMore;
+  const anchorRef = useRef<() => string | undefined>(() => undefined);
+  const visibleRef = useRef(visible);
+  visibleRef.current = visible;
+  const virtualizer = useVirtualizer({
+    count: visible.length,
+    getScrollElement: () => containerRef.current,
+    getItemKey: (i) => visibleRef.current[i]?.id ?? i,
+    estimateSize: (i) => estimateRowHeight(visibleRef.current[i], visibleRef.current[i - 1]),
+    overscan: OVERSCAN_ROWS,
+    paddingStart: showSkeleton ? SKELETON_HEIGHT : 0,
+    // Land on the newest rows: the first range is the last view of the list.
+    initialOffset: (v) => Math.max(0, v.getTotalSize() - (containerRef.current?.clientHeight || window.innerHeight)),
+    rangeExtractor: (range: Range) => {
+      const indexes = defaultRangeExtractor(range);
+      const held = anchorRef.current();
+      const at = held ? visibleRef.current.findIndex((m) => `message-${m.id}` === held) : -1;
+      if (at >= 0 && !indexes.includes(at)) indexes.push(at);
+      return indexes.sort((a, b) => a - b);
+    },
+  });
+
+  const { containerRef, spacerRef, onScroll, heldRow } = useChatScroll({
     chatId: chat.id,
     isAiChat,
     messages: visible,
@@ -107,7 +149,12 @@ export default function Messages({ chat, activityEnabled = false, previewMessage
     fetchMore: fetchMoreMessages,
     hasMore,
     revealOlder,
+    // While a row is held the manager alone keeps it in place; the list's own correction would add to it.
+    onHold: (held) => {
+      virtualizer.shouldAdjustScrollPositionOnItemSizeChange = held ? () => false : undefined;
+    },
   });
+  anchorRef.current = heldRow;
 
   // One renderer for the list's life, reading the member directory through a reference.
   const usersRef = useRef<readonly User[]>(users);
@@ -137,23 +184,48 @@ export default function Messages({ chat, activityEnabled = false, previewMessage
   }
   if (!rows.length) return <ChatLoadingSkeleton />;
 
+  const items = virtualizer.getVirtualItems();
   return (
-    <div ref={containerRef} onScroll={onScroll} className="min-h-0 flex-1 overflow-y-auto" data-testid="messages" style={{ overflowAnchor: 'none' }}>
+    <div
+      ref={containerRef}
+      onScroll={onScroll}
+      className="min-h-0 flex-1 overflow-y-auto"
+      data-testid="messages"
+      data-row-count={visible.length}
+      style={{ overflowAnchor: 'none' }}
+    >
       <div className={isAiChat ? `mx-auto w-full max-w-[900px] ${chatType === 'standard' ? 'px-3' : 'px-4'}` : undefined}>
-        {isFetchingMore && hasMore && <ChatLoadingSkeleton />}
-        {visible.map((m, i) => (
-          <MessageWithSeparator
-            key={m.id}
-            message={m}
-            prev={visible[i - 1]}
-            isLastMessage={i === visible.length - 1}
-            historyStagger={steps.get(m.id)}
-            chat={chat}
-            chatType={chatType}
-            user={user}
-            renderMessage={renderMessage}
-          />
-        ))}
+        <div data-testid="message-rows" style={{ position: 'relative', height: virtualizer.getTotalSize() }}>
+          {showSkeleton && (
+            <div className="absolute inset-x-0 top-0">
+              <ChatLoadingSkeleton />
+            </div>
+          )}
+          {items.map((item) => {
+            const m = visible[item.index];
+            const i = item.index;
+            return (
+              <div
+                key={item.key}
+                data-index={i}
+                ref={virtualizer.measureElement}
+                className="absolute inset-x-0 top-0"
+                style={{ transform: `translateY(${item.start}px)` }}
+              >
+                <MessageWithSeparator
+                  message={m}
+                  prev={visible[i - 1]}
+                  isLastMessage={i === visible.length - 1}
+                  historyStagger={stepOf(m.id)}
+                  chat={chat}
+                  chatType={chatType}
+                  user={user}
+                  renderMessage={renderMessage}
+                />
+              </div>
+            );
+          })}
+        </div>
         <div ref={spacerRef} style={{ height: isAiChat ? 0 : 8 }} />
       </div>
     </div>
