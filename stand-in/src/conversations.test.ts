@@ -180,3 +180,34 @@ describe("message kinds and edits", () => {
     expect(plain.data.ediMessage.entities).toEqual([moved]);
   });
 });
+
+describe("mentions", () => {
+  const SEND = `mutation S($project: ID, $privat: ID, $body: String, $entities: [EntityInput]) {
+    setMessage(project: $project, privat: $privat, body: $body, entities: $entities) { id } }`;
+  const user = (id: string) => ({ type: "user", idMention: id, start: 0, end: 5, label: "Someone" });
+  // Dana's mentions only: the seed holds one of Alex's.
+  const mentionsOf = (userId: string) => s.store.list("Notification", (n) => n.user === userId && n.type === "mentions" && n.author === U.demo);
+
+  it("notifies each member named once, live, and nobody else", async () => {
+    const pushed = pushesOf(s.pubsub, "subNotification", U.alex);
+    const r = await as("demo", SEND, {
+      project: S.engineering,
+      body: "@Alex @Alex @Dana @Task",
+      entities: [user(U.alex), user(U.alex), user(U.demo), { type: "task", idMention: U.sam, start: 0, end: 5, label: "Task" }],
+    });
+    expect(r.errors).toEqual([]);
+    const [n, ...more] = mentionsOf(U.alex);
+    expect(more).toEqual([]);
+    expect(n).toMatchObject({ author: U.demo, project: S.engineering, read: false, description: expect.stringMatching(/^Mentioned you/) });
+    expect((await pushed()).map((p) => p.id)).toEqual([n.id]);
+    // The author naming themselves, and a task mention carrying a member's id, notify no one.
+    expect(mentionsOf(U.demo)).toEqual([]);
+    expect(mentionsOf(U.sam)).toEqual([]);
+  });
+
+  it("does not notify someone outside the conversation", async () => {
+    // Sam is not in Dana and Alex's private conversation.
+    await as("demo", SEND, { privat: SEED.privat, body: "@Sam", entities: [user(U.sam)] });
+    expect(mentionsOf(U.sam)).toEqual([]);
+  });
+});

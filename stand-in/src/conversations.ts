@@ -157,7 +157,9 @@ export function conversationRoots(d: ConversationDeps): {
       });
       store.put(type, { id: conv.id, lastMessage: at });
       store.views.set(`${u.id}:${conv.id}`, at);
-      return publish("Message", m);
+      const sent = publish("Message", m);
+      notifyMentioned(u.id, type, key, conv, m);
+      return sent;
     },
     ediMessage: ({ id, body, entities }, ctx) => {
       const u = me(ctx);
@@ -186,6 +188,20 @@ export function conversationRoots(d: ConversationDeps): {
       }));
     },
   };
+
+  /** Members named in a message hear of it in their notifications; the author and people outside do not. */
+  function notifyMentioned(author: string, type: string, key: string, conv: Rec, m: Rec) {
+    const members = conversationMembers(store, type, conv);
+    const named = uniq((m.entities ?? []).filter((e: Rec) => e?.type === "user").map((e: Rec) => String(e.idMention)));
+    for (const user of named) {
+      if (user === author || !members.includes(user)) continue;
+      publish("Notification", store.put("Notification", {
+        id: newId(), user, type: "mentions", description: conv.name ? `Mentioned you in ${conv.name}` : "Mentioned you",
+        read: false, marked: false, author, project: null, privat: null, task: null, meetingroom: null, [key]: conv.id,
+        createdAt: m.createdAt,
+      }));
+    }
+  }
 
   const Subscription: Record<string, Sub> = {
     subMessage: mine("subMessage"),
