@@ -42,6 +42,34 @@ test("a message shows at once for its sender and arrives for the other member", 
   await expect(arrived.locator("b")).toHaveCount(0);
 });
 
+test("a mention notifies its member", async ({ browser, standIn }) => {
+  const dana = await (await contextAs(browser, standIn)).newPage();
+  const alex = await (await contextAs(browser, standIn, ALEX_EMAIL)).newPage();
+  await openChat(dana, standIn.seedInfo.privat);
+  // Alex is elsewhere in the workspace, not in the conversation.
+  await alex.goto("/");
+  await expect(alex.getByRole("navigation", { name: "Sections" })).toBeVisible({ timeout: 15_000 });
+
+  await type(dana, "Heads up @Al");
+  await dana.getByRole("option", { name: /Alex Rivera/ }).click();
+  await dana.keyboard.type("please review");
+  await dana.keyboard.press("Enter");
+  await expect(dana.getByTestId("message-row").filter({ hasText: "Heads up" }).locator("[data-mention='user']")).toHaveText("@Alex Rivera");
+
+  // The named member hears of it at once, with the mention in the text...
+  const toast = alex.getByTestId("toast").filter({ hasText: "@Alex Rivera please review" });
+  await expect(toast).toBeVisible({ timeout: 10_000 });
+  await expect(toast).toContainText("Dana Demo: ");
+  // ...and finds it among their notifications, from Dana, about this conversation.
+  const notifications = async () => {
+    const res = await alex.request.post(new URL("/", alex.url()).href, {
+      data: { query: "{ getNotifications { type author { id } privat { id } } }" },
+    });
+    return ((await res.json()).data?.getNotifications ?? []).filter((n: { type: string }) => n.type === "mentions");
+  };
+  await expect.poll(notifications).toEqual([{ type: "mentions", author: { id: standIn.seedInfo.users.demo }, privat: { id: standIn.seedInfo.privat } }]);
+});
+
 test("blank lines are not sent", async ({ page, context, standIn }) => {
   await standIn.signIn(context);
   await openChat(page, standIn.seedInfo.privat);
