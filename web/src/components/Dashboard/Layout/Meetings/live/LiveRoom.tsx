@@ -1,20 +1,23 @@
-import { lazy, Suspense } from 'react';
+import { lazy, Suspense, useEffect } from 'react';
 import { useTranslation } from 'react-i18next';
 import { ButtonIcon, Icon, qvChat, qvCopyUrl, useClipboard } from '../../../../../vestrel';
 import { useChatData } from '../../../../../hooks/chats/use-chat-data';
 import { useMessageSubscription } from '../../../../../hooks/subscriptions';
 import { isSignedIn } from '../../../../../utils/cookies';
+import { lazyWithRetry } from '../../../../../utils/lazy-with-retry';
+import { useAiBarStore } from '../../../../stores/ai-bar-state';
 import { useMeetingStore } from '../../../../stores/meeting-state';
 import * as Controls from '../controls';
 import { useRecordingLimit } from '../hooks/use-meeting-recording';
 import { useMeetingTranscription } from '../hooks/use-meeting-transcription';
 import { InvitationNotifications } from '../room/InvitationNotifications';
-import { LivePanelContext, useLivePanelState, type LivePanel } from './live-panel';
+import { useLivePanelState, type LivePanel } from './live-panel';
 import { MeetingLayout } from './MeetingLayout';
 import { RecordingIndicator } from './RecordingIndicator';
 import { TranscriptionOverlay } from './TranscriptionOverlay';
 
 const LiveChatPanel = lazy(() => import('./LiveChatPanel'));
+const AiBar = lazy(lazyWithRetry(() => import('../../AiBar/AiBar')));
 
 /** The chat button: the call's chat opened and closed; while closed, the meeting room's unread count. */
 function ChatButton({ panel, meetingroom }: { panel: LivePanel; meetingroom?: string | null }) {
@@ -54,6 +57,12 @@ export default function LiveRoom() {
   const videocall = useMeetingStore((s) => s.videocall);
   const fullscreen = useMeetingStore((s) => s.isFullscreen);
   const panel = useLivePanelState();
+  // The AI bar took its conversation back: the panel no longer shows it.
+  const handoff = useAiBarStore((s) => s.handoff);
+  const { handOffEnded } = panel;
+  useEffect(() => {
+    if (!handoff) handOffEnded();
+  }, [handoff, handOffEnded]);
   const conversation = videocall?.project?.id ?? videocall?.task?.id ?? videocall?.privat?.id ?? videocall?.meetingroom?.id;
   if (!videocall || !conversation) return null;
 
@@ -62,60 +71,59 @@ export default function LiveRoom() {
   const shown = panel.view === 'ai' ? panel.aiConversationId : panel.view === 'chat' ? conversation : null;
 
   return (
-    <LivePanelContext.Provider value={panel}>
-      <div data-testid="live-room" className="flex h-full min-h-0 w-full flex-col bg-dark">
-        <div className="flex min-h-0 flex-1">
-          <div
-            data-testid="stage"
-            className="relative min-h-0 min-w-0 flex-1"
-            onDoubleClick={() => fullscreen && useMeetingStore.getState().toggleFullscreen()}
-          >
-            <MeetingLayout />
-            <TranscriptionOverlay />
-            {room && signedIn && <InvitationNotifications meetingroomId={room} />}
-            {/* The AI bar takes this place, labelled with the meeting's name; it reaches the panel through the context. */}
-            {signedIn && (
-              <div data-slot="ai-bar" data-label={videocall.name || t('meeting_live.this_meeting')} className="absolute inset-x-0 bottom-4 flex justify-center" />
-            )}
-          </div>
-          <aside
-            data-testid="live-panel"
-            data-view={panel.view ?? 'closed'}
-            aria-hidden={!shown}
-            className="shrink-0 overflow-hidden border-l border-primaryBorder bg-primary transition-[width] duration-200"
-            style={{ width: shown ? 'clamp(280px, 30vw, 360px)' : 0, borderLeftWidth: shown ? undefined : 0 }}
-          >
-            {shown && (
-              <Suspense fallback={null}>
-                <LiveChatPanel chatId={shown} />
-              </Suspense>
-            )}
-          </aside>
+    <div data-testid="live-room" className="flex h-full min-h-0 w-full flex-col bg-dark">
+      <div className="flex min-h-0 flex-1">
+        <div
+          data-testid="stage"
+          className="relative min-h-0 min-w-0 flex-1"
+          onDoubleClick={() => fullscreen && useMeetingStore.getState().toggleFullscreen()}
+        >
+          <MeetingLayout />
+          <TranscriptionOverlay />
+          {room && signedIn && <InvitationNotifications meetingroomId={room} />}
+          {signedIn && (
+            <Suspense fallback={null}>
+              <AiBar meetingLabel={videocall.name || t('meeting_live.this_meeting')} onOpenConversation={panel.openFromAiBar} />
+            </Suspense>
+          )}
         </div>
-        <footer className="grid shrink-0 grid-cols-[1fr_auto_1fr] items-center gap-3 border-t border-primaryBorder bg-primary px-4 py-3">
-          <div className="flex items-center">
-            <RecordingIndicator />
-          </div>
-          <div role="toolbar" aria-label={t('meeting_live.controls_label')} className="flex items-center gap-2">
-            <Controls.Audio />
-            <Controls.Video />
-            <Controls.ContentShare />
-            <Controls.Ai />
-            <Controls.Settings />
-            <Controls.Hangup />
-          </div>
-          <div className="flex items-center justify-end gap-2">
-            <ButtonIcon
-              variant="secondary"
-              aria-label={t('meeting_live.copy_meeting_link')}
-              title={t('meeting_live.copy_meeting_link')}
-              icon={<Icon icon={qvCopyUrl} size="large" />}
-              onClick={() => void copyToClipboard(window.location.href, t('meeting_room.meeting_link'))}
-            />
-            {signedIn && <ChatButton panel={panel} meetingroom={room} />}
-          </div>
-        </footer>
+        <aside
+          data-testid="live-panel"
+          data-view={panel.view ?? 'closed'}
+          aria-hidden={!shown}
+          className="shrink-0 overflow-hidden border-l border-primaryBorder bg-primary transition-[width] duration-200"
+          style={{ width: shown ? 'clamp(280px, 30vw, 360px)' : 0, borderLeftWidth: shown ? undefined : 0 }}
+        >
+          {shown && (
+            <Suspense fallback={null}>
+              <LiveChatPanel chatId={shown} />
+            </Suspense>
+          )}
+        </aside>
       </div>
-    </LivePanelContext.Provider>
+      <footer className="grid shrink-0 grid-cols-[1fr_auto_1fr] items-center gap-3 border-t border-primaryBorder bg-primary px-4 py-3">
+        <div className="flex items-center">
+          <RecordingIndicator />
+        </div>
+        <div role="toolbar" aria-label={t('meeting_live.controls_label')} className="flex items-center gap-2">
+          <Controls.Audio />
+          <Controls.Video />
+          <Controls.ContentShare />
+          <Controls.Ai />
+          <Controls.Settings />
+          <Controls.Hangup />
+        </div>
+        <div className="flex items-center justify-end gap-2">
+          <ButtonIcon
+            variant="secondary"
+            aria-label={t('meeting_live.copy_meeting_link')}
+            title={t('meeting_live.copy_meeting_link')}
+            icon={<Icon icon={qvCopyUrl} size="large" />}
+            onClick={() => void copyToClipboard(window.location.href, t('meeting_room.meeting_link'))}
+          />
+          {signedIn && <ChatButton panel={panel} meetingroom={room} />}
+        </div>
+      </footer>
+    </div>
   );
 }

@@ -1,4 +1,4 @@
-import { createContext, useCallback, useContext, useMemo, useState } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 
 /** What the live room's side panel shows: nothing, the call's chat, or an AI conversation. */
 export type LivePanelView = 'chat' | 'ai' | null;
@@ -14,10 +14,6 @@ export interface LivePanel {
   /** The AI bar's hand-off ended: an AI conversation in the panel goes. */
   handOffEnded: () => void;
 }
-
-/** The live room's panel, for what lives in the room (the AI bar reaches it through this). */
-export const LivePanelContext = createContext<LivePanel | null>(null);
-export const useLivePanel = () => useContext(LivePanelContext);
 
 export function useLivePanelState(): LivePanel {
   const [state, setState] = useState<{ view: LivePanelView; aiConversationId: string | null }>({ view: null, aiConversationId: null });

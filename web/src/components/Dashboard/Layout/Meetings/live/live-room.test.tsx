@@ -4,6 +4,15 @@ import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 const sounds = vi.hoisted(() => ({ played: [] as string[] }));
 vi.mock('../../../../../js/sounds', () => ({ sound: (name: string) => sounds.played.push(name), stop: () => undefined }));
 // The conversation itself (messages and composer) is the chat's own; here only which one the panel shows.
+// The AI bar is its own; here only what the room hands it.
+vi.mock('../../AiBar/AiBar', () => ({
+  default: ({ meetingLabel, onOpenConversation }: { meetingLabel?: string; onOpenConversation?: (id?: string) => void }) => (
+    <div data-testid="ai-bar" data-label={meetingLabel}>
+      <button type="button" onClick={() => onOpenConversation?.('c1')}>ai conversation</button>
+      <button type="button" onClick={() => onOpenConversation?.()}>ai panel</button>
+    </div>
+  ),
+}));
 vi.mock('./LiveChatPanel', () => ({ default: ({ chatId }: { chatId: string }) => <div data-testid="live-chat" data-chat={chatId} /> }));
 
 import { useMessageSubscription } from '../../../../../hooks/subscriptions';
@@ -19,6 +28,7 @@ import { gridLayout } from './grid-layout';
 import { renderHook } from '@testing-library/react';
 import LiveRoom from './LiveRoom';
 import { useLivePanelState } from './live-panel';
+import { useAiBarStore } from '../../../../stores/ai-bar-state';
 import { MeetingLayout } from './MeetingLayout';
 import { RecordingIndicator } from './RecordingIndicator';
 import { TranscriptionOverlay } from './TranscriptionOverlay';
@@ -241,7 +251,7 @@ describe('the side panel', () => {
   it("the chat of a direct call is its conversation; the AI bar's place carries the meeting's name or 'this meeting'", async () => {
     useMeetingStore.setState({ status: 'live', videocall: videocall('v1', { name: '' }), roster: {} });
     renderPage(<LiveRoom />, server());
-    expect(document.querySelector('[data-slot=ai-bar]')).toHaveAttribute('data-label', 'this meeting');
+    expect(await screen.findByTestId('ai-bar')).toHaveAttribute('data-label', 'this meeting');
     fireEvent.click(screen.getByRole('button', { name: 'Open chat' }));
     expect(await screen.findByTestId('live-chat')).toHaveAttribute('data-chat', 'p1');
   });
@@ -252,7 +262,21 @@ describe('the side panel', () => {
     renderPage(<LiveRoom />, server());
     expect(screen.getByTestId('live-room')).toBeInTheDocument();
     expect(screen.queryByRole('button', { name: 'Open chat' })).toBeNull();
-    expect(document.querySelector('[data-slot=ai-bar]')).toBeNull();
+    expect(screen.queryByTestId('ai-bar')).toBeNull();
+  });
+
+  it("the AI bar's conversation opens in the panel and closes when the bar takes it back", async () => {
+    live({ 'a-v1': ME });
+    renderPage(<LiveRoom />, server());
+    act(() => useAiBarStore.getState().sendToPanel({ id: 'b1', question: 'q', conversationId: 'c1' } as never));
+    fireEvent.click(await screen.findByRole('button', { name: 'ai conversation' }));
+    expect(await screen.findByTestId('live-chat')).toHaveAttribute('data-chat', 'c1');
+    expect(screen.getByTestId('live-panel')).toHaveAttribute('data-view', 'ai');
+    act(() => useAiBarStore.getState().returnToBar());
+    await waitFor(() => expect(screen.queryByTestId('live-chat')).toBeNull());
+    // Without a conversation the bar toggles the call's chat.
+    fireEvent.click(screen.getByRole('button', { name: 'ai panel' }));
+    expect(await screen.findByTestId('live-chat')).toHaveAttribute('data-chat', 'r1');
   });
 
   it.each([
