@@ -1,10 +1,8 @@
 import { useTranslation } from 'react-i18next';
-import ReactMarkdown from 'react-markdown';
-import remarkGfm from 'remark-gfm';
 import type { File as FileRecord } from '../../../../js/types';
 import { formatBytes } from '../../../../js/utils';
-import { MARKDOWN_PROSE_CLASSES } from '../../../../utils/constants';
 import { Dialog, Icon, qvBiMeetMono } from '../../../../vestrel';
+import { MarkdownEnhanced } from '../../../basics/MarkdownEnhanced/MarkdownEnhanced';
 import { getRecordingSourceLabel, hasText, resolveRecordingSource } from './recording-source';
 
 export type RecordingDetailsMode = 'report' | 'transcription';
@@ -30,9 +28,7 @@ export function RecordingDetailsModal({ file, mode, onClose }: { file: FileRecor
         </Dialog.Description>
         <div data-testid="recording-details-body" className="max-h-[60vh] w-full overflow-y-auto">
           {hasText(text) ? (
-            <div className={MARKDOWN_PROSE_CLASSES}>
-              <ReactMarkdown remarkPlugins={[remarkGfm]}>{text ?? ''}</ReactMarkdown>
-            </div>
+            <MarkdownEnhanced markdown={text ?? ''} />
           ) : (
             <p className="text-sm text-secondaryText">
               {mode === 'report'

@@ -1,9 +1,7 @@
 import { useTranslation } from 'react-i18next';
-import ReactMarkdown from 'react-markdown';
-import remarkGfm from 'remark-gfm';
 import type { Report } from '../../../../js/types';
-import { MARKDOWN_PROSE_CLASSES } from '../../../../utils/constants';
 import { ButtonIcon, Dialog, Icon, qvClose, Separator } from '../../../../vestrel';
+import { MarkdownEnhanced } from '../../../basics/MarkdownEnhanced/MarkdownEnhanced';
 import { useDashboardStore } from '../../../stores/dashboard-state';
 
 /** A date as "Tuesday, June 10, 2025" in the user's language. */
@@ -40,8 +38,8 @@ export default function ReportDialog({ file }: { file?: unknown }) {
           </Dialog.Close>
         </div>
         <Separator />
-        <div data-testid="report-dialog-content" className={`${MARKDOWN_PROSE_CLASSES} max-h-[62vh] w-full overflow-y-auto px-6 py-4`}>
-          <ReactMarkdown remarkPlugins={[remarkGfm]}>{report.content ?? ''}</ReactMarkdown>
+        <div data-testid="report-dialog-content" className="max-h-[62vh] w-full overflow-y-auto px-6 py-4">
+          <MarkdownEnhanced markdown={report.content ?? ''} />
         </div>
       </Dialog.Content>
     </Dialog>

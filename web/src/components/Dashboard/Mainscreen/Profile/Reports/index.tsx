@@ -1,12 +1,10 @@
 import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import ReactMarkdown from 'react-markdown';
-import remarkGfm from 'remark-gfm';
 import { useReportsData } from '../../../../../hooks/reports/use-reports-data';
 import type { Report } from '../../../../../js/types';
-import { MARKDOWN_PROSE_CLASSES } from '../../../../../utils/constants';
 import { Button, Icon, cn, qvBiCalendar, qvClipboardPlus } from '../../../../../vestrel';
 import { CalendarPopover } from '../../../../basics/menus/CalendarDropdown';
+import { MarkdownEnhanced } from '../../../../basics/MarkdownEnhanced/MarkdownEnhanced';
 import { SpaceAvatar } from '../../../../basics/SpaceAvatar';
 import { longDate } from '../../../Modal/Report';
 import { Header } from '../Header';
@@ -69,8 +67,8 @@ export default function Reports() {
         <div data-testid="reports-card" className="flex flex-col gap-3 rounded-lg border border-primaryBorder p-5">
           <h2 className="text-sm font-semibold">{longDate(date, i18n.language)}</h2>
           {shown ? (
-            <div data-testid="reports-content" className={MARKDOWN_PROSE_CLASSES}>
-              <ReactMarkdown remarkPlugins={[remarkGfm]}>{shown.content ?? ''}</ReactMarkdown>
+            <div data-testid="reports-content">
+              <MarkdownEnhanced markdown={shown.content ?? ''} />
             </div>
           ) : (
             <div data-testid="reports-empty" className={cn('flex flex-col items-center gap-3 py-8 text-center')}>
