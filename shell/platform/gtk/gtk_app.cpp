@@ -188,6 +188,9 @@ Result<Window*> GtkApp::create_window(const WindowSpec& spec) {
   GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_.get(),
                                             "user-content-manager", content.get(), nullptr));
+#ifdef TESSARUNE_TEST_HOOKS
+  test_hooks::on_view_created(view);
+#endif
   GtkWidget* window = gtk_application_window_new(app_);
   gtk_window_set_title(GTK_WINDOW(window), spec.title.c_str());
   gtk_window_set_default_size(GTK_WINDOW(window), int(spec.width), int(spec.height));

@@ -170,6 +170,8 @@ namespace test_hooks {
 const char* main_url_override();
 void install(GtkApp& app);
 void on_load_finished(GtkShellWindow& window);
+// The page's console goes to standard output, where the GUI tests read it.
+void on_view_created(WebKitWebView* view);
 // The updater of the test build: only the update server a test names, never the configured one.
 std::shared_ptr<const updater::Updater> make_updater(const context::AppContext& context);
 // The permission check of the test build: the development server's place may be taken by a test's own server.

@@ -156,6 +156,10 @@ std::shared_ptr<const context::PermissionAuthority> permissions(const context::A
                                                               context::UrlPattern::parse(std::string(origin) + "/*"));
 }
 
+void on_view_created(WebKitWebView* view) {
+  webkit_settings_set_enable_write_console_messages_to_stdout(webkit_web_view_get_settings(view), TRUE);
+}
+
 void on_load_finished(GtkShellWindow& window) {
   const char* uri = webkit_web_view_get_uri(window.web_view());
   std::printf("tessarune-test: load-finished %s %s\n", window.label().c_str(), uri ? uri : "");
