@@ -70,6 +70,55 @@ test("a mention notifies its member", async ({ browser, standIn }) => {
   await expect.poll(notifications).toEqual([{ type: "mentions", author: { id: standIn.seedInfo.users.demo }, privat: { id: standIn.seedInfo.privat } }]);
 });
 
+test("an AI conversation's composer asks about the chosen space, with deep thinking", async ({ page, context, standIn }) => {
+  const { aiConversation, spaces } = standIn.seedInfo;
+  await standIn.signIn(context);
+  await openChat(page, aiConversation);
+  // Only the assistant's controls: no attachments, stories, calls, mentions or settings here.
+  for (const name of ["Attach files", "New Story", "Start video call", "Mention (@)", "Chat settings"]) {
+    await expect(page.getByRole("button", { name })).toHaveCount(0);
+  }
+  await standIn.brain({ script: "text", text: "Short." });
+  const picker = page.getByTestId("ai-space-picker");
+  await expect(picker).toHaveText("All spaces");
+  await picker.click();
+  await page.getByRole("menuitem", { name: "Engineering" }).click();
+  await expect(picker).toHaveText("Engineering");
+  await page.getByTestId("deep-thinking").click();
+  await expect(page.getByTestId("deep-thinking")).toHaveAttribute("aria-pressed", "true");
+
+  const since = Date.now();
+  await type(page, "What is late?");
+  await page.keyboard.press("Enter");
+  const asked = async () => (await standIn.log({ kind: "rest", since })).filter((e) => e.path === "/api/brain").map((e) => e.variables);
+  await expect.poll(asked).toEqual([{ message: "What is late?", conversation: aiConversation, spaceId: spaces.engineering, deepThiking: true }]);
+});
+
+test("the chat settings hide and show activity messages, and the choice stays on this device", async ({ page, context, standIn }) => {
+  await standIn.signIn(context);
+  await openChat(page, standIn.seedInfo.privat);
+  // A task's conversation, where a move on the board is noted as activity.
+  await page.getByTestId("chat-list").getByRole("button", { name: "Fix login redirect loop" }).click();
+  const activity = page.getByTestId("message-row").filter({ hasText: "moved this task to In progress" });
+  await expect(activity).toHaveCount(1);
+
+  await page.getByTestId("chat-settings").click();
+  // Dana is assigned to the task, so she follows it and cannot stop.
+  await expect(page.getByTestId("follow-task-switch")).toBeDisabled();
+  await expect(page.getByTestId("follow-task-switch")).toHaveAttribute("aria-checked", "true");
+  await page.getByTestId("activity-switch").click();
+  await expect(activity).toHaveCount(0);
+  await expect(page.getByTestId("message-row").filter({ hasText: "I can reproduce it" })).toHaveCount(1);
+
+  await page.reload();
+  await expect(page.getByTestId("message-row").filter({ hasText: "I can reproduce it" })).toHaveCount(1, { timeout: 15_000 });
+  await expect(activity).toHaveCount(0);
+  await page.getByTestId("chat-settings").click();
+  await expect(page.getByTestId("activity-switch")).toHaveAttribute("aria-checked", "false");
+  await page.getByTestId("activity-switch").click();
+  await expect(activity).toHaveCount(1);
+});
+
 test("blank lines are not sent", async ({ page, context, standIn }) => {
   await standIn.signIn(context);
   await openChat(page, standIn.seedInfo.privat);

@@ -31,6 +31,8 @@ interface Props {
   onSent: () => void;
   onCanSend: (can: boolean) => void;
   onReady: (handle: ComposerHandle | null) => void;
+  /** AI conversations: the space asked about (none for all) and deep thinking. */
+  aiOptions?: { spaceId?: string; proMode?: boolean };
 }
 
 const emptyParagraphs = () => [{ type: 'paragraph' as const }, { type: 'paragraph' as const }];
@@ -56,7 +58,7 @@ interface SuggestionMenus {
 
 const FLOATING_ABOVE = { useFloatingOptions: { ...MENU_FLOATING.useFloatingOptions, placement: 'top-start' as const } };
 
-export default function DeferredEditorView({ chat, placeholder, replyingTo, onSent, onCanSend, onReady }: Props) {
+export default function DeferredEditorView({ chat, placeholder, replyingTo, onSent, onCanSend, onReady, aiOptions }: Props) {
   const { i18n } = useTranslation();
   const { project: addressSpace } = useParams();
   const draft = useChatStore((s) => s.draftMessage);
@@ -88,15 +90,18 @@ export default function DeferredEditorView({ chat, placeholder, replyingTo, onSe
     }
   };
 
-  const latest = useRef({ draft, replyingTo });
-  latest.current = { draft, replyingTo };
+  const latest = useRef({ draft, replyingTo, aiOptions });
+  latest.current = { draft, replyingTo, aiOptions };
 
   const send = () => {
     const payload = getChatInputSendPayload(editor);
     if (!payload) return;
     const body = JSON.stringify(payload.blocks);
     const { draft: editing, replyingTo: parent } = latest.current;
-    if (isAiChat) void requestAI({ message: payload.plainText });
+    if (isAiChat) {
+      const { spaceId, proMode } = latest.current.aiOptions ?? {};
+      void requestAI({ message: payload.plainText, ...(spaceId ? { spaceId } : {}), ...(proMode ? { proMode } : {}) });
+    }
     else if (editing) {
       void editMessage(editing, body, payload.entities).catch(() => undefined);
       useChatStore.getState().setDraftMessage(undefined);

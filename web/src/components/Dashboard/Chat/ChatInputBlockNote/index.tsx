@@ -1,11 +1,14 @@
 import { lazy, Suspense, useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { AtSign, Hash, Paperclip, SendHorizontal, Sparkles, Video, X } from 'lucide-react';
+import { AtSign, Clapperboard, Hash, Paperclip, SendHorizontal, Sparkles, Square, Video, X } from 'lucide-react';
+import { useLocation } from 'react-router';
 import type { ChatItemType, Message } from '../../../../js/types';
 import { useChatStore } from '../../../stores/chat-state';
 import { getChatInputPlaceholder } from '../../../../hooks/messages/chat-input-payload';
 import { lazyWithRetry } from '../../../../utils/lazy-with-retry';
 import { useStartCall } from '../../Layout/Meetings/call/use-start-call';
+import { useDashboardStore } from '../../../stores/dashboard-state';
+import { AiSpacePicker, ChatSettingsMenu, DeepThinkingToggle, TOOL, useActivitySwitch } from './ComposerTools';
 import type { ChatPanelType } from '../MessageItem';
 import type { ComposerHandle } from './DeferredEditorView';
 
@@ -17,16 +20,25 @@ export interface ChatInputBlockNoteProps {
   replyingTo?: Message;
   setReplyingTo?: (message?: Message) => void;
   hideReplyingTo?: boolean;
+  /** The panel's activity-messages choice, when the panel keeps one. */
+  activity?: boolean;
+  setActivity?: (on: boolean) => void;
 }
 
 function StaticLook({ placeholder }: { placeholder: string }) {
   return <div className="min-h-[24px] px-[54px] py-1 text-[15px] text-secondaryText">{placeholder}</div>;
 }
 
-const TOOL = 'flex h-7 w-7 items-center justify-center rounded-sm text-secondaryText hover:bg-secondary disabled:opacity-40';
-
 /** The composer: a reduced block editor with mentions, the tool row and the edit and reply banners. */
-export default function ChatInputBlockNote({ type = 'standard', chat, replyingTo, setReplyingTo, hideReplyingTo }: ChatInputBlockNoteProps) {
+export default function ChatInputBlockNote({
+  type = 'standard',
+  chat,
+  replyingTo,
+  setReplyingTo,
+  hideReplyingTo,
+  activity,
+  setActivity,
+}: ChatInputBlockNoteProps) {
   const { t } = useTranslation();
   const draft = useChatStore((s) => s.draftMessage);
   const busy = useChatStore((s) => !!s.loadingStatus);
@@ -35,6 +47,18 @@ export default function ChatInputBlockNote({ type = 'standard', chat, replyingTo
   const [handle, setHandle] = useState<ComposerHandle | null>(null);
   const [canSend, setCanSend] = useState(false);
   const { startCall } = useStartCall();
+  const onRoomPage = useLocation().pathname.startsWith('/meetingroom');
+  const [activityShown, changeActivity] = useActivitySwitch(activity, setActivity);
+  // AI conversations: the space asked about and deep thinking, for the next questions.
+  const [aiSpace, setAiSpace] = useState<string | undefined>();
+  const [deep, setDeep] = useState(false);
+  // The stop button only hides itself; the answer streams on, and the next question shows it again.
+  const [stopHidden, setStopHidden] = useState(false);
+  const [wasBusy, setWasBusy] = useState(busy);
+  if (busy !== wasBusy) {
+    setWasBusy(busy);
+    if (busy) setStopHidden(false);
+  }
 
   // The editor mounts two frames after the composer, so that opening a conversation paints first.
   const [ready, setReady] = useState(false);
@@ -79,6 +103,7 @@ export default function ChatInputBlockNote({ type = 'standard', chat, replyingTo
               onSent={() => setReplyingTo?.(undefined)}
               onCanSend={setCanSend}
               onReady={setHandle}
+              aiOptions={{ spaceId: aiSpace, proMode: deep }}
             />
           </Suspense>
         ) : (
@@ -86,6 +111,12 @@ export default function ChatInputBlockNote({ type = 'standard', chat, replyingTo
         )}
       </div>
       <div className="flex items-center gap-1">
+        {isAiChat && (
+          <>
+            <AiSpacePicker value={aiSpace} onChange={setAiSpace} />
+            <DeepThinkingToggle on={deep} onChange={setDeep} />
+          </>
+        )}
         {!isAiChat && (
           <>
             <button type="button" className={TOOL} title={t('chat_input.ask_ai')} aria-label={t('chat_input.ask_ai')} onClick={() => handle?.insertAssistant()}>
@@ -94,6 +125,18 @@ export default function ChatInputBlockNote({ type = 'standard', chat, replyingTo
             <button type="button" className={TOOL} title={t('chat_input.attach_files')} aria-label={t('chat_input.attach_files')} onClick={() => handle?.attach()}>
               <Paperclip className="h-4 w-4" />
             </button>
+            {!onRoomPage && (
+              <button
+                type="button"
+                data-testid="new-story"
+                className={TOOL}
+                title={t('chat_input.new_story')}
+                aria-label={t('chat_input.new_story')}
+                onClick={() => useDashboardStore.getState().setModal('newStory', { ...chat, enableMessage: true })}
+              >
+                <Clapperboard className="h-4 w-4" />
+              </button>
+            )}
             {type !== 'inline' && (
               <button type="button" data-testid="start-video-call" className={TOOL} title={t('chat_input.start_video_call')} aria-label={t('chat_input.start_video_call')} onClick={() => void startCall(chat)}>
                 <Video className="h-4 w-4" />
@@ -107,19 +150,33 @@ export default function ChatInputBlockNote({ type = 'standard', chat, replyingTo
             </button>
           </>
         )}
+        {!isAiChat && !onRoomPage && <ChatSettingsMenu chat={chat} activity={activityShown} onActivity={changeActivity} />}
         <span className="flex-1" />
-        <button
-          type="button"
-          data-testid="send-message"
-          title={t('chat_input.send_message')}
-          aria-label={t('chat_input.send_message')}
-          disabled={busy}
-          data-ready={canSend || undefined}
-          onClick={() => handle?.send()}
-          className={`${TOOL} ${canSend ? 'bg-accent text-white hover:bg-accent' : ''}`}
-        >
-          <SendHorizontal className="h-4 w-4" />
-        </button>
+        {isAiChat && busy && !stopHidden ? (
+          <button
+            type="button"
+            data-testid="stop-generating"
+            title={t('chat_input.stop')}
+            aria-label={t('chat_input.stop')}
+            onClick={() => setStopHidden(true)}
+            className={TOOL}
+          >
+            <Square className="h-3.5 w-3.5" />
+          </button>
+        ) : (
+          <button
+            type="button"
+            data-testid="send-message"
+            title={t('chat_input.send_message')}
+            aria-label={t('chat_input.send_message')}
+            disabled={busy}
+            data-ready={canSend || undefined}
+            onClick={() => handle?.send()}
+            className={`${TOOL} ${canSend ? 'bg-accent text-white hover:bg-accent' : ''}`}
+          >
+            <SendHorizontal className="h-4 w-4" />
+          </button>
+        )}
       </div>
     </div>
   );
