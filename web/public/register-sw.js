@@ -11,6 +11,8 @@
     navigator.serviceWorker
       .register("/sw.js", { scope: "/", updateViaCache: "none" })
       .then(function (registration) {
+        // A browser that blocks service workers (an automation setting) may answer with nothing.
+        if (!registration) return;
         registration.addEventListener("updatefound", function () {
           var worker = registration.installing;
           console.info("A new version of the app is being installed.");
