@@ -1,6 +1,7 @@
 import { render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { describe, expect, it } from 'vitest';
+import { act } from 'react';
+import { afterEach, describe, expect, it } from 'vitest';
 import type { ChatItemType, Message, User } from '../../../../js/types';
 import { GET_USER, GET_USERS } from '../../../../js/graphql/workspace';
 import { ALEX, fakeServer, fullUser, ME, user, watchSignedInPage, wrapper } from '../../../../hooks/users/workspace-fixture';
@@ -8,20 +9,22 @@ import { BRAIN_USER_ID } from '../../../../hooks/users/brain-user';
 import { ASSISTANT_LOGO } from '../../../../hooks/chats/chat-items';
 import { useDashboardStore } from '../../../stores/dashboard-state';
 import { renderMessageBody } from '../../../../hooks/messages/use-message-renderer';
+import { useChatStore } from '../../../stores/chat-state';
 import MessageItem from '.';
+import { bootstrapPercent } from './BrainBootstrapAnimation';
 
 const page = watchSignedInPage();
 const chat: ChatItemType = { id: 'c1', type: 'private', name: 'Alex' };
 const me = user(ME, 'Dana') as User;
 
-async function show(message: Partial<Message>, isFirst = true) {
+async function show(message: Partial<Message>, isFirst = true, on: ChatItemType = chat, isLastMessage = false) {
   const server = fakeServer({ getUser: () => fullUser(ME, 'Dana'), getUsers: () => [me, user(ALEX, 'Alex')], getProjects: () => [], getPrivats: () => [] });
   await Promise.all([GET_USER, GET_USERS].map((query) => server.client.query({ query })));
   const Wrapper = wrapper(server, '/chats/c1');
   const m = { id: 'm1', type: 'text', body: 'hi', createdAt: new Date(2026, 0, 1, 9, 5).toISOString(), author: user(ALEX, 'Alex'), ...message } as Message;
   return render(
     <Wrapper>
-      <MessageItem message={m} isFirst={isFirst} chat={chat} user={me} renderMessage={(text, entities) => renderMessageBody(text, entities, false, [])} />
+      <MessageItem message={m} isFirst={isFirst} isLastMessage={isLastMessage} chat={on} user={me} renderMessage={(text, entities) => renderMessageBody(text, entities, false, [])} />
     </Wrapper>,
   );
 }
@@ -68,5 +71,53 @@ describe('message row', () => {
   it('names a removed file', async () => {
     await show({ type: 'file', file: null });
     expect(screen.getByTestId('message-file').textContent).toContain('File Removed');
+  });
+});
+
+describe('an answer in an AI conversation', () => {
+  const ai: ChatItemType = { id: 'a1', type: 'ai', name: 'Release notes' };
+  const steps = [
+    { label: 'Reading your tasks', status: 'completed' as const },
+    { label: 'Checking the board', status: 'completed' as const },
+  ];
+  afterEach(() =>
+    act(() => useChatStore.setState({ loadingStatus: null, thinkingSteps: [], bootstrapEvent: null, lastThinkingResult: null })),
+  );
+
+  it('shows the steps and the set-up card while nothing is written yet', async () => {
+    useChatStore.setState({ loadingStatus: 'Thinking', thinkingSteps: steps, bootstrapEvent: { stage: 'bootstrap', phase: 'indexing', done: 3, total: 4 } });
+    await show({ id: 'preview', type: 'ai', body: '' }, true, ai, true);
+    expect(screen.getByTestId('ai-thinking').textContent).toContain('Checking the board');
+    expect(screen.getByText('Setting up your Tessarune Brain')).toBeTruthy();
+    expect(screen.getByRole('progressbar').getAttribute('aria-valuenow')).toBe('75');
+  });
+
+  it.each([
+    [1, 'Thought for a moment'],
+    [5, 'Thought for 5 seconds'],
+  ])('on the last answer says how long it thought (%ss) and opens to the steps', async (seconds, label) => {
+    useChatStore.setState({ lastThinkingResult: { seconds, steps, messageId: 'm1' } });
+    await show({ type: 'ai', body: 'The board is **green**.' }, true, ai, true);
+    expect(screen.queryByText('Reading your tasks')).toBeNull();
+    await userEvent.click(screen.getByRole('button', { name: label }));
+    expect(screen.getByText('Reading your tasks')).toBeTruthy();
+    expect(screen.getByText('green').tagName).toBe('STRONG');
+  });
+
+  it('says nothing of the thinking on an earlier answer', async () => {
+    useChatStore.setState({ lastThinkingResult: { seconds: 5, steps, messageId: 'm9' } });
+    await show({ type: 'ai', body: 'Older answer' }, true, ai, false);
+    expect(screen.queryByTestId('thinking-summary')).toBeNull();
+  });
+
+  it.each<[number | undefined, number | undefined, number | null]>([
+    [3, 4, 75],
+    [0, 4, 0],
+    [9, 4, 100],
+    [2, 0, null],
+    [undefined, 4, null],
+    [2, undefined, null],
+  ])('a set-up event with %s of %s done fills %s percent', (done, total, percent) => {
+    expect(bootstrapPercent({ done, total })).toBe(percent);
   });
 });

@@ -1,7 +1,5 @@
 import { memo, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import ReactMarkdown from 'react-markdown';
-import remarkGfm from 'remark-gfm';
 import { FileText, MessageSquare, Play, Video } from 'lucide-react';
 import type { ChatItemType, Entity, Message, User } from '../../../../js/types';
 import type { MessageWithPartialFile } from '../../../stores/chat-state';
@@ -16,6 +14,10 @@ import { LinkedText } from '../../../../hooks/messages/use-message-renderer';
 import { sendAnimationDelay, sendKey, SEND_ANIMATION_TOTAL_MS } from '../../../../hooks/messages/send-animation';
 import { removePlaceholder, retryUpload } from '../../../../hooks/messages/use-chat-upload';
 import { showToast } from '../../../../vestrel';
+import { ThinkingSteps } from '../../../basics/ThinkingSteps';
+import { MarkdownEnhanced } from '../../../basics/MarkdownEnhanced/MarkdownEnhanced';
+import BrainBootstrapAnimation from './BrainBootstrapAnimation';
+import ThinkingSummary from './ThinkingSummary';
 
 export type ChatPanelType = 'standard' | 'small' | 'inline';
 type Row = Message | MessageWithPartialFile;
@@ -142,7 +144,36 @@ function FileCard({ message, chat }: { message: Row; chat: ChatItemType }) {
 
 const isMediaFile = (m: Row) => m.type === 'file' && /image|video/.test(((m.file as { type?: string | null } | null)?.type ?? ''));
 
-function Body({ message, chat, renderMessage }: Pick<MessageItemProps, 'message' | 'chat' | 'renderMessage'>) {
+/** The streamed answer's row while it is being written. */
+const PREVIEW_ID = 'preview';
+
+/**
+ * An answer in an AI conversation: while nothing is written yet, the assistant's steps (and the set-up card while it
+ * indexes the workspace); then, on the last answer, how long it thought, and the answer itself.
+ */
+function AiAnswer({ message, isLast, compact }: { message: Row; isLast?: boolean; compact: boolean }) {
+  const loadingStatus = useChatStore((s) => s.loadingStatus);
+  const steps = useChatStore((s) => s.thinkingSteps);
+  const bootstrap = useChatStore((s) => s.bootstrapEvent);
+  const result = useChatStore((s) => s.lastThinkingResult);
+  const body = message.body ?? '';
+  if (!body && (loadingStatus || steps.length || bootstrap)) {
+    return (
+      <div className="flex flex-col gap-2" data-testid="ai-thinking">
+        <ThinkingSteps steps={steps} loadingStatus={loadingStatus} compact={compact} />
+        {bootstrap && <BrainBootstrapAnimation event={bootstrap} compact={compact} />}
+      </div>
+    );
+  }
+  return (
+    <div data-streaming={message.id === PREVIEW_ID || undefined}>
+      {isLast && result && body && <ThinkingSummary result={result} />}
+      <MarkdownEnhanced markdown={body} compact={compact} />
+    </div>
+  );
+}
+
+function Body({ message, chat, renderMessage, isLastMessage, chatType }: Pick<MessageItemProps, 'message' | 'chat' | 'renderMessage' | 'isLastMessage' | 'chatType'>) {
   const isAiChat = chat.type === 'ai';
   switch (message.type) {
     case 'text':
@@ -158,9 +189,10 @@ function Body({ message, chat, renderMessage }: Pick<MessageItemProps, 'message'
         </div>
       );
     case 'ai':
+      if (isAiChat) return <AiAnswer message={message} isLast={isLastMessage} compact={chatType === 'inline'} />;
       return (
-        <div className={isAiChat ? MARKDOWN_PROSE_CLASSES : `${MARKDOWN_PROSE_CLASSES} text-[15px] leading-[22px]`} data-testid="message-markdown">
-          <ReactMarkdown remarkPlugins={[remarkGfm]}>{message.body ?? ''}</ReactMarkdown>
+        <div data-testid="message-markdown">
+          <MarkdownEnhanced markdown={message.body ?? ''} className={`${MARKDOWN_PROSE_CLASSES} text-[15px] leading-[22px]`} />
         </div>
       );
     default:
@@ -209,7 +241,7 @@ function conversationId(message: Row, chat: ChatItemType) {
 }
 
 /** One row of a conversation: avatar and name at the start of a group, the body, the thread hint. */
-function MessageItem({ message, isFirst, historyStagger, chat, chatType = 'standard', isInThread, user, renderMessage }: MessageItemProps) {
+function MessageItem({ message, isFirst, isLastMessage, historyStagger, chat, chatType = 'standard', isInThread, user, renderMessage }: MessageItemProps) {
   const { t } = useTranslation();
   const isAiChat = chat.type === 'ai';
   const isActivity = ACTIVITY_MESSAGE_TYPES.has(message.type ?? '');
@@ -251,7 +283,7 @@ function MessageItem({ message, isFirst, historyStagger, chat, chatType = 'stand
         style={animation}
       >
         <div className="max-w-full min-w-0">
-          <Body message={message} chat={chat} renderMessage={renderMessage} />
+          <Body message={message} chat={chat} renderMessage={renderMessage} isLastMessage={isLastMessage} chatType={chatType} />
         </div>
       </div>
     );
