@@ -105,6 +105,8 @@ test("a conversation of 10,000 messages: first render, memory and the longest fr
   const wheel = await page.evaluate(() => ({ loaf: (window as unknown as Frames).__loaf, gap: (window as unknown as Frames).__gap }));
 
   const cdp = await context.newCDPSession(page);
+  // What stays alive, not what waits for the collector.
+  await cdp.send("HeapProfiler.collectGarbage");
   await cdp.send("Performance.enable");
   const { metrics } = await cdp.send("Performance.getMetrics");
   const heap = metrics.find((m) => m.name === "JSHeapUsedSize")?.value ?? 0;
