@@ -162,6 +162,40 @@ def screenshot(path, box):
     return colour_census(shot.new_subpixbuf(x, y, w, h))
 
 
+def window_screenshot(s, st, name, part=(0.0, 0.0, 1.0, 1.0)):
+    """Saves the whole screen to ARTIFACTS/name once the main window (state st) shows a painted picture in its part
+    (left, top, width, height as shares of the window); returns the path."""
+    # Let the page paint before the screen is read.
+    page(s, "await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))); return 1")
+    wins = wait_for("the X window of main", lambda: s.x_windows(st["title"]))
+    check(len(wins) == 1, f"X windows titled {st['title']!r}: {wins}")
+    geometry = subprocess.run(["wmctrl", "-lG"], capture_output=True, text=True).stdout
+    line = next(l for l in geometry.splitlines() if l.split()[0] == wins[0][0])
+    x, y, w, h = (int(v) for v in line.split()[2:6])
+    box = (x + int(w * part[0]), y + int(h * part[1]), int(w * part[2]), int(h * part[3]))
+    os.makedirs(ARTIFACTS, exist_ok=True)
+    path = os.path.join(ARTIFACTS, name)
+    # Painting can trail the document by a moment: read the screen again until the window shows a picture.
+    census = [None]
+
+    def painted():
+        census[0] = screenshot(path, box)
+        colours, top_share = census[0]
+        return colours >= 16 and top_share < 0.95
+    try:
+        wait_for("a painted window in the screenshot", painted, timeout=15, interval=0.5)
+    except Failure:
+        raise Failure(f"the window's picture is trivial (colours, share of the commonest): {census[0]}")
+    check(os.path.getsize(path) > 0, "the screenshot is empty")
+    back = GdkPixbuf.Pixbuf.new_from_file(path)
+    check((back.get_width(), back.get_height()) == (Gdk.get_default_root_window().get_width(),
+                                                     Gdk.get_default_root_window().get_height()),
+          "the saved screenshot is not the whole screen")
+    check(colour_census(back, step=4)[0] > 1, "the saved screenshot is a single colour")
+    print(f"screenshot: {path} {census[0]}")
+    return path
+
+
 # --- cases ---
 
 def case_frame_in_shell(s):
@@ -180,33 +214,7 @@ def case_frame_in_shell(s):
         check(page(s, "return !!document.querySelector('[data-testid=topbar-search]')"), "no search in the top bar")
         st = s.state("main")
         check(st["visible"] and st["uri"] == base + "/overview", f"main: {st}")
-        # Let the frame paint before the screen is read.
-        page(s, "await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))); return 1")
-        wins = wait_for("the X window of main", lambda: s.x_windows(st["title"]))
-        check(len(wins) == 1, f"X windows titled {st['title']!r}: {wins}")
-        geometry = subprocess.run(["wmctrl", "-lG"], capture_output=True, text=True).stdout
-        line = next(l for l in geometry.splitlines() if l.split()[0] == wins[0][0])
-        box = tuple(int(v) for v in line.split()[2:6])
-        os.makedirs(ARTIFACTS, exist_ok=True)
-        path = os.path.join(ARTIFACTS, "frame-in-shell.png")
-        # Painting can trail the document by a moment: read the screen again until the window shows a picture.
-        census = [None]
-
-        def painted():
-            census[0] = screenshot(path, box)
-            colours, top_share = census[0]
-            return colours >= 16 and top_share < 0.95
-        try:
-            wait_for("a painted frame in the screenshot", painted, timeout=15, interval=0.5)
-        except Failure:
-            raise Failure(f"the window's picture is trivial (colours, share of the commonest): {census[0]}")
-        check(os.path.getsize(path) > 0, "the screenshot is empty")
-        back = GdkPixbuf.Pixbuf.new_from_file(path)
-        check((back.get_width(), back.get_height()) == (Gdk.get_default_root_window().get_width(),
-                                                         Gdk.get_default_root_window().get_height()),
-              "the saved screenshot is not the whole screen")
-        check(colour_census(back, step=4)[0] > 1, "the saved screenshot is a single colour")
-        print(f"screenshot: {path} {census[0]}")
+        window_screenshot(s, st, "frame-in-shell.png")
     finally:
         stand_in.stop()
 
