@@ -8,7 +8,7 @@ import { sound } from "../../js/sounds";
 import { makeResolvers } from "../users/use-users";
 import { withAssistant } from "../users/brain-user";
 import { updateMessageCache } from "../../utils/cache-update";
-import { blocknoteToPlainText } from "./plain-text";
+import { blocknoteToPlainText } from "../../utils/blocknote-to-text";
 import { requestUnreadRecount } from "./unread-recount";
 
 type Payload = Record<string, any>;

@@ -4,7 +4,7 @@ import { typePolicies } from "../../utils/data-layer/cache-policies";
 import { GET_PRIVATS } from "../../js/graphql/lists";
 import { useDashboardStore } from "../../components/stores/dashboard-state";
 import { handlePushedMessage } from "./message-toast";
-import { blocknoteToPlainText } from "./plain-text";
+import { blocknoteToPlainText } from "../../utils/blocknote-to-text";
 import { requestUnreadRecount, setActiveChatReader } from "./unread-recount";
 import { pathAfterRemoval } from "./use-subscriptions";
 
