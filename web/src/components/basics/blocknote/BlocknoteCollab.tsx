@@ -24,6 +24,7 @@ import type { MentionEditor } from './MentionSuggestion';
 import { schema, type AppEditor } from './schema';
 import { userColor } from './user-color';
 import { useVersionSnapshots } from './use-version-snapshots';
+import { EditorAiToolbar } from './EditorAiToolbar';
 import { useIncomingRewrite } from './use-incoming-rewrite';
 import AiEditPreview from './AiEditPreview';
 import { useAiEditReview } from '../../../hooks/ai/use-ai-edit-review';
@@ -103,7 +104,7 @@ interface EditorProps extends Omit<BlocknoteCollabProps, 'ref'> {
   handle?: Ref<BlocknoteHandle>;
 }
 
-function CollabEditor({ id, spaceId, isMobile, updateContent, initialContent, doc, provider, user, handle }: EditorProps) {
+function CollabEditor({ id, spaceId, category, title, isMobile, updateContent, initialContent, doc, provider, user, handle }: EditorProps) {
   const { t, i18n } = useTranslation();
   const client = useApolloClient();
   const { project: addressSpace } = useParams();
@@ -152,7 +153,7 @@ function CollabEditor({ id, spaceId, isMobile, updateContent, initialContent, do
     return () => unregisterLiveEditor(id, editor);
   }, [id, editor]);
 
-  useVersionSnapshots({ id, editor, doc, provider });
+  const { markAiEdit } = useVersionSnapshots({ id, editor, doc, provider });
   useIncomingRewrite({ id, editor, doc, provider });
   const review = useAiEditReview();
   const pendingEdit = id && review.pendingEdit?.editorId === id ? review.pendingEdit : null;
@@ -186,7 +187,9 @@ function CollabEditor({ id, spaceId, isMobile, updateContent, initialContent, do
           className={BLOCKNOTE_HEADING_CLASSES}
           translate="no"
           sideMenu={false}
+          formattingToolbar={false}
         >
+          <EditorAiToolbar editor={editor as never} id={id} spaceId={space} category={category} title={title} onAiApplied={markAiEdit} isMobile={isMobile} />
           <HeadingSideMenu />
           <SuggestionMenuController triggerCharacter="@" getItems={peopleItems} floatingUIOptions={MENU_FLOATING} />
           <SuggestionMenuController triggerCharacter="#" getItems={contentItems} floatingUIOptions={MENU_FLOATING} />

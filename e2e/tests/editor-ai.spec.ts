@@ -1,0 +1,65 @@
+import { expect, test } from "@playwright/test";
+import { useHarness } from "../support/harness.ts";
+import { docIdOf, editorOf, openRoomAs } from "../support/editor-page.ts";
+
+// The editor's AI toolbar on the editor harness page, against a stand-in of its own reset before each test.
+
+const harness = useHarness("editor");
+test.describe.configure({ timeout: 90_000 });
+
+test("Space on an empty line opens the AI toolbar with the writing actions; an answer is streamed and inserted below as blocks", async ({ browser }) => {
+  const room = await docIdOf(harness, "Release checklist");
+  const page = await openRoomAs(harness, browser, "demo@tessarune.test", room);
+  // The doc's body is empty: its one line is empty.
+  await editorOf(page).click();
+  await page.keyboard.press(" ");
+
+  const tool = page.getByTestId("ai-tool");
+  await expect(tool).toBeVisible();
+  await expect(tool.getByRole("textbox")).toBeFocused();
+  await expect(tool.getByRole("menuitem")).toHaveText([
+    "Write an article about title",
+    "Write documentation about title",
+    "Write an email about title",
+    "Write a letter about title",
+    "Write a report about title",
+    "Write a social media post about title",
+  ]);
+
+  await harness.standIn.brain({ script: "text", text: '# Launch "day"\n\n- Tag the release\n- Announce it\n' });
+  const since = Date.now();
+  await tool.getByRole("menuitem", { name: "Write an article about title" }).click();
+  await expect(tool.getByTestId("ai-tool-answer")).toContainText('Launch "day"');
+  await expect(tool.getByRole("menuitem")).toHaveText(["Replace", "Insert below", "Continue", "Cancel"]);
+  const asked = (await harness.standIn.log({ kind: "rest", since })).filter((e) => e.path === "/api/brain").map((e) => e.variables as Record<string, unknown>);
+  expect(asked).toHaveLength(1);
+  expect(asked[0]).toMatchObject({ action: "writearticle", itemId: room });
+  expect(Array.isArray((asked[0].context as { blocks: unknown[] }).blocks)).toBe(true);
+
+  await tool.getByRole("menuitem", { name: "Insert below" }).click();
+  await expect(tool).toBeHidden();
+  await expect(editorOf(page).locator("h1")).toHaveText('Launch "day"');
+  await expect(editorOf(page).locator("li, [data-content-type='bulletListItem']").filter({ hasText: "Tag the release" }).first()).toBeVisible();
+  await expect.poll(() => harness.standIn.collabText(room)).toContain("Announce it");
+  await page.context().close();
+});
+
+test("Cancel while the answer streams stops it and leaves the body alone", async ({ browser }) => {
+  const room = await docIdOf(harness, "Release checklist");
+  const page = await openRoomAs(harness, browser, "demo@tessarune.test", room);
+  const before = await harness.standIn.collabText(room);
+  // The doc's body is empty: its one line is empty.
+  await editorOf(page).click();
+  await page.keyboard.press(" ");
+  const tool = page.getByTestId("ai-tool");
+  await harness.standIn.brain({ script: "slow", delayMs: 400, text: "one two three four five six seven eight nine ten" });
+  await tool.getByRole("menuitem", { name: "Write a report about title" }).click();
+  await expect(tool.getByTestId("ai-tool-answer")).toContainText("one");
+  await tool.getByRole("menuitem", { name: "Cancel" }).click();
+  await expect(tool).toBeHidden();
+  // Nothing of the answer reaches the body (only the new line and the one blank the toolbar opened on).
+  await expect(editorOf(page)).not.toContainText("one two");
+  await expect.poll(async () => ((await harness.standIn.collabText(room)) ?? "").trim()).toBe((before ?? "").trim());
+  await expect(editorOf(page)).not.toContainText("three");
+  await page.context().close();
+});

@@ -1,0 +1,134 @@
+import { createContext, useContext, useEffect, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { FormattingToolbar, FormattingToolbarController, getFormattingToolbarItems } from '@blocknote/react';
+import { useAiTool, type AiToolEditor, type Toolbar } from '../../../hooks/use-ai-tool';
+import { Icon, qvMuLogoBrain } from '../../../vestrel';
+import { useAiBarStore } from '../../stores/ai-bar-state';
+import { AiTool } from './AiTool';
+import { selectRangeAndOpenAI, type RangeEditor } from './utils/range-utils';
+
+type ToolbarEditor = AiToolEditor &
+  RangeEditor & {
+    domElement?: HTMLElement;
+    onSelectionChange: (callback: () => void) => () => void;
+    _tiptapEditor: RangeEditor['_tiptapEditor'] & { state: { selection: { from: number; to: number } } };
+  };
+
+/** An empty paragraph: where Space asks the assistant to write rather than typing a blank. */
+function atEmptyLine(editor: ToolbarEditor): boolean {
+  const block = editor.getTextCursorPosition().block as { type: string; content?: unknown };
+  return block.type === 'paragraph' && Array.isArray(block.content) && block.content.length === 0;
+}
+
+/**
+ * The editor's formatting toolbar with its AI form. Space on an empty line, or the toolbar's AI button, opens the
+ * AI form; while the AI bar holds this selection, the button hands the caret to the bar instead.
+ */
+export function EditorAiToolbar({
+  editor,
+  id,
+  spaceId,
+  category,
+  title,
+  onAiApplied,
+  isMobile,
+}: {
+  editor: ToolbarEditor;
+  id?: string;
+  spaceId?: string;
+  category?: string;
+  title?: string;
+  onAiApplied?: () => void;
+  isMobile?: boolean;
+}) {
+  const [toolbar, setToolbar] = useState<Toolbar>('basic');
+  const ai = useAiTool({ editor, setToolbar, title, onAiApplied, itemId: id, spaceId, category });
+  const { loading, streamingMessage } = ai;
+
+  // Read at the key press: the editor's element exists only once its view has mounted.
+  useEffect(() => {
+    const onKey = (e: KeyboardEvent) => {
+      if (e.key !== ' ' || e.metaKey || e.ctrlKey || e.altKey || e.shiftKey) return;
+      if (!(e.target instanceof Node) || !editor.domElement?.contains(e.target) || !atEmptyLine(editor)) return;
+      e.preventDefault();
+      e.stopPropagation();
+      const { from } = editor._tiptapEditor.state.selection;
+      selectRangeAndOpenAI(editor, { from, to: from }, setToolbar);
+    };
+    document.addEventListener('keydown', onKey, true);
+    return () => document.removeEventListener('keydown', onKey, true);
+  }, [editor]);
+
+  // Leaving the passage leaves the AI form, unless an answer is coming or waiting.
+  useEffect(
+    () =>
+      editor.onSelectionChange(() => {
+        if (!editor.getSelectedText() && !loading && !streamingMessage) setToolbar('basic');
+      }),
+    [editor, loading, streamingMessage],
+  );
+
+  const openAi = () => {
+    const bar = useAiBarStore.getState();
+    if (bar.hasDocSelection) bar.focusBar();
+    else setToolbar('ai');
+  };
+
+  const form: ToolbarForm = { toolbar, editor, ai, isMobile, openAi };
+  // One component for the controller's whole life: a new one each render would remount the form and drop its focus.
+  return (
+    <ToolbarFormContext.Provider value={form}>
+      <FormattingToolbarController formattingToolbar={ToolbarFormView} />
+    </ToolbarFormContext.Provider>
+  );
+}
+
+interface ToolbarForm {
+  toolbar: Toolbar;
+  editor: ToolbarEditor;
+  ai: ReturnType<typeof useAiTool>;
+  isMobile?: boolean;
+  openAi: () => void;
+}
+
+const ToolbarFormContext = createContext<ToolbarForm | null>(null);
+
+/** The toolbar's current form: the AI form, or the formatting buttons with the AI button first. */
+function ToolbarFormView() {
+  const { t } = useTranslation();
+  const form = useContext(ToolbarFormContext);
+  if (!form) return null;
+  const { toolbar, editor, ai, isMobile, openAi } = form;
+  if (toolbar === 'ai')
+    return (
+      <AiTool
+        selectedText={editor.getSelectedText()}
+        handleAction={ai.handleAction}
+        loading={ai.loading}
+        toolbar={toolbar}
+        streamingMessage={ai.streamingMessage}
+        isMobile={isMobile}
+        onBack={() => ai.handleAction('discard')}
+      />
+    );
+  return (
+    <FormattingToolbar>
+      {[
+        <button
+          key="ai"
+          type="button"
+          data-testid="editor-ai-button"
+          className="flex items-center gap-1 rounded-md px-2 py-1 text-sm hover:bg-primary-hover"
+          onMouseDown={(e) => e.preventDefault()}
+          onClick={openAi}
+        >
+          <Icon icon={qvMuLogoBrain} size="small" />
+          {t('aitool.ai')}
+        </button>,
+        ...getFormattingToolbarItems(),
+      ]}
+    </FormattingToolbar>
+  );
+}
+
+export default EditorAiToolbar;
