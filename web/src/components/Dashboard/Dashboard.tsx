@@ -9,6 +9,7 @@ import { useInitializeUser } from '../../hooks/users/use-initialize-user';
 import { ReadySignal } from '../../index/ReadySignal';
 import { isGalleryOpen, useDashboardStore } from '../stores/dashboard-state';
 import { lazyWithRetry } from '../../utils/lazy-with-retry';
+import { CompletionBurst } from '../basics/CompletionBurst';
 import { Layout } from './Layout/Layout';
 import { Mainscreen } from './Mainscreen/Mainscreen';
 import { Modals } from './Modal/Modals';
@@ -56,7 +57,8 @@ export default function Dashboard({ onReady }: { onReady?: () => void }) {
             <Gallery />
           </Suspense>
         )}
-        {/* The getting-started checklist and the task-completion burst mount here as their features land. */}
+        <CompletionBurst />
+        {/* The getting-started checklist mounts here as its feature lands. */}
         {exposeForTests && kitDialog && (
           <Dialog open onOpenChange={setKitDialog}>
             <Dialog.Content aria-describedby={undefined}>

@@ -21,6 +21,7 @@ export const PAGES: Partial<Record<PageKey, PageEntry>> = {
   meets: page(() => import('./Meeting')),
   files: page(() => import('./Files')),
   docs: page(() => import('./Docs')),
+  tasks: page(() => import('./Tasks')),
 };
 
 /** The page the route names. */

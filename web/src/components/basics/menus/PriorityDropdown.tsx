@@ -6,19 +6,26 @@ import { PRIORITIES, priorityOf } from './priority';
 export interface PriorityDropdownProps {
   task: Pick<Task, 'id' | 'priority'>;
   edit: (change: { id: string; priority: number | null }) => void;
+  /** The flag alone, as rows and cards show it. */
+  compact?: boolean;
 }
 
 /** A task's priority: the flag in its colour with its name, and the menu of the four and "none". */
-export function PriorityDropdown({ task, edit }: PriorityDropdownProps) {
+export function PriorityDropdown({ task, edit, compact = false }: PriorityDropdownProps) {
   const { t } = useTranslation();
   const current = priorityOf(task.priority);
   const none = task.priority === null || task.priority === undefined;
   return (
     <DropdownMenu>
       <DropdownMenu.Trigger>
-        <button type="button" data-testid="priority-trigger" className={cn('flex items-center gap-2 text-sm', !current && 'text-tertiaryText')}>
+        <button
+          type="button"
+          data-testid="priority-trigger"
+          aria-label={compact ? (current ? t(current.key) : t('taskmanagement.nopriority')) : undefined}
+          className={cn('flex items-center gap-2 text-sm', !current && 'text-tertiaryText')}
+        >
           <Icon icon={qvFlag} size="small" color={current?.color ?? 'tertiaryText'} />
-          <span>{current ? t(current.key) : t('taskmanagement.nopriority')}</span>
+          {!compact && <span>{current ? t(current.key) : t('taskmanagement.nopriority')}</span>}
         </button>
       </DropdownMenu.Trigger>
       <DropdownMenu.Content>

@@ -30,9 +30,10 @@ export function nextState(states: readonly StateProject[], current: string | nul
 export function StateDropdown({ task, variant, edit }: StateDropdownProps) {
   const { t } = useTranslation();
   const space = task.project?.id;
-  const { data } = useQuery(GET_STATES_PROJECT, { variables: { project: space }, skip: !space });
-  const states = ((data as { getStatesProject?: StateProject[] | null } | undefined)?.getStatesProject ?? []) as StateProject[];
   const [open, setOpen] = useState(false);
+  // Outside the dialog the states matter only once the menu is open: a board's rows watch nothing meanwhile.
+  const { data } = useQuery(GET_STATES_PROJECT, { variables: { project: space }, skip: !space || (variant !== 'taskview' && !open) });
+  const states = ((data as { getStatesProject?: StateProject[] | null } | undefined)?.getStatesProject ?? []) as StateProject[];
   const current = task.stateProject;
   const done = resolveDoneState(states);
   const choose = (state: StateProject | undefined) => state && edit({ id: task.id, stateProject: state });
