@@ -70,6 +70,7 @@ const PAGE_MARKS: Record<string, string | undefined> = {
   meets: '[data-testid="meets-page"]',
   files: '[data-testid="files-page"]',
   docs: '[data-testid="docs-page"]',
+  tasks: '[data-testid="tasks-page"]',
 };
 
 test("each rail key switches the section, its page and its accent", async ({ page }) => {
