@@ -9,6 +9,8 @@ type TaskRec = { id: string; name: string; project: string; stateProject: string
 type StateRec = { id: string; value: string; project: string; position: number };
 
 test.use({ viewport: { width: 1920, height: 1080 } });
+// Each test loads the dashboard and drags: a loaded two-core machine needs more than the default time.
+test.describe.configure({ timeout: 120_000 });
 
 const column = (page: Page, name: string) => page.locator(`[data-testid="column"][data-name="${name}"]`);
 const task = (page: Page, name: string) => page.getByTestId("task").filter({ has: page.getByTestId("task-name").getByText(name, { exact: true }) });
@@ -35,8 +37,8 @@ async function openTasks(page: Page, standIn: StandIn, space = standIn.seedInfo.
 
 async function openBoard(page: Page, standIn: StandIn) {
   await openTasks(page, standIn);
-  await expect(page.getByTestId("board")).toHaveAttribute("data-view", "board");
-  await expect(column(page, "To do").getByTestId("task")).toHaveCount(10);
+  await expect(page.getByTestId("board")).toHaveAttribute("data-view", "board", { timeout: 20_000 });
+  await expect(column(page, "To do").getByTestId("task")).toHaveCount(10, { timeout: 20_000 });
   await expect(column(page, "In progress").getByTestId("task")).toHaveCount(4);
 }
 
@@ -169,7 +171,7 @@ test("a column reorder sends every column's position and survives a reload", asy
     .poll(async () => (await standIn.log({ kind: "graphql", since })).filter((e) => e.operation === "UpdateStates").map((e) => e.variables))
     .toEqual([{ ids: order.map((n) => s[n].id), positions: [1, 2, 3, 4] }]);
   await page.reload();
-  await expect(page.getByTestId("column")).toHaveCount(4);
+  await expect(page.getByTestId("column")).toHaveCount(4, { timeout: 20_000 });
   expect(await page.getByTestId("column").evaluateAll((els) => els.map((e) => e.getAttribute("data-name")))).toEqual(order);
 });
 
@@ -212,12 +214,13 @@ test("the display menu's choice is kept per space", async ({ page, standIn }) =>
   await page.getByTestId("display-button").click();
   await page.getByTestId("display-view").getByText("List").click();
   await expect(page.getByTestId("board")).toHaveAttribute("data-view", "list");
+  const view = (v: string) => expect(page.getByTestId("board")).toHaveAttribute("data-view", v, { timeout: 20_000 });
   await page.reload();
-  await expect(page.getByTestId("board")).toHaveAttribute("data-view", "list");
+  await view("list");
   await page.goto(`/${marketing}/tasks`);
-  await expect(page.getByTestId("board")).toHaveAttribute("data-view", "board");
+  await view("board");
   await page.goto(`/${engineering}/tasks`);
-  await expect(page.getByTestId("board")).toHaveAttribute("data-view", "list");
+  await view("list");
 });
 
 test.describe("bulk actions in List view", () => {
@@ -226,8 +229,8 @@ test.describe("bulk actions in List view", () => {
       localStorage.setItem(`filters_${space}_tasks`, JSON.stringify({ grid: false, filter: "all", group: "section", order: "default", asc: true, completed: "week" }));
     }, standIn.seedInfo.spaces.engineering);
     await openTasks(page, standIn);
-    await expect(page.getByTestId("board")).toHaveAttribute("data-view", "list");
-    await expect(column(page, "To do").getByTestId("task")).toHaveCount(10);
+    await expect(page.getByTestId("board")).toHaveAttribute("data-view", "list", { timeout: 20_000 });
+    await expect(column(page, "To do").getByTestId("task")).toHaveCount(10, { timeout: 20_000 });
   }
   async function select(page: Page, ...tasks: string[]) {
     for (const name of tasks) {

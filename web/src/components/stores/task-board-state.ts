@@ -59,7 +59,12 @@ export const useTaskBoardStore = create<TaskBoardState>()((set, get) => ({
       }
       partialCounts.set(columnId, counts);
     }
-    set({ subtaskCounts: sumCounts() });
+    // Every row watches the counts: an unchanged sum notifies nobody.
+    const next = sumCounts();
+    const current = get().subtaskCounts;
+    const keys = Object.keys(next);
+    if (keys.length === Object.keys(current).length && keys.every((k) => current[k] === next[k])) return;
+    set({ subtaskCounts: next });
   },
   toggleTaskSelection: (task) =>
     set((state) => {

@@ -12,8 +12,20 @@ export interface TaskResolvers {
   resolveProject: (ref: ProjectRef | null | undefined) => Project | undefined;
 }
 
+// The cache hands back the same object for a task that did not change: so does its resolution, and a row
+// or card that draws it need not draw again when another task changes.
+const resolved = new WeakMap<TaskResolvers, WeakMap<Task, Task>>();
+
 /** A task with its people and space read from the member and space lists; unknown references stay as they came. */
-export function resolveTask(task: Task, { resolveUser, resolveUsers, resolveProject }: TaskResolvers): Task {
+export function resolveTask(task: Task, resolvers: TaskResolvers): Task {
+  let known = resolved.get(resolvers);
+  if (!known) resolved.set(resolvers, (known = new WeakMap()));
+  let out = known.get(task);
+  if (!out) known.set(task, (out = resolveFresh(task, resolvers)));
+  return out;
+}
+
+function resolveFresh(task: Task, { resolveUser, resolveUsers, resolveProject }: TaskResolvers): Task {
   return {
     ...task,
     users: task.users ? resolveUsers(task.users) : task.users,

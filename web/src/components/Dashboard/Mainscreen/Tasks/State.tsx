@@ -3,7 +3,7 @@ import { Draggable, Droppable, type DraggableProvidedDragHandleProps } from '@he
 import { useTranslation } from 'react-i18next';
 import type { FilterType } from '../../../../hooks/use-display';
 import { useColumnTasks, type TaskResolvers } from '../../../../hooks/tasks/use-column-tasks';
-import type { StateProject } from '../../../../js/types';
+import type { StateProject, Task as TaskRecord } from '../../../../js/types';
 import { Button, cn, Skeleton } from '../../../../vestrel';
 import { useTaskBoardStore } from '../../../stores/task-board-state';
 import { QuickTask } from './QuickTask';
@@ -40,6 +40,19 @@ function Placeholders({ grid, count, stagger = false }: { grid: boolean; count: 
     </>
   );
 }
+
+/** A task the column lets drag; drawn again only when the task, its place or the filters change. */
+const DraggableTask = memo(function DraggableTask({ task, index, filters }: { task: TaskRecord; index: number; filters: FilterType }) {
+  return (
+    <Draggable draggableId={task.id} index={index}>
+      {(drag, dragSnapshot) => (
+        <div ref={drag.innerRef} {...drag.draggableProps} {...drag.dragHandleProps} data-testid="task-draggable">
+          <Task task={task} filters={filters} dragging={dragSnapshot.isDragging} />
+        </div>
+      )}
+    </Draggable>
+  );
+});
 
 export interface StateProps {
   column: StateProject;
@@ -190,13 +203,7 @@ export const State = memo(function State({ column, filters, projectId, listId, a
                 </div>
               )}
               {tasks.map((task, index) => (
-                <Draggable key={task.id} draggableId={task.id} index={index}>
-                  {(drag, dragSnapshot) => (
-                    <div ref={drag.innerRef} {...drag.draggableProps} {...drag.dragHandleProps} data-testid="task-draggable">
-                      <Task task={task} filters={filters} dragging={dragSnapshot.isDragging} />
-                    </div>
-                  )}
-                </Draggable>
+                <DraggableTask key={task.id} task={task} index={index} filters={filters} />
               ))}
               {drop.placeholder}
               {loadingMore && <Placeholders grid={grid} count={3} />}
