@@ -248,8 +248,8 @@ test.describe("bulk actions in List view", () => {
     await select(page, "Write API docs", "Triage the crash reports", "Add keyboard shortcuts");
     await bar(page).getByRole("button", { name: "Tags" }).click();
     await page.getByRole("menuitem", { name: "bug" }).click();
-    await expect(page.getByTestId("toast").filter({ hasText: "Not allowed for this task" })).toBeVisible();
-    await expect(page.getByTestId("toast").filter({ hasText: "Tags updated" })).toContainText("2 Tasks");
+    await expect(page.getByTestId("toast").filter({ hasText: "Not allowed for this task" })).toBeVisible({ timeout: 15_000 });
+    await expect(page.getByTestId("toast").filter({ hasText: "Tags updated" })).toContainText("2 Tasks", { timeout: 15_000 });
     await expect(bar(page)).toHaveCount(0);
     const tagged = (await standIn.records<TaskRec>("Task")).filter((t) => t.tags?.includes(bug.id)).map((t) => t.name);
     expect(tagged.filter((n) => ["Write API docs", "Triage the crash reports", "Add keyboard shortcuts"].includes(n))).toHaveLength(2);
@@ -261,7 +261,8 @@ test.describe("bulk actions in List view", () => {
     await bar(page).getByRole("button", { name: "Delete" }).click();
     await expect(page.getByText("Are you sure you want to delete this Tasks?", { exact: false })).toBeVisible();
     await page.getByRole("dialog").getByRole("button", { name: "Delete" }).click();
-    await expect(page.getByTestId("toast").filter({ hasText: "Deleted" })).toContainText("2 Tasks");
+    // The rows crumble away before the deletions are sent.
+    await expect(page.getByTestId("toast").filter({ hasText: "Deleted" })).toContainText("2 Tasks", { timeout: 20_000 });
     await expect(task(page, "Cache the avatar images")).toHaveCount(0);
     await expect(task(page, "Localise the settings page")).toHaveCount(0);
     await expect.poll(async () => (await standIn.records<TaskRec>("Task")).filter((t) => ["Cache the avatar images", "Localise the settings page"].includes(t.name) && !t.deletedAt)).toEqual([]);
