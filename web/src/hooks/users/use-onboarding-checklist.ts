@@ -59,3 +59,14 @@ export function useOnboardingChecklist() {
     loading: loading || loadingUser,
   };
 }
+
+/** The team's two steps; each counts only when exactly true. */
+export const TEAM_STEPS = ['setupWorkspace', 'configureWorkspace'] as const;
+export type TeamStep = (typeof TEAM_STEPS)[number];
+
+/** Personal and team steps together: done, of how many, and the rounded percentage. */
+export function onboardingProgress(personalDone: number, onboarding: Partial<Record<TeamStep, unknown>> | null | undefined) {
+  const done = personalDone + TEAM_STEPS.filter((k) => onboarding?.[k] === true).length;
+  const total = CHECKLIST_ITEMS.length + TEAM_STEPS.length;
+  return { done, total, percent: total ? Math.round((done / total) * 100) : 0 };
+}

@@ -6,6 +6,8 @@ type ReferralWindow = Window & {
 export const AFFILIATE_PRODUCT_ID = 'tessarune';
 const POLL_MS = 300;
 const GIVE_UP_MS = 10000;
+// One load per page: a second click while the widget is still coming starts nothing.
+const loading = new WeakSet<object>();
 
 export interface ReferralUser {
   email?: string | null;
@@ -27,7 +29,8 @@ export async function openReferralWidget(
     win.referralWidget.show();
     return;
   }
-  if (!user?.email || typeof win.gr !== 'function') return;
+  if (!user?.email || typeof win.gr !== 'function' || loading.has(win)) return;
+  loading.add(win);
   const token = await fetchToken();
   if (!token || typeof win.gr !== 'function') return;
   win.gr('loadReferralWidget', {

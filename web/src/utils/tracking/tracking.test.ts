@@ -168,6 +168,10 @@ describe('referral widget', () => {
     expect(show).toHaveBeenCalledTimes(1);
     vi.advanceTimersByTime(3000);
     expect(show).toHaveBeenCalledTimes(1);
+    // A load already started on this page is not started again.
+    delete (window as W).referralWidget;
+    await openReferralWidget({ email: 'dana@example.com' }, null, fetchToken);
+    expect(fetchToken).toHaveBeenCalledTimes(1);
   });
 
   it('does nothing without an e-mail or without the affiliate tracker; an open widget is just shown', async () => {

@@ -35,14 +35,22 @@ export function useSignOut() {
   };
 }
 
+/** Opens the referral widget for the signed-in user and the current team. */
+export function useOpenReferral() {
+  const client = useApolloClient();
+  const { user } = useCurrentUser();
+  const { team } = useTeamCurrent();
+  return () =>
+    void openReferralWidget(user, team, async () => (await client.query({ query: GET_REFERRAL_TOKEN, fetchPolicy: 'network-only' })).data?.getReferralToken);
+}
+
 /** The body of the account menu behind the avatar. */
 export function Settings() {
   const { t } = useTranslation();
   const navigate = useNavigate();
-  const client = useApolloClient();
   const { project } = useParams();
   const { user } = useCurrentUser();
-  const { team } = useTeamCurrent();
+  const openReferral = useOpenReferral();
   const signOut = useSignOut();
   const name = [user?.firstname, user?.lastname].filter(Boolean).join(' ');
 
@@ -70,9 +78,7 @@ export function Settings() {
       </DropdownMenu.Item>
       <DropdownMenu.Item
         data-testid="account-referrals"
-        onClick={() =>
-          void openReferralWidget(user, team, async () => (await client.query({ query: GET_REFERRAL_TOKEN, fetchPolicy: 'network-only' })).data?.getReferralToken)
-        }
+        onClick={openReferral}
       >
         <Icon icon={qvShare} size="small" />
         {t('categories.referrals')}

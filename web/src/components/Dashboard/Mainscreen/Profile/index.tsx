@@ -2,20 +2,22 @@ import { Suspense, lazy, type ComponentType, type LazyExoticComponent } from 're
 import { useParams } from '../../../../hooks/use-params-wrapper';
 import { lazyWithRetry } from '../../../../utils/lazy-with-retry';
 import { Skeleton } from '../../../../vestrel';
+import { SideDrawer } from './SideDrawer';
 
-// Each tab's page, by the route's `:id`, joins here when it lands; another `:id` shows an empty page.
+// Each tab's page, by the route's `:id` ('' for none), joins here when it lands; another `:id` shows an empty page.
 export const TABS: Partial<Record<string, LazyExoticComponent<ComponentType>>> = {
   analytics: lazy(lazyWithRetry(() => import('./Analytics'))),
   reports: lazy(lazyWithRetry(() => import('./Reports'))),
   agents: lazy(lazyWithRetry(() => import('./Agents'))),
 };
 
-/** The settings page: the tab that the route names. */
+/** The settings page: its side drawer and the tab that the route names. */
 export default function Profile() {
   const { id } = useParams();
-  const Tab = id ? TABS[id] : undefined;
+  const Tab = TABS[id ?? ''];
   return (
     <div data-testid="profile-page" data-tab={id ?? ''} className="flex h-full min-h-0 w-full">
+      <SideDrawer />
       <div className="flex min-w-0 flex-1 flex-col">
         {Tab && (
           <Suspense fallback={<Skeleton fullWidth fullHeight />}>
