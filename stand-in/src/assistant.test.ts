@@ -103,6 +103,14 @@ describe("api/brain", () => {
     expect(logged[0].variables).toEqual(question);
   });
 
+  it("an unscripted answer links a task and a doc of the question's space, as workspace addresses", async () => {
+    const jar = await signedIn(s.base, EMAILS.demo);
+    const res = await ask(jar, { message: "What changed?", spaceId: S.engineering });
+    const answer = [...(await res.text()).matchAll(/^data: "((?:\\.|[^"\\])*)"$/gm)].map((m) => m[1].replace(/\\n/g, "\n").replace(/\\"/g, '"')).join("");
+    expect(answer).toMatch(/\n\nRelated: \[[^\]]+\]\(\?t=[0-9a-f]{24}\) · \[[^\]]+\]\(\/([0-9a-f]{24})\/docs\/d\/[0-9a-f]{24}\)$/);
+    expect(answer).toContain(`(/${S.engineering}/docs/d/`);
+  });
+
   it.each([
     ["no session", null, { message: "hi" }, 401, "No access token"],
     ["another's conversation", "alex", { message: "hi", conversation: SEED.aiConversation }, 403, "Wrong conversation"],

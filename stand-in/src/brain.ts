@@ -79,8 +79,25 @@ const jsonLine = (kind: "thinking" | "bootstrapping", value: unknown) => `${kind
 /** The answer's text in pieces, as a model streams it: a word with the space after it. */
 const pieces = (text: string) => text.match(/\S+\s*|\s+/g) ?? [];
 
-const defaultText = (message: string) =>
-  `Here is what I found about "${message.slice(0, 200)}":\n- The pipeline was repaired.\n- The board design is in review.`;
+const defaultText = (message: string, related = "") =>
+  `Here is what I found about "${message.slice(0, 200)}":\n- The pipeline was repaired.\n- The board design is in review.${related}`;
+
+/**
+ * Links to a task and a doc of the question's space (or of the asker's spaces), as answers name workspace items:
+ * the demo's answers then show links that open inside the workspace.
+ */
+export function relatedLinks(store: Store, userId: string, spaceId?: unknown): string {
+  const spaces = new Set(
+    store.list("Project", (p) => !p.deletedAt && (p.users ?? []).includes(userId) && (spaceId === undefined || p.id === spaceId)).map((p) => p.id as string),
+  );
+  const task = store.list("Task", (t) => !t.deletedAt && !t.isTemplate && spaces.has(t.project))[0];
+  const doc = store.list("Wall", (w) => !w.deletedAt && spaces.has(w.project))[0];
+  const links = [
+    task && `[${String(task.name).replace(/[[\]]/g, "")}](?t=${task.id})`,
+    doc && `[${String(doc.title || "Untitled").replace(/[[\]]/g, "")}](/${doc.project}/docs/d/${doc.id})`,
+  ].filter(Boolean);
+  return links.length ? `\n\nRelated: ${links.join(" · ")}` : "";
+}
 
 function thinkingLines(): string[] {
   return [
@@ -110,9 +127,9 @@ function benchLines(size: number): string[] {
 }
 
 /** The parts of a named script for a question. */
-export function scriptParts(s: BrainScript, message: string): BrainPart[] {
+export function scriptParts(s: BrainScript, message: string, related = ""): BrainPart[] {
   if (s.parts) return s.parts;
-  const text = (s.text ?? defaultText(message)).replace(/\r/g, "");
+  const text = (s.text ?? defaultText(message, related)).replace(/\r/g, "");
   const textLines = pieces(text).map(dataLine);
   const hold: BrainPart[] = s.hold ? [{ hold: true }] : [];
   const each = (lines: string[]): BrainPart[] => lines.map((send) => ({ send }));
@@ -193,7 +210,7 @@ export async function handleBrain(req: http.IncomingMessage, res: http.ServerRes
   });
   res.writeHead(200, { "content-type": "text/event-stream; charset=utf-8", "cache-control": "no-store" });
   res.flushHeaders();
-  for (const part of scriptParts(script, body.message)) {
+  for (const part of scriptParts(script, body.message, relatedLinks(d.store, u.id, body.spaceId))) {
     if (gone) return;
     if ("send" in part) res.write(part.send);
     else if ("wait" in part) await new Promise((r) => setTimeout(r, part.wait));
