@@ -7,6 +7,7 @@ import { GET_FILE } from '../../../../js/graphql/files';
 import { GET_TASK } from '../../../../js/graphql/tasks';
 import type { Event, File as FileRecord, Project, Task, User, Wall } from '../../../../js/types';
 import { useSpaceData } from '../../../../hooks/spaces/use-space-data';
+import { useUsers } from '../../../../hooks/users/use-users';
 import { iconType } from '../../../../utils/helpers/icon-type';
 import { settings } from '../../../../utils/settings';
 import { Avatar, Icon, Skeleton, qvBiCalendarMono, qvMaximize, qvUserPlus } from '../../../../vestrel';
@@ -52,8 +53,11 @@ export function HoverCardLoading() {
   );
 }
 
-function Faces({ users, max, empty }: { users: User[]; max: number; empty?: ReactNode }) {
+/** Faces of members, named from the team's member list (records may carry only ids). */
+function Faces({ users: given, max, empty }: { users: User[]; max: number; empty?: ReactNode }) {
   const { t } = useTranslation();
+  const { resolveUsers } = useUsers();
+  const users = resolveUsers(given);
   if (!users.length) return <>{empty}</>;
   return (
     <span className="flex items-center">
