@@ -18,6 +18,7 @@ const HARNESSES = {
   "task-board": "src/hooks/tasks/harness",
   editor: "src/components/basics/blocknote/harness",
   "task-board-bench": "src/hooks/tasks/bench",
+  "tasks-page-bench": "src/components/Dashboard/Mainscreen/Tasks/bench",
   files: "src/hooks/files/harness",
   "meeting-session": "src/components/stores/meeting/harness",
   assistant: "src/hooks/ai/harness",

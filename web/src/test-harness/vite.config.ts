@@ -3,6 +3,7 @@ import path from "node:path";
 import os from "node:os";
 import { defineConfig, type Plugin } from "vite";
 import react from "@vitejs/plugin-react";
+import tailwindcss from "@tailwindcss/vite";
 
 // Builds one browser-test harness page on its own. HARNESS_ENTRY names the
 // harness folder (relative to web/, or absolute); its main.ts or main.tsx is
@@ -27,7 +28,8 @@ function harnessMain(file: string): Plugin {
 export default defineConfig({
   root: import.meta.dirname,
   base: "/",
-  plugins: [harnessMain(main), react()],
+  // Tailwind for the pages that lay out real screens (a harness without the stylesheet gets none).
+  plugins: [harnessMain(main), react(), tailwindcss()],
   envDir: web,
   build: {
     outDir: process.env.HARNESS_OUT_DIR ?? path.join(os.tmpdir(), `tessarune-${path.basename(path.dirname(entryDir))}-harness`),
