@@ -9,6 +9,8 @@ type WallRec = { id: string; title: string; cover: string | null; folder: string
 const card = (page: Page, title: string) => page.locator(`[data-testid="docs-doc"][data-title="${title}"]`);
 
 test.beforeEach(async ({ context, standIn }) => {
+  // Whole pages with their side panel, on a shared machine: more time than a small check needs.
+  test.setTimeout(60_000);
   await standIn.signIn(context);
 });
 

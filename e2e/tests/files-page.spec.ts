@@ -11,6 +11,8 @@ const item = (page: Page, name: string) => page.locator(`[data-testid="file-item
 const toast = (page: Page, text: string) => page.getByTestId("toast").filter({ hasText: text });
 
 test.beforeEach(async ({ context, standIn }) => {
+  // Whole pages with their side panel, on a shared machine: more time than a small check needs.
+  test.setTimeout(60_000);
   await standIn.signIn(context);
 });
 

@@ -60,6 +60,12 @@ export function VirtualItems<T>({
     return out;
   }, [columns, grid, hasMore, items]);
 
+  // Scrolling re-renders only this list: items already drawn keep their elements, so React leaves them alone.
+  const drawn = useMemo(() => new Map<T, ReactNode>(), [renderItem, items]);
+  const draw = (item: T) => {
+    if (!drawn.has(item)) drawn.set(item, renderItem(item));
+    return drawn.get(item);
+  };
   const rowPx = grid ? GRID_ROW_PX : LIST_ROW_PX;
   const virtualizer = useVirtualizer({
     count: rows.length,
@@ -85,10 +91,10 @@ export function VirtualItems<T>({
           >
             {grid ? (
               <div className="grid h-full" style={{ gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))`, gap: GRID_GAP }}>
-                {rows[row.index].map((slot) => ('item' in slot ? <div key={keyOf(slot.item)} className="min-w-0">{renderItem(slot.item)}</div> : <div key={`p${slot.placeholder}`}>{renderPlaceholder(slot.placeholder)}</div>))}
+                {rows[row.index].map((slot) => ('item' in slot ? <div key={keyOf(slot.item)} className="min-w-0">{draw(slot.item)}</div> : <div key={`p${slot.placeholder}`}>{renderPlaceholder(slot.placeholder)}</div>))}
               </div>
             ) : (
-              rows[row.index].map((slot) => ('item' in slot ? <div key={keyOf(slot.item)}>{renderItem(slot.item)}</div> : null))
+              rows[row.index].map((slot) => ('item' in slot ? <div key={keyOf(slot.item)}>{draw(slot.item)}</div> : null))
             )}
           </div>
         ))}
