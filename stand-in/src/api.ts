@@ -556,7 +556,7 @@ export function buildApi(world: World): GraphQLSchema {
   fieldsOf("Folder").walls.resolve = (src) => store.list("Wall", (w) => w.folder === src.id && !w.deletedAt);
   fieldsOf("Message").parent.resolve = (src) => (src.parentId ? store.get("Message", src.parentId) ?? { id: src.parentId } : null);
   fieldsOf("Message").replies.resolve = (src) => store.list("Message", (m) => m.parentId === src.id && !m.deletedAt);
-  fieldsOf("Message").reactions.resolve = (src) => store.list("Reaction", (r) => r.message === src.id);
+  fieldsOf("Message").reactions.resolve = (src) => store.list("Reaction", (r) => r.message === src.id && !r.deletedAt);
 
   return schema;
 }

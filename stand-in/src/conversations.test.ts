@@ -211,3 +211,39 @@ describe("mentions", () => {
     expect(mentionsOf(U.sam)).toEqual([]);
   });
 });
+
+describe("reactions", () => {
+  const SET = `mutation R($messageId: ID!, $emoji: String!) { setReaction(messageId: $messageId, emoji: $emoji) { id emoji user { id } message { id } } }`;
+  const DEL = `mutation D($id: ID!) { delReaction(id: $id) { id } }`;
+  const REACTIONS = `query M($privat: ID) { getMessages(privat: $privat) { id reactions { id emoji user { id } } } }`;
+  // The newest message of Dana and Alex's private conversation, which Sam is not in.
+  const morning = () => s.store.list("Message", (m) => m.privat === SEED.privat).sort((a, b) => String(b.createdAt).localeCompare(String(a.createdAt)))[0]!.id;
+  const reactionsOn = async (who: Who, id: string) =>
+    (await as(who, REACTIONS, { privat: SEED.privat })).data.getMessages.find((m: { id: string }) => m.id === id).reactions;
+
+  it("adds a member's reaction once per emoji, pushes it to the conversation, and takes back only one's own", async () => {
+    const pushed = pushesOf(s.pubsub, "subReaction", U.alex);
+    const first = await as("demo", SET, { messageId: morning(), emoji: "👍" });
+    expect(first.errors).toEqual([]);
+    expect(first.data.setReaction).toMatchObject({ emoji: "👍", user: { id: U.demo }, message: { id: morning() } });
+    const again = await as("demo", SET, { messageId: morning(), emoji: "👍" });
+    expect(again.data.setReaction.id).toBe(first.data.setReaction.id);
+    expect((await pushed()).map((r) => r.id)).toEqual([first.data.setReaction.id]);
+
+    const alex = await as("alex", SET, { messageId: morning(), emoji: "👍" });
+    expect((await reactionsOn("alex", morning())).map((r: { emoji: string }) => r.emoji)).toEqual(["👍", "👍"]);
+    expect((await as("alex", DEL, { id: first.data.setReaction.id })).errors).toEqual([CONVERSATION_ERRORS.wrongReaction]);
+    expect((await as("demo", DEL, { id: first.data.setReaction.id })).errors).toEqual([]);
+    expect((await reactionsOn("demo", morning())).map((r: { id: string }) => r.id)).toEqual([alex.data.setReaction.id]);
+  });
+
+  it.each<[string, Who, () => Record<string, unknown>, string]>([
+    ["a message of a conversation the caller is not in", "sam", () => ({ messageId: morning(), emoji: "👍" }), CONVERSATION_ERRORS.wrongMessage],
+    ["an unknown message", "demo", () => ({ messageId: "5eed000000000000000fffff", emoji: "👍" }), CONVERSATION_ERRORS.wrongMessage],
+    ["a blank emoji", "demo", () => ({ messageId: morning(), emoji: " " }), CONVERSATION_ERRORS.wrongReaction],
+  ])("refuses a reaction on %s", async (_name, who, vars, error) => {
+    const r = await as(who, SET, vars());
+    expect(r.errors).toEqual([error]);
+    expect(s.store.list("Reaction", (x) => x.message === vars().messageId && x.emoji === vars().emoji)).toEqual([]);
+  });
+});

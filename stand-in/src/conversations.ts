@@ -16,6 +16,7 @@ export const CONVERSATION_ERRORS = {
   wrongParent: "Wrong parent message",
   noUser: "No such user found",
   idTaken: "This id is already in use",
+  wrongReaction: "Wrong reaction",
   wrongType: "Wrong message type",
 } as const;
 
@@ -174,6 +175,23 @@ export function conversationRoots(d: ConversationDeps): {
       const m = ownMessage(u, id);
       if (m.author !== u.id) throw fail(CONVERSATION_ERRORS.wrongMessage);
       return store.put("Message", { id, deletedAt: now() });
+    },
+    // Reactions: on a message of a conversation the caller is in; each member's own, one per emoji.
+    setReaction: ({ messageId, emoji }, ctx) => {
+      const u = me(ctx);
+      const m = ownMessage(u, messageId);
+      if (typeof emoji !== "string" || !emoji.trim()) throw fail(CONVERSATION_ERRORS.wrongReaction);
+      const held = store.list("Reaction", (r) => r.message === m.id && r.user === u.id && r.emoji === emoji && !r.deletedAt)[0];
+      if (held) return held;
+      return publish("Reaction", store.put("Reaction", { id: newId(), emoji, user: u.id, message: m.id, createdAt: now() }));
+    },
+    // Not pushed, as with messages: the client removes its own at once.
+    delReaction: ({ id }, ctx) => {
+      const u = me(ctx);
+      const r = store.get("Reaction", id);
+      if (!r || r.deletedAt || r.user !== u.id) throw fail(CONVERSATION_ERRORS.wrongReaction);
+      ownMessage(u, r.message);
+      return store.put("Reaction", { id, deletedAt: now() });
     },
     setPrivat: ({ text, email, id }, ctx) => {
       const u = me(ctx);
