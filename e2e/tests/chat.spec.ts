@@ -119,6 +119,37 @@ test("the chat settings hide and show activity messages, and the choice stays on
   await expect(activity).toHaveCount(1);
 });
 
+test("a reaction shows for both members, and each takes back only their own", async ({ browser, standIn }) => {
+  // Two pages and a reload: more than the default on a loaded machine.
+  test.setTimeout(60_000);
+  const dana = await (await contextAs(browser, standIn)).newPage();
+  const alex = await (await contextAs(browser, standIn, ALEX_EMAIL)).newPage();
+  await openChat(dana, standIn.seedInfo.privat);
+  await openChat(alex, standIn.seedInfo.privat);
+  const last = (page: Page) => page.getByTestId("message-row").last();
+  const thumbs = (page: Page) => last(page).getByTestId("reaction").filter({ hasText: "👍" });
+
+  await last(dana).hover();
+  await last(dana).getByRole("button", { name: "Thumbs up" }).click();
+  await expect(thumbs(dana)).toHaveText("👍1");
+  await expect(thumbs(dana)).toHaveAttribute("aria-pressed", "true");
+  // It arrives for Alex, who adds his own through the pill.
+  await expect(thumbs(alex)).toHaveText("👍1", { timeout: 10_000 });
+  await expect(thumbs(alex)).toHaveAttribute("aria-pressed", "false");
+  await thumbs(alex).click();
+  await expect(thumbs(alex)).toHaveText("👍2");
+  await expect(thumbs(dana)).toHaveText("👍2", { timeout: 10_000 });
+
+  // Dana's second press takes back hers alone, and the server agrees after a reload.
+  await last(dana).hover();
+  await last(dana).getByRole("button", { name: "Thumbs up" }).click();
+  await expect(thumbs(dana)).toHaveText("👍1");
+  await expect(thumbs(dana)).toHaveAttribute("aria-pressed", "false");
+  await dana.reload();
+  await expect(thumbs(dana)).toHaveText("👍1", { timeout: 15_000 });
+  await expect(thumbs(dana)).toHaveAttribute("aria-pressed", "false");
+});
+
 test("blank lines are not sent", async ({ page, context, standIn }) => {
   await standIn.signIn(context);
   await openChat(page, standIn.seedInfo.privat);

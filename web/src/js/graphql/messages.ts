@@ -64,3 +64,23 @@ export const EDI_MESSAGE = gql`
   }
   ${messageData}
 `;
+
+export const SET_REACTION = gql`
+  mutation SetReaction($messageId: ID!, $emoji: String!) {
+    setReaction(messageId: $messageId, emoji: $emoji) {
+      id
+      emoji
+      user {
+        id
+      }
+    }
+  }
+`;
+
+export const DEL_REACTION = gql`
+  mutation DelReaction($id: ID!) {
+    delReaction(id: $id) {
+      id
+    }
+  }
+`;

@@ -18,6 +18,7 @@ import { ThinkingSteps } from '../../../basics/ThinkingSteps';
 import { MarkdownEnhanced } from '../../../basics/MarkdownEnhanced/MarkdownEnhanced';
 import BrainBootstrapAnimation from './BrainBootstrapAnimation';
 import ThinkingSummary from './ThinkingSummary';
+import { groupReactions, toggleReaction } from '../../../../hooks/messages/use-reactions';
 
 export type ChatPanelType = 'standard' | 'small' | 'inline';
 type Row = Message | MessageWithPartialFile;
@@ -32,6 +33,8 @@ export interface MessageItemProps {
   isInThread?: boolean;
   user?: User | null;
   renderMessage: (text: string | null | undefined, entities?: readonly (Entity | null | undefined)[] | null) => ReactNode;
+  addReaction?: (messageId: string, emoji: string) => void;
+  removeReaction?: (reactionId: string) => void;
 }
 
 const FADE_STEP_MS = 30;
@@ -200,6 +203,62 @@ function Body({ message, chat, renderMessage, isLastMessage, chatType }: Pick<Me
   }
 }
 
+type ReactionFns = Required<Pick<MessageItemProps, 'addReaction' | 'removeReaction'>>;
+
+const QUICK_REACTIONS = [
+  ['👍', 'chat_row.thumbs_up'],
+  ['❤️', 'chat_row.heart'],
+  ['😊', 'chat_row.smile'],
+] as const;
+
+/** One pill per emoji under the body; pressing one takes back the reader's own or adds theirs. */
+function ReactionPills({ message, me, fns }: { message: Row; me?: string; fns: ReactionFns }) {
+  const groups = groupReactions(message.reactions as Parameters<typeof groupReactions>[0], me);
+  if (!groups.length) return null;
+  return (
+    <div className="mt-1 flex flex-wrap gap-1">
+      {groups.map((g) => (
+        <button
+          key={g.emoji}
+          type="button"
+          data-testid="reaction"
+          aria-pressed={g.mine}
+          title={g.names.join(', ')}
+          onClick={() => toggleReaction(groups, g.emoji, message.id, fns)}
+          className={`flex h-6 items-center gap-1 rounded-full border px-2 text-xs ${g.mine ? 'border-[#3367D1] bg-[#3367D1]/10 text-[#3367D1]' : 'border-primary text-secondaryText'}`}
+        >
+          <span>{g.emoji}</span>
+          <span>{g.count}</span>
+        </button>
+      ))}
+    </div>
+  );
+}
+
+/** Quick reactions over a row while the pointer is on it. */
+function HoverToolbar({ message, me, fns }: { message: Row; me?: string; fns: ReactionFns }) {
+  const { t } = useTranslation();
+  return (
+    <div
+      data-testid="message-toolbar"
+      className="absolute -top-3 right-4 hidden items-center gap-0.5 rounded-md border border-primary bg-primary p-0.5 shadow-sm group-hover:flex"
+    >
+      {QUICK_REACTIONS.map(([emoji, label]) => (
+        <button
+          key={emoji}
+          type="button"
+          title={t(label)}
+          aria-label={t(label)}
+          className="flex h-7 w-7 items-center justify-center rounded-sm hover:bg-secondary"
+          onClick={() => toggleReaction(groupReactions(message.reactions as Parameters<typeof groupReactions>[0], me), emoji, message.id, fns)}
+        >
+          {emoji}
+        </button>
+      ))}
+    </div>
+  );
+}
+
 /** A placeholder whose upload failed: no message was posted; the upload can start again or the row go. */
 function FailedUpload({ id }: { id: string }) {
   const { t } = useTranslation();
@@ -241,7 +300,19 @@ function conversationId(message: Row, chat: ChatItemType) {
 }
 
 /** One row of a conversation: avatar and name at the start of a group, the body, the thread hint. */
-function MessageItem({ message, isFirst, isLastMessage, historyStagger, chat, chatType = 'standard', isInThread, user, renderMessage }: MessageItemProps) {
+function MessageItem({
+  message,
+  isFirst,
+  isLastMessage,
+  historyStagger,
+  chat,
+  chatType = 'standard',
+  isInThread,
+  user,
+  renderMessage,
+  addReaction,
+  removeReaction,
+}: MessageItemProps) {
   const { t } = useTranslation();
   const isAiChat = chat.type === 'ai';
   const isActivity = ACTIVITY_MESSAGE_TYPES.has(message.type ?? '');
@@ -271,6 +342,9 @@ function MessageItem({ message, isFirst, isLastMessage, historyStagger, chat, ch
     );
   }
 
+  // Sent messages only: a row still on its way, or an upload still going, has nothing to react to yet.
+  const settled = !message.id.startsWith('temp-') && !(message.file && typeof (message.file as { progress?: unknown }).progress === 'number');
+  const reactionFns = addReaction && removeReaction && settled ? { addReaction, removeReaction } : undefined;
   const hasThread = !message.parent && !message.parentId && !isInThread && (message.replies ?? []).some(Boolean);
 
   if (isAiChat) {
@@ -294,7 +368,7 @@ function MessageItem({ message, isFirst, isLastMessage, historyStagger, chat, ch
       id={`message-${message.id}`}
       data-testid="message-row"
       data-mine={mine || undefined}
-      className={`group flex gap-2 px-4 ${isFirst ? 'pt-3' : ''} ${editing ? 'bg-secondary' : ''}`}
+      className={`group relative flex gap-2 px-4 ${isFirst ? 'pt-3' : ''} ${editing ? 'bg-secondary' : ''}`}
       style={animation}
     >
       <div className="w-9 shrink-0">
@@ -312,9 +386,11 @@ function MessageItem({ message, isFirst, isLastMessage, historyStagger, chat, ch
           </div>
         )}
         <Body message={message} chat={chat} renderMessage={renderMessage} />
+        {reactionFns && <ReactionPills message={message} me={user?.id} fns={reactionFns} />}
         {(message.file as { failed?: boolean } | null | undefined)?.failed && <FailedUpload id={message.id} />}
         {hasThread && <ThreadHint message={message} />}
       </div>
+      {reactionFns && <HoverToolbar message={message} me={user?.id} fns={reactionFns} />}
     </div>
   );
 }

@@ -10,6 +10,7 @@ import { useCurrentUser } from '../../../../hooks/users/use-current-user';
 import { useUsers } from '../../../../hooks/users/use-users';
 import { hasLinkCandidate } from '../../../../hooks/messages/message-body';
 import { renderMessageBody } from '../../../../hooks/messages/use-message-renderer';
+import { useReactions } from '../../../../hooks/messages/use-reactions';
 import { formatDay, needsSeparator, startsGroup } from '../../../../hooks/messages/message-groups';
 import { isDesktopShell } from '../../../../utils/desktop/bridge';
 import { mapChatType } from '../../../../utils/constants';
@@ -64,7 +65,9 @@ const MessageWithSeparator = memo(
     a.historyStagger === b.historyStagger &&
     a.chatType === b.chatType &&
     a.user === b.user &&
-    a.renderMessage === b.renderMessage,
+    a.renderMessage === b.renderMessage &&
+    a.addReaction === b.addReaction &&
+    a.removeReaction === b.removeReaction,
 );
 
 export interface MessagesProps {
@@ -165,6 +168,8 @@ export default function Messages({ chat, activityEnabled = false, previewMessage
     [],
   );
 
+  const { addReaction, removeReaction } = useReactions();
+
   // Read marks as the conversation opens and as it closes.
   const { lastViewed } = useChatLastViewed();
   useEffect(() => {
@@ -221,6 +226,8 @@ export default function Messages({ chat, activityEnabled = false, previewMessage
                   chatType={chatType}
                   user={user}
                   renderMessage={renderMessage}
+                  addReaction={isAiChat ? undefined : addReaction}
+                  removeReaction={isAiChat ? undefined : removeReaction}
                 />
               </div>
             );
