@@ -73,12 +73,16 @@ test("a conversation of 10,000 messages: first render, memory and the longest fr
     const anchor = page.locator(`[id="${held}"]`);
     const topOf = () => anchor.evaluate((el) => el.getBoundingClientRect().top);
     const before = await topOf();
-    // A scroll while the previous step still holds its row loads nothing; the reader scrolls on.
+    // A scroll while the previous step still holds its row loads nothing; the reader scrolls up again.
     await expect
       .poll(
         async () => {
           const n = await loaded();
-          if (n === count) await list.evaluate((el) => el.scrollBy(0, el.scrollTop > 40 ? -1 : 1));
+          if (n === count) {
+            await list.evaluate((el) => {
+              el.scrollTop = el.scrollTop === 50 ? 49 : 50;
+            });
+          }
           return n;
         },
         { timeout: 30_000 },
