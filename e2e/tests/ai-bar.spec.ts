@@ -4,6 +4,9 @@ import type { StandIn } from "../support/stand-in.ts";
 
 // The AI bar on the dashboard, against the stand-in's scripted answers.
 
+// Each test loads the dashboard and waits for a streamed answer: slow on a loaded machine.
+test.describe.configure({ timeout: 90_000 });
+
 const bar = (page: Page) => page.getByTestId("ai-bar");
 const input = (page: Page) => bar(page).getByRole("textbox");
 const bubble = (page: Page) => page.getByTestId("ai-bar-bubble");

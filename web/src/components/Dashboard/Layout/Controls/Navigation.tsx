@@ -9,6 +9,7 @@ import { useParams } from '../../../../hooks/use-params-wrapper';
 import { useUsers } from '../../../../hooks/users/use-users';
 import type { User } from '../../../../js/types';
 import { SpaceAvatar } from '../../../basics/SpaceAvatar';
+import { SpaceBadge } from '../../../basics/SpaceBadge';
 import { useDashboardStore } from '../../../stores/dashboard-state';
 import { ChatIcon } from '../SideBar/ChatIcon';
 
@@ -97,7 +98,7 @@ export function Navigation() {
     return (
       <div className="flex min-w-0 items-center">
         <Row testId="topbar-title-space" onClick={() => navigate(`/${project}${section}`)}>
-          <SpaceAvatar space={space} />
+          <SpaceBadge space={space} size="xsmall" showName={false} />
           <span data-testid="topbar-title-name" className="truncate">
             {space.name}
           </span>
