@@ -34,6 +34,7 @@ import { SDL } from "./schema.ts";
 import { eventPeople, eventRoots } from "./events.ts";
 import { calendarRoots } from "./calendars.ts";
 import { docRoots } from "./docs.ts";
+import { settingsRoots } from "./settings.ts";
 
 /** Per-operation context, for HTTP requests and for socket operations alike. */
 export type Ctx = {
@@ -68,7 +69,6 @@ const CHANGE_FIELD: Record<string, string> = {
   Invited: "subInvited",
 };
 
-const DAY = 86_400_000;
 
 const fail = (text: string) => new GraphQLError(text);
 
@@ -247,20 +247,6 @@ export function buildApi(world: World): GraphQLSchema {
       const u = me(ctx);
       return store.list("Videocall", (v) => !v.finishedAt && (v.users ?? []).includes(u.id));
     },
-    getDeletedItems: (_, ctx) => {
-      const u = me(ctx);
-      const kinds: [string, string, string][] = [
-        ["Task", "task", "name"], ["Wall", "doc", "title"], ["File", "file", "name"], ["Folder", "folder", "name"],
-        ["Event", "event", "title"], ["Project", "space", "name"], ["Tag", "list", "name"],
-      ];
-      return kinds.flatMap(([type, kind, nameField]) =>
-        store.list(type, (r) => !!r.deletedAt && (type === "Project" ? (r.users ?? []).includes(u.id) : type === "Event" ? r.author === u.id : visible(u, { ...r, project: r.project })))
-          .map((r) => ({
-            id: r.id, type: kind, name: r[nameField], deletedAt: r.deletedAt,
-            expiresAt: new Date(Date.parse(r.deletedAt) + 30 * DAY).toISOString(), project: type === "Project" ? r.id : r.project,
-          })),
-      ).sort(byDesc("deletedAt"));
-    },
     getGithubInstallations: (_, ctx) => {
       const u = me(ctx);
       return store.list("GithubInstallation", (g) => g.team === u.team);
@@ -363,8 +349,12 @@ export function buildApi(world: World): GraphQLSchema {
     ediUser: (a, ctx) => {
       const u = me(ctx);
       if (a.id !== u.id) throw fail("Wrong user");
-      if (a.password) store.passwords.set(u.id, hashPassword(a.password));
-      const fields = given(a, ["id", "password", "resume", "project"]);
+      if (a.password) {
+        // A new password only with the current one.
+        if (!checkPassword(a.currentPassword ?? "", store.passwords.get(u.id))) throw fail("Wrong password");
+        store.passwords.set(u.id, hashPassword(a.password));
+      }
+      const fields = given(a, ["id", "password", "currentPassword", "resume", "project"]);
       if (a.onboardingChecklist) fields.onboardingChecklist = { ...(u.onboardingChecklist ?? {}), ...given(a.onboardingChecklist) };
       return change("User", u.id, fields);
     },
@@ -486,7 +476,8 @@ export function buildApi(world: World): GraphQLSchema {
   const calendars = calendarRoots({ store, me });
   const meetings = meetingRoots({ store, pubsub, meetings: world.meetings, me, publish });
   const docs = docRoots({ store, files: world.files, me, publish, visible });
-  for (const group of [teams, tasks, conversations, fileGroup, assistant, events, calendars, search, reports, meetings, docs]) {
+  const settingsGroup = settingsRoots({ store, pubsub, me, publish, change, visible });
+  for (const group of [teams, tasks, conversations, fileGroup, assistant, events, calendars, search, reports, meetings, docs, settingsGroup]) {
     Object.assign(Query, group.Query);
     Object.assign(Mutation, group.Mutation);
   }

@@ -392,4 +392,9 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
         preview: "", githubLinks: [], createdAt: created, updatedAt: created, lastMessage: created, deletedAt: null,
       });
     });
+
+  // The recycle bin: a task and a doc deleted a few days ago, added last so the ids above stay as they were.
+  const binnedTask = store.list("Task", (x) => x.project === S.engineering && !x.parentTask)[0];
+  store.put("Task", { ...binnedTask, id: nextId(), idCode: "0", name: "Retire the old wiki", users: [], followers: [U.demo], deletedAt: at(60 * 24 * 2) });
+  store.put("Wall", { ...checklist, id: nextId(), title: "Old meeting notes", folder: null, deletedAt: at(60 * 24 * 5) });
 }

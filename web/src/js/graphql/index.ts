@@ -19,3 +19,4 @@ export * from "./calendars";
 export * from "./recent-activity";
 export * from "./share";
 export * from "./notifications";
+export * from "./settings";

@@ -26,6 +26,8 @@ export interface EdiUserVariables {
   description?: string;
   email?: string;
   password?: string;
+  /** Required with a new password. */
+  currentPassword?: string;
   profileImg?: string;
   role?: string;
   project?: string;
@@ -161,6 +163,7 @@ export const EDI_USER: TypedDocumentNode<{ ediUser: User | null }, EdiUserVariab
     $description: String
     $email: String
     $password: String
+    $currentPassword: String
     $profileImg: String
     $role: String
     $project: ID
@@ -177,6 +180,7 @@ export const EDI_USER: TypedDocumentNode<{ ediUser: User | null }, EdiUserVariab
       description: $description
       email: $email
       password: $password
+      currentPassword: $currentPassword
       profileImg: $profileImg
       role: $role
       project: $project

@@ -39,6 +39,7 @@ export const removeTagFromCache = remover("getTags", "Tag");
 export const removeTemplateFromCache = remover("getTemplates", "Template");
 export const removeStateFromCache = remover("getStatesProject", "StateProject");
 export const removeTaskFromCache = remover("getTasksNew", "Task");
+export const removeDeletedItemFromCache = remover("getDeletedItems", "DeletedItem");
 export const removeMultipleTasksFromCache = multiRemover("getTasksNew", "Task");
 
 /** Takes a task and its subtasks out of every board list; only the task's own record is evicted. */

@@ -6,9 +6,11 @@ import { SideDrawer } from './SideDrawer';
 
 // Each tab's page, by the route's `:id` ('' for none), joins here when it lands; another `:id` shows an empty page.
 export const TABS: Partial<Record<string, LazyExoticComponent<ComponentType>>> = {
+  '': lazy(lazyWithRetry(() => import('./Preferences'))),
   analytics: lazy(lazyWithRetry(() => import('./Analytics'))),
   reports: lazy(lazyWithRetry(() => import('./Reports'))),
   agents: lazy(lazyWithRetry(() => import('./Agents'))),
+  'recently-deleted': lazy(lazyWithRetry(() => import('./RecentlyDeleted'))),
 };
 
 /** The settings page: its side drawer and the tab that the route names. */
