@@ -1,4 +1,5 @@
 import { useCallback } from 'react';
+import type { ApolloCache } from '@apollo/client';
 import { useMutation, useQuery } from '@apollo/client/react';
 import { useTranslation } from 'react-i18next';
 import { GET_DELETED_ITEMS, PURGE_DELETED_ITEM, RESTORE_DELETED_ITEM } from '../js/graphql/settings';
@@ -26,55 +27,56 @@ export function useDeletedItems() {
   const [restore, { loading: restoring }] = useMutation(RESTORE_DELETED_ITEM);
   const [purge, { loading: purging }] = useMutation(PURGE_DELETED_ITEM);
 
-  // A refusal is reported by name and leaves the item in the list: only the server's answer takes it out.
-  const failed = useCallback(
-    (key: 'restore-failed' | 'purge-failed', item: DeletedItem, error: unknown) =>
-      showToast({
-        variant: 'error',
-        title: t(`recentlyDeleted.${key}`, { name: item.name || t('general.untitled') }),
-        description: error instanceof Error ? error.message : undefined,
-      }),
+  /**
+   * Sends one change for the item; the item leaves the cached list only with the server's answer. A refusal is
+   * reported by name and leaves the item listed.
+   */
+  const settle = useCallback(
+    async (item: DeletedItem, send: (update: (cache: ApolloCache, gone: boolean) => void) => Promise<unknown>, done: string, failed: string) => {
+      try {
+        await send((cache, gone) => {
+          if (gone) removeDeletedItemFromCache(cache, item.id);
+        });
+        showToast({ variant: 'success', title: t(done) });
+        return true;
+      } catch (error) {
+        showToast({
+          variant: 'error',
+          title: t(failed, { name: item.name || t('general.untitled') }),
+          description: error instanceof Error ? error.message : undefined,
+        });
+        return false;
+      }
+    },
     [t],
   );
 
   const restoreItem = useCallback(
-    async (item: DeletedItem) => {
-      try {
-        await restore({
-          variables: { id: item.id, type: item.type ?? '' },
-          // The restored record reappears on the boards and lists on screen.
-          refetchQueries: 'active',
-          update: (cache, { data: answer }) => {
-            if (answer?.restoreDeletedItem) removeDeletedItemFromCache(cache, item.id);
-          },
-        });
-        showToast({ variant: 'success', title: t('recentlyDeleted.restored') });
-        return true;
-      } catch (error) {
-        failed('restore-failed', item, error);
-        return false;
-      }
-    },
-    [restore, t, failed],
+    (item: DeletedItem) =>
+      settle(
+        item,
+        (update) =>
+          restore({
+            variables: { id: item.id, type: item.type ?? '' },
+            // The restored record reappears on the boards and lists on screen.
+            refetchQueries: 'active',
+            update: (cache, { data: answer }) => update(cache, !!answer?.restoreDeletedItem),
+          }),
+        'recentlyDeleted.restored',
+        'recentlyDeleted.restore-failed',
+      ),
+    [restore, settle],
   );
 
   const purgeItem = useCallback(
-    async (item: DeletedItem) => {
-      try {
-        await purge({
-          variables: { id: item.id, type: item.type ?? '' },
-          update: (cache, { data: answer }) => {
-            if (answer?.purgeDeletedItem) removeDeletedItemFromCache(cache, item.id);
-          },
-        });
-        showToast({ variant: 'success', title: t('recentlyDeleted.purged') });
-        return true;
-      } catch (error) {
-        failed('purge-failed', item, error);
-        return false;
-      }
-    },
-    [purge, t, failed],
+    (item: DeletedItem) =>
+      settle(
+        item,
+        (update) => purge({ variables: { id: item.id, type: item.type ?? '' }, update: (cache, { data: answer }) => update(cache, !!answer?.purgeDeletedItem) }),
+        'recentlyDeleted.purged',
+        'recentlyDeleted.purge-failed',
+      ),
+    [purge, settle],
   );
 
   return { items: data?.getDeletedItems ?? undefined, loading, restoreItem, purgeItem, restoring, purging };
