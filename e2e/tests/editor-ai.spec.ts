@@ -63,3 +63,25 @@ test("Cancel while the answer streams stops it and leaves the body alone", async
   await expect(editorOf(page)).not.toContainText("three");
   await page.context().close();
 });
+
+test("the slash menu's first item opens the AI toolbar; its other items still make blocks", async ({ browser }) => {
+  const room = await docIdOf(harness, "Release checklist");
+  const page = await openRoomAs(harness, browser, "demo@tessarune.test", room);
+  await editorOf(page).click();
+  await page.keyboard.type("/");
+  const menu = page.locator(".bn-suggestion-menu");
+  await expect(menu.locator(".bn-suggestion-menu-item").first()).toContainText("Ask AI");
+  await page.keyboard.type("head");
+  await page.keyboard.press("Enter");
+  await page.keyboard.type("Plan");
+  await expect(editorOf(page).locator("h1")).toHaveText("Plan");
+
+  await page.keyboard.press("Enter");
+  await page.keyboard.type("/ai");
+  await expect(menu.locator(".bn-suggestion-menu-item").first()).toContainText("Ask AI");
+  await page.keyboard.press("Enter");
+  await expect(page.getByTestId("ai-tool")).toBeVisible();
+  await expect(page.getByTestId("ai-tool").getByRole("textbox")).toBeFocused();
+  await expect(editorOf(page)).not.toContainText("/ai");
+  await page.context().close();
+});

@@ -188,6 +188,7 @@ function CollabEditor({ id, spaceId, category, title, isMobile, updateContent, i
           translate="no"
           sideMenu={false}
           formattingToolbar={false}
+          slashMenu={false}
         >
           <EditorAiToolbar editor={editor as never} id={id} spaceId={space} category={category} title={title} onAiApplied={markAiEdit} isMobile={isMobile} />
           <HeadingSideMenu />

@@ -1,6 +1,13 @@
 import { createContext, useContext, useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { FormattingToolbar, FormattingToolbarController, getFormattingToolbarItems } from '@blocknote/react';
+import { filterSuggestionItems } from '@blocknote/core';
+import {
+  FormattingToolbar,
+  FormattingToolbarController,
+  SuggestionMenuController,
+  getDefaultReactSlashMenuItems,
+  getFormattingToolbarItems,
+} from '@blocknote/react';
 import { useAiTool, type AiToolEditor, type Toolbar } from '../../../hooks/use-ai-tool';
 import { Icon, qvMuLogoBrain } from '../../../vestrel';
 import { useAiBarStore } from '../../stores/ai-bar-state';
@@ -41,6 +48,7 @@ export function EditorAiToolbar({
   onAiApplied?: () => void;
   isMobile?: boolean;
 }) {
+  const { t } = useTranslation();
   const [toolbar, setToolbar] = useState<Toolbar>('basic');
   const ai = useAiTool({ editor, setToolbar, title, onAiApplied, itemId: id, spaceId, category });
   const { loading, streamingMessage } = ai;
@@ -74,11 +82,31 @@ export function EditorAiToolbar({
     else setToolbar('ai');
   };
 
+  // The slash menu's first item asks the assistant to write at the caret.
+  const slashItems = async (query: string) =>
+    filterSuggestionItems(
+      [
+        {
+          title: t('aitool.ai'),
+          aliases: ['ai', 'assistant'],
+          group: 'AI',
+          icon: <Icon icon={qvMuLogoBrain} size="small" />,
+          onItemClick: () => {
+            const { from } = editor._tiptapEditor.state.selection;
+            selectRangeAndOpenAI(editor, { from, to: from }, setToolbar);
+          },
+        },
+        ...getDefaultReactSlashMenuItems(editor as never),
+      ],
+      query,
+    );
+
   const form: ToolbarForm = { toolbar, editor, ai, isMobile, openAi };
   // One component for the controller's whole life: a new one each render would remount the form and drop its focus.
   return (
     <ToolbarFormContext.Provider value={form}>
       <FormattingToolbarController formattingToolbar={ToolbarFormView} />
+      <SuggestionMenuController triggerCharacter="/" getItems={slashItems} />
     </ToolbarFormContext.Provider>
   );
 }
