@@ -32,6 +32,11 @@ test("a space's documents page shows its folders and top-level docs as cards; a 
   await expect(page).toHaveURL(new RegExp(`/${spaces.engineering}/docs/d/${doc.id}$`));
   await expect(page.locator("#doc-title-area")).toHaveText("Architecture overview");
 
+  // All spaces: every doc, with its space on its card; the demo's cover shows.
+  await page.goto("/overview/docs");
+  await expect(card(page, "Launch messaging")).toContainText("Marketing");
+  await expect(card(page, "Launch messaging").getByTestId("cover-image")).toHaveAttribute("src", "/pictures/sunrise-gradient.png");
+
   await page.goto(`/${spaces.engineering}/docs`);
   await specs.click();
   const inner = await docNamed(standIn, "Release checklist");

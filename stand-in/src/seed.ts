@@ -185,7 +185,8 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
   ];
   docs.forEach(([title, emoji, folder, project], i) =>
     store.put("Wall", {
-      id: nextId(), title, emoji, folder, project, cover: null, shared: false, description: "", preview: `${title}…`,
+      // One doc shows a cover from the picture search.
+      id: nextId(), title, emoji, folder, project, cover: title === "Launch messaging" ? "/pictures/sunrise-gradient.png" : null, shared: false, description: "", preview: `${title}…`,
       author: U.demo, createdAt: at(60 * 24 * (10 - i)), updatedAt: at(60 * (i + 2)), deletedAt: null,
     }),
   );
