@@ -49,3 +49,40 @@ test("the profile fields save as one types, and a password change needs the curr
   await page.getByTestId("password-submit").click();
   await expect(page.getByTestId("password-form")).toHaveCount(0);
 });
+
+test("a deleted task is restored from the recently-deleted tab, and a deleted doc is purged for good", async ({ page, standIn }) => {
+  const { spaces } = standIn.seedInfo;
+  const tasks = await standIn.records<{ id: string; name: string; project: string; deletedAt?: string | null; parentTask?: string | null }>("Task");
+  const task = tasks.find((t) => t.project === spaces.engineering && !t.deletedAt && !t.parentTask && t.name === "Triage the crash reports")!;
+
+  await page.goto("/overview/profile/recently-deleted");
+  await expect(page.getByTestId("recently-deleted-tab")).toBeVisible({ timeout: 15_000 });
+  // The demo team's bin: a task and a doc deleted earlier, newest first.
+  await expect(page.getByTestId("deleted-item-name")).toHaveText(["Retire the old wiki", "Old meeting notes"]);
+
+  const res = await page.request.post("/", {
+    data: { operationName: "DelTask", query: "mutation DelTask($task: ID!) { delTask(task: $task) { id } }", variables: { task: task.id } },
+  });
+  expect((await res.json()).errors).toBeUndefined();
+  await page.reload();
+  await expect(page.getByTestId("deleted-item-name")).toHaveText(["Triage the crash reports", "Retire the old wiki", "Old meeting notes"], { timeout: 15_000 });
+  const row = (name: string) => page.getByTestId("deleted-item").filter({ has: page.getByTestId("deleted-item-name").getByText(name, { exact: true }) });
+  await expect(row("Triage the crash reports").getByTestId("deleted-item-line")).toHaveText("Task · Engineering · 30 days left");
+
+  await row("Triage the crash reports").hover();
+  await row("Triage the crash reports").getByTestId("deleted-item-restore").click();
+  await expect(page.getByTestId("toast").getByText("Item restored")).toBeVisible();
+  await expect(page.getByTestId("deleted-item-name")).toHaveText(["Retire the old wiki", "Old meeting notes"]);
+  await expect.poll(async () => (await standIn.records<{ id: string; deletedAt?: string | null }>("Task")).find((t) => t.id === task.id)?.deletedAt ?? null).toBeNull();
+
+  await row("Old meeting notes").hover();
+  await row("Old meeting notes").getByTestId("deleted-item-purge").click();
+  await expect(page.getByText("This doc will be permanently deleted. This action cannot be undone.")).toBeVisible();
+  await page.getByRole("button", { name: "Delete", exact: true }).click();
+  await expect(page.getByTestId("deleted-item-name")).toHaveText(["Retire the old wiki"]);
+  await expect.poll(async () => (await standIn.records<{ title?: string }>("Wall")).some((w) => w.title === "Old meeting notes")).toBe(false);
+
+  await page.reload();
+  await expect(page.getByTestId("deleted-item-name")).toHaveText(["Retire the old wiki"], { timeout: 15_000 });
+  expect((await standIn.log({ kind: "graphql" })).filter((e) => e.operation === "PurgeDeletedItem")).toHaveLength(1);
+});

@@ -91,7 +91,7 @@ export default function Preferences() {
   const confirmRemoval = () =>
     openDialog({
       title: t('profile.removeaccount.confirm.title'),
-      description: t('profile.removeaccount.confirm.description'),
+      body: t('profile.removeaccount.confirm.description'),
       primaryButton: { text: t('general.delete'), variant: 'cancel', onClick: () => void removeAccount().catch(() => undefined) },
       secondaryButton: { text: t('general.cancel') },
     });

@@ -67,7 +67,7 @@ export default function RecentlyDeleted() {
     const type = TYPES[item.type ?? ''];
     openDialog({
       title: item.name || t('general.untitled'),
-      description: t('recentlyDeleted.sure-purge', { name: (type ? t(type.key) : (item.type ?? '')).toLowerCase() }),
+      body: t('recentlyDeleted.sure-purge', { name: (type ? t(type.key) : (item.type ?? '')).toLowerCase() }),
       primaryButton: { text: t('general.delete'), variant: 'cancel', onClick: () => void purgeItem(item) },
       secondaryButton: { text: t('general.cancel') },
     });
