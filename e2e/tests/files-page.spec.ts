@@ -25,6 +25,7 @@ test("files move by dragging: onto a folder of the page, then two selected ones 
   const design = (await standIn.records<FolderRec>("Folder")).find((f) => f.name === "Design")!;
   await page.goto(`/${spaces.engineering}/files`);
   await expect(item(page, "roadmap.pdf")).toBeVisible({ timeout: 15_000 });
+  await expect(page.getByTestId("page-header").getByRole("button", { name: "Display" })).toBeVisible();
 
   await item(page, "roadmap.pdf").dragTo(item(page, "Design"));
   await expect(toast(page, "Moved to Design")).toBeVisible();

@@ -13,6 +13,7 @@ import { Button, Icon, Skeleton, qvBiDocMono, qvEllipsis, qvHistory, qvPlus } fr
 import { Header } from '../../../basics/Header';
 import { DocMenu } from '../../../basics/menus/DocMenu';
 import { DocsMenu } from '../../../basics/menus/DocsMenu';
+import { DisplayMenu } from '../../../basics/menus/DisplayMenu';
 import { isEmbedded } from '../../../basics/menus/item-addresses';
 import { DocsView } from './DocsView';
 import { EmbeddedDoc } from './EmbeddedDoc';
@@ -36,7 +37,7 @@ export default function Docs() {
   const { folder } = useFolderDataFolder(routeFolder);
   // The folder's id counts once the folder is known.
   const folderId = folder?.id;
-  const { filters, handleFilter } = useDisplay('doc');
+  const { filters, defaultFilters, handleFilter } = useDisplay('doc');
   const { docs, doc, docMissing, loading, loadMoreDocs, hasMore } = useDocData({ projectId: project, folderId, filters, docId, forceDoc: !!docId, live: !docId });
   const { setWorkspace } = useDocCreate();
   const { handleDocSharing } = useDocShare(project, folderId);
@@ -102,6 +103,7 @@ export default function Docs() {
             {t('general.shared')}
           </Button>
         )}
+        {!open && <DisplayMenu type="doc" filters={filters} defaultFilters={defaultFilters} handleFilter={handleFilter} />}
       </Header>
       <div className="min-h-0 flex-1">{body}</div>
       {open && history && (

@@ -8,6 +8,7 @@ import { DragDropZone } from '../../../basics/DragDropZone';
 import { Error as ErrorPanel } from '../../../basics/Error';
 import { Header } from '../../../basics/Header';
 import { FilesMenu } from '../../../basics/menus/FilesMenu';
+import { DisplayMenu } from '../../../basics/menus/DisplayMenu';
 import { FilesView } from './FilesView';
 
 function FilesSkeleton({ grid }: { grid: boolean }) {
@@ -22,7 +23,7 @@ function FilesSkeleton({ grid }: { grid: boolean }) {
 export default function Files() {
   const { t } = useTranslation();
   const { project, id: folderId } = useParams();
-  const { filters, handleFilter } = useDisplay('file');
+  const { filters, defaultFilters, handleFilter } = useDisplay('file');
   const { files, loading, hasMore, filesError, refetchFiles, loadMoreFiles } = useFileDataFiles({ projectId: project, folderId, filters });
   const { folders, loading: foldersLoading } = useFolderDataFolders({ projectId: project, folderId, type: 'files', filters });
   const firstLoad = (loading || foldersLoading) && !files.length && !folders.length;
@@ -43,7 +44,9 @@ export default function Files() {
                 </Button>
               </FilesMenu>
             }
-          />
+          >
+            <DisplayMenu type="file" filters={filters} defaultFilters={defaultFilters} handleFilter={handleFilter} />
+          </Header>
           <div className="min-h-0 flex-1" onContextMenu={(e) => e.defaultPrevented && e.stopPropagation()}>
             {filesError ? (
               <ErrorPanel onClick={() => void refetchFiles()} />
