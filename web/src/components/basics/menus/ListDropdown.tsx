@@ -18,8 +18,6 @@ export function ListDropdown({ task, edit, variant }: ListDropdownProps) {
   const { project: routeSpace } = useParams();
   const projectId = task.project?.id ?? routeSpace;
   const { lists } = useTagData({ projectId });
-  const { handleNewTag } = useTagCreate({ projectId });
-  const { handleDeleteTag } = useTagDelete({ projectId });
   const currentId = task.sprint?.id;
   const current = currentId ? (lists.find((l) => l.id === currentId) ?? task.sprint) : null;
 
@@ -40,36 +38,55 @@ export function ListDropdown({ task, edit, variant }: ListDropdownProps) {
     <DropdownMenu>
       <DropdownMenu.Trigger>{trigger}</DropdownMenu.Trigger>
       <DropdownMenu.Content className="max-h-[300px]">
-        {lists
-          .filter((l) => l.id !== currentId)
-          .map((list) => (
-            <DropdownMenu.Item key={list.id} data-testid="list-option" className="group" onClick={() => edit({ id: task.id, sprint: list })}>
-              <Icon icon={qvList} size="small" />
-              <span className="truncate">{list.name}</span>
-              <button
-                type="button"
-                aria-label={`${t('general.delete')} ${list.name ?? ''}`}
-                className="ml-auto hidden group-hover:flex"
-                onClick={(e) => {
-                  e.stopPropagation();
-                  handleDeleteTag(list, true);
-                }}
-              >
-                <Icon icon={qvClose} size="xsmall" />
-              </button>
-            </DropdownMenu.Item>
-          ))}
-        {current && (
-          <DropdownMenu.Item onClick={() => edit({ id: task.id, sprint: null })}>
-            <Icon icon={qvListX} size="small" />
-            <span>{t('task_menu.unassign_list')}</span>
-          </DropdownMenu.Item>
-        )}
-        <DropdownMenu.Item onClick={() => handleNewTag(true)}>
-          <Icon icon={qvPlus} size="small" />
-          <span>{t('taskmanagement.createnewlist')}</span>
-        </DropdownMenu.Item>
+        <ListMenu task={task} edit={edit} lists={lists} current={current} projectId={projectId} />
       </DropdownMenu.Content>
     </DropdownMenu>
+  );
+}
+
+/** The menu's entries; mounted only while the menu is open, so a board's cards open no tag operations. */
+function ListMenu({
+  task,
+  edit,
+  lists,
+  current,
+  projectId,
+}: Pick<ListDropdownProps, 'task' | 'edit'> & { lists: Tag[]; current: (Pick<Tag, 'id'> & Partial<Tag>) | null | undefined; projectId?: string | null }) {
+  const { t } = useTranslation();
+  const { handleNewTag } = useTagCreate({ projectId });
+  const { handleDeleteTag } = useTagDelete({ projectId });
+  const currentId = current?.id;
+  return (
+    <>
+      {lists
+        .filter((l) => l.id !== currentId)
+        .map((list) => (
+          <DropdownMenu.Item key={list.id} data-testid="list-option" className="group" onClick={() => edit({ id: task.id, sprint: list })}>
+            <Icon icon={qvList} size="small" />
+            <span className="truncate">{list.name}</span>
+            <button
+              type="button"
+              aria-label={`${t('general.delete')} ${list.name ?? ''}`}
+              className="ml-auto hidden group-hover:flex"
+              onClick={(e) => {
+                e.stopPropagation();
+                handleDeleteTag(list, true);
+              }}
+            >
+              <Icon icon={qvClose} size="xsmall" />
+            </button>
+          </DropdownMenu.Item>
+        ))}
+      {current && (
+        <DropdownMenu.Item onClick={() => edit({ id: task.id, sprint: null })}>
+          <Icon icon={qvListX} size="small" />
+          <span>{t('task_menu.unassign_list')}</span>
+        </DropdownMenu.Item>
+      )}
+      <DropdownMenu.Item onClick={() => handleNewTag(true)}>
+        <Icon icon={qvPlus} size="small" />
+        <span>{t('taskmanagement.createnewlist')}</span>
+      </DropdownMenu.Item>
+    </>
   );
 }
