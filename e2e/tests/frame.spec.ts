@@ -74,6 +74,8 @@ const PAGE_MARKS: Record<string, string | undefined> = {
 };
 
 test("each rail key switches the section, its page and its accent", async ({ page }) => {
+  // Seven sections, each loading its own page and data: a loaded machine needs more than one page's time.
+  test.setTimeout(90_000);
   const frame = new Frame(page);
   await frame.open("/overview/tasks");
   const sections: [string, RegExp, string, string][] = [
