@@ -20,7 +20,7 @@ import {
 import { clearedCookies, COOKIES, Sessions, sessionCookies, tokenError, type TokenCheck } from "./auth.ts";
 import { checkMail, MAIL_ERRORS, sendMail, spendMails, type MailKind } from "./mail.ts";
 import { PubSub } from "./pubsub.ts";
-import { teamRoots } from "./teams.ts";
+import { roleOf, teamRoots } from "./teams.ts";
 import { createDefaultStates, taskRoots } from "./tasks.ts";
 import { fileReadFields, fileRoots } from "./files.ts";
 import type { FileStore } from "./file-store.ts";
@@ -533,6 +533,10 @@ export function buildApi(world: World): GraphQLSchema {
 
   const fieldsOf = (name: string) => (schema.getType(name) as GraphQLObjectType).getFields();
   fieldsOf("User").password.resolve = () => null;
+  fieldsOf("Team").roles.resolve = (src) => (src.users ?? []).map((user: string | Rec) => {
+    const id = typeof user === "string" ? user : user.id;
+    return { user: id, role: roleOf(src, id) };
+  });
   fieldsOf("Videocall").attendee.resolve = (src, _a, ctx: Ctx) => world.meetings.attendeeOf(src, ctx);
   fieldsOf("Meetingroom").invited.resolve = (src, _a, ctx: Ctx) =>
     world.meetings.roomInvitations(src, ctx.auth.ok ? (store.get("User", ctx.auth.userId) ?? null) : null);

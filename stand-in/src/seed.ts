@@ -55,6 +55,7 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
 
   store.put("Team", {
     id: SEED.secondTeam, name: "Tessarune Labs", url: "labs", logo: null, users: [U.demo, U.alex], invited: [], author: U.alex,
+    roles: [{ user: U.alex, role: "owner" }, { user: U.demo, role: "admin" }],
     storage: 0, createdAt: at(60 * 24 * 30), ambientAnswers: false, brainMention: false, reportsAi: false, meetingAssistant: false,
   });
 

@@ -158,14 +158,71 @@ describe("addUserTeam and removeUserTeam", () => {
 
   it("removes a member or an invitee and pushes the team to the removed user too", async () => {
     const jar = await signedIn(s.base);
-    const alexSees = nextTeamPush(U.alex);
-    const r = await gql(s.base, jar, REMOVE_USER_TEAM, { team: SEED.secondTeam, user: U.alex });
-    expect(ids(r.body.data.removeUserTeam.users)).toEqual([U.demo]);
-    expect((await alexSees())?.id).toBe(SEED.secondTeam);
+    const samSees = nextTeamPush(U.sam);
+    const r = await gql(s.base, jar, REMOVE_USER_TEAM, { team: SEED.team, user: U.sam });
+    expect(ids(r.body.data.removeUserTeam.users)).toEqual([U.demo, U.alex, U.priya].sort());
+    expect((await samSees())?.id).toBe(SEED.team);
     const guest = await gql(s.base, jar, REMOVE_USER_TEAM, { team: SEED.team, user: U.invited });
     expect(guest.body.data.removeUserTeam.invited).toEqual([]);
     const none = await gql(s.base, jar, REMOVE_USER_TEAM, { team: SEED.team, user: U.invited });
     expect(none.body.errors[0].message).toBe("Wrong user");
+  });
+});
+
+describe("team roles", () => {
+  const SET_ROLE = "mutation SetTeamRole($team: ID!, $user: ID!, $role: String!) { setTeamRole(team: $team, user: $user, role: $role) { id roles { user role } } }";
+  const ROLES = "query GetTeam { getTeam { id roles { user role } } }";
+  const refusal = (r: { body: { errors?: { message: string }[] } }) => r.body.errors?.[0]?.message;
+
+  it("lists every member's role, the author owning a team without stored roles", async () => {
+    const jar = await signedIn(s.base);
+    const roles = (await gql(s.base, jar, ROLES)).body.data.getTeam.roles;
+    expect(roles).toEqual(expect.arrayContaining([{ user: U.demo, role: "owner" }, { user: U.alex, role: "member" }]));
+    expect(roles).toHaveLength(4);
+  });
+
+  it.each([
+    ["invite", ADD_USER_TEAM, { email: "someone@example.test" }],
+    ["remove a member", REMOVE_USER_TEAM, { team: SEED.team, user: U.sam }],
+    ["kick a member", UPDATE_TEAM, { team: SEED.team, kick: U.sam }],
+    ["change the address", UPDATE_TEAM, { team: SEED.team, url: "alexs-team" }],
+    ["change a role", SET_ROLE, { team: SEED.team, user: U.sam, role: "admin" }],
+  ])("a plain member may not %s", async (_what, doc, variables) => {
+    const jar = await signedIn(s.base, "alex@tessarune.test");
+    expect(refusal(await gql(s.base, jar, doc, variables))).toBe("Your role in this team does not allow this");
+    expect(storedTeam(SEED.team)).toMatchObject({ url: "app", users: [U.demo, U.alex, U.sam, U.priya] });
+  });
+
+  it("an admin invites and removes but may not change roles or the address; a member may leave on their own", async () => {
+    const owner = await signedIn(s.base);
+    expect(refusal(await gql(s.base, owner, SET_ROLE, { team: SEED.team, user: U.alex, role: "admin" }))).toBeUndefined();
+    const alex = await signedIn(s.base, "alex@tessarune.test");
+    expect(refusal(await gql(s.base, alex, ADD_USER_TEAM, { email: "new@example.test" }))).toBeUndefined();
+    expect(refusal(await gql(s.base, alex, REMOVE_USER_TEAM, { team: SEED.team, user: U.sam }))).toBeUndefined();
+    expect(refusal(await gql(s.base, alex, SET_ROLE, { team: SEED.team, user: U.priya, role: "admin" }))).toBe("Your role in this team does not allow this");
+    expect(refusal(await gql(s.base, alex, UPDATE_TEAM, { team: SEED.team, url: "mine" }))).toBe("Your role in this team does not allow this");
+    const priya = await signedIn(s.base, "priya@tessarune.test");
+    expect(refusal(await gql(s.base, priya, REMOVE_USER_TEAM, { team: SEED.team, user: U.priya }))).toBeUndefined();
+  });
+
+  it.each([
+    ["demoted", SET_ROLE, { team: SEED.team, user: U.demo, role: "admin" }],
+    ["removed", REMOVE_USER_TEAM, { team: SEED.team, user: U.demo }],
+    ["kicked", UPDATE_TEAM, { team: SEED.team, kick: U.demo }],
+  ])("the last owner cannot be %s", async (_what, doc, variables) => {
+    const jar = await signedIn(s.base);
+    expect(refusal(await gql(s.base, jar, doc, variables))).toBe("A team keeps at least one owner");
+    expect(storedTeam(SEED.team).users).toContain(U.demo);
+    // With a second owner the first may step down.
+    await gql(s.base, jar, SET_ROLE, { team: SEED.team, user: U.alex, role: "owner" });
+    const r = await gql(s.base, jar, SET_ROLE, { team: SEED.team, user: U.demo, role: "member" });
+    expect(r.body.data.setTeamRole.roles).toEqual(expect.arrayContaining([{ user: U.demo, role: "member" }, { user: U.alex, role: "owner" }]));
+  });
+
+  it("refuses an unknown role and a person outside the team", async () => {
+    const jar = await signedIn(s.base);
+    expect(refusal(await gql(s.base, jar, SET_ROLE, { team: SEED.team, user: U.sam, role: "king" }))).toBe("Unknown role");
+    expect(refusal(await gql(s.base, jar, SET_ROLE, { team: SEED.team, user: U.noor, role: "admin" }))).toBe("Wrong user");
   });
 });
 

@@ -29,7 +29,43 @@ export const TEAM_ERRORS = {
   wrongUser: "Wrong user",
   badUrl: "The team address must be one host label: lower-case letters, digits and inner hyphens, at most 63",
   noEmail: "Email is required",
+  notAllowed: "Your role in this team does not allow this",
+  badRole: "Unknown role",
+  lastOwner: "A team keeps at least one owner",
 } as const;
+
+export const TEAM_ROLES = ["owner", "admin", "member"] as const;
+export type TeamRole = (typeof TEAM_ROLES)[number];
+
+/** What each role may do: admins manage people, only owners change roles and the team's address. */
+const MAY: Record<"invite" | "remove" | "setRole" | "changeUrl", readonly TeamRole[]> = {
+  invite: ["owner", "admin"],
+  remove: ["owner", "admin"],
+  setRole: ["owner"],
+  changeUrl: ["owner"],
+};
+
+/** A member's role; without a stored one the team's author owns it and everyone else is a member. */
+export function roleOf(t: Rec, userId: string): TeamRole {
+  const stored = (t.roles ?? []).find((r: { user: string }) => r.user === userId)?.role;
+  if (stored) return stored;
+  return t.author === userId ? "owner" : "member";
+}
+
+/** Throws unless `userId`'s role in `t` allows `what`. */
+export function allow(t: Rec, userId: string, what: keyof typeof MAY): void {
+  if (!MAY[what].includes(roleOf(t, userId))) throw new GraphQLError(TEAM_ERRORS.notAllowed);
+}
+
+/** The team's roles with `userId` set to `role` (none: dropped), every member listed. */
+function rolesWith(t: Rec, userId: string, role: TeamRole | null): { user: string; role: TeamRole }[] {
+  const members: string[] = t.users ?? [];
+  return members
+    .filter((id) => id !== userId || role)
+    .map((id) => ({ user: id, role: id === userId && role ? role : roleOf(t, id) }));
+}
+
+const owners = (t: Rec) => (t.users ?? []).filter((id: string) => roleOf(t, id) === "owner");
 
 const b64url = (v: string | Buffer) => Buffer.from(v).toString("base64url");
 
@@ -59,8 +95,14 @@ export function teamRoots(d: TeamDeps): { Query: Record<string, Root>; Mutation:
   };
 
   /** Takes a user off a team; one whose current team it was moves to another team of theirs, or to none. */
+  /** Refuses to take away the team's only owner. */
+  const keepOwner = (t: Rec, userId: string) => {
+    if (roleOf(t, userId) === "owner" && owners(t).length <= 1) throw fail(TEAM_ERRORS.lastOwner);
+  };
+
   const drop = (ctx: Ctx, t: Rec, userId: string, fields: Record<string, unknown> = {}) => {
-    const out = change("Team", t.id, { ...fields, users: without(t.users, userId), invited: without(t.invited, userId) }, [userId]);
+    const roles = rolesWith(t, userId, null);
+    const out = change("Team", t.id, { ...fields, roles, users: without(t.users, userId), invited: without(t.invited, userId) }, [userId]);
     const u = store.get("User", userId);
     if (u && u.team === t.id) {
       const next = store.list("Team", (x) => x.id !== t.id && (x.users ?? []).includes(userId))[0];
@@ -81,6 +123,7 @@ export function teamRoots(d: TeamDeps): { Query: Record<string, Root>; Mutation:
       const u = me(ctx);
       const t = store.put("Team", {
         id: newId(), name: name ?? null, logo: logo ?? null, url: null, users: [u.id], invited: [], author: u.id, storage: 0,
+        roles: [{ user: u.id, role: "owner" }],
         createdAt: now(), updatedAt: now(),
       });
       makeCurrent(ctx, u.id, t.id);
@@ -90,6 +133,9 @@ export function teamRoots(d: TeamDeps): { Query: Record<string, Root>; Mutation:
       const u = me(ctx);
       const t = memberOf(u, a.team);
       if (a.url !== undefined && !isHostLabel(a.url)) throw fail(TEAM_ERRORS.badUrl);
+      if (a.url !== undefined && a.url !== t.url) allow(t, u.id, "changeUrl");
+      if (a.kick != null && a.kick !== u.id) allow(t, u.id, "remove");
+      if (a.kick != null) keepOwner(t, a.kick);
       if (a.user != null && a.user !== u.id) throw fail(TEAM_ERRORS.wrongUser);
       if (a.kick != null && !(t.users ?? []).includes(a.kick) && !(t.invited ?? []).includes(a.kick)) throw fail(TEAM_ERRORS.wrongUser);
       // `type` names no team field: it is accepted and has no effect here.
@@ -109,6 +155,7 @@ export function teamRoots(d: TeamDeps): { Query: Record<string, Root>; Mutation:
       // `text` and `type` shape the invitation mail, which the stand-in does not send.
       const u = me(ctx);
       const t = memberOf(u, id ?? u.team);
+      allow(t, u.id, "invite");
       if (!email?.trim()) throw fail(TEAM_ERRORS.noEmail);
       const other = store.userForEmail(email, t.id);
       if ((t.users ?? []).includes(other.id)) return publish("Team", t);
@@ -122,7 +169,18 @@ export function teamRoots(d: TeamDeps): { Query: Record<string, Root>; Mutation:
       const u = me(ctx);
       const t = memberOf(u, team);
       if (!(t.users ?? []).includes(user) && !(t.invited ?? []).includes(user)) throw fail(TEAM_ERRORS.wrongUser);
+      if (user !== u.id) allow(t, u.id, "remove");
+      keepOwner(t, user);
       return drop(ctx, t, user);
+    },
+    setTeamRole: ({ team, user, role }, ctx) => {
+      const u = me(ctx);
+      const t = memberOf(u, team);
+      allow(t, u.id, "setRole");
+      if (!TEAM_ROLES.includes(role)) throw fail(TEAM_ERRORS.badRole);
+      if (!(t.users ?? []).includes(user)) throw fail(TEAM_ERRORS.wrongUser);
+      if (role !== "owner") keepOwner(t, user);
+      return change("Team", t.id, { roles: rolesWith(t, user, role) });
     },
   };
 
