@@ -17,6 +17,15 @@ async function contextAs(browser: Browser, standIn: StandIn, email?: string) {
   return context;
 }
 
+/** Dana and Alex, each in a browser of their own, both in their private conversation. */
+async function bothInTheirChat(browser: Browser, standIn: StandIn) {
+  const dana = await (await contextAs(browser, standIn)).newPage();
+  const alex = await (await contextAs(browser, standIn, ALEX_EMAIL)).newPage();
+  await openChat(dana, standIn.seedInfo.privat);
+  await openChat(alex, standIn.seedInfo.privat);
+  return { dana, alex };
+}
+
 async function type(page: Page, text: string) {
   const editor = page.getByTestId("composer-editor").locator("[contenteditable=true]");
   await editor.click();
@@ -24,10 +33,7 @@ async function type(page: Page, text: string) {
 }
 
 test("a message shows at once for its sender and arrives for the other member", async ({ browser, standIn }) => {
-  const dana = await (await contextAs(browser, standIn)).newPage();
-  const alex = await (await contextAs(browser, standIn, ALEX_EMAIL)).newPage();
-  await openChat(dana, standIn.seedInfo.privat);
-  await openChat(alex, standIn.seedInfo.privat);
+  const { dana, alex } = await bothInTheirChat(browser, standIn);
 
   await type(dana, "Lunch at <b>noon</b>?");
   await dana.keyboard.press("Enter");
@@ -122,10 +128,7 @@ test("the chat settings hide and show activity messages, and the choice stays on
 test("a reaction shows for both members, and each takes back only their own", async ({ browser, standIn }) => {
   // Two pages and a reload: more than the default on a loaded machine.
   test.setTimeout(60_000);
-  const dana = await (await contextAs(browser, standIn)).newPage();
-  const alex = await (await contextAs(browser, standIn, ALEX_EMAIL)).newPage();
-  await openChat(dana, standIn.seedInfo.privat);
-  await openChat(alex, standIn.seedInfo.privat);
+  const { dana, alex } = await bothInTheirChat(browser, standIn);
   const last = (page: Page) => page.getByTestId("message-row").last();
   const thumbs = (page: Page) => last(page).getByTestId("reaction").filter({ hasText: "👍" });
 
@@ -148,6 +151,50 @@ test("a reaction shows for both members, and each takes back only their own", as
   await dana.reload();
   await expect(thumbs(dana)).toHaveText("👍1", { timeout: 15_000 });
   await expect(thumbs(dana)).toHaveAttribute("aria-pressed", "false");
+});
+
+test("an edited message changes for the other member; a deleted one goes after a confirmation", async ({ browser, standIn }) => {
+  test.setTimeout(60_000);
+  const { dana, alex } = await bothInTheirChat(browser, standIn);
+  await type(dana, "Standup at nine");
+  await dana.keyboard.press("Enter");
+  const mine = (page: Page, text: string) => page.getByTestId("message-row").filter({ hasText: text });
+  await expect(mine(alex, "Standup at nine")).toHaveCount(1, { timeout: 10_000 });
+
+  // Edit: the composer takes the message, Enter sends the new text.
+  await mine(dana, "Standup at nine").hover();
+  await mine(dana, "Standup at nine").getByTestId("message-menu").click();
+  await dana.getByRole("menuitem", { name: "Edit" }).click();
+  await expect(dana.getByTestId("edit-banner")).toBeVisible();
+  const editor = dana.getByTestId("composer-editor").locator("[contenteditable=true]");
+  await expect(editor).toContainText("Standup at nine");
+  await editor.click();
+  await dana.keyboard.press("End");
+  await dana.keyboard.type(" thirty");
+  await dana.keyboard.press("Enter");
+  await expect(mine(dana, "Standup at nine thirty")).toHaveCount(1);
+  await expect(mine(alex, "Standup at nine thirty")).toHaveCount(1, { timeout: 10_000 });
+
+  // Delete: Cancel keeps it; Delete takes it away, also after a reload.
+  const row = mine(dana, "Standup at nine thirty");
+  await row.hover();
+  await row.getByTestId("message-menu").click();
+  await dana.getByRole("menuitem", { name: "Delete" }).click();
+  await dana.getByRole("button", { name: "Cancel" }).click();
+  await expect(row).toHaveCount(1);
+  await row.hover();
+  await row.getByTestId("message-menu").click();
+  await dana.getByRole("menuitem", { name: "Delete" }).click();
+  await dana.getByRole("button", { name: "Delete" }).click();
+  await expect(row).toHaveCount(0);
+  await dana.reload();
+  await expect(dana.getByTestId("message-row").first()).toBeVisible({ timeout: 15_000 });
+  await expect(mine(dana, "Standup at nine thirty")).toHaveCount(0);
+  // Only one's own messages have the menu.
+  const theirs = dana.locator('[data-testid="message-row"]:not([data-mine])').last();
+  await theirs.hover();
+  await expect(theirs.getByRole("button", { name: "Thumbs up" })).toBeVisible();
+  await expect(theirs.getByTestId("message-menu")).toHaveCount(0);
 });
 
 test("blank lines are not sent", async ({ page, context, standIn }) => {

@@ -84,3 +84,12 @@ export const DEL_REACTION = gql`
     }
   }
 `;
+
+export const DEL_MESSAGE = gql`
+  mutation DelMessage($id: ID!) {
+    delMessage(id: $id) {
+      ...messageData
+    }
+  }
+  ${messageData}
+`;

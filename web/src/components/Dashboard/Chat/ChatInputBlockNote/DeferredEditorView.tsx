@@ -153,6 +153,20 @@ export default function DeferredEditorView({ chat, placeholder, replyingTo, onSe
     return () => clearTimeout(timer);
   }, [editor]);
 
+  // A message chosen for editing takes the editor's place, its text ready to change.
+  const editingId = draft?.id;
+  useEffect(() => {
+    const editing = latest.current.draft;
+    if (!editingId || !editing) return;
+    try {
+      editor.replaceBlocks(editor.document, draftBlocks(editing.body));
+      editor.focus();
+      editor.setTextCursorPosition(editor.document[editor.document.length - 1], 'end');
+    } catch {
+      // An editor that is not ready yet refuses the cursor; the content is in place.
+    }
+  }, [editingId, editor]);
+
   // A starter or another panel may hand this conversation a text to start from.
   const prefill = useChatStore((s) => (s.inputPrefill?.chatId === chat.id ? s.inputPrefill : undefined));
   useEffect(() => {

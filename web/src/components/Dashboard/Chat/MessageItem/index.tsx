@@ -1,6 +1,6 @@
 import { memo, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import { FileText, MessageSquare, Play, Video } from 'lucide-react';
+import { FileText, MessageSquare, MoreHorizontal, Play, Video } from 'lucide-react';
 import type { ChatItemType, Entity, Message, User } from '../../../../js/types';
 import type { MessageWithPartialFile } from '../../../stores/chat-state';
 import { useChatStore } from '../../../stores/chat-state';
@@ -13,7 +13,8 @@ import { formatTime } from '../../../../hooks/messages/message-body';
 import { LinkedText } from '../../../../hooks/messages/use-message-renderer';
 import { sendAnimationDelay, sendKey, SEND_ANIMATION_TOTAL_MS } from '../../../../hooks/messages/send-animation';
 import { removePlaceholder, retryUpload } from '../../../../hooks/messages/use-chat-upload';
-import { showToast } from '../../../../vestrel';
+import { DropdownMenu, showToast } from '../../../../vestrel';
+import { useMessageDelete } from '../../../../hooks/messages/use-message-delete';
 import { ThinkingSteps } from '../../../basics/ThinkingSteps';
 import { MarkdownEnhanced } from '../../../basics/MarkdownEnhanced/MarkdownEnhanced';
 import BrainBootstrapAnimation from './BrainBootstrapAnimation';
@@ -235,13 +236,35 @@ function ReactionPills({ message, me, fns }: { message: Row; me?: string; fns: R
   );
 }
 
-/** Quick reactions over a row while the pointer is on it. */
+/** What the reader may do with a message: their own can be edited (text) and deleted. */
+function MessageMenu({ message, mine }: { message: Row; mine: boolean }) {
+  const { t } = useTranslation();
+  const { deleteMessage } = useMessageDelete();
+  if (!mine) return null;
+  return (
+    <DropdownMenu>
+      <DropdownMenu.Trigger>
+        <button type="button" data-testid="message-menu" aria-label={t('chat_row.more')} className="flex h-7 w-7 items-center justify-center rounded-sm text-secondaryText hover:bg-secondary">
+          <MoreHorizontal className="h-4 w-4" />
+        </button>
+      </DropdownMenu.Trigger>
+      <DropdownMenu.Content>
+        {message.type === 'text' && (
+          <DropdownMenu.Item onClick={() => useChatStore.getState().setDraftMessage(message as Message)}>{t('general.edit')}</DropdownMenu.Item>
+        )}
+        <DropdownMenu.Item onClick={() => deleteMessage(message)}>{t('general.delete')}</DropdownMenu.Item>
+      </DropdownMenu.Content>
+    </DropdownMenu>
+  );
+}
+
+/** Quick reactions and the message menu over a row while the pointer is on it. */
 function HoverToolbar({ message, me, fns }: { message: Row; me?: string; fns: ReactionFns }) {
   const { t } = useTranslation();
   return (
     <div
       data-testid="message-toolbar"
-      className="absolute -top-3 right-4 hidden items-center gap-0.5 rounded-md border border-primary bg-primary p-0.5 shadow-sm group-hover:flex"
+      className="absolute -top-3 right-4 hidden items-center gap-0.5 rounded-md border border-primary bg-primary p-0.5 shadow-sm group-hover:flex has-[[data-state=open]]:flex"
     >
       {QUICK_REACTIONS.map(([emoji, label]) => (
         <button
@@ -255,6 +278,8 @@ function HoverToolbar({ message, me, fns }: { message: Row; me?: string; fns: Re
           {emoji}
         </button>
       ))}
+      <span className="mx-0.5 h-5 w-px bg-secondary" />
+      <MessageMenu message={message} mine={!!me && message.author?.id === me} />
     </div>
   );
 }
