@@ -9,11 +9,10 @@ Same environment as gui_frame_test.py. Ends with SKIP_CODE when the web client's
 or the stand-in's packages are missing."""
 import json
 import os
-import subprocess
 import urllib.request
 
-from gui_frame_test import ARTIFACTS, ROOT, StandIn, navigate, page, run_cases, screenshot, sign_in
-from gui_test import Failure, check, stays, wait_for
+from gui_frame_test import ROOT, StandIn, navigate, page, run_cases, sign_in, window_screenshot
+from gui_test import check, stays, wait_for
 
 WEB_TEST_DIST = os.path.join(ROOT, "web", "dist-e2e")
 COLUMNS = ["To do", "In progress", "Review", "Done"]
@@ -44,35 +43,8 @@ def case_tasks_page(s):
               "the tasks section still shows its skeleton")
         # The cards stay (nothing refetches them away), and the window has time to paint them.
         stays("the board with its cards", lambda: bool(page(s, BOARD)), 2.0)
-        st = s.state("main")
-        wins = wait_for("the X window of main", lambda: s.x_windows(st["title"]))
-        geometry = subprocess.run(["wmctrl", "-lG"], capture_output=True, text=True).stdout
-        line = next(l for l in geometry.splitlines() if l.split()[0] == wins[0][0])
-        box = tuple(int(v) for v in line.split()[2:6])
-        os.makedirs(ARTIFACTS, exist_ok=True)
-        path = os.path.join(ARTIFACTS, "tasks-page-in-shell.png")
-        census = [None]
-
-        def painted():
-            # The picture counts only when the page showed its cards just before and just after it was taken.
-            if not page(s, BOARD):
-                return False
-            page(s, "await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))); return 1")
-            # The census of the middle of the first card: its name and code bring several colours; a card the
-            # engine left unpainted is the column's one colour.
-            card = page(s, """const r = document.querySelector('[data-testid=task]').getBoundingClientRect();
-                               return [r.x, r.y, r.width, r.height];""")
-            if not card:
-                return False
-            x, y = box[0] + card[0] + card[2] / 4, box[1] + card[1] + card[3] / 4
-            census[0] = screenshot(path, (int(x), int(y), int(card[2] / 2), int(card[3] / 2)))
-            colours, top_share = census[0]
-            return colours >= 6 and top_share < 0.95 and bool(page(s, BOARD))
-        try:
-            wait_for("a painted board in the screenshot", painted, timeout=60, interval=1.0)
-        except Failure:
-            raise Failure(f"the first card is not painted (colours, share of the commonest): {census[0]}")
-        print(f"screenshot: {path} {census[0]}")
+        # The first row of cards across the columns: painted, they bring their text and colours.
+        window_screenshot(s, s.state("main"), "tasks-page-in-shell.png", part=(0.22, 0.18, 0.6, 0.18))
     finally:
         stand_in.stop()
 
