@@ -3,7 +3,7 @@ import { expect, test } from "../support/fixtures.ts";
 // Benchmark, not a check of speed: a conversation of 10,000 messages opened and scrolled from the newest to the
 // oldest. Prints the time to the first row, the page's memory, the mounted rows and the longest frame while
 // scrolling; fails only when rows are lost or the row on top jumps. Run: cd e2e && npx playwright test
-// tests/chat-bench.spec.ts (CHAT_BENCH_PAGES=n stops after n loads).
+// tests/chat-bench.spec.ts (CHAT_BENCH_PAGES=n stops after n loads; scripts/test walks 25).
 
 const COUNT = 10_000;
 const id = (n: number) => "b0" + n.toString(16).padStart(22, "0");
