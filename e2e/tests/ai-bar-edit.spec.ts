@@ -41,6 +41,7 @@ async function askImprove(page: Page) {
 test("a rewrite of the selection is shown as a difference, and reaches the body only when accepted", async ({ page }) => {
   const room = await selectLine(page);
   const before = await harness.standIn.collabText(room);
+  expect(before).toContain(ORIGINAL);
   const since = Date.now();
   const preview = await askImprove(page);
 
@@ -65,7 +66,7 @@ test("a rewrite of the selection is shown as a difference, and reaches the body 
   await expect(editorOf(page)).toBeVisible();
   await expect(editorOf(page)).toContainText(REWRITE);
   await expect(editorOf(page)).not.toContainText(ORIGINAL);
-  await expect.poll(() => harness.standIn.collabText(room)).toBe(before.replace(ORIGINAL, REWRITE));
+  await expect.poll(() => harness.standIn.collabText(room)).toBe(before!.replace(ORIGINAL, REWRITE));
   // The bubble is done with.
   await expect(page.getByTestId("ai-bar-bubble")).toHaveCount(0);
 });
