@@ -86,3 +86,43 @@ test("a deleted task is restored from the recently-deleted tab, and a deleted do
   await expect(page.getByTestId("deleted-item-name")).toHaveText(["Retire the old wiki"], { timeout: 15_000 });
   expect((await standIn.log({ kind: "graphql" })).filter((e) => e.operation === "PurgeDeletedItem")).toHaveLength(1);
 });
+
+test("the notification matrix saves each kind on each channel, and a category at once", async ({ page, context, standIn }) => {
+  await context.grantPermissions(["notifications"]);
+  // Tall enough that no row sits under the floating AI bar.
+  await page.setViewportSize({ width: 1280, height: 1800 });
+  await page.goto("/overview/profile/notifications");
+  await expect(page.getByTestId("notifications-tab")).toBeVisible({ timeout: 15_000 });
+  const box = (id: string) => page.getByTestId(id).locator("input");
+  const untick = async (id: string) => {
+    await page.getByTestId(id).getByTestId("checkbox-box").click();
+    await expect(box(id)).not.toBeChecked();
+  };
+  await expect(box("category-tasks-desktop")).toBeChecked();
+  await expect(box("category-tasks-email")).toBeDisabled();
+
+  await page.getByTestId("notification-category").filter({ hasText: "Tasks" }).getByRole("button").click();
+  await untick("kind-task-edit-deadline-desktop");
+  await page.getByTestId("notification-category").filter({ hasText: "Reminders" }).getByRole("button").click();
+  await untick("kind-reminder-chat-unread-email");
+  await untick("category-videocalls-desktop");
+
+  const stored = async () => {
+    const settings = await standIn.records<{ name: string; active: boolean; user: string }>("Setting");
+    return Object.fromEntries(settings.map((s) => [s.name, s.active]));
+  };
+  await expect.poll(stored).toEqual({
+    "desktop_task-edit-deadline": false,
+    "email_reminder-chat-unread": false,
+    "desktop_incoming-call": false,
+    "desktop_missed-call": false,
+  });
+
+  await page.reload();
+  await expect(box("category-tasks-desktop")).toBeChecked({ checked: false, timeout: 15_000 });
+  await expect(page.getByTestId("category-tasks-desktop").locator("input")).toHaveJSProperty("indeterminate", true);
+  await expect(box("category-videocalls-desktop")).not.toBeChecked();
+  await page.getByTestId("notification-category").filter({ hasText: "Reminders" }).getByRole("button").click();
+  await expect(box("kind-reminder-chat-unread-email")).not.toBeChecked();
+  await expect(box("kind-reminder-deadline-same-day-email")).toBeChecked();
+});

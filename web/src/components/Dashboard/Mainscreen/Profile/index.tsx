@@ -10,6 +10,7 @@ export const TABS: Partial<Record<string, LazyExoticComponent<ComponentType>>> =
   analytics: lazy(lazyWithRetry(() => import('./Analytics'))),
   reports: lazy(lazyWithRetry(() => import('./Reports'))),
   agents: lazy(lazyWithRetry(() => import('./Agents'))),
+  notifications: lazy(lazyWithRetry(() => import('./Notifications'))),
   'recently-deleted': lazy(lazyWithRetry(() => import('./RecentlyDeleted'))),
 };
 
