@@ -36,6 +36,7 @@ export const DIALOGS: DialogRegistry = {
   event: lazy(lazyWithRetry(() => import('./Event'))),
   syncCalendar: lazy(lazyWithRetry(() => import('./sync-calendar'))),
   report: lazy(lazyWithRetry(() => import('./Report'))),
+  welcomeuser: lazy(lazyWithRetry(() => import('./onboarding'))),
 };
 
 // Screens shown whatever `modal` is, each deciding for itself (the template dialogs). Each is small and

@@ -1,0 +1,77 @@
+import type { OnboardingAnswers } from '../../../stores/onboarding-state';
+
+export interface Choice {
+  id: string;
+  /** Translation key under `onboarding.setup`, or the brand's own name. */
+  label: string;
+  emoji?: string;
+}
+
+export interface Question {
+  id: 'role' | 'teamSize' | 'workType' | 'tools' | 'features';
+  field: keyof OnboardingAnswers;
+  many: boolean;
+  /** Whether the main button waits for an answer. */
+  required: boolean;
+  groups: { title?: string; choices: Choice[] }[];
+  columns: 2 | 4;
+}
+
+const c = (id: string, label: string, emoji?: string): Choice => ({ id, label, emoji });
+
+export const QUESTIONS: Question[] = [
+  {
+    id: 'role', field: 'role', many: false, required: true, columns: 2,
+    groups: [{ choices: [
+      c('founder', 'roleFounder', '👔'), c('team_lead', 'roleTeamLead', '👥'), c('project_manager', 'roleProjectManager', '📋'),
+      c('agency_owner', 'roleAgencyOwner', '🏢'), c('individual', 'roleIndividual', '💻'), c('freelancer', 'roleFreelancer', '🎯'), c('other', 'roleOther', '⏭️'),
+    ] }],
+  },
+  {
+    id: 'teamSize', field: 'teamSize', many: false, required: true, columns: 2,
+    groups: [{ choices: [
+      c('just_me', 'sizeJustMe', '👤'), c('2-5', 'size2to5', '👥'), c('6-15', 'size6to15', '👨‍👩‍👧‍👦'), c('16-50', 'size16to50', '🏢'), c('50+', 'size50plus', '🌐'),
+    ] }],
+  },
+  {
+    id: 'workType', field: 'workType', many: true, required: true, columns: 2,
+    groups: [{ choices: [
+      c('software', 'workSoftware', '💻'), c('marketing', 'workMarketing', '📣'), c('sales', 'workSales', '💼'), c('design', 'workDesign', '🎨'),
+      c('hr', 'workHr', '👥'), c('finance', 'workFinance', '📊'), c('operations', 'workOperations', '⚙️'), c('consulting', 'workConsulting', '🤝'),
+      c('education', 'workEducation', '📚'), c('other', 'workOther', '🏢'),
+    ] }],
+  },
+  {
+    id: 'tools', field: 'currentTools', many: true, required: false, columns: 4,
+    groups: [
+      { title: 'toolCatTask', choices: [c('clickup', 'ClickUp'), c('asana', 'Asana'), c('trello', 'Trello'), c('monday', 'Monday.com'), c('jira', 'Jira'), c('linear', 'Linear')] },
+      { title: 'toolCatComm', choices: [c('slack', 'Slack'), c('ms_teams', 'MS Teams'), c('discord', 'Discord'), c('whatsapp', 'WhatsApp')] },
+      { title: 'toolCatVideo', choices: [c('zoom', 'Zoom'), c('google_meet', 'Google Meet'), c('loom', 'Loom')] },
+      { title: 'toolCatDocs', choices: [c('notion', 'Notion'), c('google_docs', 'Google Docs'), c('airtable', 'Airtable'), c('dropbox', 'Dropbox'), c('google_drive', 'Google Drive')] },
+    ],
+  },
+  {
+    id: 'features', field: 'interestedFeatures', many: true, required: false, columns: 2,
+    groups: [
+      { title: 'featCatCore', choices: [c('tasks', 'featTasks'), c('docs', 'featDocs'), c('chat', 'featChat'), c('video', 'featVideo'), c('files', 'featFiles'), c('calendar', 'featCalendar')] },
+      { title: 'featCatAi', choices: [c('ai_brain', 'featAiBrain'), c('ai_agents', 'featAiAgents'), c('ai_search', 'featAiSearch'), c('voice_to_text', 'featVoiceToText'), c('ai_writing', 'featAiWriting')] },
+      { title: 'featCatOther', choices: [c('github', 'featGithub'), c('google_calendar', 'featGoogleCalendar'), c('time_tracking', 'featTimeTracking'), c('employee_analytics', 'featAnalytics'), c('recurrent_tasks', 'featRecurrentTasks')] },
+    ],
+  },
+];
+
+export const ALL_FEATURES = QUESTIONS[4].groups.flatMap((g) => g.choices.map((x) => x.id));
+
+/** The answers after choosing `id`: one-answer questions replace, the others toggle. */
+export function choose(question: Question, answers: OnboardingAnswers, id: string): Partial<OnboardingAnswers> {
+  if (!question.many) return { [question.field]: id };
+  const list = answers[question.field] as string[];
+  return { [question.field]: list.includes(id) ? list.filter((x) => x !== id) : [...list, id] };
+}
+
+/** Whether the question has what it needs to go on. */
+export function answered(question: Question, answers: OnboardingAnswers): boolean {
+  if (!question.required) return true;
+  const value = answers[question.field];
+  return Array.isArray(value) ? value.length > 0 : !!value;
+}
