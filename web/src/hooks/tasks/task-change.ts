@@ -40,5 +40,7 @@ export function taskChangeVariables(id: string, change: TaskChange): EdiTaskVari
   if ('project' in change) v.project = idOf(change.project);
   if ('parentTask' in change) v.parentTask = idOf(change.parentTask);
   if ('color' in change) v.color = change.color ?? null;
+  if ('cover' in change) v.cover = change.cover ?? null;
+  if ('files' in change) v.files = (change.files ?? []).map(idOf).filter((x): x is string => !!x);
   return v;
 }

@@ -37,6 +37,7 @@ export const DIALOGS: DialogRegistry = {
   syncCalendar: lazy(lazyWithRetry(() => import('./sync-calendar'))),
   report: lazy(lazyWithRetry(() => import('./Report'))),
   welcomeuser: lazy(lazyWithRetry(() => import('./onboarding'))),
+  task: lazy(lazyWithRetry(() => import('./task'))),
 };
 
 // Screens shown whatever `modal` is, each deciding for itself (the template dialogs). Each is small and

@@ -27,6 +27,8 @@ export interface ComposerHandle {
 interface Props {
   chat: ChatItemType;
   placeholder: string;
+  /** Take the focus once mounted; false where the composer sits beside other work (a task's chat). */
+  autoFocus?: boolean;
   replyingTo?: Message;
   onSent: () => void;
   onCanSend: (can: boolean) => void;
@@ -58,7 +60,7 @@ interface SuggestionMenus {
 
 const FLOATING_ABOVE = { useFloatingOptions: { ...MENU_FLOATING.useFloatingOptions, placement: 'top-start' as const } };
 
-export default function DeferredEditorView({ chat, placeholder, replyingTo, onSent, onCanSend, onReady, aiOptions }: Props) {
+export default function DeferredEditorView({ chat, placeholder, autoFocus = true, replyingTo, onSent, onCanSend, onReady, aiOptions }: Props) {
   const { i18n } = useTranslation();
   const { project: addressSpace } = useParams();
   const draft = useChatStore((s) => s.draftMessage);
@@ -147,11 +149,12 @@ export default function DeferredEditorView({ chat, placeholder, replyingTo, onSe
 
   // Focus shortly after mounting, unless the reader is typing somewhere else.
   useEffect(() => {
+    if (!autoFocus) return;
     const timer = setTimeout(() => {
       if (!takesText(document.activeElement)) editor.focus();
     }, 100);
     return () => clearTimeout(timer);
-  }, [editor]);
+  }, [editor, autoFocus]);
 
   // A message chosen for editing takes the editor's place, its text ready to change.
   const editingId = draft?.id;

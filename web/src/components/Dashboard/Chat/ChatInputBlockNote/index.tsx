@@ -99,6 +99,7 @@ export default function ChatInputBlockNote({
               key={placeholder}
               chat={chat}
               placeholder={placeholder}
+              autoFocus={type !== 'inline'}
               replyingTo={replyingTo}
               onSent={() => setReplyingTo?.(undefined)}
               onCanSend={setCanSend}

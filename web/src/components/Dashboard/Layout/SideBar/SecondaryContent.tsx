@@ -5,6 +5,7 @@ import { useTeamCurrent } from '../../../../hooks/teams/use-team-current';
 import { FileUploader } from '../FileUploader';
 import { LiveMeetingsBanner } from '../LiveMeetingsBanner';
 import { CallWidget } from '../Meetings/call';
+import { GlobalTimerWidget } from '../GlobalTimerWidget';
 import { RAIL, railLabel, type PanelKey, type RailKey } from './rail';
 import { CreateButton } from '../Controls/CreateButton';
 import { TeamMenu } from '../Controls/Workspaces';
@@ -139,6 +140,7 @@ export function SecondaryContent(props: {
       <div data-slot="sidebar-widgets" className="shrink-0">
         <LiveMeetingsBanner />
         <CallWidget />
+        <GlobalTimerWidget />
         <FileUploader />
       </div>
     </div>

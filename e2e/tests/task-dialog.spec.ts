@@ -1,0 +1,179 @@
+import type { Page } from "@playwright/test";
+import { test, expect } from "../support/fixtures.ts";
+
+// The task dialog over the whole app: opened from any address by `?t=`, its description shared live, its
+// subtasks, resources, timer and files.
+
+// Wide enough for the subtasks pane, which hides on narrower windows.
+test.use({ viewport: { width: 1440, height: 900 }, locale: "en-US" });
+
+type TaskRecord = { id: string; name: string; parentTask?: string | null; userPosition?: number | null; files?: string[]; githubLinks?: { url: string }[] };
+type EntryRecord = { task: string; duration: number; startTime: string };
+
+const taskNamed = async (standIn: { records<T>(type: string): Promise<T[]> }, name: string) =>
+  (await standIn.records<TaskRecord>("Task")).find((t) => t.name === name)!;
+
+const dialogOf = (page: Page) => page.getByTestId("task-dialog");
+const editorIn = (page: Page) => dialogOf(page).getByTestId("task-description").locator(".bn-editor[contenteditable='true']");
+
+async function openTask(page: Page, address: string, id: string) {
+  await page.goto(`${address}${address.includes("?") ? "&" : "?"}t=${id}`);
+  await expect(dialogOf(page)).toHaveAttribute("data-task", id, { timeout: 15_000 });
+}
+
+test.beforeEach(async ({ context, standIn }) => {
+  await standIn.signIn(context);
+});
+
+test("a task opens by ?t= over any page, with its properties, family and chat, and the address loses the query", async ({ page, standIn }) => {
+  const task = await taskNamed(standIn, "Design the task board");
+  const { spaces } = standIn.seedInfo;
+  await openTask(page, `/${spaces.engineering}/docs`, task.id);
+  const dialog = dialogOf(page);
+  await expect(dialog.locator("#text-area")).toHaveValue("Design the task board");
+  await expect(dialog.getByTestId("task-properties")).toContainText("Assignees");
+  await expect(dialog.getByTestId("subtask-row")).toHaveText(["Sketch the column header", "Pick the card colours"]);
+  await expect(dialog.getByTestId("family-top")).toHaveAttribute("data-current", "true");
+  await expect(dialog.getByTestId("task-chat")).toBeVisible();
+  await expect(page).toHaveURL(new RegExp(`/${spaces.engineering}/docs$`));
+
+  // A subtask opens in the same dialog, with the same family and its own row marked.
+  await dialog.getByTestId("subtask-row").first().getByRole("button", { name: "Sketch the column header" }).click();
+  const sketch = await taskNamed(standIn, "Sketch the column header");
+  await expect(dialog).toHaveAttribute("data-task", sketch.id);
+  await expect(dialog.getByTestId("subtask-row").first()).toHaveAttribute("data-current", "true");
+  await expect(dialog.getByTestId("task-route")).toContainText("Design the task board");
+
+  await dialog.getByTestId("task-close").click();
+  await expect(dialog).toHaveCount(0);
+});
+
+test("a description typed in one window shows in another window's dialog of the same task", async ({ browser, page, standIn }) => {
+  const task = await taskNamed(standIn, "Design the task board");
+  await openTask(page, "/overview", task.id);
+  await expect(editorIn(page)).toBeVisible({ timeout: 15_000 });
+
+  const other = await browser.newContext({ viewport: { width: 1440, height: 900 } });
+  await standIn.signInAs(other, "alex@tessarune.test");
+  const second = await other.newPage();
+  await openTask(second, "/overview", task.id);
+  await expect(editorIn(second)).toBeVisible({ timeout: 15_000 });
+
+  await editorIn(page).click();
+  await page.keyboard.type("Columns follow the states");
+  await expect(editorIn(second)).toContainText("Columns follow the states");
+  await editorIn(second).click();
+  await second.keyboard.press("End");
+  await second.keyboard.type(" of the space");
+  await expect(editorIn(page)).toContainText("Columns follow the states of the space");
+  await other.close();
+});
+
+test("a subtask added in the pane joins the family's end and can be moved to the top", async ({ page, standIn }) => {
+  const task = await taskNamed(standIn, "Design the task board");
+  await openTask(page, "/overview", task.id);
+  const dialog = dialogOf(page);
+  await expect(dialog.getByTestId("subtask-row")).toHaveCount(2);
+
+  await dialog.getByTestId("subtask-add").click();
+  await dialog.getByTestId("subtask-input").fill("Write the column tests");
+  await dialog.getByTestId("subtask-input").press("Enter");
+  await expect(dialog.getByTestId("subtask-row")).toHaveText(["Sketch the column header", "Pick the card colours", "Write the column tests"]);
+  await expect.poll(async () => (await taskNamed(standIn, "Write the column tests"))?.parentTask).toBe(task.id);
+
+  // Dragged with the keyboard: lift, up twice, drop.
+  const added = dialog.getByTestId("subtask-row").filter({ hasText: "Write the column tests" });
+  await added.hover();
+  await added.getByTestId("subtask-grip").focus();
+  await page.keyboard.press("Space");
+  await page.keyboard.press("ArrowUp");
+  await page.keyboard.press("ArrowUp");
+  await page.keyboard.press("Space");
+  await expect(dialog.getByTestId("subtask-row")).toHaveText(["Write the column tests", "Sketch the column header", "Pick the card colours"]);
+  await expect.poll(async () => (await taskNamed(standIn, "Write the column tests")).userPosition).toBe(50);
+
+  await page.reload();
+  await openTask(page, "/overview", task.id);
+  await expect(dialog.getByTestId("subtask-row")).toHaveText(["Write the column tests", "Sketch the column header", "Pick the card colours"]);
+});
+
+test("a javascript: address is refused as a resource, and a web address is linked and opened apart from the page", async ({ page, standIn }) => {
+  const task = await taskNamed(standIn, "Design the task board");
+  await openTask(page, "/overview", task.id);
+  const dialog = dialogOf(page);
+
+  await dialog.getByTestId("resource-add").click();
+  await dialog.getByTestId("resource-input").fill("javascript:alert(document.cookie)");
+  await dialog.getByTestId("resource-link").click();
+  await expect(page.getByText("Please enter a valid URL")).toBeVisible();
+  await expect(dialog.getByTestId("resource-row")).toHaveCount(0);
+  expect((await taskNamed(standIn, "Design the task board")).githubLinks ?? []).toEqual([]);
+
+  await dialog.getByTestId("resource-input").fill("https://github.com/tessarune/web/pull/42");
+  await dialog.getByTestId("resource-input").press("Enter");
+  const row = dialog.getByTestId("resource-row");
+  await expect(row).toHaveCount(1);
+  await expect(row).toContainText("#42");
+  const link = row.getByRole("link");
+  await expect(link).toHaveAttribute("rel", /noopener/);
+  await expect(link).toHaveAttribute("href", "https://github.com/tessarune/web/pull/42");
+});
+
+test("a timer runs on through a reload and its stop becomes one time entry of the task", async ({ page, standIn }) => {
+  const task = await taskNamed(standIn, "Design the task board");
+  await page.clock.install();
+  await openTask(page, "/overview", task.id);
+  const dialog = dialogOf(page);
+  await dialog.getByTestId("track-time-trigger").click();
+  await page.getByTestId("timer-start").click();
+  await expect(page.getByTestId("timer-display")).toHaveText("0s");
+  await page.keyboard.press("Escape");
+
+  await page.clock.fastForward(65_000);
+  await page.reload();
+  await openTask(page, "/overview", task.id);
+  await page.clock.fastForward(10_000);
+  await dialog.getByTestId("track-time-trigger").click();
+  await expect(page.getByTestId("timer-display")).toHaveText(/^1m \d+s$/);
+  const stopped = await page.evaluate(() => Date.now());
+  await page.getByTestId("timer-stop").click();
+  await expect(page.getByTestId("timer-start")).toBeVisible();
+  await expect(page.getByTestId("time-entry")).toHaveCount(1);
+
+  const entries = (await standIn.records<EntryRecord>("TrackingTime")).filter((e) => e.task === task.id);
+  expect(entries).toHaveLength(1);
+  expect(entries[0].duration).toBeGreaterThanOrEqual(75);
+  // The entry ends when it was stopped: it starts its duration before then.
+  const end = new Date(entries[0].startTime).getTime() + entries[0].duration * 1000;
+  expect(Math.abs(end - stopped)).toBeLessThan(30_000);
+});
+
+test("files chosen for a task are uploaded, attached and listed; a failed one is reported and not recorded", async ({ page, standIn }) => {
+  const task = await taskNamed(standIn, "Design the task board");
+  await openTask(page, "/overview", task.id);
+  const dialog = dialogOf(page);
+  await expect(dialog.getByTestId("task-files-drop")).toBeVisible();
+
+  await dialog.getByTestId("task-file-input").setInputFiles([
+    { name: "column-sketch.txt", mimeType: "text/plain", buffer: Buffer.from("three columns") },
+    { name: "palette.txt", mimeType: "text/plain", buffer: Buffer.from("green, teal") },
+  ]);
+  await expect(dialog.getByTestId("task-file")).toHaveCount(2);
+  await expect(dialog.getByTestId("task-files-drop")).toHaveCount(0);
+  await expect.poll(async () => (await taskNamed(standIn, "Design the task board")).files?.length).toBe(2);
+
+  // The store refuses one of the next two uploads: the other is attached, the refused one reported by name and
+  // never recorded.
+  await standIn.failPut(500, 1);
+  await dialog.getByTestId("task-file-input").setInputFiles([
+    { name: "notes-a.txt", mimeType: "text/plain", buffer: Buffer.from("a") },
+    { name: "notes-b.txt", mimeType: "text/plain", buffer: Buffer.from("b") },
+  ]);
+  await expect(page.getByText("Upload failed")).toBeVisible();
+  await expect(dialog.getByTestId("task-file")).toHaveCount(3);
+  const recorded = (await standIn.records<{ name: string }>("File")).map((f) => f.name).filter((n) => n.startsWith("notes-"));
+  expect(recorded).toHaveLength(1);
+  const refused = recorded[0] === "notes-a.txt" ? "notes-b.txt" : "notes-a.txt";
+  await expect(page.getByText(refused, { exact: true })).toBeVisible();
+  await expect.poll(async () => (await taskNamed(standIn, "Design the task board")).files?.length).toBe(3);
+});

@@ -1,0 +1,30 @@
+import { useCallback, useEffect, useState } from 'react';
+import { useTimerStore, type FinishedRun, type TimedTask } from '../../components/stores/timer-state';
+import { generateCuid } from '../../utils/optimistic';
+import { useAddTimeEntry } from './use-time-entries';
+
+/** The stopwatch's operations; every timing that ends (a stop, or a start on another task) becomes a time entry. */
+export function useTaskTimer() {
+  const { addTimeEntry } = useAddTimeEntry();
+  const save = useCallback(
+    (run: FinishedRun | null) => (run ? addTimeEntry(run.task.id, run.duration, null, run.startTime, generateCuid()) : Promise.resolve(undefined)),
+    [addTimeEntry],
+  );
+  const start = useCallback((task: TimedTask) => save(useTimerStore.getState().startTimer(task)), [save]);
+  const stop = useCallback(() => save(useTimerStore.getState().stopTimer()), [save]);
+  const pause = useCallback(() => useTimerStore.getState().pauseTimer(), []);
+  const resume = useCallback(() => useTimerStore.getState().resumeTimer(), []);
+  return { start, stop, pause, resume };
+}
+
+/** The time now, refreshed every second while `ticking`. */
+export function useNow(ticking: boolean): number {
+  const [now, setNow] = useState(() => Date.now());
+  useEffect(() => {
+    setNow(Date.now());
+    if (!ticking) return;
+    const id = setInterval(() => setNow(Date.now()), 1000);
+    return () => clearInterval(id);
+  }, [ticking]);
+  return now;
+}
