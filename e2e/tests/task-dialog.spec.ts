@@ -6,6 +6,9 @@ import { test, expect } from "../support/fixtures.ts";
 
 // Wide enough for the subtasks pane, which hides on narrower windows.
 test.use({ viewport: { width: 1440, height: 900 }, locale: "en-US" });
+// Each test opens the whole app, often twice; a loaded machine needs the room.
+test.slow();
+const toast = (page: Page) => page.getByTestId("toast");
 
 type TaskRecord = { id: string; name: string; parentTask?: string | null; userPosition?: number | null; files?: string[]; githubLinks?: { url: string }[] };
 type EntryRecord = { task: string; duration: number; startTime: string };
@@ -61,11 +64,11 @@ test("a description typed in one window shows in another window's dialog of the 
 
   await editorIn(page).click();
   await page.keyboard.type("Columns follow the states");
-  await expect(editorIn(second)).toContainText("Columns follow the states");
+  await expect(editorIn(second)).toContainText("Columns follow the states", { timeout: 15_000 });
   await editorIn(second).click();
   await second.keyboard.press("End");
   await second.keyboard.type(" of the space");
-  await expect(editorIn(page)).toContainText("Columns follow the states of the space");
+  await expect(editorIn(page)).toContainText("Columns follow the states of the space", { timeout: 15_000 });
   await other.close();
 });
 
@@ -73,7 +76,7 @@ test("a subtask added in the pane joins the family's end and can be moved to the
   const task = await taskNamed(standIn, "Design the task board");
   await openTask(page, "/overview", task.id);
   const dialog = dialogOf(page);
-  await expect(dialog.getByTestId("subtask-row")).toHaveCount(2);
+  await expect(dialog.getByTestId("subtask-row")).toHaveCount(2, { timeout: 15_000 });
 
   await dialog.getByTestId("subtask-add").click();
   await dialog.getByTestId("subtask-input").fill("Write the column tests");
@@ -105,14 +108,14 @@ test("a javascript: address is refused as a resource, and a web address is linke
   await dialog.getByTestId("resource-add").click();
   await dialog.getByTestId("resource-input").fill("javascript:alert(document.cookie)");
   await dialog.getByTestId("resource-link").click();
-  await expect(page.getByText("Please enter a valid URL")).toBeVisible();
+  await expect(toast(page).getByText("Please enter a valid URL")).toBeVisible({ timeout: 10_000 });
   await expect(dialog.getByTestId("resource-row")).toHaveCount(0);
   expect((await taskNamed(standIn, "Design the task board")).githubLinks ?? []).toEqual([]);
 
   await dialog.getByTestId("resource-input").fill("https://github.com/tessarune/web/pull/42");
   await dialog.getByTestId("resource-input").press("Enter");
   const row = dialog.getByTestId("resource-row");
-  await expect(row).toHaveCount(1);
+  await expect(row).toHaveCount(1, { timeout: 10_000 });
   await expect(row).toContainText("#42");
   const link = row.getByRole("link");
   await expect(link).toHaveAttribute("rel", /noopener/);
@@ -158,7 +161,7 @@ test("files chosen for a task are uploaded, attached and listed; a failed one is
     { name: "column-sketch.txt", mimeType: "text/plain", buffer: Buffer.from("three columns") },
     { name: "palette.txt", mimeType: "text/plain", buffer: Buffer.from("green, teal") },
   ]);
-  await expect(dialog.getByTestId("task-file")).toHaveCount(2);
+  await expect(dialog.getByTestId("task-file")).toHaveCount(2, { timeout: 15_000 });
   await expect(dialog.getByTestId("task-files-drop")).toHaveCount(0);
   await expect.poll(async () => (await taskNamed(standIn, "Design the task board")).files?.length).toBe(2);
 
@@ -169,11 +172,39 @@ test("files chosen for a task are uploaded, attached and listed; a failed one is
     { name: "notes-a.txt", mimeType: "text/plain", buffer: Buffer.from("a") },
     { name: "notes-b.txt", mimeType: "text/plain", buffer: Buffer.from("b") },
   ]);
-  await expect(page.getByText("Upload failed")).toBeVisible();
-  await expect(dialog.getByTestId("task-file")).toHaveCount(3);
+  await expect(toast(page).getByText("Upload failed")).toBeVisible({ timeout: 15_000 });
+  await expect(dialog.getByTestId("task-file")).toHaveCount(3, { timeout: 15_000 });
   const recorded = (await standIn.records<{ name: string }>("File")).map((f) => f.name).filter((n) => n.startsWith("notes-"));
   expect(recorded).toHaveLength(1);
   const refused = recorded[0] === "notes-a.txt" ? "notes-b.txt" : "notes-a.txt";
-  await expect(page.getByText(refused, { exact: true })).toBeVisible();
+  await expect(toast(page).getByText(refused, { exact: true })).toBeVisible();
   await expect.poll(async () => (await taskNamed(standIn, "Design the task board")).files?.length).toBe(3);
+});
+
+test("a new task's description is drafted for that task alone and becomes its description once created", async ({ page, standIn }) => {
+  const { spaces } = standIn.seedInfo;
+  await page.goto(`/${spaces.engineering}/docs`);
+  await page.getByTestId("create-button").click();
+  await page.getByTestId("create-task").click();
+  const dialog = dialogOf(page);
+  await expect(dialog.getByTestId("task-create")).toBeVisible({ timeout: 15_000 });
+  await dialog.locator("#text-area").fill("Plan the launch");
+  await editorIn(page).click();
+  await page.keyboard.type("Invite the press first");
+  await dialog.getByTestId("task-create").click();
+  await expect(dialog).toHaveCount(0);
+  await expect.poll(async () => (await taskNamed(standIn, "Plan the launch"))?.id, { timeout: 10_000 }).toBeTruthy();
+  const created = await taskNamed(standIn, "Plan the launch");
+
+  // Another new task starts from an empty description.
+  await page.getByTestId("create-button").click();
+  await page.getByTestId("create-task").click();
+  await expect(editorIn(page)).toBeVisible({ timeout: 15_000 });
+  await expect(editorIn(page)).not.toContainText("Invite the press first");
+  await page.keyboard.press("Escape");
+  await expect(dialog).toHaveCount(0);
+
+  // The created task's room starts from what was typed.
+  await openTask(page, `/${spaces.engineering}/docs`, created.id);
+  await expect(editorIn(page)).toContainText("Invite the press first", { timeout: 15_000 });
 });

@@ -123,6 +123,18 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
     [S.marketing, "Prepare the newsletter", 1, [U.demo], 1, null],
     [S.personal, "Read the onboarding guide", 0, [U.demo], null, null],
   ];
+  // The release pipeline links its pull request (merged, with a deployment preview) and the runbook.
+  const releaseLinks = [
+    {
+      id: "link-release-pr", type: "PR", githubId: "9f3c2ab71d", number: 128, title: "Release pipeline: build, sign and publish",
+      url: "https://github.com/tessarune/web/pull/128", branch: "eng-1-release-pipeline", state: "merged",
+      metadata: { previewUrl: "https://preview.tessarune.test/pr-128" }, createdAt: at(60 * 30),
+    },
+    {
+      id: "link-release-runbook", type: "LINK", githubId: null, number: null, title: null, url: "https://docs.tessarune.test/runbooks/release",
+      branch: null, state: null, metadata: {}, createdAt: at(60 * 29),
+    },
+  ];
   const taskIds: string[] = [];
   tasks.forEach(([space, name, st, users, due, priority], i) => {
     const stateId = states.get(space)![st];
@@ -134,7 +146,7 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
       completedAt: st === 3 ? at(60 * 24 * 9) : null, positionSection: (i + 1) * 1000, positionAsignee: (i + 1) * 1000,
       positionDuedate: (i + 1) * 1000, userPosition: (i + 1) * 1000, files: [], length: { minutes: 0, hours: 4, days: 0, weeks: 0 },
       recurrentFrequency: null, recurrentAmount: null, isTemplate: false, description: "", preview: "",
-      createdAt: created, updatedAt: at(60 * (i + 1)), lastMessage: created, deletedAt: null,
+      githubLinks: i === 0 ? releaseLinks : [], createdAt: created, updatedAt: at(60 * (i + 1)), lastMessage: created, deletedAt: null,
     });
     taskIds.push(task.id);
   });

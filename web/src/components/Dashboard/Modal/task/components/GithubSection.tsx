@@ -31,7 +31,7 @@ function openLink(url: string | null) {
 }
 
 /** A web address as a link that opens through `openWindow`; any other address is only text. */
-function SafeLink({ url, className, children }: { url: string | null | undefined; className?: string; children: React.ReactNode }) {
+export function SafeLink({ url, className, children }: { url: string | null | undefined; className?: string; children: React.ReactNode }) {
   const safe = url ? webLink(url) : null;
   if (!safe) return <span className={className}>{children}</span>;
   return (
