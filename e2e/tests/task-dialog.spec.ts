@@ -136,12 +136,16 @@ test("a timer runs on through a reload and its stop becomes one time entry of th
   await page.reload();
   await openTask(page, "/overview", task.id);
   await page.clock.fastForward(10_000);
+  // The side panel's card shows the timed task the whole time.
+  await expect(page.getByTestId("timer-widget")).toContainText("Design the task board");
+  await expect(page.getByTestId("timer-widget-time")).toHaveText(/^01:\d\d$/);
   await dialog.getByTestId("track-time-trigger").click();
   await expect(page.getByTestId("timer-display")).toHaveText(/^1m \d+s$/);
   const stopped = await page.evaluate(() => Date.now());
   await page.getByTestId("timer-stop").click();
   await expect(page.getByTestId("timer-start")).toBeVisible();
   await expect(page.getByTestId("time-entry")).toHaveCount(1);
+  await expect(page.getByTestId("timer-widget")).toHaveCount(0);
 
   const entries = (await standIn.records<EntryRecord>("TrackingTime")).filter((e) => e.task === task.id);
   expect(entries).toHaveLength(1);
