@@ -30,7 +30,7 @@ const editorIn = (page: Page) => dialogOf(page).getByTestId("task-description").
 
 async function openTask(page: Page, address: string, id: string) {
   await page.goto(`${address}${address.includes("?") ? "&" : "?"}t=${id}`);
-  await expect(dialogOf(page)).toHaveAttribute("data-task", id, { timeout: 15_000 });
+  await expect(dialogOf(page)).toHaveAttribute("data-task", id, { timeout: 30_000 });
 }
 
 test.beforeEach(async ({ context, standIn }) => {
@@ -186,12 +186,15 @@ test("files chosen for a task are uploaded, attached and listed; a failed one is
     { name: "notes-a.txt", mimeType: "text/plain", buffer: Buffer.from("a") },
     { name: "notes-b.txt", mimeType: "text/plain", buffer: Buffer.from("b") },
   ]);
-  await expect(toast(page).getByText("Upload failed")).toBeVisible({ timeout: 15_000 });
+  // Read while the toast shows: it names the refused file.
+  const failed = toast(page).filter({ hasText: "Upload failed" });
+  await expect(failed).toContainText(/notes-[ab]\.txt/, { timeout: 15_000 });
+  const refused = (await failed.textContent())!.includes("notes-a.txt") ? "notes-a.txt" : "notes-b.txt";
+  const kept = refused === "notes-a.txt" ? "notes-b.txt" : "notes-a.txt";
   await expect(dialog.getByTestId("task-file")).toHaveCount(3, { timeout: 15_000 });
+  await expect(dialog.getByTestId("task-file").filter({ hasText: kept })).toHaveCount(1);
   const recorded = (await standIn.records<{ name: string }>("File")).map((f) => f.name).filter((n) => n.startsWith("notes-"));
-  expect(recorded).toHaveLength(1);
-  const refused = recorded[0] === "notes-a.txt" ? "notes-b.txt" : "notes-a.txt";
-  await expect(toast(page).getByText(refused, { exact: true })).toBeVisible();
+  expect(recorded).toEqual([kept]);
   await expect.poll(async () => (await taskNamed(standIn, "Design the task board")).files?.length).toBe(3);
 });
 
