@@ -74,7 +74,8 @@ test("a description typed in one window shows in another window's dialog of the 
   await editorIn(page).click();
   await page.keyboard.type("Columns follow the states");
   await expect(editorIn(second)).toContainText("Columns follow the states", { timeout: 15_000 });
-  await editorIn(second).click();
+  // Into the typed paragraph itself: a space on an empty line would ask the assistant.
+  await editorIn(second).getByText("Columns follow the states").click();
   await second.keyboard.press("End");
   await second.keyboard.type(" of the space");
   await expect(editorIn(page)).toContainText("Columns follow the states of the space", { timeout: 15_000 });
