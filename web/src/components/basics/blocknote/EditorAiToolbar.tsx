@@ -13,6 +13,7 @@ import { Icon, qvMuLogoBrain } from '../../../vestrel';
 import { useAiBarStore } from '../../stores/ai-bar-state';
 import { AiTool } from './AiTool';
 import { selectRangeAndOpenAI, type RangeEditor } from './utils/range-utils';
+import { MobileEditorToolbar, mobileToolbarItems } from './MobileEditorToolbar';
 
 type ToolbarEditor = AiToolEditor &
   RangeEditor & {
@@ -105,7 +106,7 @@ export function EditorAiToolbar({
   // One component for the controller's whole life: a new one each render would remount the form and drop its focus.
   return (
     <ToolbarFormContext.Provider value={form}>
-      <FormattingToolbarController formattingToolbar={ToolbarFormView} />
+      {isMobile ? <MobileToolbarForm /> : <FormattingToolbarController formattingToolbar={ToolbarFormView} />}
       <SuggestionMenuController triggerCharacter="/" getItems={slashItems} />
     </ToolbarFormContext.Provider>
   );
@@ -121,41 +122,60 @@ interface ToolbarForm {
 
 const ToolbarFormContext = createContext<ToolbarForm | null>(null);
 
+/** The toolbar's Ask AI button, first of its formatting items. */
+function AskAiButton({ onClick }: { onClick: () => void }) {
+  const { t } = useTranslation();
+  return (
+    <button
+      key="ai"
+      type="button"
+      data-testid="editor-ai-button"
+      className="flex shrink-0 items-center gap-1 rounded-md px-2 py-1 text-sm hover:bg-primary-hover"
+      onMouseDown={(e) => e.preventDefault()}
+      onClick={onClick}
+    >
+      <Icon icon={qvMuLogoBrain} size="small" />
+      {t('aitool.ai')}
+    </button>
+  );
+}
+
+function AiForm({ form, keyboardOpen }: { form: ToolbarForm; keyboardOpen?: boolean }) {
+  const { toolbar, editor, ai, isMobile } = form;
+  return (
+    <AiTool
+      selectedText={editor.getSelectedText()}
+      handleAction={ai.handleAction}
+      loading={ai.loading}
+      toolbar={toolbar}
+      streamingMessage={ai.streamingMessage}
+      isMobile={isMobile}
+      keyboardOpen={keyboardOpen}
+      onBack={() => ai.handleAction('discard')}
+    />
+  );
+}
+
 /** The toolbar's current form: the AI form, or the formatting buttons with the AI button first. */
 function ToolbarFormView() {
-  const { t } = useTranslation();
   const form = useContext(ToolbarFormContext);
   if (!form) return null;
-  const { toolbar, editor, ai, isMobile, openAi } = form;
-  if (toolbar === 'ai')
-    return (
-      <AiTool
-        selectedText={editor.getSelectedText()}
-        handleAction={ai.handleAction}
-        loading={ai.loading}
-        toolbar={toolbar}
-        streamingMessage={ai.streamingMessage}
-        isMobile={isMobile}
-        onBack={() => ai.handleAction('discard')}
-      />
-    );
+  if (form.toolbar === 'ai') return <AiForm form={form} />;
+  return <FormattingToolbar>{[<AskAiButton key="ai" onClick={form.openAi} />, ...getFormattingToolbarItems()]}</FormattingToolbar>;
+}
+
+/** On phones: the toolbar pinned above the keyboard; losing focus closes it like the floating one closing. */
+function MobileToolbarForm() {
+  const form = useContext(ToolbarFormContext);
+  if (!form) return null;
+  const { editor, ai, toolbar, openAi } = form;
   return (
-    <FormattingToolbar>
-      {[
-        <button
-          key="ai"
-          type="button"
-          data-testid="editor-ai-button"
-          className="flex items-center gap-1 rounded-md px-2 py-1 text-sm hover:bg-primary-hover"
-          onMouseDown={(e) => e.preventDefault()}
-          onClick={openAi}
-        >
-          <Icon icon={qvMuLogoBrain} size="small" />
-          {t('aitool.ai')}
-        </button>,
-        ...getFormattingToolbarItems(),
-      ]}
-    </FormattingToolbar>
+    <MobileEditorToolbar
+      editor={editor as never}
+      onClose={() => ai.handleAction('discard')}
+      ai={toolbar === 'ai' ? (keyboardOpen) => <AiForm form={form} keyboardOpen={keyboardOpen} /> : null}
+      basic={mobileToolbarItems(editor as never, <AskAiButton key="ai" onClick={openAi} />)}
+    />
   );
 }
 
