@@ -12,7 +12,7 @@ import {
   type UpdateTeamVariables,
 } from '../../js/graphql/workspace';
 import type { Team, User } from '../../js/types';
-import { updateTeamCache } from '../../utils/cache-update';
+import { removeItemFromCache, updateTeamCache } from '../../utils/cache-update';
 import optimisticResponses, { mergedOver } from '../../utils/optimistic';
 import { EventNames } from '../../utils/tracking/event-names';
 import { track, updateTeam as trackTeam } from '../../utils/tracking/tracker';
@@ -217,7 +217,13 @@ export function useTeam(fetchPolicy: ReadPolicy = 'cache-first') {
           users: (team.users ?? []).filter((u) => u?.id !== variables.user),
           invited: team.invited.filter((u) => u.id !== variables.user),
         }),
-        update: (cache, { data: answer }) => updateTeamCache(cache, answer?.removeUserTeam, userId),
+        update: (cache, { data: answer }) => {
+          updateTeamCache(cache, answer?.removeUserTeam, userId);
+          // The member list follows the current team; the person's record stays for what they made.
+          if (variables.team === team.id && !answer?.removeUserTeam?.users?.some((u) => u?.id === variables.user)) {
+            removeItemFromCache(cache, variables.user, 'getUsers');
+          }
+        },
       }),
     [team, userId, removeUserTeamMutation],
   );

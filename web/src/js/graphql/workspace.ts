@@ -286,3 +286,36 @@ export const GET_REFERRAL_TOKEN: TypedDocumentNode<{ getReferralToken: string | 
     getReferralToken
   }
 `;
+
+/** Each member's role in a team: `owner`, `admin` or `member`. */
+export interface TeamMemberRole {
+  user: string;
+  role: string;
+}
+
+export const GET_TEAM_ROLES: TypedDocumentNode<{ getTeam: { __typename?: 'Team'; id: string; roles: TeamMemberRole[] | null } | null }, Record<string, never>> = gql`
+  query GetTeamRoles {
+    getTeam {
+      id
+      roles {
+        user
+        role
+      }
+    }
+  }
+`;
+
+export const SET_TEAM_ROLE: TypedDocumentNode<
+  { setTeamRole: { __typename?: 'Team'; id: string; roles: TeamMemberRole[] | null } | null },
+  { team: string; user: string; role: string }
+> = gql`
+  mutation SetTeamRole($team: ID!, $user: ID!, $role: String!) {
+    setTeamRole(team: $team, user: $user, role: $role) {
+      id
+      roles {
+        user
+        role
+      }
+    }
+  }
+`;

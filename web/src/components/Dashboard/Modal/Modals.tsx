@@ -38,6 +38,7 @@ export const DIALOGS: DialogRegistry = {
   report: lazy(lazyWithRetry(() => import('./Report'))),
   welcomeuser: lazy(lazyWithRetry(() => import('./onboarding'))),
   task: lazy(lazyWithRetry(() => import('./task'))),
+  inviteUser: lazy(lazyWithRetry(() => import('./InviteUser'))),
 };
 
 // Screens shown whatever `modal` is, each deciding for itself (the template dialogs). Each is small and

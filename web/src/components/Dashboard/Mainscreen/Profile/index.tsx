@@ -12,6 +12,7 @@ export const TABS: Partial<Record<string, LazyExoticComponent<ComponentType>>> =
   agents: lazy(lazyWithRetry(() => import('./Agents'))),
   notifications: lazy(lazyWithRetry(() => import('./Notifications'))),
   'recently-deleted': lazy(lazyWithRetry(() => import('./RecentlyDeleted'))),
+  members: lazy(lazyWithRetry(() => import('./Members'))),
 };
 
 /** The settings page: its side drawer and the tab that the route names. */

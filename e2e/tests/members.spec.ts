@@ -1,0 +1,86 @@
+import { test, expect } from "../support/fixtures.ts";
+import type { Page } from "@playwright/test";
+
+test.use({ timezoneId: "UTC", locale: "en-US" });
+
+type TeamRecord = { id: string; users: string[]; invited: string[]; roles?: { user: string; role: string }[] };
+type UserRecord = { id: string; email: string };
+
+const row = (page: Page, email: string) => page.locator(`[data-testid="member-row"][data-email="${email}"]`);
+
+async function openMembers(page: Page) {
+  await page.goto("/overview/profile/members");
+  await expect(page.getByTestId("members-page")).toBeVisible({ timeout: 15_000 });
+  await expect(page.getByTestId("member-row").first()).toBeVisible();
+}
+
+test("the owner invites by e-mail, changes a member's role and removes a member", async ({ page, context, standIn }) => {
+  await standIn.signIn(context);
+  await openMembers(page);
+  const { team, users } = standIn.seedInfo;
+  const teamRecord = async () => (await standIn.records<TeamRecord>("Team")).find((t) => t.id === team)!;
+
+  await page.getByTestId("members-invite").click();
+  const dialog = page.getByTestId("invite-dialog");
+  await expect(dialog).toBeVisible();
+  await dialog.getByTestId("invite-email").fill("not-an-address");
+  await dialog.getByTestId("invite-add").click();
+  await expect(dialog.getByTestId("invite-error")).toHaveText("Email invalid");
+  // An address left in the field is sent too.
+  await dialog.getByTestId("invite-email").fill("new.person@example.test");
+  await dialog.getByTestId("invite-send").click();
+  await expect(dialog).toHaveCount(0);
+  await expect
+    .poll(async () => {
+      const people = await standIn.records<UserRecord>("User");
+      const invited = (await teamRecord()).invited;
+      return people.filter((u) => invited.includes(u.id)).map((u) => u.email);
+    })
+    .toContain("new.person@example.test");
+
+  const alex = row(page, "alex@tessarune.test");
+  await expect(alex.getByTestId("member-role")).toHaveText("Member");
+  await alex.getByTestId("member-menu").click();
+  await page.locator('[data-testid="member-set-role"][data-role="admin"]').click();
+  await expect(alex.getByTestId("member-role")).toHaveText("Admin");
+  await expect.poll(async () => (await teamRecord()).roles?.find((r) => r.user === users.alex)?.role).toBe("admin");
+
+  const sam = row(page, "sam@tessarune.test");
+  await sam.getByTestId("member-menu").click();
+  await page.getByTestId("member-remove").click();
+  await expect(page.getByTestId("toast").filter({ hasText: "Team Account" })).toBeVisible();
+  await expect(sam).toHaveCount(0);
+  expect((await teamRecord()).users).not.toContain(users.sam);
+});
+
+test("a member without the role cannot invite: the server's refusal is shown and nothing changes", async ({ page, context, standIn }) => {
+  await standIn.signInAs(context, "alex@tessarune.test");
+  await openMembers(page);
+  const before = (await standIn.records<TeamRecord>("Team")).map((t) => t.invited.length);
+
+  await page.getByTestId("members-invite").click();
+  const dialog = page.getByTestId("invite-dialog");
+  await dialog.getByTestId("invite-email").fill("friend@example.test");
+  await dialog.getByTestId("invite-add").click();
+  await expect(dialog.getByTestId("invite-chip").filter({ hasText: "friend@example.test" })).toHaveCount(1);
+  await dialog.getByTestId("invite-send").click();
+  await expect(page.getByTestId("toast").filter({ hasText: "Your role in this team does not allow this" })).toBeVisible();
+  await expect(dialog).toBeVisible();
+  expect((await standIn.records<TeamRecord>("Team")).map((t) => t.invited.length)).toEqual(before);
+});
+
+test("removing oneself only says so, and the last owner stays", async ({ page, context, standIn }) => {
+  await standIn.signIn(context);
+  await openMembers(page);
+  const me = row(page, "demo@tessarune.test");
+  await me.getByTestId("member-menu").click();
+  await page.getByTestId("member-remove").click();
+  await expect(page.getByTestId("toast").filter({ hasText: "You cannot remove yourself." })).toBeVisible();
+  await expect(me).toBeVisible();
+
+  // Demoting the team's only owner is refused by the server.
+  await me.getByTestId("member-menu").click();
+  await page.locator('[data-testid="member-set-role"][data-role="member"]').click();
+  await expect(page.getByTestId("toast").filter({ hasText: "A team keeps at least one owner" })).toBeVisible();
+  await expect(me.getByTestId("member-role")).toHaveText("Owner");
+});
