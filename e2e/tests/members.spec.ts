@@ -8,6 +8,13 @@ type UserRecord = { id: string; email: string };
 
 const row = (page: Page, email: string) => page.locator(`[data-testid="member-row"][data-email="${email}"]`);
 
+// The demo team has seen its welcome dialog, so nothing covers the page.
+test.beforeEach(async ({ standIn }) => {
+  for (const t of await standIn.records<TeamRecord & { onboarding?: Record<string, unknown> | null }>("Team")) {
+    if (t.onboarding) await standIn.change("Team", t.id, { onboarding: { ...t.onboarding, initialModal: true } });
+  }
+});
+
 async function openMembers(page: Page) {
   await page.goto("/overview/profile/members");
   await expect(page.getByTestId("members-page")).toBeVisible({ timeout: 15_000 });
