@@ -13,6 +13,7 @@ export const TABS: Partial<Record<string, LazyExoticComponent<ComponentType>>> =
   notifications: lazy(lazyWithRetry(() => import('./Notifications'))),
   'recently-deleted': lazy(lazyWithRetry(() => import('./RecentlyDeleted'))),
   members: lazy(lazyWithRetry(() => import('./Members'))),
+  'team-settings': lazy(lazyWithRetry(() => import('./TeamSettings'))),
 };
 
 /** The settings page: its side drawer and the tab that the route names. */

@@ -1,0 +1,51 @@
+import { test, expect } from "../support/fixtures.ts";
+import type { Page } from "@playwright/test";
+
+test.use({ timezoneId: "UTC", locale: "en-US" });
+
+type TeamRecord = { id: string; name: string; url: string | null; onboarding?: Record<string, unknown> | null };
+
+// The demo team has seen its welcome dialog, so nothing covers the page.
+test.beforeEach(async ({ standIn, context }) => {
+  for (const t of await standIn.records<TeamRecord>("Team")) {
+    if (t.onboarding) await standIn.change("Team", t.id, { onboarding: { ...t.onboarding, initialModal: true } });
+  }
+  await standIn.signIn(context);
+});
+
+/** Marks the loaded page, so a later full page load shows as the mark's absence. */
+const markPage = (page: Page) => page.evaluate(() => ((window as unknown as { __mark?: boolean }).__mark = true));
+const pageMarked = (page: Page) => page.evaluate(() => !!(window as unknown as { __mark?: boolean }).__mark);
+
+test("a new name saves without a page load; a new address is typed as a host label and loads the overview on it", async ({ page, standIn }) => {
+  const demo = async () => (await standIn.records<TeamRecord>("Team")).find((t) => t.id === standIn.seedInfo.team)!;
+  await page.goto("/overview/profile/team-settings");
+  const update = page.getByTestId("team-update");
+  await expect(page.getByTestId("team-name")).toHaveValue("Tessarune Demo", { timeout: 15_000 });
+  await expect(update).toBeDisabled();
+
+  await page.getByTestId("team-name").fill("Demo Crew");
+  await expect(update).toBeEnabled();
+  await markPage(page);
+  await update.click();
+  await expect.poll(async () => (await demo()).name).toBe("Demo Crew");
+  await expect(update).toBeDisabled();
+  expect(await pageMarked(page)).toBe(true);
+
+  await page.getByTestId("team-url").fill("Demo Crew HQ!");
+  await expect(page.getByTestId("team-url")).toHaveValue("demo-crew-hq");
+  await update.click();
+  await page.waitForURL(/\/overview$/);
+  await expect.poll(async () => (await demo()).url).toBe("demo-crew-hq");
+  await expect.poll(() => pageMarked(page)).toBe(false);
+});
+
+test("only an owner may change the team's address: a member's attempt is refused and the address stays", async ({ page, context, standIn }) => {
+  await standIn.signInAs(context, "alex@tessarune.test");
+  await page.goto("/overview/profile/team-settings");
+  await expect(page.getByTestId("team-url")).toHaveValue("app", { timeout: 15_000 });
+  await page.getByTestId("team-url").fill("alex");
+  await page.getByTestId("team-update").click();
+  await expect(page.getByTestId("toast").filter({ hasText: "Your role in this team does not allow this" })).toBeVisible();
+  expect((await standIn.records<TeamRecord>("Team")).find((t) => t.id === standIn.seedInfo.team)!.url).toBe("app");
+});
