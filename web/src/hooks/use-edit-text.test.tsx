@@ -103,4 +103,42 @@ describe('useEditText', () => {
     expect(onSave).toHaveBeenCalledExactlyOnceWith('Renamed');
     expect(getByTestId('state')).toHaveTextContent('reading');
   });
+
+  it('outlives the menu that started it while the name stays on the page; a name taken off the page ends it', async () => {
+    const onSave = vi.fn();
+    function Entries() {
+      const { enableTextEditing } = useEditText({ id: 'text-navigation-2', onSave });
+      return (
+        <button type="button" onClick={enableTextEditing}>
+          rename
+        </button>
+      );
+    }
+    function List({ menuOpen, shown }: { menuOpen: boolean; shown: boolean }) {
+      return (
+        <div>
+          {shown && <span id="text-navigation-2">Old</span>}
+          {menuOpen && <Entries />}
+        </div>
+      );
+    }
+    const view = render(<List menuOpen shown />);
+    fireEvent.click(view.getByText('rename'));
+    await act(async () => vi.advanceTimersByTimeAsync(30));
+    // The menu closes as its entry is chosen.
+    view.rerender(<List menuOpen={false} shown />);
+    const name = document.getElementById('text-navigation-2')!;
+    expect(name.contentEditable).toBe('true');
+    name.textContent = 'New';
+    fireEvent.keyDown(name, { key: 'Enter' });
+    expect(onSave).toHaveBeenCalledExactlyOnceWith('New');
+    expect(name.contentEditable).toBe('false');
+
+    view.rerender(<List menuOpen shown />);
+    fireEvent.click(view.getByText('rename'));
+    await act(async () => vi.advanceTimersByTimeAsync(30));
+    view.rerender(<List menuOpen={false} shown={false} />);
+    fireEvent.keyDown(document, { key: 'Enter' });
+    expect(onSave).toHaveBeenCalledTimes(1);
+  });
 });

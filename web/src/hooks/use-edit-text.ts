@@ -144,7 +144,18 @@ export function useEditText({ id, onSave, initialStyling }: { id?: string; onSav
     timers.push(setTimeout(() => attempt(0), 10));
   }, [id, initialStyling, finish]);
 
-  useEffect(() => () => session.current?.stop(), []);
+  // Item menus build their entries only while open, so the menu that started a rename closes before the name is
+  // typed: the session lives on while its element does, and ends with it.
+  useEffect(
+    () => () => {
+      const s = session.current;
+      if (s && !s.el.isConnected) {
+        session.current = null;
+        s.stop();
+      }
+    },
+    [],
+  );
 
   return { isEditing, textRef, enableTextEditing, saveChanges };
 }
