@@ -154,3 +154,81 @@ test("a document's address opens its space and its folder, with the document's r
   await expect(engineeringRow.getByTestId("nav-doc").filter({ hasText: "Architecture overview" })).toHaveCount(1);
   await expect(engineeringRow.getByTestId("nav-doc")).toHaveCount(2);
 });
+
+test("the side panel's rows open their menus by right click and by their dots: a file renamed in place, a folder opened, a space opened in its section", async ({ page, standIn }) => {
+  const { engineering, marketing } = standIn.seedInfo.spaces;
+  const folders = await standIn.records<{ id: string; name: string }>("Folder");
+  const design = folders.find((f) => f.name === "Design")!;
+  const icons = folders.find((f) => f.name === "Icons")!;
+  const mockup = (await standIn.records<{ id: string; name: string }>("File")).find((f) => f.name === "board-mockup.png")!;
+  await open(page, `/${engineering}/files/${design.id}`);
+
+  const fileRow = page.getByTestId("nav-file").filter({ hasText: "board-mockup.png" });
+  await fileRow.hover();
+  await fileRow.getByTestId("row-menu-button").click();
+  await expect(page.getByTestId("file-menu")).toBeVisible();
+  await page.getByTestId("file-menu").getByText("Rename", { exact: true }).click();
+  const name = page.locator(`#text-navigation-${mockup.id}`);
+  await expect(name).toHaveAttribute("contenteditable", "true");
+  await name.focus();
+  await page.keyboard.press("ControlOrMeta+a");
+  await page.keyboard.type("board-v2.png");
+  await page.keyboard.press("Enter");
+  await expect.poll(async () => (await standIn.log({ kind: "graphql" })).filter((e) => e.operation === "EdiFile").map((e) => e.variables)).toContainEqual(
+    expect.objectContaining({ file: mockup.id, name: "board-v2.png" }),
+  );
+  await expect(fileRow).toHaveCount(0);
+  await expect(page.getByTestId("nav-file").filter({ hasText: "board-v2.png" })).toHaveCount(1);
+
+  await page.locator(`[data-folder="${icons.id}"] [role="button"]`).first().click({ button: "right" });
+  await page.getByTestId("folder-menu").getByText("Open", { exact: true }).click();
+  await expect(page).toHaveURL(new RegExp(`/${engineering}/files/${icons.id}$`));
+
+  const marketingRow = page.locator(`[data-testid="space-row"][data-space="${marketing}"] [role="button"]`).first();
+  await marketingRow.click({ button: "right" });
+  await expect(page.getByTestId("space-menu")).toContainText("Leave Space");
+  await page.keyboard.press("Escape");
+  await expect(page.getByTestId("space-menu")).toHaveCount(0);
+  await marketingRow.hover();
+  await marketingRow.getByTestId("row-menu-button").click();
+  await page.getByTestId("space-menu").getByText("Open", { exact: true }).click();
+  await expect(page).toHaveURL(new RegExp(`/${marketing}/files$`));
+});
+
+test("a conversation's menu opens it, and an AI conversation's deletes it from the list", async ({ page, standIn }) => {
+  await open(page, "/chats?type=ai");
+  const aiRow = page.getByTestId("chat-row").filter({ hasText: "Release notes" });
+  await aiRow.hover();
+  await aiRow.getByTestId("row-menu-button").click();
+  // The row whose menu is open is outlined.
+  await expect(aiRow.locator("[role='button']").first()).toHaveClass(/shadow-\[inset/);
+  await page.getByTestId("chat-menu").getByText("Delete", { exact: true }).click();
+  await expect(aiRow).toHaveCount(0);
+  expect((await standIn.log({ kind: "graphql" })).some((e) => e.operation === "DelAiConversation")).toBe(true);
+
+  await page.getByTestId("rail-chats").click();
+  const peopleRow = page.getByTestId("chat-row").filter({ hasText: "Marketing" });
+  const id = await peopleRow.getAttribute("data-chat");
+  await peopleRow.locator("[role='button']").first().click({ button: "right" });
+  await expect(page.getByTestId("chat-menu").getByRole("menuitem")).toHaveText(["Open"]);
+  await page.getByTestId("chat-menu").getByText("Open", { exact: true }).click();
+  await expect(page).toHaveURL(new RegExp(`/chats/${id}$`));
+});
+
+test("a document dragged from the side panel onto a folder of it moves there", async ({ page, standIn }) => {
+  const { engineering } = standIn.seedInfo.spaces;
+  const specs = (await standIn.records<{ id: string; name: string }>("Folder")).find((f) => f.name === "Specs")!;
+  const overview = (await standIn.records<{ id: string; title: string }>("Wall")).find((w) => w.title === "Architecture overview")!;
+  await open(page, `/${engineering}/docs`);
+  const engineeringRow = page.getByTestId("space-row").filter({ hasText: "Engineering" });
+  const docRow = engineeringRow.getByTestId("nav-doc").filter({ hasText: "Architecture overview" });
+  const specsRow = engineeringRow.locator(`[data-folder="${specs.id}"] [data-drop-target]`).first();
+  await docRow.dragTo(specsRow);
+  await expect(page.getByTestId("toast").filter({ hasText: "Moved to Specs" })).toBeVisible();
+  const moves = (await standIn.log({ kind: "graphql" })).filter((e) => e.operation === "UpdateWall").map((e) => e.variables);
+  expect(moves).toEqual([expect.objectContaining({ wall: overview.id, folder: specs.id })]);
+  // It left the space's top level for the folder.
+  await specsRow.getByTestId("nav-folder-toggle").click();
+  await expect(engineeringRow.locator(`[data-folder="${specs.id}"]`).getByTestId("nav-doc").filter({ hasText: "Architecture overview" })).toHaveCount(1);
+  await expect(engineeringRow.getByTestId("nav-doc").filter({ hasText: "Architecture overview" })).toHaveCount(1);
+});

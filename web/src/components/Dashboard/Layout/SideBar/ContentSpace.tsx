@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
-import { Icon, Skeleton, cn, qvBiDocMono, qvBiFileMono, qvBiFolder, qvBrackets, qvEllipsis, qvList, qvPlus } from '../../../../vestrel';
+import { Icon, Skeleton, cn, qvBiDocMono, qvBiFileMono, qvBiFolder, qvBrackets, qvList, qvPlus } from '../../../../vestrel';
 import type { Folder, Project } from '../../../../js/types';
 import useDocData from '../../../../hooks/docs/use-doc-data';
 import { getGoogleDocIcon } from '../../../../hooks/docs/use-doc-utils';
@@ -11,10 +11,13 @@ import { useTagCreate } from '../../../../hooks/tags/use-tag-create';
 import { useTagData } from '../../../../hooks/tags/use-tag-data';
 import { readCompletedWindow } from '../../../../hooks/use-display';
 import { useParams } from '../../../../hooks/use-params-wrapper';
+import { DocMenu } from '../../../basics/menus/DocMenu';
+import { FileMenu } from '../../../basics/menus/FileMenu';
+import { FolderMenu } from '../../../basics/menus/FolderMenu';
 import { ListMenu } from '../../../basics/menus/ListMenu';
 import { useDashboardStore } from '../../../stores/dashboard-state';
-import { NavRow, type NavRowProps } from './NavRow';
-import { useDropTarget } from '../../../../hooks/use-drag-system';
+import { NavRow, RowMenuButton, type NavRowProps } from './NavRow';
+import useDragSystem, { useDropTarget } from '../../../../hooks/use-drag-system';
 
 function Loading() {
   return (
@@ -49,11 +52,7 @@ function TaskLists({ space }: { space: Project }) {
                 projectId={space.id}
                 list={list}
                 tag={`text-navigation-${list.id}`}
-                trigger={
-                  <button type="button" aria-label="…" className="hidden rounded p-0.5 group-hover/row:flex data-[state=open]:flex">
-                    <Icon icon={qvEllipsis} size="small" />
-                  </button>
-                }
+                trigger={<RowMenuButton />}
               />
             }
             onClick={() => navigate(`/${space.id}/tasks/${list.id}`)}
@@ -92,6 +91,7 @@ function FolderLevel({ space, folder, category }: { space: Project; folder?: Fol
   const { folders, loading } = useFolderDataFolders({ projectId: space.id, folderId: folder?.id, type: category, filters });
   const files = useFileDataFiles({ projectId: space.id, folderId: folder?.id, category: 'files', skipFiles: category !== 'files' });
   const docs = useDocData({ projectId: space.id, folderId: folder?.id, category: 'docs', skipDocs: category !== 'docs' });
+  const drag = useDragSystem(space.id);
   const [open, setOpen] = useState<ReadonlySet<string>>(() => new Set());
   const closedByHand = useRef(new Set<string>());
 
@@ -133,6 +133,8 @@ function FolderLevel({ space, folder, category }: { space: Project; folder?: Fol
         <div key={f.id} data-testid="nav-folder" data-folder={f.id} data-open={open.has(f.id) || undefined}>
           <FolderRow
             folder={f}
+            space={space}
+            category={category}
             selected={routeId === f.id}
             itemId={f.id}
             icon={
@@ -164,42 +166,81 @@ function FolderLevel({ space, folder, category }: { space: Project; folder?: Fol
           const folderPart = doc.folder?.id ? `/${doc.folder.id}` : '';
           navigate(`/${doc.project?.id ?? space.id}/docs${folderPart}/d/${doc.id}`);
         };
+        const menu = { doc, projectId: space.id, folderId: folder?.id, tag: `text-navigation-${doc.id}` };
         return (
-          <NavRow
-            key={doc.id}
-            data-testid="nav-doc"
-            selected={(params.id2 ?? params.id) === doc.id}
-            itemId={doc.id}
-            icon={google ? <Icon icon={google} size="medium" /> : doc.emoji ? <span className="text-sm">{doc.emoji}</span> : <Icon icon={qvBiDocMono} size="medium" />}
-            label={doc.title || t('general.untitled')}
-            onClick={openDoc}
-          />
+          <DocMenu key={doc.id} {...menu}>
+            <NavRow
+              data-testid="nav-doc"
+              selected={(params.id2 ?? params.id) === doc.id}
+              itemId={doc.id}
+              icon={google ? <Icon icon={google} size="medium" /> : doc.emoji ? <span className="text-sm">{doc.emoji}</span> : <Icon icon={qvBiDocMono} size="medium" />}
+              label={doc.title || t('general.untitled')}
+              end={
+                <DocMenu menu="dropdownmenu" {...menu}>
+                  <RowMenuButton />
+                </DocMenu>
+              }
+              draggable
+              onDragStart={(e) => drag.handleDragStart(e, [{ ...doc, __typename: 'Wall' }], folder?.id ?? null)}
+              onDragEnd={drag.handleDragEnd}
+              onClick={openDoc}
+            />
+          </DocMenu>
         );
       })}
-      {fileRows.map((file) => (
-        <NavRow
-          key={file.id}
-          data-testid="nav-file"
-          itemId={file.id}
-          icon={
-            file.type?.startsWith('image') && file.url ? (
-              <img src={file.url} alt="" className="size-5 rounded-sm object-cover" />
-            ) : (
-              <Icon icon={qvBiFileMono} size="medium" />
-            )
-          }
-          label={file.name || t('general.untitled')}
-          onClick={() => setGallery(file.id)}
-        />
-      ))}
+      {fileRows.map((file) => {
+        const menu = { file, projectId: space.id, folderId: folder?.id, tag: `text-navigation-${file.id}` };
+        return (
+          <FileMenu key={file.id} {...menu}>
+            <NavRow
+              data-testid="nav-file"
+              itemId={file.id}
+              icon={
+                file.type?.startsWith('image') && file.url ? (
+                  <img src={file.url} alt="" draggable={false} className="size-5 rounded-sm object-cover" />
+                ) : (
+                  <Icon icon={qvBiFileMono} size="medium" />
+                )
+              }
+              label={file.name || t('general.untitled')}
+              end={
+                <FileMenu menu="dropdownmenu" {...menu}>
+                  <RowMenuButton />
+                </FileMenu>
+              }
+              draggable
+              onDragStart={(e) => drag.handleDragStart(e, [{ ...file, __typename: 'File' }], folder?.id ?? null)}
+              onDragEnd={drag.handleDragEnd}
+              onClick={() => {
+                // A name being edited in place takes the click.
+                if (!document.getElementById(`text-navigation-${file.id}`)?.isContentEditable) setGallery(file.id);
+              }}
+            />
+          </FileMenu>
+        );
+      })}
     </>
   );
 }
 
-/** A folder's row: a drop target for dragged files and docs. */
-function FolderRow({ folder, ...rest }: { folder: Folder } & NavRowProps) {
+/** A folder's row: its menu, and a drop target for dragged files and docs, selected while they are over it. */
+function FolderRow({ folder, space, category, selected, ...rest }: { folder: Folder; space: Project; category: 'docs' | 'files' } & NavRowProps) {
   const drop = useDropTarget({ id: folder.id, name: folder.name, __typename: 'Folder' });
-  return <NavRow {...rest} {...drop} />;
+  const menu = { folder, project: space.id, category, tag: `text-navigation-${folder.id}` };
+  return (
+    <FolderMenu {...menu}>
+      <NavRow
+        {...rest}
+        {...drop}
+        selected={selected || 'data-drop-active' in drop}
+        end={
+          <FolderMenu menu="dropdownmenu" {...menu}>
+            <RowMenuButton />
+          </FolderMenu>
+        }
+      />
+    </FolderMenu>
+  );
 }
 
 /** What an expanded space shows under it in the section on screen. */

@@ -1,5 +1,5 @@
 import { forwardRef, type HTMLAttributes, type ReactNode } from 'react';
-import { cn } from '../../../../vestrel';
+import { Icon, cn, qvEllipsis } from '../../../../vestrel';
 
 export interface NavRowProps extends HTMLAttributes<HTMLDivElement> {
   selected?: boolean;
@@ -51,3 +51,19 @@ export function UnreadBadge({ count, className }: { count?: number | null; class
     </span>
   );
 }
+
+/** The "…" of a row: shown while the row is hovered or its menu is open. */
+export const RowMenuButton = forwardRef<HTMLButtonElement, HTMLAttributes<HTMLButtonElement>>(function RowMenuButton({ className, ...rest }, ref) {
+  return (
+    <button
+      ref={ref}
+      type="button"
+      aria-label="…"
+      data-testid="row-menu-button"
+      className={cn('hidden shrink-0 rounded p-0.5 hover:bg-(--sidebar-hover) group-hover/row:flex data-[state=open]:flex', className)}
+      {...rest}
+    >
+      <Icon icon={qvEllipsis} size="small" />
+    </button>
+  );
+});

@@ -10,7 +10,8 @@ import type { ChatItemType } from '../../../../js/types';
 import { sortByLastMessage } from '../../../../utils/helpers/sorters';
 import { useDashboardStore } from '../../../stores/dashboard-state';
 import { ChatIcon } from './ChatIcon';
-import { NavRow, UnreadBadge } from './NavRow';
+import { ChatMenu } from '../../Chat/ChatMenu';
+import { NavRow, RowMenuButton, UnreadBadge } from './NavRow';
 
 const ROW_HEIGHT = 34;
 const OVERSCAN_PX = 400;
@@ -45,21 +46,31 @@ export function unreadTotals(all: readonly ChatItemType[]): Record<Kind, number>
 }
 
 const ChatRow = memo(function ChatRow({ chat, selected, onOpen, top }: { chat: ChatItemType; selected: boolean; onOpen: (id: string) => void; top: number }) {
+  const [menuOpen, setMenuOpen] = useState(false);
   return (
     <div style={{ position: 'absolute', top: 0, left: 0, width: '100%', height: ROW_HEIGHT, transform: `translateY(${top}px)` }} className="pb-0.5" data-testid="chat-row" data-chat={chat.id} data-kind={chat.type}>
-      <NavRow
-        selected={selected}
-        outlined={selected}
-        itemId={chat.id}
-        bold={!!chat.unread}
-        icon={<ChatIcon chat={chat} />}
-        label={chat.name}
-        end={!selected && <UnreadBadge count={chat.unread} />}
-        onClick={() => onOpen(chat.id)}
-        onKeyDown={(e) => {
-          if (e.key === 'Enter') onOpen(chat.id);
-        }}
-      />
+      <ChatMenu id={chat.id} type={chat.type} onOpenChange={setMenuOpen}>
+        <NavRow
+          selected={selected}
+          outlined={selected || menuOpen}
+          itemId={chat.id}
+          bold={!!chat.unread}
+          icon={<ChatIcon chat={chat} />}
+          label={chat.name}
+          end={
+            <>
+              <ChatMenu menu="dropdownmenu" id={chat.id} type={chat.type} onOpenChange={setMenuOpen}>
+                <RowMenuButton />
+              </ChatMenu>
+              {!selected && <UnreadBadge count={chat.unread} />}
+            </>
+          }
+          onClick={() => onOpen(chat.id)}
+          onKeyDown={(e) => {
+            if (e.key === 'Enter') onOpen(chat.id);
+          }}
+        />
+      </ChatMenu>
     </div>
   );
 });

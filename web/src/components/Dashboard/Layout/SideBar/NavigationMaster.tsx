@@ -13,7 +13,8 @@ import { calculateNewPosition } from '../../../../utils/helpers/calculate-new-po
 import { SpaceAvatar } from '../../../basics/SpaceAvatar';
 import { useDashboardStore } from '../../../stores/dashboard-state';
 import { ContentSpace } from './ContentSpace';
-import { NavRow } from './NavRow';
+import { SpaceMenu } from '../../../basics/menus/SpaceMenu';
+import { NavRow, RowMenuButton } from './NavRow';
 
 const ROW_ESTIMATE = 34;
 /** Rows drawn beyond the visible ones, in pixels. */
@@ -49,6 +50,44 @@ const SpaceRow = memo(function SpaceRow({ space, category, selected, expanded, c
     [provided, measure],
   );
   const drop = useDropTarget({ id: space.id, name: space.name, __typename: 'Project' });
+  const row = (
+    <NavRow
+      {...(space.isPersonal ? {} : provided.dragHandleProps)}
+      {...drop}
+      selected={selected || 'data-drop-active' in drop}
+      itemId={space.id}
+      label={space.name}
+      icon={
+        <span
+          data-testid="space-expand"
+          className={cn(canExpand && 'cursor-pointer')}
+          onClick={(e) => {
+            if (!canExpand) return;
+            e.stopPropagation();
+            onToggle(space.id);
+          }}
+        >
+          <SpaceAvatar space={space} />
+        </span>
+      }
+      end={
+        !space.isPersonal && (
+          <>
+            <span className="hidden text-tertiaryText group-hover/row:flex" aria-hidden>
+              <Icon icon={qvGripVertical} size="small" />
+            </span>
+            <SpaceMenu menu="dropdownmenu" project={space}>
+              <RowMenuButton />
+            </SpaceMenu>
+          </>
+        )
+      }
+      onClick={() => onOpen(space.id)}
+      onKeyDown={(e) => {
+        if (e.key === 'Enter') onOpen(space.id);
+      }}
+    />
+  );
   return (
     <div
       ref={ref}
@@ -60,37 +99,7 @@ const SpaceRow = memo(function SpaceRow({ space, category, selected, expanded, c
       data-expanded={expanded || undefined}
       className={cn('pb-0.5', dragging && 'opacity-90')}
     >
-      <NavRow
-        {...(space.isPersonal ? {} : provided.dragHandleProps)}
-        {...drop}
-        selected={selected}
-        itemId={space.id}
-        label={space.name}
-        icon={
-          <span
-            data-testid="space-expand"
-            className={cn(canExpand && 'cursor-pointer')}
-            onClick={(e) => {
-              if (!canExpand) return;
-              e.stopPropagation();
-              onToggle(space.id);
-            }}
-          >
-            <SpaceAvatar space={space} />
-          </span>
-        }
-        end={
-          !space.isPersonal && (
-            <span className="hidden text-tertiaryText group-hover/row:flex" aria-hidden>
-              <Icon icon={qvGripVertical} size="small" />
-            </span>
-          )
-        }
-        onClick={() => onOpen(space.id)}
-        onKeyDown={(e) => {
-          if (e.key === 'Enter') onOpen(space.id);
-        }}
-      />
+      {space.isPersonal ? row : <SpaceMenu project={space}>{row}</SpaceMenu>}
       {expanded && <ContentSpace space={space} category={category} />}
     </div>
   );

@@ -1,0 +1,50 @@
+import type { ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useNavigate } from 'react-router';
+import { useAiConversationDelete } from '../../../hooks/ai/use-ai-conversation-delete';
+import { dispatchToast, qvMaximize, qvTrash } from '../../../vestrel';
+import { Entry, ItemMenu, type MenuKind } from '../../basics/menus/item-menu';
+import type { MenuItemComponent } from '../../basics/menus/menu-item';
+
+export interface ChatMenuProps {
+  menu?: MenuKind;
+  id: string;
+  /** The conversation's kind; AI conversations open in the AI list and can be deleted. */
+  type?: string | null;
+  onOpenChange?: (open: boolean) => void;
+  children: ReactNode;
+}
+
+function ChatEntries({ Item, id, type }: { Item: MenuItemComponent; id: string; type?: string | null }) {
+  const { t } = useTranslation();
+  const navigate = useNavigate();
+  const { deleteAiConversation } = useAiConversationDelete();
+  const ai = type === 'ai';
+  return (
+    <>
+      <Item onClick={() => navigate(`/chats/${id}${ai ? '?type=ai' : ''}`)}>
+        <Entry icon={qvMaximize} label={t('general.open')} />
+      </Item>
+      {ai && (
+        <Item
+          onClick={() =>
+            void deleteAiConversation({ variables: { id } }).catch((e: Error) => dispatchToast({ variant: 'error', title: t('files.error'), description: e.message }))
+          }
+        >
+          <Entry icon={qvTrash} label={t('general.delete')} />
+        </Item>
+      )}
+    </>
+  );
+}
+
+/** The actions on a conversation of the chat lists, by right click or from its dots button. */
+export function ChatMenu({ menu, id, type, onOpenChange, children }: ChatMenuProps) {
+  return (
+    <ItemMenu menu={menu} onOpenChange={onOpenChange} testId="chat-menu" entries={(_Menu, Item) => <ChatEntries Item={Item} id={id} type={type} />}>
+      {children}
+    </ItemMenu>
+  );
+}
+
+export default ChatMenu;
