@@ -85,3 +85,33 @@ test("the slash menu's first item opens the AI toolbar; its other items still ma
   await expect(editorOf(page)).not.toContainText("/ai");
   await page.context().close();
 });
+
+test("the side menu's Ask AI hands the whole block to the AI toolbar; its Duplicate and Delete act on the block", async ({ browser }) => {
+  const room = await docIdOf(harness, "Release checklist");
+  const page = await openRoomAs(harness, browser, "demo@tessarune.test", room);
+  await editorOf(page).click();
+  await page.keyboard.type("Ship the build");
+  await page.keyboard.press("Enter");
+  await page.keyboard.type("Tell the team");
+
+  const openBlockMenu = async (text: string) => {
+    await editorOf(page).getByText(text).first().hover();
+    await page.locator(".bn-side-menu [draggable='true']").click();
+    const menu = page.locator(".bn-drag-handle-menu");
+    await expect(menu.getByRole("menuitem")).toHaveText(["Ask AI", "Copy", "Duplicate", "Delete"]);
+    return menu;
+  };
+
+  await (await openBlockMenu("Ship the build")).getByRole("menuitem", { name: "Duplicate" }).click();
+  await expect(editorOf(page).getByText("Ship the build")).toHaveCount(2);
+  await (await openBlockMenu("Tell the team")).getByRole("menuitem", { name: "Delete" }).click();
+  await expect(editorOf(page).getByText("Tell the team")).toHaveCount(0);
+
+  await (await openBlockMenu("Ship the build")).getByRole("menuitem", { name: "Ask AI" }).first().click();
+  const tool = page.getByTestId("ai-tool");
+  await expect(tool).toBeVisible();
+  // The block's text is the passage: marked, and selected (the rewriting actions are offered for a selection).
+  await expect(editorOf(page).locator("[data-style-type='backgroundColor'][data-value='hblue']").first()).toHaveText("Ship the build");
+  await expect(tool.getByRole("menuitem").first()).toHaveText("Make shorter");
+  await page.context().close();
+});

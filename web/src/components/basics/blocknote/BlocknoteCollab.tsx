@@ -17,7 +17,6 @@ import { useMentionMenus } from './use-mention-menus';
 import { BLOCKNOTE_HEADING_CLASSES } from './constants';
 import { encodeDocState } from './content-mirror';
 import { renderCursor } from './cursor';
-import { HeadingSideMenu } from './HeadingSideMenu';
 import { editorUploadDeps, editorUploadRoute, uploadEditorFile } from './editor-upload';
 import { registerLiveEditor, unregisterLiveEditor } from './editor-registry';
 import type { MentionEditor } from './MentionSuggestion';
@@ -191,7 +190,6 @@ function CollabEditor({ id, spaceId, category, title, isMobile, updateContent, i
           slashMenu={false}
         >
           <EditorAiToolbar editor={editor as never} id={id} spaceId={space} category={category} title={title} onAiApplied={markAiEdit} isMobile={isMobile} />
-          <HeadingSideMenu />
           <SuggestionMenuController triggerCharacter="@" getItems={peopleItems} floatingUIOptions={MENU_FLOATING} />
           <SuggestionMenuController triggerCharacter="#" getItems={contentItems} floatingUIOptions={MENU_FLOATING} />
         </BlocknoteView>

@@ -1,12 +1,17 @@
 import { createContext, useContext, useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { filterSuggestionItems } from '@blocknote/core';
+import { SideMenuExtension } from '@blocknote/core/extensions';
 import {
+  DragHandleMenu,
   FormattingToolbar,
   FormattingToolbarController,
+  RemoveBlockItem,
   SuggestionMenuController,
   getDefaultReactSlashMenuItems,
   getFormattingToolbarItems,
+  useComponentsContext,
+  useExtensionState,
 } from '@blocknote/react';
 import { useAiTool, type AiToolEditor, type Toolbar } from '../../../hooks/use-ai-tool';
 import { Icon, qvMuLogoBrain } from '../../../vestrel';
@@ -14,13 +19,42 @@ import { useAiBarStore } from '../../stores/ai-bar-state';
 import { AiTool } from './AiTool';
 import { selectRangeAndOpenAI, type RangeEditor } from './utils/range-utils';
 import { MobileEditorToolbar, mobileToolbarItems } from './MobileEditorToolbar';
+import { HeadingSideMenu } from './HeadingSideMenu';
+import { AI_HIGHLIGHT } from './constants';
 
 type ToolbarEditor = AiToolEditor &
   RangeEditor & {
     domElement?: HTMLElement;
+    focus: () => void;
+    updateBlock: (block: SideBlock, update: { content: InlineItem[] }) => unknown;
     onSelectionChange: (callback: () => void) => () => void;
-    _tiptapEditor: RangeEditor['_tiptapEditor'] & { state: { selection: { from: number; to: number } } };
+    _tiptapEditor: RangeEditor['_tiptapEditor'] & {
+      state: { selection: { from: number; to: number } };
+      view: { posAtDOM: (node: Node, offset: number) => number };
+    };
   };
+
+type InlineItem = { type: string; styles?: Record<string, unknown> };
+type SideBlock = { id: string; type: string; content?: unknown };
+
+/**
+ * Hands a whole block to the AI toolbar: its text is marked as the passage asked about and selected. Waits for the
+ * side menu's dropdown to close, which gives the focus back to its handle.
+ */
+export function askAiOnBlock(editor: ToolbarEditor, block: SideBlock, setToolbar: (toolbar: Toolbar) => void) {
+  const items = Array.isArray(block.content) ? (block.content as InlineItem[]) : [];
+  if (items.some((item) => item.type === 'text'))
+    editor.updateBlock(block, {
+      content: items.map((item) => (item.type === 'text' ? { ...item, styles: { ...item.styles, textColor: 'white', backgroundColor: AI_HIGHLIGHT } } : item)),
+    });
+  window.setTimeout(() => {
+    const inline = editor.domElement?.querySelector(`[data-id="${CSS.escape(block.id)}"] .bn-inline-content`);
+    editor.focus();
+    if (!inline) return setToolbar('ai');
+    const { view } = editor._tiptapEditor;
+    selectRangeAndOpenAI(editor, { from: view.posAtDOM(inline, 0), to: view.posAtDOM(inline, inline.childNodes.length) }, setToolbar);
+  }, 50);
+}
 
 /** An empty paragraph: where Space asks the assistant to write rather than typing a blank. */
 function atEmptyLine(editor: ToolbarEditor): boolean {
@@ -102,18 +136,20 @@ export function EditorAiToolbar({
       query,
     );
 
-  const form: ToolbarForm = { toolbar, editor, ai, isMobile, openAi };
+  const form: ToolbarForm = { toolbar, setToolbar, editor, ai, isMobile, openAi };
   // One component for the controller's whole life: a new one each render would remount the form and drop its focus.
   return (
     <ToolbarFormContext.Provider value={form}>
       {isMobile ? <MobileToolbarForm /> : <FormattingToolbarController formattingToolbar={ToolbarFormView} />}
       <SuggestionMenuController triggerCharacter="/" getItems={slashItems} />
+      <HeadingSideMenu dragHandleMenu={BlockActionsMenu} />
     </ToolbarFormContext.Provider>
   );
 }
 
 interface ToolbarForm {
   toolbar: Toolbar;
+  setToolbar: (toolbar: Toolbar) => void;
   editor: ToolbarEditor;
   ai: ReturnType<typeof useAiTool>;
   isMobile?: boolean;
@@ -162,6 +198,30 @@ function ToolbarFormView() {
   if (!form) return null;
   if (form.toolbar === 'ai') return <AiForm form={form} />;
   return <FormattingToolbar>{[<AskAiButton key="ai" onClick={form.openAi} />, ...getFormattingToolbarItems()]}</FormattingToolbar>;
+}
+
+/** The side menu's block actions: hand the block to the assistant, copy, duplicate or remove it. */
+function BlockActionsMenu() {
+  const { t } = useTranslation();
+  const form = useContext(ToolbarFormContext);
+  const Components = useComponentsContext();
+  const block = useExtensionState(SideMenuExtension, { selector: (state) => state?.block as SideBlock | undefined });
+  if (!form || !Components || !block) return null;
+  const { Item } = Components.Generic.Menu;
+  return (
+    <DragHandleMenu>
+      <Item className="bn-menu-item" icon={<Icon icon={qvMuLogoBrain} size="small" />} onClick={() => askAiOnBlock(form.editor, block, form.setToolbar)}>
+        {t('aitool.ai')}
+      </Item>
+      <Item className="bn-menu-item" onClick={() => form.ai.copy(block as never)}>
+        {t('aitool.copy')}
+      </Item>
+      <Item className="bn-menu-item" onClick={() => form.ai.duplicate(block as never)}>
+        {t('aitool.duplicate')}
+      </Item>
+      <RemoveBlockItem>{t('aitool.delete')}</RemoveBlockItem>
+    </DragHandleMenu>
+  );
 }
 
 /** On phones: the toolbar pinned above the keyboard; losing focus closes it like the floating one closing. */

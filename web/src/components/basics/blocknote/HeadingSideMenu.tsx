@@ -1,3 +1,4 @@
+import { createContext, useContext, type FC } from 'react';
 import { offset } from '@floating-ui/react';
 import type { BlockNoteEditor } from '@blocknote/core';
 import { SideMenuExtension } from '@blocknote/core/extensions';
@@ -20,24 +21,29 @@ export function sideMenuOffset(editor: BlockNoteEditor<any, any, any>, block: An
 }
 
 /** The side menu in a box that tells the heading level beside it, so the heading scale can size it. */
+const DragHandleMenuContext = createContext<FC | undefined>(undefined);
+
 function LevelledSideMenu(props: SideMenuProps) {
+  const dragHandleMenu = useContext(DragHandleMenuContext);
   const block = useExtensionState(SideMenuExtension, { selector: (s) => s?.block as AnyBlock | undefined });
   const level = block?.type === 'heading' ? String(block.props.level ?? '') : undefined;
   return (
     <div data-heading-level={level}>
-      <SideMenu {...props} />
+      <SideMenu {...props} dragHandleMenu={dragHandleMenu} />
     </div>
   );
 }
 
-/** The editor's side menu, placed for the scaled-down headings. */
-export function HeadingSideMenu() {
+/** The editor's side menu, placed for the scaled-down headings; `dragHandleMenu` replaces its handle's menu. */
+export function HeadingSideMenu({ dragHandleMenu }: { dragHandleMenu?: FC }) {
   const editor = useBlockNoteEditor();
   const block = useExtensionState(SideMenuExtension, { selector: (s) => s?.block as AnyBlock | undefined });
   return (
-    <SideMenuController
-      sideMenu={LevelledSideMenu}
-      floatingUIOptions={{ useFloatingOptions: { middleware: [offset({ crossAxis: sideMenuOffset(editor, block) })] } }}
-    />
+    <DragHandleMenuContext.Provider value={dragHandleMenu}>
+      <SideMenuController
+        sideMenu={LevelledSideMenu}
+        floatingUIOptions={{ useFloatingOptions: { middleware: [offset({ crossAxis: sideMenuOffset(editor, block) })] } }}
+      />
+    </DragHandleMenuContext.Provider>
   );
 }
