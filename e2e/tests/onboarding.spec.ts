@@ -45,6 +45,10 @@ test("a new team goes through the first-run dialog once, and a reload does not r
   await dialog.getByTestId("onboarding-next").click();
 
   await expect(dialog).toHaveCount(0, { timeout: 15_000 });
+  // The questionnaire is the team's first step of the getting-started checklist.
+  const checklist = page.getByTestId("checklist");
+  await expect(checklist.getByTestId("checklist-count")).toHaveText("1/9");
+  await expect(checklist.locator('[data-item="setupWorkspace"]')).toHaveAttribute("data-done", "true");
   const team = async () => (await standIn.records<TeamRecord>("Team")).find((t) => t.id === NEW_TEAM)!.onboarding ?? {};
   await expect.poll(team).toMatchObject({
     role: "founder", teamSize: "just_me", workType: ["marketing", "sales"], currentTools: ["slack"], setupWorkspace: true, initialModal: true,
@@ -54,5 +58,17 @@ test("a new team goes through the first-run dialog once, and a reload does not r
   await page.reload();
   await expect(page.getByTestId("panel-team-name")).toHaveText("Newcomers", { timeout: 15_000 });
   await expect(page.getByTestId("mainscreen")).toBeVisible();
+  await expect(checklist.getByTestId("checklist-count")).toHaveText("1/9");
   await expect(dialog).toHaveCount(0);
+
+  // Skipping the invitation step counts a personal step; hiding the checklist asks first.
+  await checklist.locator('[data-item="inviteTeam"]').click();
+  await page.getByTestId("checklist-invite").getByRole("button", { name: "Skip" }).click();
+  await expect(checklist.getByTestId("checklist-count")).toHaveText("2/9");
+  await checklist.getByTestId("checklist-hide").click();
+  await page.getByRole("button", { name: "Hide", exact: true }).click();
+  await expect(checklist).toHaveCount(0);
+  await page.reload();
+  await expect(page.getByTestId("panel-team-name")).toHaveText("Newcomers", { timeout: 15_000 });
+  await expect(checklist).toHaveCount(0);
 });

@@ -49,7 +49,7 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
     reportsAi: false, meetingAssistant: true,
     onboarding: {
       role: "Engineering", teamSize: "2-10", workType: ["software"], currentTools: ["slack"], interestedFeatures: ["tasks"],
-      setupWorkspace: true, configureWorkspace: true, initialModal: false, createdAt: at(60 * 24 * 90), updatedAt: at(60 * 24 * 90),
+      setupWorkspace: true, configureWorkspace: true, initialModal: true, createdAt: at(60 * 24 * 90), updatedAt: at(60 * 24 * 90),
     },
   });
 
@@ -57,11 +57,15 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
     id: SEED.secondTeam, name: "Tessarune Labs", url: "labs", logo: null, users: [U.demo, U.alex], invited: [], author: U.alex,
     roles: [{ user: U.alex, role: "owner" }, { user: U.demo, role: "admin" }],
     storage: 0, createdAt: at(60 * 24 * 30), ambientAnswers: false, brainMention: false, reportsAi: false, meetingAssistant: false,
+    // Its first-run dialog was seen long ago.
+    onboarding: { role: "", teamSize: "", workType: [], currentTools: [], interestedFeatures: [], setupWorkspace: true, configureWorkspace: true, initialModal: true },
   });
 
   store.put("Team", {
     id: SEED.otherTeam, name: "Northwind Research", url: "northwind", logo: null, users: [U.noor], invited: [], author: U.noor,
     storage: 0, createdAt: at(60 * 24 * 30), ambientAnswers: false, brainMention: false, reportsAi: false, meetingAssistant: false,
+    // Its first-run dialog was seen long ago.
+    onboarding: { role: "", teamSize: "", workType: [], currentTools: [], interestedFeatures: [], setupWorkspace: true, configureWorkspace: true, initialModal: true },
   });
 
   const people: [string, string, string, string, string, string][] = [
@@ -77,7 +81,8 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
       profileImg: null, description: "", dark: false, team, settings: [], createdAt: at(60 * 24 * 80), updatedAt: at(60),
       onboardingChecklist: {
         learnBasics: true, inviteTeam: true, joinCommunity: false, checkoutAiAgents: false, askAiForHelp: false,
-        downloadApp: false, personalizePlatform: false, dismissed: false,
+        // Hidden: the demo's pages stay clear of the corner; the profile's "Open" brings the checklist back.
+        downloadApp: false, personalizePlatform: false, dismissed: true,
       },
     });
     store.passwords.set(id, hashPassword(demoPassword));

@@ -26,6 +26,10 @@ export const settings = {
   // Public services that draw a link's preview: a page screenshot and a site's icon (page address appended).
   screenshotServiceUrl: () => settingText(import.meta.env.VITE_SCREENSHOT_SERVICE_URL),
   faviconServiceUrl: () => settingText(import.meta.env.VITE_FAVICON_SERVICE_URL),
+  // The getting-started checklist's outside pages: the community channel, the downloads page, the booking page.
+  communityUrl: () => settingText(import.meta.env.VITE_COMMUNITY_URL),
+  downloadsUrl: () => settingText(import.meta.env.VITE_DOWNLOADS_URL),
+  bookingUrl: () => settingText(import.meta.env.VITE_BOOKING_URL),
   appVersion: () => settingText(import.meta.env.VITE_APP_VERSION) || '1.0.0',
   // Comma-separated host words of the product's staging, development, beta and
   // preview hosts.

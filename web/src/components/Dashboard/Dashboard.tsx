@@ -13,6 +13,7 @@ import { CompletionBurst } from '../basics/CompletionBurst';
 import { Layout } from './Layout/Layout';
 import { Mainscreen } from './Mainscreen/Mainscreen';
 import { Modals } from './Modal/Modals';
+import { ChecklistPopup } from './Checklist';
 
 const Gallery = lazy(lazyWithRetry(() => import('./Modal/Gallery')));
 
@@ -58,7 +59,7 @@ export default function Dashboard({ onReady }: { onReady?: () => void }) {
           </Suspense>
         )}
         <CompletionBurst />
-        {/* The getting-started checklist mounts here as its feature lands. */}
+        <ChecklistPopup />
         {exposeForTests && kitDialog && (
           <Dialog open onOpenChange={setKitDialog}>
             <Dialog.Content aria-describedby={undefined}>

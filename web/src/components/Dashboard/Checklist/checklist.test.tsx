@@ -1,0 +1,86 @@
+import { fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
+import { fakeServer, fullUser, ME, SEED_TEAM, team, watchSignedInPage, wrapper, type FakeServer } from '../../../hooks/users/workspace-fixture';
+import { useChecklistStore } from '../../stores/checklist-state';
+import { ChecklistPopup } from '.';
+import { inviteProblem } from './invite';
+
+watchSignedInPage();
+
+const NONE = { learnBasics: false, inviteTeam: false, joinCommunity: false, checkoutAiAgents: false, askAiForHelp: false, downloadApp: false, personalizePlatform: false, dismissed: false };
+
+function server(checklist: Record<string, boolean> = {}, onboarding: Record<string, unknown> = {}): FakeServer {
+  const base = team(SEED_TEAM, 'Acme', null, [ME]);
+  const record = (c: object) => ({ __typename: 'OnboardingChecklist', ...NONE, ...c });
+  return fakeServer({
+    getUser: () => fullUser(ME, 'Dana', { onboardingChecklist: record(checklist) }),
+    getTeam: () => ({ ...base, onboarding: { ...base.onboarding, ...onboarding } }),
+    getUsers: () => [fullUser(ME, 'Dana')],
+    getTeams: () => [base],
+    checkEmail: (v) => (v.email === 'sam@acme.test' ? JSON.stringify({ id: 'u2', firstname: 'Sam', profileImg: null }) : 'No Registered'),
+    ediUser: (v) => fullUser(ME, 'Dana', { onboardingChecklist: record(v.onboardingChecklist as object) }),
+    addUserTeam: () => ({ ...base }),
+  });
+}
+
+const draw = (s: FakeServer) => render(<ChecklistPopup />, { wrapper: wrapper(s, '/overview') });
+
+describe('invitation addresses', () => {
+  it.each([
+    ['  ', 'emailRequired'],
+    ['dana@example.test', 'emailInTeam'],
+    ['Sam@Acme.test ', 'emailAdded'],
+    ['not-an-address', 'invalidEmail'],
+    ['lee@acme.test', null],
+  ])('%j: %s', (typed, problem) => expect(inviteProblem(typed, ['dana@example.test'], ['sam@acme.test'])).toBe(problem));
+});
+
+describe('getting-started checklist', () => {
+  it('counts personal and team steps: nothing done is 0/9, in the listed order', async () => {
+    useChecklistStore.getState().reset();
+    draw(server({}, { setupWorkspace: false, configureWorkspace: false }));
+    expect((await screen.findByTestId('checklist-count')).textContent).toBe('0/9');
+    expect(screen.getAllByTestId('checklist-item').map((i) => i.dataset.item)).toEqual([
+      'learnBasics', 'inviteTeam', 'joinCommunity', 'personalizePlatform', 'checkoutAiAgents', 'askAiForHelp', 'downloadApps', 'setupWorkspace', 'configureWorkspace',
+    ]);
+  });
+
+  it('is hidden once dismissed', async () => {
+    const s = server({ dismissed: true });
+    draw(s);
+    await waitFor(() => expect(s.calls.some((c) => c.operation === 'GetUser')).toBe(true));
+    await new Promise((r) => setTimeout(r, 50));
+    expect(screen.queryByTestId('checklist')).toBeNull();
+  });
+
+  it('the invitation step refuses the same address twice before any second request, and a malformed one without any', async () => {
+    useChecklistStore.getState().setModalType('inviteTeam');
+    const s = server();
+    const held = s.hold('CheckEmailMutation');
+    draw(s);
+    const field = await screen.findByTestId('invite-email');
+    fireEvent.change(field, { target: { value: 'sam@acme.test' } });
+    fireEvent.click(screen.getByTestId('invite-add'));
+    // A second add while the first is still being checked.
+    fireEvent.click(screen.getByTestId('invite-add'));
+    expect((await screen.findByTestId('invite-error')).textContent).toBe('Email already added');
+    held.release();
+    await waitFor(() => expect(screen.getAllByTestId('invite-listed').map((l) => l.textContent)).toEqual([expect.stringMatching(/Sam$/)]));
+    fireEvent.change(field, { target: { value: 'SAM@acme.test' } });
+    fireEvent.click(screen.getByTestId('invite-add'));
+    expect(screen.getByTestId('invite-error').textContent).toBe('Email already added');
+    fireEvent.change(field, { target: { value: 'lee@' } });
+    fireEvent.click(screen.getByTestId('invite-add'));
+    expect(screen.getByTestId('invite-error').textContent).toBe('Invalid email');
+    expect(s.calls.filter((c) => c.operation === 'CheckEmailMutation').map((c) => c.variables.email)).toEqual(['sam@acme.test']);
+  });
+
+  it('"Skip" with no addresses marks the step done and returns to the list', async () => {
+    useChecklistStore.getState().setModalType('inviteTeam');
+    const s = server();
+    draw(s);
+    fireEvent.click(await screen.findByText('Skip'));
+    await waitFor(() => expect(s.calls.find((c) => c.operation === 'EdiUser')?.variables).toMatchObject({ onboardingChecklist: { inviteTeam: true } }));
+    expect(useChecklistStore.getState().modalType).toBe('main');
+  });
+});
