@@ -216,3 +216,21 @@ export function wrapper(server: FakeServer, route = '/overview') {
     );
   };
 }
+
+const NO_STEPS = {
+  learnBasics: false, inviteTeam: false, joinCommunity: false, checkoutAiAgents: false, askAiForHelp: false, downloadApp: false, personalizePlatform: false, dismissed: false,
+};
+
+/** Dana in team Acme, with these checklist steps and team onboarding flags; `ediUser` stores the checklist sent. */
+export function onboardingServer(checklist: Record<string, boolean>, onboarding: Record<string, unknown> = {}, handlers: Record<string, Handler> = {}): FakeServer {
+  const base = team(SEED_TEAM, 'Acme', null, [ME]);
+  const record = (c: object) => ({ __typename: 'OnboardingChecklist', ...NO_STEPS, ...c });
+  return fakeServer({
+    getUser: () => fullUser(ME, 'Dana', { onboardingChecklist: record(checklist) }),
+    getTeam: () => ({ ...base, onboarding: { ...base.onboarding, ...onboarding } }),
+    getUsers: () => [fullUser(ME, 'Dana')],
+    getTeams: () => [base],
+    ediUser: (v) => fullUser(ME, 'Dana', { onboardingChecklist: record(v.onboardingChecklist as object) }),
+    ...handlers,
+  });
+}

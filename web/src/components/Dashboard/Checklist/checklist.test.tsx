@@ -1,27 +1,17 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { fakeServer, fullUser, ME, SEED_TEAM, team, watchSignedInPage, wrapper, type FakeServer } from '../../../hooks/users/workspace-fixture';
+import { ME, onboardingServer, SEED_TEAM, team, watchSignedInPage, wrapper, type FakeServer } from '../../../hooks/users/workspace-fixture';
 import { useChecklistStore } from '../../stores/checklist-state';
 import { ChecklistPopup } from '.';
 import { inviteProblem } from './invite';
 
 watchSignedInPage();
 
-const NONE = { learnBasics: false, inviteTeam: false, joinCommunity: false, checkoutAiAgents: false, askAiForHelp: false, downloadApp: false, personalizePlatform: false, dismissed: false };
-
-function server(checklist: Record<string, boolean> = {}, onboarding: Record<string, unknown> = {}): FakeServer {
-  const base = team(SEED_TEAM, 'Acme', null, [ME]);
-  const record = (c: object) => ({ __typename: 'OnboardingChecklist', ...NONE, ...c });
-  return fakeServer({
-    getUser: () => fullUser(ME, 'Dana', { onboardingChecklist: record(checklist) }),
-    getTeam: () => ({ ...base, onboarding: { ...base.onboarding, ...onboarding } }),
-    getUsers: () => [fullUser(ME, 'Dana')],
-    getTeams: () => [base],
+const server = (checklist: Record<string, boolean> = {}, onboarding: Record<string, unknown> = {}) =>
+  onboardingServer(checklist, onboarding, {
     checkEmail: (v) => (v.email === 'sam@acme.test' ? JSON.stringify({ id: 'u2', firstname: 'Sam', profileImg: null }) : 'No Registered'),
-    ediUser: (v) => fullUser(ME, 'Dana', { onboardingChecklist: record(v.onboardingChecklist as object) }),
-    addUserTeam: () => ({ ...base }),
+    addUserTeam: () => team(SEED_TEAM, 'Acme', null, [ME]),
   });
-}
 
 const draw = (s: FakeServer) => render(<ChecklistPopup />, { wrapper: wrapper(s, '/overview') });
 

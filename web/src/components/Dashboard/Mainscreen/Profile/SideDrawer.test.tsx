@@ -1,29 +1,16 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { fakeServer, fullUser, ME, SEED_TEAM, team, watchSignedInPage, wrapper, type FakeServer } from '../../../../hooks/users/workspace-fixture';
+import { ME, onboardingServer, watchSignedInPage, wrapper, type FakeServer } from '../../../../hooks/users/workspace-fixture';
 import { useChecklistStore } from '../../../stores/checklist-state';
 import { SideDrawer, readImage } from './SideDrawer';
 
 watchSignedInPage();
 
-const NONE = {
-  learnBasics: false, inviteTeam: false, joinCommunity: false, checkoutAiAgents: false, askAiForHelp: false, downloadApp: false, personalizePlatform: false, dismissed: false,
-};
 const ALL_DONE = {
   learnBasics: true, inviteTeam: true, joinCommunity: true, checkoutAiAgents: true, askAiForHelp: true, downloadApp: true, personalizePlatform: true,
 };
 
-function server(checklist: Record<string, boolean>, onboarding: Record<string, unknown> = {}): FakeServer {
-  const base = team(SEED_TEAM, 'Acme', 'acme', [ME]);
-  const record = (c: object) => ({ __typename: 'OnboardingChecklist', ...NONE, ...c });
-  return fakeServer({
-    getUser: () => fullUser(ME, 'Dana', { onboardingChecklist: record(checklist) }),
-    getTeam: () => ({ ...base, onboarding: { ...base.onboarding, ...onboarding } }),
-    getUsers: () => [fullUser(ME, 'Dana')],
-    getTeams: () => [base],
-    ediUser: (v) => fullUser(ME, 'Dana', { onboardingChecklist: record(v.onboardingChecklist as object) }),
-  });
-}
+const server = (checklist: Record<string, boolean>, onboarding: Record<string, unknown> = {}) => onboardingServer(checklist, onboarding);
 
 const draw = (s: FakeServer, route: string) => render(<SideDrawer />, { wrapper: wrapper(s, route) });
 
