@@ -33,6 +33,10 @@ export default function TaskModal({ file }: { file?: unknown }) {
         className="flex h-[90vh] w-[95vw] max-w-[1440px] flex-col gap-0 overflow-hidden p-0"
         // Placed without a transform, so that a dragged subtask (drawn fixed) stays under the pointer.
         style={{ left: 'max(2.5vw, calc(50vw - 720px))', top: '5vh', translate: 'none', animation: 'fadeIn 150ms ease-out' }}
+        // A field of its own that Escape closes (a link being typed) keeps the dialog open.
+        onEscapeKeyDown={(e) => {
+          if ((e.target as HTMLElement | null)?.closest?.('[data-escape-closes-field]')) e.preventDefault();
+        }}
       >
         <Dialog.Title className="sr-only">{draft?.name || 'Task Modal'}</Dialog.Title>
         <Dialog.Description className="sr-only">{t('task_view.dialog_description')}</Dialog.Description>

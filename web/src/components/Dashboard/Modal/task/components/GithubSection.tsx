@@ -125,16 +125,14 @@ export function GithubSection({ task }: { task: Pick<Task, 'id' | 'githubLinks'>
           <input
             autoFocus
             data-testid="resource-input"
+            data-escape-closes-field
             value={text}
             placeholder="https://..."
             className="h-8 rounded-md border border-primaryBorder bg-primary px-2 text-sm outline-none focus:border-blue"
             onChange={(e) => setText(e.target.value)}
             onKeyDown={(e) => {
               if (e.key === 'Enter') void submit();
-              if (e.key === 'Escape') {
-                e.stopPropagation();
-                close();
-              }
+              if (e.key === 'Escape') close();
             }}
           />
           <div className="flex justify-end gap-1.5">
