@@ -34,6 +34,10 @@ async function openTask(page: Page, address: string, id: string) {
 }
 
 test.beforeEach(async ({ context, standIn }) => {
+  // The demo team has seen its welcome dialog, so nothing covers the page.
+  for (const t of await standIn.records<{ id: string; onboarding?: Record<string, unknown> | null }>("Team")) {
+    if (t.onboarding) await standIn.change("Team", t.id, { onboarding: { ...t.onboarding, initialModal: true } });
+  }
   await standIn.signIn(context);
 });
 
@@ -122,6 +126,11 @@ test("a javascript: address is refused as a resource, and a web address is linke
   await expect(dialog.getByTestId("resource-row")).toHaveCount(0);
   expect((await taskNamed(standIn, "Design the task board")).githubLinks ?? []).toEqual([]);
 
+  // Escape closes the field, not the dialog.
+  await dialog.getByTestId("resource-input").press("Escape");
+  await expect(dialog.getByTestId("resource-input")).toHaveCount(0);
+  await expect(dialog).toBeVisible();
+  await dialog.getByTestId("resource-add").click();
   await dialog.getByTestId("resource-input").fill("https://github.com/tessarune/web/pull/42");
   await dialog.getByTestId("resource-input").press("Enter");
   const row = dialog.getByTestId("resource-row");
