@@ -73,4 +73,18 @@ describe('getting-started checklist', () => {
     await waitFor(() => expect(s.calls.find((c) => c.operation === 'EdiUser')?.variables).toMatchObject({ onboardingChecklist: { inviteTeam: true } }));
     expect(useChecklistStore.getState().modalType).toBe('main');
   });
+
+  it('the personalise panel: its cross leaves the step open, a theme is saved at once, "Done" marks the step', async () => {
+    useChecklistStore.getState().setModalType('personalizePlatform');
+    const s = server();
+    draw(s);
+    fireEvent.click((await screen.findAllByTestId('personalize-theme')).find((b) => b.dataset.themeId === 'plum')!);
+    await waitFor(() => expect(s.calls.filter((c) => c.operation === 'EdiUser').map((c) => c.variables)).toEqual([{ id: ME, theme: 'plum' }]));
+    fireEvent.click(screen.getByTestId('checklist-personalize-close'));
+    expect(useChecklistStore.getState().modalType).toBe('main');
+    expect(s.calls.filter((c) => c.operation === 'EdiUser')).toHaveLength(1);
+    useChecklistStore.getState().setModalType('personalizePlatform');
+    fireEvent.click(await screen.findByTestId('personalize-done'));
+    await waitFor(() => expect(s.calls.filter((c) => c.operation === 'EdiUser')[1]?.variables).toMatchObject({ onboardingChecklist: { personalizePlatform: true } }));
+  });
 });

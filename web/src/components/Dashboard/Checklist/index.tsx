@@ -31,6 +31,7 @@ import {
 import { useChecklistStore, type ChecklistPanel } from '../../stores/checklist-state';
 import { useDashboardStore } from '../../stores/dashboard-state';
 import { InviteTeamInline } from './InviteTeamInline';
+import { PersonalizePlatformModal } from './PersonalizePlatformModal';
 
 interface Item {
   key: string;
@@ -83,6 +84,7 @@ export function ChecklistPopup() {
 
   if (!user || isDismissed) return null;
   if (modalType === 'inviteTeam') return <InviteTeamInline />;
+  if (modalType === 'personalizePlatform') return <PersonalizePlatformModal />;
 
   const mark = (item: ChecklistItem) => void markComplete(item)?.catch(() => undefined);
   const panel = (type: ChecklistPanel) => () => setModalType(type);
