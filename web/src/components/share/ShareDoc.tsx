@@ -9,6 +9,7 @@ import { parseBlocks } from '../basics/version-history/VersionHistoryDialog';
 import type { DiffBlock } from '../basics/version-history/version-diff';
 import DocContent from './DocContent';
 import ShareHeader from './ShareHeader';
+import { EMBED_SANDBOX } from '../../hooks/docs/use-doc-utils';
 import { embeddedAddress, signMedia } from './public-doc';
 
 export function ShareState({ title, text }: { title: string; text: string }) {
@@ -99,8 +100,7 @@ export default function ShareDoc() {
           className="w-full flex-1"
           allow="accelerometer; autoplay; clipboard-write; encrypted-media; gyroscope; picture-in-picture"
           allowFullScreen
-          // The page may run, but never navigate this tab away.
-          sandbox="allow-scripts allow-same-origin allow-popups allow-forms allow-presentation"
+          sandbox={EMBED_SANDBOX}
         />
       </div>
     );

@@ -11,3 +11,6 @@ export function getGoogleDocIcon(doc: Pick<Wall, 'description'> | null | undefin
   if (address.startsWith(`${GOOGLE_DOCS}/presentation`)) return qvMuGoogleSlide;
   return undefined;
 }
+
+/** An embedded page may run, but never navigate the app's tab away (no top navigation). */
+export const EMBED_SANDBOX = 'allow-scripts allow-same-origin allow-popups allow-forms allow-presentation';

@@ -80,3 +80,13 @@ describe('the docs list', () => {
     await waitFor(() => expect(server.location.pathname).toBe(`/${SPACE}/docs/d/w2`));
   });
 });
+
+describe('embedded doc', () => {
+  it('runs the page in a sandbox that cannot navigate the app away', async () => {
+    const { EmbeddedDoc } = await import('./EmbeddedDoc');
+    render(<EmbeddedDoc url="https://docs.google.com/document/d/abc" />);
+    const tokens = screen.getByTestId('embedded-doc').getAttribute('sandbox')?.split(' ') ?? null;
+    expect(tokens).toEqual(expect.arrayContaining(['allow-scripts', 'allow-popups']));
+    expect(tokens?.some((t) => t.startsWith('allow-top-navigation'))).toBe(false);
+  });
+});
