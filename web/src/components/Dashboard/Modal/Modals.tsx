@@ -39,6 +39,7 @@ export const DIALOGS: DialogRegistry = {
   welcomeuser: lazy(lazyWithRetry(() => import('./onboarding'))),
   task: lazy(lazyWithRetry(() => import('./task'))),
   inviteUser: lazy(lazyWithRetry(() => import('./InviteUser'))),
+  project: lazy(lazyWithRetry(() => import('./Project'))),
 };
 
 // Screens shown whatever `modal` is, each deciding for itself (the template dialogs). Each is small and

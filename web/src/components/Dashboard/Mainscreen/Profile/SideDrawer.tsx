@@ -50,6 +50,14 @@ export function readImage(file: File | undefined): Promise<string | null> {
   });
 }
 
+/** A file input's change handler that hands a chosen PNG or JPEG on as a data address; the input is cleared for the next choice. */
+export const pickImage = (onPicked: (data: string) => void) => async (e: ChangeEvent<HTMLInputElement>) => {
+  const file = e.target.files?.[0];
+  e.target.value = '';
+  const data = await readImage(file);
+  if (data) onPicked(data);
+};
+
 function UserCard() {
   const { t } = useTranslation();
   const { user } = useCurrentUser();
@@ -57,12 +65,7 @@ function UserCard() {
   const input = useRef<HTMLInputElement>(null);
   const [picked, setPicked] = useState('');
 
-  const onPick = async (e: ChangeEvent<HTMLInputElement>) => {
-    const file = e.target.files?.[0];
-    e.target.value = '';
-    const data = await readImage(file);
-    if (data) setPicked(data);
-  };
+  const onPick = pickImage(setPicked);
 
   return (
     <div className="flex flex-col items-center gap-1 px-4 pb-4 pt-6 text-center">

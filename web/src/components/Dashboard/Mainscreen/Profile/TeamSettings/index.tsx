@@ -1,10 +1,10 @@
-import { useEffect, useRef, useState, type ChangeEvent, type ReactNode } from 'react';
+import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { webDomain } from '../../../../../hooks/teams/team-host';
 import { useTeam } from '../../../../../hooks/teams/use-team';
 import { Button, Icon, ImageUpdate, Switch, openDialog, qvSettings } from '../../../../../vestrel';
 import { Header } from '../Header';
-import { readImage } from '../SideDrawer';
+import { pickImage } from '../SideDrawer';
 
 /** A typed team address as a host label: lower case, each run of blanks one hyphen, nothing but a-z, 0-9 and '-'. */
 export const teamAddress = (typed: string) =>
@@ -48,12 +48,7 @@ export default function TeamSettings() {
 
   const unchanged = name === (team.name ?? '') && url === (team.url ?? '') && logo === (team.logo ?? '');
 
-  const onPick = async (e: ChangeEvent<HTMLInputElement>) => {
-    const file = e.target.files?.[0];
-    e.target.value = '';
-    const data = await readImage(file);
-    if (data) setPicked(data);
-  };
+  const onPick = pickImage(setPicked);
 
   const leave = () =>
     openDialog({
