@@ -232,3 +232,44 @@ test("a document dragged from the side panel onto a folder of it moves there", a
   await expect(engineeringRow.locator(`[data-folder="${specs.id}"]`).getByTestId("nav-doc").filter({ hasText: "Architecture overview" })).toHaveCount(1);
   await expect(engineeringRow.getByTestId("nav-doc").filter({ hasText: "Architecture overview" })).toHaveCount(1);
 });
+
+test("the create menu starts with the section's own items; a new doc goes into the route's folder only when that is a folder", async ({ page, standIn }) => {
+  // Seven page loads on a shared machine.
+  test.setTimeout(90_000);
+  const { engineering } = standIn.seedInfo.spaces;
+  const folders = await standIn.records<{ id: string; name: string }>("Folder");
+  const design = folders.find((f) => f.name === "Design")!;
+  const specs = folders.find((f) => f.name === "Specs")!;
+  const checklist = (await standIn.records<{ id: string; title: string }>("Wall")).find((w) => w.title === "Release checklist")!;
+  const always = ["New Space", "New Task", "New Event", "New Message", "New Conversation AI"];
+  const menuItems = async () => {
+    await page.getByTestId("create-button").click();
+    const items = page.getByTestId("create-menu").getByRole("menuitem");
+    await expect(items.first()).toBeVisible();
+    return items;
+  };
+  const cases: [string, string[]][] = [
+    [`/${engineering}/files/${design.id}`, ["Upload Files", "New Folder", "New Story"]],
+    [`/${engineering}/tasks`, ["New Task", "New Section"]],
+    ["/overview/tasks", ["New Task"]],
+    [`/${engineering}/docs`, ["New Doc", "New Folder", "Embed Google Doc", "Embed Google Sheet", "Embed Google Slide", "Embed Url"]],
+    ["/overview", []],
+  ];
+  for (const [path, own] of cases) {
+    await open(page, path);
+    await expect(await menuItems()).toHaveText([...own, ...always]);
+    await page.keyboard.press("Escape");
+  }
+
+  const created = async () => (await standIn.log({ kind: "graphql" })).filter((e) => e.operation === "SetWorkspace").map((e) => e.variables);
+  await open(page, `/${engineering}/docs/${specs.id}`);
+  await (await menuItems()).filter({ hasText: "New Doc" }).click();
+  await expect.poll(created).toEqual([expect.objectContaining({ project: engineering, folder: specs.id })]);
+  // A doc's address holds "d" where a folder would be.
+  await open(page, `/${engineering}/docs/d/${checklist.id}`);
+  await (await menuItems()).filter({ hasText: "New Doc" }).click();
+  await expect.poll(async () => (await created()).length).toBe(2);
+  const second = (await created())[1];
+  expect(second).toEqual(expect.objectContaining({ project: engineering }));
+  expect(second.folder ?? null).toBeNull();
+});
