@@ -14,6 +14,7 @@ export const TABS: Partial<Record<string, LazyExoticComponent<ComponentType>>> =
   'recently-deleted': lazy(lazyWithRetry(() => import('./RecentlyDeleted'))),
   members: lazy(lazyWithRetry(() => import('./Members'))),
   'team-settings': lazy(lazyWithRetry(() => import('./TeamSettings'))),
+  templates: lazy(lazyWithRetry(() => import('./Templates'))),
 };
 
 /** The settings page: its side drawer and the tab that the route names. */
