@@ -113,5 +113,10 @@ test("the side menu's Ask AI hands the whole block to the AI toolbar; its Duplic
   // The block's text is the passage: marked, and selected (the rewriting actions are offered for a selection).
   await expect(editorOf(page).locator("[data-style-type='backgroundColor'][data-value='hblue']").first()).toHaveText("Ship the build");
   await expect(tool.getByRole("menuitem").first()).toHaveText("Make shorter");
+  // Leaving the AI form takes the mark off again, for everyone.
+  await tool.getByRole("button", { name: "Back" }).click();
+  await expect(tool).toBeHidden();
+  await expect(editorOf(page).locator("[data-value='hblue']")).toHaveCount(0);
+  await expect(editorOf(page).getByText("Ship the build")).toHaveCount(2);
   await page.context().close();
 });

@@ -1,4 +1,4 @@
-import { createContext, useContext, useEffect, useState } from 'react';
+import { createContext, useContext, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { filterSuggestionItems } from '@blocknote/core';
 import { SideMenuExtension } from '@blocknote/core/extensions';
@@ -17,13 +17,14 @@ import { useAiTool, type AiToolEditor, type Toolbar } from '../../../hooks/use-a
 import { Icon, qvMuLogoBrain } from '../../../vestrel';
 import { useAiBarStore } from '../../stores/ai-bar-state';
 import { AiTool } from './AiTool';
-import { selectRangeAndOpenAI, type RangeEditor } from './utils/range-utils';
+import { cleanAiMarks, selectRangeAndOpenAI, type CleanEditor, type RangeEditor } from './utils/range-utils';
 import { MobileEditorToolbar, mobileToolbarItems } from './MobileEditorToolbar';
 import { HeadingSideMenu } from './HeadingSideMenu';
 import { AI_HIGHLIGHT } from './constants';
 
 type ToolbarEditor = AiToolEditor &
-  RangeEditor & {
+  RangeEditor &
+  Omit<CleanEditor, 'updateBlock'> & {
     domElement?: HTMLElement;
     focus: () => void;
     updateBlock: (block: SideBlock, update: { content: InlineItem[] }) => unknown;
@@ -101,6 +102,16 @@ export function EditorAiToolbar({
     document.addEventListener('keydown', onKey, true);
     return () => document.removeEventListener('keydown', onKey, true);
   }, [editor]);
+
+  // Leaving the AI form, however it is left, takes the marks and blanks made for it out of the body.
+  const wasAi = useRef(false);
+  useEffect(() => {
+    if (toolbar === 'ai') wasAi.current = true;
+    else if (wasAi.current) {
+      wasAi.current = false;
+      cleanAiMarks(editor as never, AI_HIGHLIGHT);
+    }
+  }, [toolbar, editor]);
 
   // Leaving the passage leaves the AI form, unless an answer is coming or waiting.
   useEffect(
