@@ -13,6 +13,7 @@ vi.mock('../../AiBar/AiBar', () => ({
     </div>
   ),
 }));
+vi.mock('../../../Modal/Gallery', () => ({ default: () => <div data-testid="gallery" /> }));
 vi.mock('./LiveChatPanel', () => ({ default: ({ chatId }: { chatId: string }) => <div data-testid="live-chat" data-chat={chatId} /> }));
 
 import { useMessageSubscription } from '../../../../../hooks/subscriptions';
@@ -29,6 +30,7 @@ import { renderHook } from '@testing-library/react';
 import LiveRoom from './LiveRoom';
 import { useLivePanelState } from './live-panel';
 import { useAiBarStore } from '../../../../stores/ai-bar-state';
+import { useDashboardStore } from '../../../../stores/dashboard-state';
 import { MeetingLayout } from './MeetingLayout';
 import { RecordingIndicator } from './RecordingIndicator';
 import { TranscriptionOverlay } from './TranscriptionOverlay';
@@ -254,6 +256,16 @@ describe('the side panel', () => {
     expect(await screen.findByTestId('ai-bar')).toHaveAttribute('data-label', 'this meeting');
     fireEvent.click(screen.getByRole('button', { name: 'Open chat' }));
     expect(await screen.findByTestId('live-chat')).toHaveAttribute('data-chat', 'p1');
+  });
+
+  it('a file opened from the call shows in the gallery over the room, and leaves with it', async () => {
+    live({ 'a-v1': ME });
+    renderPage(<LiveRoom />, server());
+    expect(screen.queryByTestId('gallery')).toBeNull();
+    act(() => useDashboardStore.getState().setGallery('f1'));
+    expect(await screen.findByTestId('gallery')).toBeInTheDocument();
+    act(() => useDashboardStore.setState({ gallery: undefined }));
+    await waitFor(() => expect(screen.queryByTestId('gallery')).toBeNull());
   });
 
   it('a signed-out guest has neither the chat nor the AI bar', () => {
