@@ -22,6 +22,7 @@ export interface ComposerHandle {
   insertAssistant: () => void;
   attach: () => void;
   openMenu: (trigger: '@' | '#') => void;
+  insertText: (text: string) => void;
 }
 
 interface Props {
@@ -135,6 +136,10 @@ export default function DeferredEditorView({ chat, placeholder, autoFocus = true
       editor.insertInlineContent(trigger);
       setTimeout(() => menus()?.openSuggestionMenu(trigger, { deleteTriggerCharacter: false, ignoreQueryLength: true }), 50);
     },
+    insertText: (text) => {
+      editor.focus();
+      editor.insertInlineContent(text);
+    },
   };
   useEffect(() => {
     onReady({
@@ -143,6 +148,7 @@ export default function DeferredEditorView({ chat, placeholder, autoFocus = true
       insertAssistant: () => handleRef.current?.insertAssistant(),
       attach: () => handleRef.current?.attach(),
       openMenu: (c) => handleRef.current?.openMenu(c),
+      insertText: (text) => handleRef.current?.insertText(text),
     });
     return () => onReady(null);
   }, [onReady]);

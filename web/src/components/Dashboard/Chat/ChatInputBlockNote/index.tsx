@@ -10,6 +10,7 @@ import { useStartCall } from '../../Layout/Meetings/call/use-start-call';
 import { useDashboardStore } from '../../../stores/dashboard-state';
 import { AiSpacePicker, ChatSettingsMenu, DeepThinkingToggle, TOOL, useActivitySwitch } from './ComposerTools';
 import type { ChatPanelType } from '../MessageItem';
+import { EmojiPopover } from '../EmojiPopover';
 import type { ComposerHandle } from './DeferredEditorView';
 
 const DeferredEditorView = lazy(lazyWithRetry(() => import('./DeferredEditorView')));
@@ -151,6 +152,7 @@ export default function ChatInputBlockNote({
             </button>
           </>
         )}
+        <EmojiPopover size="small" handleEmoji={(e) => handle?.insertText(e.native)} />
         {!isAiChat && !onRoomPage && <ChatSettingsMenu chat={chat} activity={activityShown} onActivity={changeActivity} />}
         <span className="flex-1" />
         {isAiChat && busy && !stopHidden ? (

@@ -1,4 +1,4 @@
-import { lazy, Suspense, useState, type ReactElement, type ReactNode } from 'react';
+import { lazy, Suspense, useRef, useState, type ReactElement, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Smile } from 'lucide-react';
 import { cn, Popover } from '../../../../vestrel';
@@ -34,11 +34,14 @@ export function EmojiPopover({ handleEmoji, emoji, remove, size = 'xsmall', clas
   const { t } = useTranslation();
   const [ownOpen, setOwnOpen] = useState(false);
   const shown = open ?? ownOpen;
+  // After a pick the caller usually moves focus (into an editor); the popover must not pull it back to its trigger.
+  const chose = useRef(false);
   const setShown = (next: boolean) => {
     if (open === undefined) setOwnOpen(next);
     onOpenChange?.(next);
   };
   const pick = (picked: PickedEmoji) => {
+    chose.current = true;
     setShown(false);
     handleEmoji(picked);
   };
@@ -56,7 +59,13 @@ export function EmojiPopover({ handleEmoji, emoji, remove, size = 'xsmall', clas
           </button>
         )}
       </Popover.Trigger>
-      <Popover.Content sideOffset={6} className="z-[60] w-[320px] overflow-hidden" onClick={(e) => e.stopPropagation()}>
+      <Popover.Content
+        sideOffset={6}
+        className="z-[60] w-[320px] overflow-hidden"
+        onClick={(e) => e.stopPropagation()}
+        onOpenAutoFocus={() => (chose.current = false)}
+        onCloseAutoFocus={(e) => chose.current && e.preventDefault()}
+      >
         <Suspense fallback={<div className="flex h-[340px] items-center justify-center text-sm text-tertiaryText">{t('general.loading')}</div>}>
           <Picker onPick={pick} />
         </Suspense>
@@ -65,6 +74,7 @@ export function EmojiPopover({ handleEmoji, emoji, remove, size = 'xsmall', clas
             type="button"
             className="w-full border-t border-primaryBorder px-3 py-2 text-sm text-secondaryText hover:bg-secondary"
             onClick={() => {
+              chose.current = true;
               setShown(false);
               remove();
             }}

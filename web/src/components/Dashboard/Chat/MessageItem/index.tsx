@@ -20,6 +20,7 @@ import { MarkdownEnhanced } from '../../../basics/MarkdownEnhanced/MarkdownEnhan
 import BrainBootstrapAnimation from './BrainBootstrapAnimation';
 import ThinkingSummary from './ThinkingSummary';
 import { groupReactions, toggleReaction } from '../../../../hooks/messages/use-reactions';
+import { EmojiPopover } from '../EmojiPopover';
 
 export type ChatPanelType = 'standard' | 'small' | 'inline';
 type Row = Message | MessageWithPartialFile;
@@ -232,6 +233,7 @@ function ReactionPills({ message, me, fns }: { message: Row; me?: string; fns: R
           <span>{g.count}</span>
         </button>
       ))}
+      <EmojiPopover size="large" handleEmoji={(e) => toggleReaction(groups, e.native, message.id, fns)} />
     </div>
   );
 }
@@ -278,6 +280,10 @@ function HoverToolbar({ message, me, fns }: { message: Row; me?: string; fns: Re
           {emoji}
         </button>
       ))}
+      <EmojiPopover
+        size="small"
+        handleEmoji={(e) => toggleReaction(groupReactions(message.reactions as Parameters<typeof groupReactions>[0], me), e.native, message.id, fns)}
+      />
       <span className="mx-0.5 h-5 w-px bg-secondary" />
       <MessageMenu message={message} mine={!!me && message.author?.id === me} />
     </div>

@@ -5,6 +5,7 @@ import useDocUpdate from '../../../../hooks/docs/use-doc-update';
 import { ITEM_VIEW_ATTR, Skeleton, cn } from '../../../../vestrel';
 import { CoverImage } from '../../../basics/CoverImage';
 import SearchCover from '../../../basics/SearchCover';
+import { EmojiPopover } from '../../Chat/EmojiPopover';
 import { LazyBlocknoteCollab, type BlocknoteHandle } from '../../../basics/blocknote/LazyBlocknoteCollab';
 
 export const DOC_ICONS = [...'📄📝📋📌📊📈📚📎🗂️🗒️✅🎯🚀💡🔥⭐✨🌱🌍🌊🎨🎬🎵🧩🧠🔬🔭🛠️⚙️🧰💻📱🖥️⌨️🔌🧪🔍🗝️🔒🧭☕🍀🌤️🌙⚡🏔️🏝️🧊🪴🕰️'.matchAll(/\p{Extended_Pictographic}\uFE0F?/gu)].map((m) => m[0]);
@@ -21,6 +22,7 @@ export default function Doc({ doc }: { doc: Wall }) {
   const [editing, setEditing] = useState(false);
   const [empty, setEmpty] = useState(!doc.title);
   const [menusOpen, setMenusOpen] = useState(false);
+  const [iconPicker, setIconPicker] = useState(false);
   const space = doc.project?.id ?? undefined;
 
   // The stored title is written in only while the user is not typing in it.
@@ -44,6 +46,16 @@ export default function Doc({ doc }: { doc: Wall }) {
   useEffect(() => () => {
     if (title.current && document.activeElement === title.current) saveRef.current();
   }, []);
+
+  const setEmoji = (emoji: string | null) => void ediDoc({ variables: { wall: doc.id, emoji } });
+  // A random icon first, then the picker on it; a save that fails takes the icon away, and the picker with it.
+  const addIcon = () => {
+    setEmoji(DOC_ICONS[Math.floor(Math.random() * DOC_ICONS.length)]);
+    setIconPicker(true);
+  };
+  useEffect(() => {
+    if (!doc.emoji) setIconPicker(false);
+  }, [doc.emoji]);
 
   const setCover = (cover: string | null) => void ediDoc({ variables: { wall: doc.id, cover } });
   const coverPicker = (trigger: React.ReactNode) => (
@@ -70,7 +82,7 @@ export default function Doc({ doc }: { doc: Wall }) {
         <div data-ai-bar-anchor className="group/header pt-8" style={{ paddingLeft: 'var(--doc-gutter, 54px)' }}>
           <div className={cn('flex h-7 gap-2 text-xs text-secondaryText opacity-0 group-hover/header:opacity-100', menusOpen && 'opacity-100')}>
             {!doc.emoji && (
-              <button type="button" className="rounded px-1.5 hover:bg-secondary" onClick={() => void ediDoc({ variables: { wall: doc.id, emoji: DOC_ICONS[Math.floor(Math.random() * DOC_ICONS.length)] } })}>
+              <button type="button" className="rounded px-1.5 hover:bg-secondary" onClick={addIcon}>
                 {t('docs.addicon')}
               </button>
             )}
@@ -85,9 +97,11 @@ export default function Doc({ doc }: { doc: Wall }) {
             )}
           </div>
           {doc.emoji && (
-            <button type="button" title={t('general.remove')} data-testid="doc-emoji" className="text-[40px] leading-none" onClick={() => void ediDoc({ variables: { wall: doc.id, emoji: null } })}>
-              {doc.emoji}
-            </button>
+            <EmojiPopover open={iconPicker} onOpenChange={setIconPicker} handleEmoji={(e) => setEmoji(e.native)} remove={() => setEmoji(null)}>
+              <button type="button" data-testid="doc-emoji" className="text-[40px] leading-none">
+                {doc.emoji}
+              </button>
+            </EmojiPopover>
           )}
           <h1
             id="doc-title-area"
