@@ -120,3 +120,22 @@ test("the side menu's Ask AI hands the whole block to the AI toolbar; its Duplic
   await expect(editorOf(page).getByText("Ship the build")).toHaveCount(2);
   await page.context().close();
 });
+
+test("the formatting toolbar's Ask AI marks the selected passage for the assistant until the AI form is left", async ({ browser }) => {
+  const room = await docIdOf(harness, "Release checklist");
+  const page = await openRoomAs(harness, browser, "demo@tessarune.test", room);
+  await editorOf(page).click();
+  await page.keyboard.type("Draft the launch notes");
+  await page.keyboard.press("Shift+Home");
+  await page.getByTestId("editor-ai-button").click();
+  const tool = page.getByTestId("ai-tool");
+  await expect(tool).toBeVisible();
+  await expect(editorOf(page).locator("[data-style-type='backgroundColor'][data-value='hblue']")).toHaveText("Draft the launch notes");
+  await expect(tool.getByRole("menuitem").first()).toHaveText("Make shorter");
+
+  await tool.getByRole("button", { name: "Back" }).click();
+  await expect(tool).toBeHidden();
+  await expect(editorOf(page).locator("[data-value='hblue'], [data-value='white']")).toHaveCount(0);
+  await expect.poll(() => harness.standIn.collabText(room)).toContain("Draft the launch notes");
+  await page.context().close();
+});

@@ -27,6 +27,7 @@ type ToolbarEditor = AiToolEditor &
   Omit<CleanEditor, 'updateBlock'> & {
     domElement?: HTMLElement;
     focus: () => void;
+    addStyles: (styles: Record<string, string>) => void;
     updateBlock: (block: SideBlock, update: { content: InlineItem[] }) => unknown;
     onSelectionChange: (callback: () => void) => () => void;
     _tiptapEditor: RangeEditor['_tiptapEditor'] & {
@@ -124,8 +125,10 @@ export function EditorAiToolbar({
 
   const openAi = () => {
     const bar = useAiBarStore.getState();
-    if (bar.hasDocSelection) bar.focusBar();
-    else setToolbar('ai');
+    if (bar.hasDocSelection) return bar.focusBar();
+    // The passage stays marked while the assistant works on it, the selection being the toolbar's input's.
+    editor.addStyles({ textColor: 'white', backgroundColor: AI_HIGHLIGHT });
+    setToolbar('ai');
   };
 
   // The slash menu's first item asks the assistant to write at the caret.
