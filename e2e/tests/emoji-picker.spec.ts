@@ -102,3 +102,17 @@ test("a doc's icon starts at random with the picker open, and is then chosen or 
   await expect.poll(async () => (await standIn.records<WallRec>("Wall")).find((w) => w.id === doc.id)!.emoji).toBeNull();
   expectOnlyOwnHost(urls, baseURL!);
 });
+
+test("an emoji picked on a docs card is saved without opening the doc", async ({ page, standIn }) => {
+  const { spaces } = standIn.seedInfo;
+  const doc = (await standIn.records<WallRec>("Wall")).find((w) => w.title === "Architecture overview")!;
+  await page.goto(`/${spaces.engineering}/docs`);
+  const card = page.locator('[data-testid="docs-doc"][data-title="Architecture overview"]');
+  await card.getByRole("button", { name: "Emoji", exact: true }).click();
+  const picker = page.getByTestId("emoji-picker");
+  await picker.getByRole("searchbox").fill("red apple");
+  await picker.getByRole("gridcell", { name: "Red apple", exact: true }).click();
+  await expect(card.getByRole("button", { name: "Emoji", exact: true })).toHaveText("🍎");
+  await expect.poll(async () => (await standIn.records<WallRec>("Wall")).find((w) => w.id === doc.id)!.emoji).toBe("🍎");
+  await expect(page).toHaveURL(new RegExp(`/${spaces.engineering}/docs$`));
+});

@@ -3,6 +3,8 @@ import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
 import type { Folder, Wall } from '../../../../js/types';
 import { getGoogleDocIcon } from '../../../../hooks/docs/use-doc-utils';
+import useDocUpdate from '../../../../hooks/docs/use-doc-update';
+import { EmojiPopover } from '../../Chat/EmojiPopover';
 import { useFolderDataFolders } from '../../../../hooks/folders/use-folder-data-folders';
 import { useAge } from '../../../../hooks/use-age';
 import useDragSystem from '../../../../hooks/use-drag-system';
@@ -40,11 +42,20 @@ function PageMock({ id }: { id: string }) {
   );
 }
 
-function DocIcon({ doc, size = 'medium' }: { doc: Wall; size?: 'small' | 'medium' }) {
+/** A doc's emoji, picked in place (saved at once), or the Google icon of an embedded Google document. */
+function DocIcon({ doc }: { doc: Wall }) {
+  const { ediDoc } = useDocUpdate();
   const google = getGoogleDocIcon(doc);
-  if (google) return <Icon icon={google} size={size} />;
-  if (doc.emoji) return <span className={size === 'small' ? 'text-sm' : 'text-base'}>{doc.emoji}</span>;
-  return <Icon icon={qvBiDocMono} size={size} />;
+  if (google) return <Icon icon={google} size="small" />;
+  return (
+    <span data-testid="docs-doc-emoji" onClick={(e) => e.stopPropagation()}>
+      <EmojiPopover
+        emoji={doc.emoji}
+        fallbackIcon={<Icon icon={qvBiDocMono} size="small" />}
+        handleEmoji={(e) => void ediDoc({ variables: { wall: doc.id, emoji: e.native } })}
+      />
+    </span>
+  );
 }
 
 const Dots = () => (
@@ -184,7 +195,7 @@ export function DocsView({ docs, grid, folderId, createDoc, loadMoreDocs, hasMor
         </div>
         <div className="flex min-w-0 flex-col gap-0.5 px-3 py-2">
           <span className="flex min-w-0 items-center gap-1.5">
-            <DocIcon doc={doc} size="small" />
+            <DocIcon doc={doc} />
             {title}
           </span>
           <span className="text-xs text-secondaryText">{`${t('general.lastupdate')} ${age(doc.updatedAt)}`}</span>
@@ -192,7 +203,7 @@ export function DocsView({ docs, grid, folderId, createDoc, loadMoreDocs, hasMor
       </div>
     ) : (
       <div className={cn('group flex h-11 cursor-pointer items-center gap-2 border-b border-primaryBorder px-4 hover:bg-secondary', drag.draggedIdSet.has(doc.id) && DRAG_SOURCE_CLASSES, active && ITEM_MENU_ACTIVE_CLASS)}>
-        <DocIcon doc={doc} size="small" />
+        <DocIcon doc={doc} />
         <span className="flex min-w-0 flex-1 items-center gap-1.5">
           {title}
           {doc.shared && <Icon icon={qvLink} size="small" />}
