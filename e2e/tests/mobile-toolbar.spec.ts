@@ -82,3 +82,32 @@ test("the colour and block-type menus open above the toolbar and act on the sele
   await editorOf(page).tap();
   await expect(page.getByTestId("mobile-block-type-menu")).toHaveCount(0);
 });
+
+test("a finger dragged along the strip scrolls it twice as far and leaves the caret where it was; a 5 px wobble is a tap", async ({ standInUrl, page }) => {
+  await openDraft(page, standInUrl);
+  await page.keyboard.type("Caret stays here");
+  const caret = () => page.evaluate(() => ({ text: document.getSelection()?.focusNode?.textContent, at: document.getSelection()?.focusOffset }));
+  const before = await caret();
+  const strip = page.getByTestId("mobile-toolbar-strip").locator("> div").first();
+  const box = (await strip.boundingBox())!;
+  const cdp = await page.context().newCDPSession(page);
+  const touch = async (type: string, x: number) =>
+    cdp.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y: box.y + box.height / 2 }] });
+
+  const startX = box.x + box.width - 20;
+  await touch("touchStart", startX);
+  for (let step = 1; step <= 5; step++) await touch("touchMove", startX - step * 10);
+  await touch("touchEnd", startX - 50);
+  await expect.poll(() => strip.evaluate((el) => el.scrollLeft)).toBe(100);
+  expect(await editorFocused(page)).toBe(true);
+  expect(await caret()).toEqual(before);
+
+  // A tap that wobbles 5 px still presses the button under it.
+  const table = page.getByTestId("mobile-insert-table");
+  await table.scrollIntoViewIfNeeded();
+  const t = (await table.boundingBox())!;
+  await touch("touchStart", t.x + t.width / 2 - 2);
+  await touch("touchMove", t.x + t.width / 2 + 3);
+  await touch("touchEnd", t.x + t.width / 2 + 3);
+  await expect(editorOf(page).locator("table")).toHaveCount(1);
+});
