@@ -91,3 +91,34 @@ test("removing oneself only says so, and the last owner stays", async ({ page, c
   await expect(page.getByTestId("toast").filter({ hasText: "A team keeps at least one owner" })).toBeVisible();
   await expect(me.getByTestId("member-role")).toHaveText("Owner");
 });
+
+test("an invited address accepts from the stand-in's mailbox in another browser and joins the team", async ({ page, context, standIn, browser }) => {
+  await standIn.signIn(context);
+  await openMembers(page);
+  await page.getByTestId("members-invite").click();
+  const dialog = page.getByTestId("invite-dialog");
+  await dialog.getByTestId("invite-email").fill("joiner@example.test");
+  await dialog.getByTestId("invite-send").click();
+  await expect(dialog).toHaveCount(0);
+
+  const other = await browser.newContext({ baseURL: standIn.baseURL });
+  try {
+    const invitee = await other.newPage();
+    await invitee.goto("/signup/user");
+    await invitee.getByPlaceholder("Enter your email").fill("joiner@example.test");
+    await invitee.getByPlaceholder("Enter your full name").click();
+    await invitee.getByPlaceholder("Enter your full name").pressSequentially("Jo Iner");
+    await invitee.getByPlaceholder("Enter your password").fill("a-long-secret-7");
+    await invitee.getByRole("button", { name: "Register New Account" }).click();
+    await expect(invitee.getByRole("heading", { name: "Check your email" })).toBeVisible();
+    const mail = (await standIn.mailbox()).filter((m) => m.to === "joiner@example.test" && m.kind === "verify").at(-1)!;
+    await invitee.goto(mail.link);
+    await expect(invitee).toHaveURL(/\/overview/, { timeout: 15_000 });
+  } finally {
+    await other.close();
+  }
+
+  await page.reload();
+  await expect(row(page, "joiner@example.test")).toBeVisible({ timeout: 15_000 });
+  await expect(row(page, "joiner@example.test").getByTestId("member-name")).toHaveText("Jo Iner");
+});

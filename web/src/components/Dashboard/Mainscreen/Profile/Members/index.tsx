@@ -2,7 +2,7 @@ import { useTranslation } from 'react-i18next';
 import { useMutation, useQuery } from '@apollo/client/react';
 import { useTeam } from '../../../../../hooks/teams/use-team';
 import { useCurrentUser } from '../../../../../hooks/users/use-current-user';
-import { GET_TEAM_ROLES, SET_TEAM_ROLE } from '../../../../../js/graphql/workspace';
+import { GET_TEAM_ROLES, GET_USERS, SET_TEAM_ROLE } from '../../../../../js/graphql/workspace';
 import type { User } from '../../../../../js/types';
 import { Avatar, Button, ButtonIcon, DropdownMenu, Icon, qvBiUsers, qvEllipsis, qvMuLogo, showToast } from '../../../../../vestrel';
 import { useDashboardStore } from '../../../../stores/dashboard-state';
@@ -21,6 +21,8 @@ export const shownName = (u: Pick<User, 'firstname' | 'lastname' | 'email'>) =>
 export default function Members() {
   const { t } = useTranslation();
   const { team, removeUserTeam } = useTeam();
+  // People join by signing up elsewhere, which nothing pushes here: the tab asks the server for the list again.
+  useQuery(GET_USERS, { fetchPolicy: 'network-only' });
   const { user: me } = useCurrentUser();
   const { data } = useQuery(GET_TEAM_ROLES, { fetchPolicy: 'cache-and-network' });
   const [setTeamRole] = useMutation(SET_TEAM_ROLE);
