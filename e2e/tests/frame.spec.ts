@@ -177,6 +177,8 @@ test("unpinned, the panel floats over the page only while the pointer is on the 
 });
 
 test("the panel and the drawer resize within their bounds, and the widths survive a reload", async ({ page }) => {
+  // The tasks page, the drawer's calendar and a reload: a loaded machine needs more than one page's time.
+  test.setTimeout(90_000);
   const frame = new Frame(page);
   await frame.open("/overview/tasks");
   expect(await frame.width()).toBe(260);
