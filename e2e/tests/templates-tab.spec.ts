@@ -21,6 +21,9 @@ test("a space template is created from the templates tab, listed in its section,
 
   await spaces.getByTestId("templates-create").click();
   await page.getByTestId("space-template-name").fill("Client onboarding");
+  // A new space template starts with the default workflow.
+  await expect(page.getByPlaceholder("State name")).toHaveCount(4);
+  expect(await page.getByPlaceholder("State name").evaluateAll((xs) => xs.map((x) => (x as HTMLInputElement).value))).toEqual(["Backlog", "In Progress", "Reviewing", "Done"]);
   await page.getByText("Add state").click();
   await page.getByPlaceholder("State name").last().fill("Kick-off");
   await page.getByRole("button", { name: "Create", exact: true }).click();

@@ -25,6 +25,8 @@ export interface TemplateTaskRequest {
 export interface SpaceTemplateFile {
   spaceId?: string | null;
   name?: string | null;
+  /** A new template from scratch starts with the default workflow states. */
+  withDefaults?: boolean;
 }
 export interface ListTemplateFile {
   listId?: string | null;

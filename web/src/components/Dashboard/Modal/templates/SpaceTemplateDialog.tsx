@@ -15,6 +15,14 @@ export const STATE_ICON_OPTIONS = [1, 3, 4, 5, 7, 9] as const;
 
 export const newBuilderState = (name = '', icon = 1): BuilderState => ({ id: generateCuid(), name, icon });
 
+/** The workflow states a new space template starts with. */
+export const DEFAULT_STATES = [
+  { name: 'Backlog', icon: 1 },
+  { name: 'In Progress', icon: 3 },
+  { name: 'Reviewing', icon: 4 },
+  { name: 'Done', icon: 7 },
+] as const;
+
 export interface SpaceTemplateDialogProps {
   open: boolean;
   editing?: boolean;

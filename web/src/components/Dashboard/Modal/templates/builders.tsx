@@ -10,7 +10,7 @@ import type { ListTemplateFile, SpaceTemplateFile, TemplateTaskRequest } from '.
 import { generateCuid } from '../../../../utils/optimistic';
 import { useDashboardStore } from '../../../stores/dashboard-state';
 import { ListTemplateDialog, type BuilderTask } from './ListTemplateDialog';
-import { newBuilderState, SpaceTemplateDialog, type BuilderState } from './SpaceTemplateDialog';
+import { DEFAULT_STATES, newBuilderState, SpaceTemplateDialog, type BuilderState } from './SpaceTemplateDialog';
 
 const ids = (list: { id: string }[] | null | undefined) => (list ?? []).filter(Boolean).map((x) => x.id);
 
@@ -51,7 +51,7 @@ function prefill(source: Task | undefined): Partial<Task> | undefined {
 export function SpaceTemplateBuilder({ file, onDone }: { file: SpaceTemplateFile; onDone: () => void }) {
   const { createSpaceTemplate, getSpaceStates, creating } = useTemplates({ skipQuery: true });
   const [name, setName] = useState(file.name ?? '');
-  const [states, setStates] = useState<BuilderState[]>([]);
+  const [states, setStates] = useState<BuilderState[]>(() => (file.withDefaults ? DEFAULT_STATES.map((s) => newBuilderState(s.name, s.icon)) : []));
   useEffect(() => {
     if (!file.spaceId) return;
     let live = true;

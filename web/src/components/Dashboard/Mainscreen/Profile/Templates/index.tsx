@@ -53,7 +53,7 @@ export default function Templates() {
 
   const create = (kind: string) => {
     if (kind === 'list') setModal('listTemplate', {});
-    else if (kind === 'space') setModal('spaceTemplate', {});
+    else if (kind === 'space') setModal('spaceTemplate', { withDefaults: true });
     else
       setModal('task', {
         isTemplate: true,
