@@ -83,6 +83,14 @@ test("the slash menu's first item opens the AI toolbar; its other items still ma
   await expect(page.getByTestId("ai-tool")).toBeVisible();
   await expect(page.getByTestId("ai-tool").getByRole("textbox")).toBeFocused();
   await expect(editorOf(page)).not.toContainText("/ai");
+
+  // On a line with words, the item hands the whole line to the assistant.
+  await page.getByTestId("ai-tool").getByRole("button", { name: "Back" }).click();
+  await editorOf(page).locator("h1").click();
+  await page.keyboard.press("End");
+  await page.keyboard.type(" /ai");
+  await page.keyboard.press("Enter");
+  await expect(page.getByTestId("ai-tool").getByRole("menuitem").first()).toHaveText("Make shorter");
   await page.context().close();
 });
 

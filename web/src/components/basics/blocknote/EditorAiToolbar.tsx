@@ -40,12 +40,14 @@ type InlineItem = { type: string; styles?: Record<string, unknown> };
 type SideBlock = { id: string; type: string; content?: unknown };
 
 /**
- * Hands a whole block to the AI toolbar: its text is marked as the passage asked about and selected. Waits for the
+ * Hands a whole block to the AI toolbar: its text is selected (and, from the side menu, marked as the passage
+ * asked about); without a block the toolbar opens as it is. Waits for the
  * side menu's dropdown to close, which gives the focus back to its handle.
  */
-export function askAiOnBlock(editor: ToolbarEditor, block: SideBlock, setToolbar: (toolbar: Toolbar) => void) {
+export function askAiOnBlock(editor: ToolbarEditor, block: SideBlock | undefined, setToolbar: (toolbar: Toolbar) => void, mark = true) {
+  if (!block) return setToolbar('ai');
   const items = Array.isArray(block.content) ? (block.content as InlineItem[]) : [];
-  if (items.some((item) => item.type === 'text'))
+  if (mark && items.some((item) => item.type === 'text'))
     editor.updateBlock(block, {
       content: items.map((item) => (item.type === 'text' ? { ...item, styles: { ...item.styles, textColor: 'white', backgroundColor: AI_HIGHLIGHT } } : item)),
     });
@@ -140,10 +142,8 @@ export function EditorAiToolbar({
           aliases: ['ai', 'assistant'],
           group: 'AI',
           icon: <Icon icon={qvMuLogoBrain} size="small" />,
-          onItemClick: () => {
-            const { from } = editor._tiptapEditor.state.selection;
-            selectRangeAndOpenAI(editor, { from, to: from }, setToolbar);
-          },
+          // The block at the caret is the passage, once the menu has closed.
+          onItemClick: () => askAiOnBlock(editor, editor.getTextCursorPosition().block as SideBlock | undefined, setToolbar, false),
         },
         ...getDefaultReactSlashMenuItems(editor as never),
       ],
