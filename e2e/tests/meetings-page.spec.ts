@@ -106,3 +106,19 @@ test("with only past meetings the list shows its empty state, then the past ones
   await expect(page.getByTestId("event-dialog")).toBeVisible();
   await expect(page.getByTestId("event-meeting-box")).toBeVisible();
 });
+
+test("a recording opened in the gallery shows its transcription and report from the gallery's header", async ({ page }) => {
+  await page.goto("/overview/meets");
+  await page.getByTestId("meets-tab-recordings").click({ timeout: 15_000 });
+  await page.getByTestId("recording-name").filter({ hasText: "Weekly sync recording.webm" }).click();
+  await expect(page.getByTestId("gallery-title")).toContainText("Weekly sync recording.webm", { timeout: 10_000 });
+  const header = page.getByTestId("gallery-header");
+  await header.getByRole("button", { name: "View transcription" }).click();
+  const details = page.getByTestId("recording-details");
+  await expect(details).toHaveAttribute("data-mode", "transcription");
+  await expect(details).toContainText("The columns now collapse, and the cards show their tags.");
+  await page.keyboard.press("Escape");
+  await expect(details).toBeHidden();
+  await header.getByRole("button", { name: "View report" }).click();
+  await expect(page.getByTestId("recording-details")).toHaveAttribute("data-mode", "report");
+});

@@ -9,6 +9,8 @@ const KEEPS_OPEN = 'button, a, img, video, audio, iframe, embed, [data-gallery-i
 export function useGalleryKeys(onPrev: (() => void) | null, onNext: (() => void) | null, onClose: () => void) {
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
+      // Keys pressed in a dialog over the gallery are that dialog's (its Escape closes only itself).
+      if ((e.target as Element | null)?.closest?.('[role="dialog"]:not(#gallery-modal)')) return;
       if (e.key === 'Escape') onClose();
       else if (e.key === 'ArrowRight') onNext?.();
       else if (e.key === 'ArrowLeft') onPrev?.();

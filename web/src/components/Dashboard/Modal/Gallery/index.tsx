@@ -9,6 +9,7 @@ import { Button, Icon, ITEM_VIEW_ATTR, Skeleton, qvEllipsis, qvHistory, qvList }
 import { FileMenu } from '../../../basics/menus/FileMenu';
 import { UserAvatar, fullName } from '../../../basics/UserAvatar';
 import { useDashboardStore, type ChatValues } from '../../../stores/dashboard-state';
+import { RecordingDetailsModal, type RecordingDetailsMode } from '../../Mainscreen/Meeting/RecordingDetailsModal';
 import { FileView } from '../components/FileView';
 import { CustomGallery } from './CustomGallery';
 import { GalleryFrame, GalleryNavZone, position, useGalleryKeys } from './GalleryChrome';
@@ -58,6 +59,7 @@ function FileGallery({ fileId, category }: { fileId?: string; category?: ChatVal
   const go = useCallback((to: FileRecord | null) => to && setGallery(to.id, place), [place, setGallery]);
   const onNext = useMemo(() => (next ? () => go(next) : null), [go, next]);
   const onPrev = useMemo(() => (prev ? () => go(prev) : null), [go, prev]);
+  const [details, setDetails] = useState<RecordingDetailsMode | null>(null);
   useGalleryKeys(onPrev, onNext, close);
 
   const author = file?.author;
@@ -81,12 +83,12 @@ function FileGallery({ fileId, category }: { fileId?: string; category?: ChatVal
         {[position(at, files.length, t('files.of')), file.name].filter(Boolean).join('  ')}
       </span>
       {recording && file.report && (
-          <Button variant="ghost" size="small" aria-label={t('recordings.view_report')} title={t('recordings.view_report')} className="text-white hover:bg-white/10" onClick={() => useDashboardStore.getState().setModal('recording', { file, mode: 'report' })}>
+          <Button variant="ghost" size="small" aria-label={t('recordings.view_report')} title={t('recordings.view_report')} className="text-white hover:bg-white/10" onClick={() => setDetails('report')}>
             <Icon icon={qvList} size="small" />
           </Button>
       )}
       {recording && file.transcription && (
-          <Button variant="ghost" size="small" aria-label={t('recordings.view_transcription')} title={t('recordings.view_transcription')} className="text-white hover:bg-white/10" onClick={() => useDashboardStore.getState().setModal('recording', { file, mode: 'transcription' })}>
+          <Button variant="ghost" size="small" aria-label={t('recordings.view_transcription')} title={t('recordings.view_transcription')} className="text-white hover:bg-white/10" onClick={() => setDetails('transcription')}>
             <Icon icon={qvHistory} size="small" />
           </Button>
       )}
@@ -99,6 +101,8 @@ function FileGallery({ fileId, category }: { fileId?: string; category?: ChatVal
   );
   if (!fileId && !place) return null;
   return (
+    <>
+    {details && file && <RecordingDetailsModal file={file} mode={details} onClose={() => setDetails(null)} />}
     <GalleryFrame
       onClose={close}
       header={header}
@@ -110,6 +114,7 @@ function FileGallery({ fileId, category }: { fileId?: string; category?: ChatVal
         </div>
       }
     />
+    </>
   );
 }
 
