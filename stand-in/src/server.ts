@@ -10,6 +10,7 @@ import { buildApi, type Ctx } from "./api.ts";
 import { createCollab } from "./collab.ts";
 import { handleBrain } from "./brain.ts";
 import { createMeetings } from "./meetings.ts";
+import { createTranscribe } from "./transcribe.ts";
 import { COOKIES, parseCookies, Sessions, userCookieValue, sessionCookies, type TokenCheck } from "./auth.ts";
 import { Control, sleep, type FailRule, type LogEntry } from "./control.ts";
 import { decodeOAuthState, oauthReturnUrl } from "./oauth.ts";
@@ -79,6 +80,7 @@ export async function startStandIn(opts: StandInOptions) {
   const control = new Control();
   const files = new FileStore(control);
   const meetings = createMeetings({ store, pubsub, control });
+  const transcribe = createTranscribe();
   const schema: GraphQLSchema = buildApi({ store, sessions, pubsub, files, meetings, affiliateSecret: opts.affiliateSecret });
   const sockets = new Set<WebSocket>();
   const collab = createCollab({ store, sessions, control });
@@ -91,6 +93,7 @@ export async function startStandIn(opts: StandInOptions) {
     sockets.clear();
     collab.reset();
     meetings.reset();
+    transcribe.reset();
     for (const t of store.types()) store.table(t).clear();
     store.passwords.clear();
     store.views.clear();
@@ -159,6 +162,7 @@ export async function startStandIn(opts: StandInOptions) {
         store, sessions, pubsub, control, sockets, collab, reset,
         storeControl: (req, res, url, body) => files.controlRoute(req, res, url, body, (r) => routeRefs(store, r)),
         meetingControl: meetings.controlRoute,
+        transcribeControl: transcribe.controlRoute,
         seedInfo: () => ({ ...SEED, demoEmail: DEMO_EMAIL, demoPassword: opts.demoPassword }),
         signInCookies: (user: Rec, secure: boolean) => sessionCookies(user, sessions.issue(user.id), secure),
       })
@@ -209,6 +213,9 @@ export async function startStandIn(opts: StandInOptions) {
       return handleBrain(req, res, { store, auth: authOf(parseCookies(req.headers.cookie)), brain: control.brain, entry });
     }
     const origin = `${secure ? "https" : "http"}://${req.headers.host ?? ""}`;
+    if (url.pathname === "/api/transcribe/token") {
+      return transcribe.token(req, res, authOf(parseCookies(req.headers.cookie)), entry, origin);
+    }
     const cookies = parseCookies(req.headers.cookie);
     const connect = (): ConnectRequest => ({ req, res, url, secure, origin, auth: authOf(cookies), cookies });
     if (calendars.handles(url.pathname) && req.method === "GET") return calendars.handle(connect());
@@ -295,6 +302,7 @@ export async function startStandIn(opts: StandInOptions) {
     const url = new URL(req.url ?? "/", "http://stand-in");
     if (collab.handles(url.pathname)) return collab.upgrade(req, socket, head);
     if (meetings.handles(url.pathname)) return meetings.upgrade(req, socket, head);
+    if (transcribe.handles(url.pathname)) return transcribe.upgrade(req, socket, head);
     if (url.pathname !== WS_PATH) {
       socket.destroy();
       return;
@@ -345,6 +353,7 @@ export async function startStandIn(opts: StandInOptions) {
       for (const ws of sockets) ws.terminate();
       collab.close();
       meetings.close();
+      transcribe.close();
       await new Promise<void>((r) => wss.close(() => r()));
       await Promise.all(
         servers.map((s) => new Promise<void>((r) => {

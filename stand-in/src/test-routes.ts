@@ -21,6 +21,8 @@ type Deps = {
   storeControl: (req: http.IncomingMessage, res: http.ServerResponse, url: URL, body: any) => void;
   /** The meeting socket's controls under /__test/meeting. */
   meetingControl: (req: http.IncomingMessage, res: http.ServerResponse, url: URL, body: any) => void;
+  /** The transcription stream's script and what it received, under /__test/transcribe. */
+  transcribeControl: (req: http.IncomingMessage, res: http.ServerResponse, body: any) => void;
   seedInfo: () => unknown;
   signInCookies: (user: Rec, secure: boolean) => string[];
 };
@@ -44,6 +46,7 @@ export function testRoutes(d: Deps) {
     }
     if (url.pathname === "/__test/store" || url.pathname.startsWith("/__test/store/")) return d.storeControl(req, res, url, body);
     if (url.pathname === "/__test/meeting" || url.pathname.startsWith("/__test/meeting/")) return d.meetingControl(req, res, url, body);
+    if (url.pathname === "/__test/transcribe") return d.transcribeControl(req, res, body);
     const records = url.pathname.match(/^\/__test\/records\/(\w+)$/);
     const room = url.pathname.match(/^\/__test\/collab\/text\/([^/]+)$/);
     if (room && req.method === "GET") return send(res, 200, { text: roomText(d.store, decodeURIComponent(room[1])) });

@@ -1,0 +1,169 @@
+import type http from "node:http";
+import type { Duplex } from "node:stream";
+import { randomBytes } from "node:crypto";
+import { EventStreamCodec } from "@smithy/eventstream-codec";
+import { fromUtf8, toUtf8 } from "@smithy/util-utf8";
+import { WebSocketServer, type WebSocket } from "ws";
+import type { TokenCheck } from "./auth.ts";
+import type { LogEntry } from "./control.ts";
+import { sendJson } from "./reply.ts";
+
+/** The streaming service's WebSocket path (the client appends "-websocket" to the operation's path). */
+export const TRANSCRIBE_PATH = "/stream-transcription-websocket";
+export const TRANSCRIBE_REGION = "us-east-1";
+
+export const codec = new EventStreamCodec(toUtf8, fromUtf8);
+
+type Headers = Record<string, { type: "string"; value: string }>;
+const str = (value: string) => ({ type: "string" as const, value });
+
+/** One transcript event as the service frames it. */
+export function transcriptEvent(text: string, isPartial: boolean, resultId: string): Uint8Array {
+  const body = { Transcript: { Results: [{ ResultId: resultId, IsPartial: isPartial, StartTime: 0, EndTime: 1, Alternatives: [{ Transcript: text, Items: [] }] }] } };
+  const headers: Headers = { ":message-type": str("event"), ":event-type": str("TranscriptEvent"), ":content-type": str("application/json") };
+  return codec.encode({ headers, body: fromUtf8(JSON.stringify(body)) });
+}
+
+/** An exception frame, as the service sends before closing on bad input. */
+export function exceptionEvent(type: string, message: string): Uint8Array {
+  const headers: Headers = { ":message-type": str("exception"), ":exception-type": str(type), ":content-type": str("application/json") };
+  return codec.encode({ headers, body: fromUtf8(JSON.stringify({ Message: message })) });
+}
+
+/** The audio bytes of a client frame; null for a frame that is not an audio event. Signed envelopes are opened. */
+export function audioOf(frame: Uint8Array): Uint8Array | null {
+  const msg = codec.decode(frame);
+  if (msg.headers[":chunk-signature"] && msg.body.length) return audioOf(msg.body);
+  if (msg.headers[":chunk-signature"]) return new Uint8Array(0);
+  if (msg.headers[":message-type"]?.value !== "event" || msg.headers[":event-type"]?.value !== "AudioEvent") return null;
+  return msg.body;
+}
+
+type Issued = { accessKeyId: string; expires: number };
+const CREDENTIAL_TTL_MS = 15 * 60_000;
+
+/**
+ * The transcription credentials route and a streaming endpoint that answers audio with a scripted transcript: each
+ * sentence is sent as a partial result (its first half) when audio arrives, then as a final one.
+ */
+export function createTranscribe() {
+  const wss = new WebSocketServer({ noServer: true });
+  const issued = new Map<string, Issued>();
+  const conns = new Set<WebSocket>();
+  let script: string[] = [];
+  let streams = 0;
+  const received: { bytes: number; events: number; language: string | null; identify: boolean }[] = [];
+
+  function play(ws: WebSocket, stat: (typeof received)[number]) {
+    let next = 0;
+    let partialSent = false;
+    const send = (text: string, partial: boolean) => ws.send(transcriptEvent(text, partial, `r${next}`));
+    const step = (ending: boolean) => {
+      while (next < script.length) {
+        const sentence = script[next];
+        if (!partialSent) {
+          send(sentence.split(" ").slice(0, Math.max(1, Math.ceil(sentence.split(" ").length / 2))).join(" "), true);
+          partialSent = true;
+          if (!ending) return;
+        }
+        send(sentence, false);
+        next++;
+        partialSent = false;
+        if (!ending) return;
+      }
+    };
+    ws.on("message", (data: Buffer, isBinary: boolean) => {
+      if (!isBinary) return;
+      let audio: Uint8Array | null;
+      try {
+        audio = audioOf(new Uint8Array(data));
+      } catch {
+        ws.send(exceptionEvent("BadRequestException", "Malformed event stream message"));
+        ws.close(1000);
+        return;
+      }
+      if (audio === null) return;
+      stat.events++;
+      stat.bytes += audio.length;
+      // An empty audio event ends the stream: what is left of the script is said at once.
+      if (audio.length === 0) {
+        step(true);
+        ws.close(1000);
+      } else step(false);
+    });
+  }
+
+  return {
+    /** `api/transcribe/token`: short-lived credentials for the signed-in user. */
+    token(req: http.IncomingMessage, res: http.ServerResponse, auth: TokenCheck, entry: LogEntry, origin: string) {
+      if (req.method !== "GET") return sendJson(res, 405, { error: "GET only" });
+      if (!auth.ok) {
+        entry.status = 401;
+        return sendJson(res, 401, { error: "Not signed in" });
+      }
+      const accessKeyId = `ASIA${randomBytes(8).toString("hex").toUpperCase()}`;
+      issued.set(accessKeyId, { accessKeyId, expires: Date.now() + CREDENTIAL_TTL_MS });
+      entry.status = 200;
+      res.setHeader("cache-control", "no-store");
+      sendJson(res, 200, {
+        accessKeyId,
+        secretAccessKey: randomBytes(20).toString("base64"),
+        sessionToken: randomBytes(32).toString("base64"),
+        region: TRANSCRIBE_REGION,
+        // Where this stand-in takes the stream; the real service has its own regional endpoint.
+        endpoint: origin,
+      });
+    },
+
+    handles: (pathname: string) => pathname === TRANSCRIBE_PATH,
+
+    upgrade(req: http.IncomingMessage, socket: Duplex, head: Buffer) {
+      const url = new URL(req.url ?? "/", "http://stand-in");
+      const q = url.searchParams;
+      const key = (q.get("X-Amz-Credential") ?? "").split("/")[0];
+      const cred = issued.get(key);
+      if (!cred || cred.expires < Date.now() || !q.get("X-Amz-Signature") || !q.get("X-Amz-Security-Token")) {
+        socket.end("HTTP/1.1 403 Forbidden\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+        return;
+      }
+      const stat = {
+        bytes: 0, events: 0, language: q.get("language-code"), identify: q.get("identify-language") === "true",
+      };
+      wss.handleUpgrade(req, socket, head, (ws) => {
+        streams++;
+        received.push(stat);
+        conns.add(ws);
+        ws.on("close", () => conns.delete(ws));
+        play(ws, stat);
+      });
+    },
+
+    /** `/__test/transcribe`: GET what the streams received; POST { script } sets the sentences to play. */
+    controlRoute(req: http.IncomingMessage, res: http.ServerResponse, body: { script?: unknown }) {
+      if (req.method === "POST") {
+        if (!Array.isArray(body.script) || !body.script.every((s) => typeof s === "string")) {
+          return sendJson(res, 400, { error: "script: list of sentences" });
+        }
+        script = body.script as string[];
+        return sendJson(res, 200, { script });
+      }
+      sendJson(res, 200, { streams, received, script });
+    },
+
+    reset() {
+      for (const ws of conns) ws.terminate();
+      conns.clear();
+      issued.clear();
+      script = [];
+      streams = 0;
+      received.length = 0;
+    },
+
+    close() {
+      this.reset();
+      wss.close();
+    },
+  };
+}
+
+export type Transcribe = ReturnType<typeof createTranscribe>;
