@@ -28,7 +28,7 @@ describe('level meter, timer and language', () => {
 
   it('shows "Auto-detect" for a language not in the list', () => {
     expect(languageLabel('xx')).toBe('Auto-detect');
-    expect(languageLabel('de')).toBe('Deutsch');
+    expect(languageLabel('de-DE')).toBe('Deutsch');
   });
 });
 

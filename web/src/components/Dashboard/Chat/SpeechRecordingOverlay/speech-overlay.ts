@@ -1,26 +1,12 @@
+import { LANGUAGE_OPTIONS, type SpeechLanguage } from '../../../../hooks/speech/use-speech-to-text';
+
 export const AUDIO_BAR_COUNT = 24;
 export const AUDIO_BAR_MIN_HEIGHT = 4;
 export const AUDIO_BAR_MAX_HEIGHT = 32;
 
-export interface DictationLanguage {
-  code: string;
-  label: string;
-}
-
-/** The languages dictation offers, automatic detection first. */
-export const DICTATION_LANGUAGES: readonly DictationLanguage[] = [
-  { code: 'auto', label: 'Auto-detect' },
-  { code: 'en', label: 'English' },
-  { code: 'es', label: 'Español' },
-  { code: 'fr', label: 'Français' },
-  { code: 'it', label: 'Italiano' },
-  { code: 'pt', label: 'Português' },
-  { code: 'de', label: 'Deutsch' },
-  { code: 'vi', label: 'Tiếng Việt' },
-  { code: 'ja', label: '日本語' },
-  { code: 'ko', label: '한국어' },
-  { code: 'cs', label: 'Čeština' },
-];
+export type DictationLanguage = SpeechLanguage;
+/** The dictation hook's languages, automatic detection first. */
+export const DICTATION_LANGUAGES = LANGUAGE_OPTIONS;
 
 /** Bar heights in px: tallest in the middle, each at least the minimum. */
 export function barHeights(level: number): number[] {
