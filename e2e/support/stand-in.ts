@@ -196,6 +196,11 @@ export class StandIn {
   }
 
   /** Drives the meetings of test builds: `presence`, `volume`, `tile`, `transcript`, `bot`, `drop`, `stop`, `recording-limit`. */
+  /** Sets the sentences the transcription stream plays back; without a script, what the streams received. */
+  transcribe(script?: string[]) {
+    return script ? this.call("POST", "transcribe", { script }) : this.call("GET", "transcribe");
+  }
+
   meeting<T = any>(route: string, body: Record<string, unknown>) {
     return this.call<T>("POST", `meeting/${route}`, body);
   }

@@ -1,7 +1,7 @@
 import { StartStreamTranscriptionCommand, TranscribeStreamingClient, type LanguageCode } from '@aws-sdk/client-transcribe-streaming';
 import type { TranscriptionRequest, TranscriptionStream, TranscriptResult } from './types';
 
-type Handler = { handle: (request: { protocol: string }, options?: unknown) => Promise<unknown> };
+type Handler = { handle: (request: { protocol: string; hostname: string }, options?: unknown) => Promise<unknown> };
 
 /** The service's streaming client: one stream per recording, closed with the recording. */
 export async function openStream({ credentials, language, identifyAmong, audio }: TranscriptionRequest, testEndpoint: boolean): Promise<TranscriptionStream> {
@@ -12,12 +12,14 @@ export async function openStream({ credentials, language, identifyAmong, audio }
     credentials: { accessKeyId, secretAccessKey, sessionToken },
     ...(local ? { endpoint } : {}),
   });
-  if (local && endpoint.startsWith('http:')) {
-    // The client always asks for a secure socket; the test server on the page's own origin speaks plain ws.
+  if (local) {
+    // The client always asks for a secure socket on the service's port 8443; the test server takes the stream on
+    // the page's own origin.
     const handler = client.config.requestHandler as unknown as Handler;
     const handle = handler.handle.bind(handler);
     handler.handle = (request, options) => {
-      request.protocol = 'ws:';
+      if (endpoint.startsWith('http:')) request.protocol = 'ws:';
+      request.hostname = request.hostname.replace(/:8443$/, '');
       return handle(request, options);
     };
   }

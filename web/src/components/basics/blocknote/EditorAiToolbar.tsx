@@ -1,4 +1,5 @@
 import { createContext, useContext, useEffect, useRef, useState } from 'react';
+import { Mic } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { filterSuggestionItems } from '@blocknote/core';
 import { SideMenuExtension } from '@blocknote/core/extensions';
@@ -21,6 +22,10 @@ import { cleanAiMarks, selectRangeAndOpenAI, type CleanEditor, type RangeEditor 
 import { MobileEditorToolbar, mobileToolbarItems } from './MobileEditorToolbar';
 import { HeadingSideMenu } from './HeadingSideMenu';
 import { AI_HIGHLIGHT } from './constants';
+import { useSpeechToText } from '../../../hooks/speech/use-speech-to-text';
+import SpeechRecordingOverlay from '../../Dashboard/Chat/SpeechRecordingOverlay';
+import { insertSpeechSegmentIntoEditor } from './speech-segment';
+import type { AppEditor } from './schema';
 
 type ToolbarEditor = AiToolEditor &
   RangeEditor &
@@ -125,6 +130,20 @@ export function EditorAiToolbar({
     [editor, loading, streamingMessage],
   );
 
+  // Dictation: each accepted sentence goes after the previous one's block, the first after the caret's.
+  const speechBlock = useRef<string | undefined>(undefined);
+  const speech = useSpeechToText({
+    onSegmentComplete: (sentence) => {
+      speechBlock.current = insertSpeechSegmentIntoEditor(editor as unknown as AppEditor, sentence, speechBlock.current);
+    },
+    onTranscriptComplete: () => editor.focus(),
+  });
+  const dictating = speech.state.isRecording || speech.state.isProcessing || speech.state.isPendingAccept;
+  const dictate = () => {
+    speechBlock.current = (editor.getTextCursorPosition().block as { id: string }).id;
+    void speech.startRecording();
+  };
+
   const openAi = () => {
     const bar = useAiBarStore.getState();
     if (bar.hasDocSelection) return bar.focusBar();
@@ -145,6 +164,14 @@ export function EditorAiToolbar({
           // The block at the caret is the passage, once the menu has closed.
           onItemClick: () => askAiOnBlock(editor, editor.getTextCursorPosition().block as SideBlock | undefined, setToolbar, false),
         },
+        {
+          title: t('docs.voice_to_text'),
+          aliases: ['voice', 'speech', 'microphone', 'mic', 'stt', 'dictate'],
+          group: 'AI',
+          subtext: t('chat_input.transcribing'),
+          icon: <Mic className="h-[18px] w-[18px]" />,
+          onItemClick: dictate,
+        },
         ...getDefaultReactSlashMenuItems(editor as never),
       ],
       query,
@@ -157,6 +184,22 @@ export function EditorAiToolbar({
       {isMobile ? <MobileToolbarForm /> : <FormattingToolbarController formattingToolbar={ToolbarFormView} />}
       <SuggestionMenuController triggerCharacter="/" getItems={slashItems} />
       <HeadingSideMenu dragHandleMenu={BlockActionsMenu} />
+      {dictating && (
+        <div className="fixed bottom-6 right-6 z-50 h-[200px] w-[320px]">
+          <SpeechRecordingOverlay
+            {...speech.state}
+            showSegments={false}
+            onStop={() => void speech.stopRecording()}
+            onCancel={() => {
+              speech.cancelRecording();
+              editor.focus();
+            }}
+            onAccept={speech.acceptTranscript}
+            onDiscard={speech.discardTranscript}
+            onLanguageChange={speech.setLanguage}
+          />
+        </div>
+      )}
     </ToolbarFormContext.Provider>
   );
 }

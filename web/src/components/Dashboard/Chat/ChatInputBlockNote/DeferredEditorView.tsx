@@ -8,6 +8,7 @@ import BlocknoteView from '../../../basics/blocknote/BlocknoteView';
 import { MENU_FLOATING } from '../../../basics/blocknote/BlocknoteCollab';
 import { BRAIN_MENTION, insertMention, type MentionEditor } from '../../../basics/blocknote/MentionSuggestion';
 import { useMentionMenus } from '../../../basics/blocknote/use-mention-menus';
+import { insertSpeechSegmentIntoEditor } from '../../../basics/blocknote/speech-segment';
 import { schema, type AppEditor } from '../../../basics/blocknote/schema';
 import { useParams } from '../../../../hooks/use-params-wrapper';
 import { getChatInputSendPayload } from '../../../../hooks/messages/chat-input-payload';
@@ -23,6 +24,10 @@ export interface ComposerHandle {
   attach: () => void;
   openMenu: (trigger: '@' | '#') => void;
   insertText: (text: string) => void;
+  /** Dictation: puts a finished sentence after the previous one's block (at first, after the last block). */
+  insertSpeechSegment: (sentence: string) => void;
+  /** Dictation is over: the next one starts after the last block again. */
+  endSpeech: () => void;
 }
 
 interface Props {
@@ -122,6 +127,7 @@ export default function DeferredEditorView({ chat, placeholder, autoFocus = true
     reset();
   };
 
+  const speechBlock = useRef<string | undefined>(undefined);
   const handleRef = useRef<ComposerHandle | null>(null);
   handleRef.current = {
     send,
@@ -140,6 +146,13 @@ export default function DeferredEditorView({ chat, placeholder, autoFocus = true
       editor.focus();
       editor.insertInlineContent(text);
     },
+    insertSpeechSegment: (sentence) => {
+      speechBlock.current = insertSpeechSegmentIntoEditor(editor, sentence, speechBlock.current ?? editor.document.at(-1)?.id);
+    },
+    endSpeech: () => {
+      speechBlock.current = undefined;
+      editor.focus();
+    },
   };
   useEffect(() => {
     onReady({
@@ -149,6 +162,8 @@ export default function DeferredEditorView({ chat, placeholder, autoFocus = true
       attach: () => handleRef.current?.attach(),
       openMenu: (c) => handleRef.current?.openMenu(c),
       insertText: (text) => handleRef.current?.insertText(text),
+      insertSpeechSegment: (sentence) => handleRef.current?.insertSpeechSegment(sentence),
+      endSpeech: () => handleRef.current?.endSpeech(),
     });
     return () => onReady(null);
   }, [onReady]);

@@ -1,6 +1,6 @@
 import { lazy, Suspense, useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { AtSign, Clapperboard, Hash, Paperclip, SendHorizontal, Sparkles, Square, Video, X } from 'lucide-react';
+import { AtSign, Clapperboard, Hash, Mic, Paperclip, SendHorizontal, Sparkles, Square, Video, X } from 'lucide-react';
 import { useLocation } from 'react-router';
 import type { ChatItemType, Message } from '../../../../js/types';
 import { useChatStore } from '../../../stores/chat-state';
@@ -12,6 +12,8 @@ import { AiSpacePicker, ChatSettingsMenu, DeepThinkingToggle, TOOL, useActivityS
 import type { ChatPanelType } from '../MessageItem';
 import { EmojiPopover } from '../EmojiPopover';
 import type { ComposerHandle } from './DeferredEditorView';
+import SpeechRecordingOverlay from '../SpeechRecordingOverlay';
+import { useSpeechToText } from '../../../../hooks/speech/use-speech-to-text';
 
 const DeferredEditorView = lazy(lazyWithRetry(() => import('./DeferredEditorView')));
 
@@ -50,6 +52,11 @@ export default function ChatInputBlockNote({
   const { startCall } = useStartCall();
   const onRoomPage = useLocation().pathname.startsWith('/meetingroom');
   const [activityShown, changeActivity] = useActivitySwitch(activity, setActivity);
+  const speech = useSpeechToText({
+    onSegmentComplete: (sentence) => handle?.insertSpeechSegment(sentence),
+    onTranscriptComplete: () => handle?.endSpeech(),
+  });
+  const dictating = speech.state.isRecording || speech.state.isProcessing || speech.state.isPendingAccept;
   // AI conversations: the space asked about and deep thinking, for the next questions.
   const [aiSpace, setAiSpace] = useState<string | undefined>();
   const [deep, setDeep] = useState(false);
@@ -93,7 +100,7 @@ export default function ChatInputBlockNote({
           </button>
         </div>
       )}
-      <div className="min-h-[40px]">
+      <div className={`relative ${dictating ? 'min-h-[200px]' : 'min-h-[40px]'}`}>
         {ready ? (
           <Suspense fallback={<StaticLook placeholder={placeholder} />}>
             <DeferredEditorView
@@ -110,6 +117,16 @@ export default function ChatInputBlockNote({
           </Suspense>
         ) : (
           <StaticLook placeholder={placeholder} />
+        )}
+        {dictating && (
+          <SpeechRecordingOverlay
+            {...speech.state}
+            onStop={() => void speech.stopRecording()}
+            onCancel={speech.cancelRecording}
+            onAccept={speech.acceptTranscript}
+            onDiscard={speech.discardTranscript}
+            onLanguageChange={speech.setLanguage}
+          />
         )}
       </div>
       <div className="flex items-center gap-1">
@@ -153,6 +170,17 @@ export default function ChatInputBlockNote({
           </>
         )}
         <EmojiPopover size="small" handleEmoji={(e) => handle?.insertText(e.native)} />
+        <button
+          type="button"
+          data-testid="voice-input"
+          className={TOOL}
+          title={t('chat_input.voice_input')}
+          aria-label={t('chat_input.voice_input')}
+          disabled={busy || dictating}
+          onClick={() => void speech.startRecording()}
+        >
+          <Mic className="h-4 w-4" />
+        </button>
         {!isAiChat && !onRoomPage && <ChatSettingsMenu chat={chat} activity={activityShown} onActivity={changeActivity} />}
         <span className="flex-1" />
         {isAiChat && busy && !stopHidden ? (

@@ -1,0 +1,38 @@
+import { expect, test } from "@playwright/test";
+import { useHarness } from "../support/harness.ts";
+import { docIdOf, editorOf, openRoomAs } from "../support/editor-page.ts";
+
+// Dictation into the collaborative editor on the editor harness page, with Chromium's fake microphone streamed to the
+// stand-in's scripted transcription.
+
+test.use({
+  launchOptions: async ({ launchOptions }, use) =>
+    use({ ...launchOptions, args: [...(launchOptions.args ?? []), "--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream"] }),
+});
+
+const harness = useHarness("editor");
+test.describe.configure({ timeout: 90_000 });
+
+test("the slash menu's Voice to Text dictates into the line at the caret and a paragraph after it", async ({ browser }) => {
+  await harness.standIn.transcribe(["First line spoken", "Second line spoken"]);
+  const room = await docIdOf(harness, "Release checklist");
+  const page = await openRoomAs(harness, browser, "demo@tessarune.test", room);
+  await editorOf(page).click();
+  await page.keyboard.type("/mic");
+  await page.getByRole("option", { name: /Voice to Text/ }).click();
+
+  const overlay = page.getByTestId("speech-overlay");
+  await expect(overlay).toHaveAttribute("data-state", "recording");
+  // Each audio event plays one step of the script (a partial, then the final sentence); the editor's overlay shows
+  // only the running partial, so the stand-in tells when all four steps went out.
+  await expect.poll(async () => (await harness.standIn.transcribe()).received[0]?.events ?? 0, { timeout: 10_000 }).toBeGreaterThan(4);
+  // The harness page carries no stylesheet: the round stop button, which has no text, has no size to click on.
+  await page.getByRole("button", { name: "Stop recording" }).dispatchEvent("click");
+  await expect(page.getByTestId("speech-segments").locator("p")).toHaveText(["First line spoken", "Second line spoken"]);
+  await page.getByRole("button", { name: "Insert" }).click();
+  await expect(overlay).toHaveCount(0);
+
+  const lines = editorOf(page).locator(".bn-block-content");
+  await expect(lines.filter({ hasText: "spoken" })).toHaveText(["First line spoken", "Second line spoken"]);
+  await expect.poll(() => harness.standIn.collabText(room)).toContain("Second line spoken");
+});
