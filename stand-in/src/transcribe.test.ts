@@ -96,6 +96,24 @@ describe("transcription stand-in", () => {
       { text: "Second one", partial: false },
     ]);
     const seen = await control(s.base, "transcribe");
+    expect(seen.received[0].events).toBe(2);
     expect(seen).toMatchObject({ streams: 1, received: [{ bytes: 3200, events: 2, language: "en-US" }] });
+  });
+
+  it("takes an empty frame as the end of the stream too", async () => {
+    const jar = await signedIn(s.base);
+    const { accessKeyId } = await (await fetch(`${s.base}/api/transcribe/token`, { headers: { cookie: jar.header() } })).json();
+    await control(s.base, "transcribe", { script: ["Only this"] });
+    const ws = open(signedQuery(accessKeyId));
+    const finals: string[] = [];
+    ws.on("message", (data: ArrayBuffer) => {
+      const r = JSON.parse(toUtf8(codec.decode(new Uint8Array(data)).body)).Transcript.Results[0];
+      if (!r.IsPartial) finals.push(r.Alternatives[0].Transcript);
+    });
+    const closed = new Promise<void>((resolve) => ws.on("close", () => resolve()));
+    await new Promise((resolve) => ws.on("open", resolve));
+    ws.send(new Uint8Array(0));
+    await closed;
+    expect(finals).toEqual(["Only this"]);
   });
 });

@@ -76,7 +76,7 @@ export function createTranscribe() {
       if (!isBinary) return;
       let audio: Uint8Array | null;
       try {
-        audio = audioOf(new Uint8Array(data));
+        audio = data.length ? audioOf(new Uint8Array(data)) : new Uint8Array(0);
       } catch {
         ws.send(exceptionEvent("BadRequestException", "Malformed event stream message"));
         ws.close(1000);
