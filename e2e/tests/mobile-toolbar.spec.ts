@@ -91,7 +91,7 @@ test("a finger dragged along the strip scrolls it twice as far and leaves the ca
   const strip = page.getByTestId("mobile-toolbar-strip").locator("> div").first();
   const box = (await strip.boundingBox())!;
   const cdp = await page.context().newCDPSession(page);
-  const touch = async (type: string, x: number) =>
+  const touch = async (type: "touchStart" | "touchMove" | "touchEnd", x: number) =>
     cdp.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y: box.y + box.height / 2 }] });
 
   const startX = box.x + box.width - 20;

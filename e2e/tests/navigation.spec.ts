@@ -271,5 +271,5 @@ test("the create menu starts with the section's own items; a new doc goes into t
   await expect.poll(async () => (await created()).length).toBe(2);
   const second = (await created())[1];
   expect(second).toEqual(expect.objectContaining({ project: engineering }));
-  expect(second.folder ?? null).toBeNull();
+  expect(second?.folder ?? null).toBeNull();
 });

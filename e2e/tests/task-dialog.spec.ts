@@ -235,3 +235,25 @@ test("a new task's description is drafted for that task alone and becomes its de
   await openTask(page, `/${spaces.engineering}/docs`, created.id);
   await expect(editorIn(page)).toContainText("Invite the press first", { timeout: 15_000 });
 });
+
+test("the header's cover search sets the task's cover, which Remove Photo takes away", async ({ page, standIn }) => {
+  const task = await taskNamed(standIn, "Design the task board");
+  await openTask(page, "/overview", task.id);
+  const dialog = dialogOf(page);
+  await dialog.getByTestId("task-cover-search").click();
+  const picker = page.getByTestId("search-cover");
+  await expect(picker).toContainText("Select a cover for your task");
+  // The search starts from the name's first word.
+  const search = picker.getByPlaceholder("Search a cover");
+  await expect(search).toHaveValue("Design");
+  await search.fill("ocean");
+  await picker.getByTestId("cover-pic").first().click();
+  const cover = dialog.locator('img[src$="/pictures/ocean-sunset.png"]');
+  await expect(cover).toBeVisible();
+  const saved = async () => (await standIn.records<{ name: string; cover?: string | null }>("Task")).find((t) => t.name === "Design the task board")?.cover;
+  await expect.poll(saved).toMatch(/\/pictures\/ocean-sunset\.png$/);
+  await cover.hover();
+  await dialog.getByRole("button", { name: "Remove Photo" }).click();
+  await expect(cover).toHaveCount(0);
+  await expect.poll(saved).toBeFalsy();
+});

@@ -5,13 +5,13 @@ import useDocUpdate from '../../../../hooks/docs/use-doc-update';
 import { ITEM_VIEW_ATTR, Skeleton, cn } from '../../../../vestrel';
 import { CoverImage } from '../../../basics/CoverImage';
 import SearchCover from '../../../basics/SearchCover';
+import { firstWord } from '../../../basics/SearchCover/first-word';
 import { EmojiPopover } from '../../Chat/EmojiPopover';
 import { LazyBlocknoteCollab, type BlocknoteHandle } from '../../../basics/blocknote/LazyBlocknoteCollab';
 
 export const DOC_ICONS = [...'📄📝📋📌📊📈📚📎🗂️🗒️✅🎯🚀💡🔥⭐✨🌱🌍🌊🎨🎬🎵🧩🧠🔬🔭🛠️⚙️🧰💻📱🖥️⌨️🔌🧪🔍🗝️🔒🧭☕🍀🌤️🌙⚡🏔️🏝️🧊🪴🕰️'.matchAll(/\p{Extended_Pictographic}\uFE0F?/gu)].map((m) => m[0]);
 
 /** The first word of a title: what the cover search starts with. */
-export const firstWord = (title?: string | null) => (title ?? '').trim().split(/\s+/)[0] ?? '';
 
 /** The open doc: cover, icon, title and the collaborative body. */
 export default function Doc({ doc }: { doc: Wall }) {

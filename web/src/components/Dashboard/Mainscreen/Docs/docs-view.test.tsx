@@ -5,7 +5,8 @@ import { fakeServer, ME, space, user, watchSignedInPage, wrapper } from '../../.
 import { placeholderFill } from '../../../basics/VirtualItems';
 import { gridColumns } from '../../../../hooks/use-grid-columns';
 import { DocsView, docLink } from './DocsView';
-import { DOC_ICONS, firstWord } from './Doc';
+import { DOC_ICONS } from './Doc';
+import { firstWord } from '../../../basics/SearchCover/first-word';
 
 const SPACE = '5eed00000000000000000020';
 

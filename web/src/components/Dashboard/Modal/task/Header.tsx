@@ -7,18 +7,21 @@ import { ancestorIds } from '../../../../hooks/tasks/task-tree';
 import { useTaskCreate } from '../../../../hooks/tasks/use-task-create';
 import { findTaskInCache } from '../../../../utils/cache-update';
 import { lazyWithRetry } from '../../../../utils/lazy-with-retry';
-import { Badge, Button, cn, DropdownMenu, Icon, qvChrevronLeft, qvChrevronRight, qvClose, qvHistory, qvPanelLeft, qvSpinner } from '../../../../vestrel';
+import { Badge, Button, cn, DropdownMenu, Icon, qvChrevronLeft, qvChrevronRight, qvClose, qvHistory, qvImage, qvPanelLeft, qvSpinner } from '../../../../vestrel';
 import { ListDropdown } from '../../../basics/menus/ListDropdown';
 import { TaskMenu } from '../../../basics/menus/TaskMenu';
 import { taskCode } from '../../../basics/menus/TaskMenu/copy-formats';
 import { ListProjects } from '../../../basics/menus/TaskMenu/ListProjects';
 import type { MenuItemComponent } from '../../../basics/menus/menu-item';
+import { firstWord } from '../../../basics/SearchCover/first-word';
 import { SpaceAvatar } from '../../../basics/SpaceAvatar';
 import { useDashboardStore } from '../../../stores/dashboard-state';
 import { useTaskBoardStore } from '../../../stores/task-board-state';
 import { TemplatePicker } from '../components/TemplatePicker';
 import { creationVariables, templateFields, type WorkingCopy } from './task-dialog';
 
+
+const SearchCover = lazy(lazyWithRetry(() => import('../../../basics/SearchCover')));
 const VersionHistoryDialog = lazy(lazyWithRetry(() => import('../../../basics/version-history/VersionHistoryDialog')));
 
 const openTask = (id: string) => useDashboardStore.getState().setModal('task', { id });
@@ -158,6 +161,15 @@ export function Header({ task, updateTask, handleCloseModal, isNew, subtasksOpen
             </Suspense>
           )}
         </>
+      )}
+      {task && (
+        <Suspense fallback={null}>
+          <SearchCover name={firstWord(task.name)} title={t('taskmanagement.selectcover')} projectId={shownSpace?.id} update={(cover) => updateTask({ cover })}>
+            <button type="button" aria-label={t('taskmanagement.selectcover')} data-testid="task-cover-search" className="rounded p-1 hover:bg-primary-hover">
+              <Icon icon={qvImage} size="small" />
+            </button>
+          </SearchCover>
+        </Suspense>
       )}
       {!isNew && original && (
         <TaskMenu
