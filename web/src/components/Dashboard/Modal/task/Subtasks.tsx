@@ -1,9 +1,10 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { DragDropContext, Draggable, Droppable, type DraggableProvided, type DropResult } from '@hello-pangea/dnd';
-import type { Task } from '../../../../js/types';
+import type { Task, Template } from '../../../../js/types';
 import { useTaskCreate } from '../../../../hooks/tasks/use-task-create';
 import { useTaskData } from '../../../../hooks/tasks/use-task-data';
+import { useTemplates } from '../../../../hooks/use-templates';
 import { useSubtaskPosition } from '../../../../hooks/tasks/use-subtask-position';
 import { useCurrentUser } from '../../../../hooks/users/use-current-user';
 import { rcolor } from '../../../../utils/constants';
@@ -31,6 +32,23 @@ export function topOfFamily(task: Task, byId: Map<string, Task>): Task {
     parent = top.parentTask?.id;
   }
   return top;
+}
+
+/** A template task's family: its top task among all templates' tasks (and their subtasks), and that task's subtasks in order. */
+export function templateFamily(current: Task, templates: readonly Template[]): { top: Task; subtasks: Task[] } {
+  const byId = new Map<string, Task>();
+  for (const tpl of templates) {
+    for (const task of tpl.tasks ?? []) {
+      byId.set(task.id, task);
+      for (const sub of task.subtasks ?? []) if (!byId.has(sub.id)) byId.set(sub.id, sub);
+    }
+  }
+  const top = topOfFamily(byId.get(current.id) ?? current, byId);
+  const subtasks = (byId.get(top.id)?.subtasks ?? top.subtasks ?? [])
+    .map((sub) => byId.get(sub.id) ?? sub)
+    .filter((sub) => sub.id !== top.id)
+    .sort(sortSubtasks);
+  return { top, subtasks };
 }
 
 const openTask = (id: string) => useDashboardStore.getState().setModal('task', { id });
@@ -155,21 +173,35 @@ export interface SubtasksProps {
   open: boolean;
   /** The open task as the server has it. */
   original?: Task;
+  isTemplate?: boolean;
 }
 
 /** The left pane: the open task's family (its top task and that task's subtasks, in order) and its resources. */
-export function Subtasks({ task, isNew, open, original }: SubtasksProps) {
+export function Subtasks({ task, isNew, open, original, isTemplate }: SubtasksProps) {
   if (isNew || !open || !original) return null;
-  return <Family current={original} spaceId={task.project?.id ?? original.project?.id} />;
+  if (isTemplate || original.isTemplate) return <TemplateFamily current={original} />;
+  return <BoardFamily current={original} spaceId={task.project?.id ?? original.project?.id} />;
 }
 
-function Family({ current, spaceId }: { current: Task; spaceId?: string }) {
-  const { t } = useTranslation();
+/** A board task's family comes from its space's task list. */
+function BoardFamily({ current, spaceId }: { current: Task; spaceId?: string }) {
   const { tasks } = useTaskData({ projectId: spaceId });
-  const { updateSubtaskPosition } = useSubtaskPosition();
   const byId = useMemo(() => new Map(tasks.map((x) => [x.id, x])), [tasks]);
   const top = topOfFamily(byId.get(current.id) ?? current, byId);
   const subtasks = useMemo(() => tasks.filter((x) => x.parentTask?.id === top.id && x.id !== top.id).sort(sortSubtasks), [tasks, top.id]);
+  return <Family current={current} top={top} subtasks={subtasks} />;
+}
+
+/** A template task's family comes from the templates list. */
+function TemplateFamily({ current }: { current: Task }) {
+  const { templates } = useTemplates();
+  const { top, subtasks } = useMemo(() => templateFamily(current, templates), [current, templates]);
+  return <Family current={current} top={top} subtasks={subtasks} />;
+}
+
+function Family({ current, top, subtasks }: { current: Task; top: Task; subtasks: Task[] }) {
+  const { t } = useTranslation();
+  const { updateSubtaskPosition } = useSubtaskPosition();
 
   const onDragEnd = (result: DropResult) => {
     const to = result.destination?.index;

@@ -56,7 +56,7 @@ export default function TaskModal({ file }: { file?: unknown }) {
           original={originalTask}
         />
         <div className="flex min-h-0 w-full flex-1">
-          <Subtasks task={{ id: draft?.id, project: draft?.project }} isNew={isNew} open={subtasksOpen} original={isReady ? originalTask : undefined} />
+          <Subtasks task={{ id: draft?.id, project: draft?.project }} isNew={isNew} open={subtasksOpen} original={isReady ? originalTask : undefined} isTemplate={isTemplate} />
           <div className="min-w-0 flex-1 overflow-y-auto">
             {isReady && draft?.id ? (
               <TaskView task={{ ...draft, id: draft.id }} updateTask={updateTask} members={members} isTemplate={isTemplate} isNew={isNew} space={space} />
