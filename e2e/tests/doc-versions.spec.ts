@@ -32,6 +32,7 @@ test("hiding the page writes the editing session as one version; a collaborator'
   await Promise.all([dana.context().close(), alex.context().close()]);
 });
 
+/** Types on the document's last line, the empty one the editor keeps at the end (so never start with Space there: it asks the assistant). */
 async function typeAtEnd(page: Page, text: string) {
   await editorOf(page).click();
   await page.keyboard.press("Control+End");
@@ -62,15 +63,16 @@ test("an older version is shown as its changes and restored into the live editor
   await typeAtEnd(dana, "Alpha plan");
   await dana.evaluate(() => window.dispatchEvent(new PageTransitionEvent("pagehide")));
   await expect.poll(async () => (await versionsOf(room)).length).toBe(1);
-  await typeAtEnd(dana, " extended");
+  await typeAtEnd(dana, "extended");
 
   await dana.getByRole("button", { name: "History" }).click();
   const dialog = dana.getByRole("dialog", { name: "Version history" });
   const rows = dialog.getByTestId("version-list").getByRole("button");
   await expect(rows).toHaveCount(2);
   await expect(rows.first()).toContainText("Current version");
-  // The newest shows what it changed: the added word is marked in the preview.
-  await expect(dialog.getByTestId("version-preview")).toContainText("Alpha plan extended");
+  // The newest shows what it changed: the added line is marked in the preview.
+  await expect(dialog.getByTestId("version-preview")).toContainText("Alpha plan");
+  await expect(dialog.getByTestId("version-preview")).toContainText("extended");
 
   await rows.nth(1).click();
   const restore = dialog.getByRole("button", { name: "Restore this version" });
@@ -93,7 +95,7 @@ test("an AI rewrite is previewed, and discarding it keeps what the other context
 
   // Dana asks the assistant; the rewrite reaches her over the server (written here from the other context).
   await dana.evaluate(() => (window as unknown as { harness: { expectRewrite(): void } }).harness.expectRewrite());
-  await typeAtEnd(alex, " rewritten by AI");
+  await typeAtEnd(alex, "rewritten by AI");
   const preview = dana.getByTestId("ai-edit-preview");
   await expect(preview).toContainText("rewritten by AI", { timeout: 10_000 });
   await expect(editorOf(dana)).toBeHidden();
