@@ -228,6 +228,13 @@ export class StandIn {
   }
 
   /** Stored records of a type, as the server holds them (relations as ids). */
+  /** Marks every team's welcome dialog as seen, so nothing covers the page. */
+  async welcomeSeen() {
+    for (const t of await this.records<{ id: string; onboarding?: Record<string, unknown> | null }>("Team")) {
+      if (t.onboarding) await this.change("Team", t.id, { onboarding: { ...t.onboarding, initialModal: true } });
+    }
+  }
+
   records<T = Record<string, any>>(type: string): Promise<T[]> {
     return this.call("GET", `records/${type}`);
   }

@@ -23,9 +23,7 @@ const pickerChunk = (urls: string[]) => urls.filter((u) => /\/Picker-[^/]*\.js$/
 test.beforeEach(async ({ context, standIn }) => {
   test.setTimeout(60_000);
   // The demo team has seen its welcome dialog, so nothing covers the page.
-  for (const t of await standIn.records<{ id: string; onboarding?: Record<string, unknown> | null }>("Team")) {
-    if (t.onboarding) await standIn.change("Team", t.id, { onboarding: { ...t.onboarding, initialModal: true } });
-  }
+  await standIn.welcomeSeen();
   await standIn.signIn(context);
 });
 

@@ -10,9 +10,7 @@ const row = (page: Page, email: string) => page.locator(`[data-testid="member-ro
 
 // The demo team has seen its welcome dialog, so nothing covers the page.
 test.beforeEach(async ({ standIn }) => {
-  for (const t of await standIn.records<TeamRecord & { onboarding?: Record<string, unknown> | null }>("Team")) {
-    if (t.onboarding) await standIn.change("Team", t.id, { onboarding: { ...t.onboarding, initialModal: true } });
-  }
+  await standIn.welcomeSeen();
 });
 
 async function openMembers(page: Page) {

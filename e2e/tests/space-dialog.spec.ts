@@ -2,16 +2,13 @@ import { test, expect } from "../support/fixtures.ts";
 
 test.use({ timezoneId: "UTC", locale: "en-US" });
 
-type TeamRecord = { id: string; onboarding?: Record<string, unknown> | null };
 type SpaceRecord = { id: string; name: string; logo: string | null; color: string | null; users: string[] };
 
 const PIXEL = Buffer.from("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=", "base64");
 
 // The demo team has seen its welcome dialog, so nothing covers the page.
 test.beforeEach(async ({ standIn, context }) => {
-  for (const t of await standIn.records<TeamRecord>("Team")) {
-    if (t.onboarding) await standIn.change("Team", t.id, { onboarding: { ...t.onboarding, initialModal: true } });
-  }
+  await standIn.welcomeSeen();
   await standIn.signIn(context);
 });
 

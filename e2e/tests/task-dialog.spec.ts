@@ -35,9 +35,7 @@ async function openTask(page: Page, address: string, id: string) {
 
 test.beforeEach(async ({ context, standIn }) => {
   // The demo team has seen its welcome dialog, so nothing covers the page.
-  for (const t of await standIn.records<{ id: string; onboarding?: Record<string, unknown> | null }>("Team")) {
-    if (t.onboarding) await standIn.change("Team", t.id, { onboarding: { ...t.onboarding, initialModal: true } });
-  }
+  await standIn.welcomeSeen();
   await standIn.signIn(context);
 });
 

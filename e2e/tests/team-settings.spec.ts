@@ -7,9 +7,7 @@ type TeamRecord = { id: string; name: string; url: string | null; onboarding?: R
 
 // The demo team has seen its welcome dialog, so nothing covers the page.
 test.beforeEach(async ({ standIn, context }) => {
-  for (const t of await standIn.records<TeamRecord>("Team")) {
-    if (t.onboarding) await standIn.change("Team", t.id, { onboarding: { ...t.onboarding, initialModal: true } });
-  }
+  await standIn.welcomeSeen();
   await standIn.signIn(context);
 });
 

@@ -2,14 +2,11 @@ import { test, expect } from "../support/fixtures.ts";
 
 test.use({ timezoneId: "UTC", locale: "en-US" });
 
-type TeamRecord = { id: string; onboarding?: Record<string, unknown> | null };
 type TemplateRecord = { id: string; name: string; deletedAt?: string | null };
 
 // The demo team has seen its welcome dialog, so nothing covers the page.
 test.beforeEach(async ({ standIn, context }) => {
-  for (const t of await standIn.records<TeamRecord>("Team")) {
-    if (t.onboarding) await standIn.change("Team", t.id, { onboarding: { ...t.onboarding, initialModal: true } });
-  }
+  await standIn.welcomeSeen();
   await standIn.signIn(context);
 });
 
