@@ -1,4 +1,4 @@
-import { Suspense, lazy, useEffect, useState } from 'react';
+import { useEffect, useState } from 'react';
 import { useLocation } from 'react-router';
 import { Dialog, openDialog } from '../../vestrel';
 import { useChatLastViewed } from '../../hooks/chats/use-chat-last-viewed';
@@ -7,15 +7,13 @@ import { useDashboardQueryHandlers } from '../../hooks/use-dashboard-query-handl
 import { useParams } from '../../hooks/use-params-wrapper';
 import { useInitializeUser } from '../../hooks/users/use-initialize-user';
 import { ReadySignal } from '../../index/ReadySignal';
-import { isGalleryOpen, useDashboardStore } from '../stores/dashboard-state';
-import { lazyWithRetry } from '../../utils/lazy-with-retry';
+import { useDashboardStore } from '../stores/dashboard-state';
 import { CompletionBurst } from '../basics/CompletionBurst';
 import { Layout } from './Layout/Layout';
 import { Mainscreen } from './Mainscreen/Mainscreen';
+import { GalleryHost } from './Modal/Gallery/GalleryHost';
 import { Modals } from './Modal/Modals';
 import { ChecklistPopup } from './Checklist';
-
-const Gallery = lazy(lazyWithRetry(() => import('./Modal/Gallery')));
 
 // Test builds let browser tests drive the store and the global dialog directly.
 const exposeForTests = import.meta.env.VITE_STORY === '1';
@@ -29,7 +27,6 @@ export default function Dashboard({ onReady }: { onReady?: () => void }) {
   const { pathname } = useLocation();
   const [kitDialog, setKitDialog] = useState(false);
   const { lastViewed } = useChatLastViewed();
-  const galleryOpen = useDashboardStore((s) => isGalleryOpen(s.gallery));
 
   useEffect(() => {
     if (!exposeForTests) return;
@@ -53,11 +50,7 @@ export default function Dashboard({ onReady }: { onReady?: () => void }) {
       <Layout>
         <Mainscreen />
         <Modals />
-        {galleryOpen && (
-          <Suspense fallback={null}>
-            <Gallery />
-          </Suspense>
-        )}
+        <GalleryHost />
         <CompletionBurst />
         <ChecklistPopup />
         {exposeForTests && kitDialog && (

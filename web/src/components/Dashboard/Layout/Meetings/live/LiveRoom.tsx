@@ -6,11 +6,11 @@ import { useMessageSubscription } from '../../../../../hooks/subscriptions';
 import { isSignedIn } from '../../../../../utils/cookies';
 import { lazyWithRetry } from '../../../../../utils/lazy-with-retry';
 import { useAiBarStore } from '../../../../stores/ai-bar-state';
-import { isGalleryOpen, useDashboardStore } from '../../../../stores/dashboard-state';
 import { useMeetingStore } from '../../../../stores/meeting-state';
 import * as Controls from '../controls';
 import { useRecordingLimit } from '../hooks/use-meeting-recording';
 import { useMeetingTranscription } from '../hooks/use-meeting-transcription';
+import { GalleryHost } from '../../../Modal/Gallery/GalleryHost';
 import { InvitationNotifications } from '../room/InvitationNotifications';
 import { useLivePanelState, type LivePanel } from './live-panel';
 import { MeetingLayout } from './MeetingLayout';
@@ -19,7 +19,6 @@ import { TranscriptionOverlay } from './TranscriptionOverlay';
 
 const LiveChatPanel = lazy(() => import('./LiveChatPanel'));
 const AiBar = lazy(lazyWithRetry(() => import('../../AiBar/AiBar')));
-const Gallery = lazy(lazyWithRetry(() => import('../../../Modal/Gallery')));
 
 /** The chat button: the call's chat opened and closed; while closed, the meeting room's unread count. */
 function ChatButton({ panel, meetingroom }: { panel: LivePanel; meetingroom?: string | null }) {
@@ -59,8 +58,6 @@ export default function LiveRoom() {
   const videocall = useMeetingStore((s) => s.videocall);
   const fullscreen = useMeetingStore((s) => s.isFullscreen);
   const panel = useLivePanelState();
-  // A file opened from the call's chat shows over the room, as it would over the workspace.
-  const galleryOpen = useDashboardStore((s) => isGalleryOpen(s.gallery));
   // The AI bar took its conversation back: the panel no longer shows it.
   const handoff = useAiBarStore((s) => s.handoff);
   const { handOffEnded } = panel;
@@ -105,11 +102,8 @@ export default function LiveRoom() {
           )}
         </aside>
       </div>
-      {galleryOpen && (
-        <Suspense fallback={null}>
-          <Gallery />
-        </Suspense>
-      )}
+      {/* A file opened from the call's chat shows over the room, as it would over the workspace. */}
+      <GalleryHost />
       <footer className="grid shrink-0 grid-cols-[1fr_auto_1fr] items-center gap-3 border-t border-primaryBorder bg-primary px-4 py-3">
         <div className="flex items-center">
           <RecordingIndicator />
