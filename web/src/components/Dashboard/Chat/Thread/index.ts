@@ -1,0 +1,2 @@
+export { default as ThreadView } from './ThreadView';
+export { default as InlineThreadView } from './InlineThreadView';
