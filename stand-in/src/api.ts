@@ -18,13 +18,13 @@ import {
   type Rec,
 } from "./store.ts";
 import { clearedCookies, COOKIES, Sessions, sessionCookies, tokenError, type TokenCheck } from "./auth.ts";
-import { checkMail, MAIL_ERRORS, sendMail, spendMails, type MailKind } from "./mail.ts";
+import { checkMail, MAIL_ERRORS, sendMail, spendMails } from "./mail.ts";
 import { PubSub } from "./pubsub.ts";
 import { roleOf, teamRoots } from "./teams.ts";
 import { createDefaultStates, taskRoots } from "./tasks.ts";
 import { fileReadFields, fileRoots } from "./files.ts";
 import type { FileStore } from "./file-store.ts";
-import { conversationMembers, conversationOf, conversationRoots, isNotice, lastViewedAt, unreadCount } from "./conversations.ts";
+import { conversationMembers, conversationOf, conversationRoots, isNotice, lastViewedAt, privatFace, unreadCount } from "./conversations.ts";
 import { assistantRoots } from "./assistant.ts";
 import { searchRoots } from "./search.ts";
 import { reportRoots } from "./reports.ts";
@@ -148,7 +148,7 @@ export function buildApi(world: World): GraphQLSchema {
     store.put("User", { id: u.id, logged: true });
     return { token: tokens.access, user: u };
   };
-  const mail = (to: string, kind: MailKind) => sendMail(store.mailbox, to, kind);
+  const mail = (to: string, kind: "verify" | "recover") => sendMail(store.mailbox, to, kind);
 
   /** E-mail verification by the mailed link's token or code; a link answers why it no longer works. */
   const verifyByMail = (ctx: Ctx, email: string, secret: { token: string } | { code: string }) => {
@@ -466,7 +466,7 @@ export function buildApi(world: World): GraphQLSchema {
 
   const teams = teamRoots({ store, me, publish, change, affiliateSecret: world.affiliateSecret });
   const tasks = taskRoots({ store, me, publish, change, space, visible });
-  const conversations = conversationRoots({ store, pubsub, me, publish });
+  const conversations = conversationRoots({ store, pubsub, me, publish, change });
   const inConversation = (u: Rec, type: string, id: string) => conversationMembers(store, type, store.get(type, id)).includes(u.id);
   const fileGroup = fileRoots({ store, files: world.files, me, publish, change, space, visible, inConversation });
   const assistant = assistantRoots({ store, me, space });
@@ -532,6 +532,9 @@ export function buildApi(world: World): GraphQLSchema {
   perUser("Meetingroom", "meetingroom");
 
   const fieldsOf = (name: string) => (schema.getType(name) as GraphQLObjectType).getFields();
+  const viewer = (ctx: Ctx) => (ctx.auth.ok ? ctx.auth.userId : null);
+  fieldsOf("Privat").name.resolve = (src, _a, ctx: Ctx) => privatFace(store, src, viewer(ctx)).name;
+  fieldsOf("Privat").logo.resolve = (src, _a, ctx: Ctx) => privatFace(store, src, viewer(ctx)).logo;
   fieldsOf("User").password.resolve = () => null;
   fieldsOf("Team").roles.resolve = (src) => (src.users ?? []).map((user: string | Rec) => {
     const id = typeof user === "string" ? user : user.id;

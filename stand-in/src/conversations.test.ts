@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { CONVERSATION_ERRORS } from "./conversations.ts";
+import { CONVERSATION_ERRORS, PRIVAT_INVITES_PER_HOUR } from "./conversations.ts";
+import { TEAM_ERRORS } from "./teams.ts";
 import { SEED } from "./seed.ts";
 import { gql, pushesOf, signedIn, useStandIn } from "./testing.ts";
 
@@ -19,7 +20,7 @@ const LAST_VIEWED = `mutation LastViewed($project: ID, $task: ID, $privat: ID, $
 }`;
 const EDI_MESSAGE = "mutation EdiMessage($id: ID!, $body: String) { ediMessage(id: $id, body: $body) { id body } }";
 const DEL_MESSAGE = "mutation DelMessage($id: ID!) { delMessage(id: $id) { id } }";
-const SET_PRIVAT = "mutation SetPrivat($email: String, $id: ID) { setPrivat(email: $email, id: $id) { id name } }";
+const SET_PRIVAT = "mutation SetPrivat($text: String, $email: String, $id: ID) { setPrivat(text: $text, email: $email, id: $id) { id name users { id } } }";
 const SET_FILE = `mutation SetFile($name: String!, $code: String!, $type: String!, $size: Float!, $location: String!, $privat: ID, $task: ID) {
   setFile(name: $name, code: $code, type: $type, size: $size, location: $location, privat: $privat, task: $task) { id }
 }`;
@@ -78,7 +79,10 @@ describe("refused conversation operations", () => {
     ...["ai", "Activity", "videoactivity", "user", "recording"].map((type): [string, Who, () => [string, Record<string, unknown>], string] =>
       [`setMessage of the server's own kind ${type}`, "demo", () => [SET_TYPED, { privat: SEED.privat, body: "Hi", type }], CONVERSATION_ERRORS.wrongType]),
     ["setPrivat with oneself", "demo", () => [SET_PRIVAT, { email: EMAILS.demo }], CONVERSATION_ERRORS.noUser],
-    ["setPrivat with an id already taken", "sam", () => [SET_PRIVAT, { email: EMAILS.priya, id: SEED.privat }], CONVERSATION_ERRORS.idTaken],
+    ["setPrivat with someone outside the caller's team", "demo", () => [SET_PRIVAT, { id: U.noor, text: "Hi" }], CONVERSATION_ERRORS.noUser],
+    ["setPrivat with oneself by id", "demo", () => [SET_PRIVAT, { id: U.demo, text: "Hi" }], CONVERSATION_ERRORS.noUser],
+    ["setPrivat naming a member and an address", "demo", () => [SET_PRIVAT, { id: U.alex, email: "new@example.com" }], CONVERSATION_ERRORS.noRecipient],
+    ["setPrivat naming nobody", "demo", () => [SET_PRIVAT, { email: "  ", text: "Hi" }], CONVERSATION_ERRORS.noRecipient],
     ["setFile into a private conversation the caller is not in", "sam", () =>
       [SET_FILE, { name: "a.txt", code: "c", type: "text/plain", size: 1, location: "x/a.txt", privat: SEED.privat }], CONVERSATION_ERRORS.wrongConversation],
     ["setFile into a task chat of a space of which the caller is no member", "alex", () =>
@@ -245,5 +249,76 @@ describe("reactions", () => {
     const r = await as(who, SET, vars());
     expect(r.errors).toEqual([error]);
     expect(s.store.list("Reaction", (x) => x.message === vars().messageId && x.emoji === vars().emoji)).toEqual([]);
+  });
+});
+
+describe("private conversations", () => {
+  const GET_PRIVATS_FULL = "query GetPrivats { getPrivats { id name users { id } } }";
+  const team = () => s.store.get("Team", SEED.team)!;
+  const invites = () => s.store.mailbox.filter((m) => m.kind === "invite");
+  const bodiesIn = (privat: string) => s.store.list("Message", (m) => m.privat === privat).map((m) => m.body);
+
+  it("with a member: creates the conversation once, posts each text, and each side sees it named after the other", async () => {
+    const pushed = pushesOf(s.pubsub, "subPrivat", U.priya);
+    const first = await as("demo", SET_PRIVAT, { id: U.priya, text: "Launch copy?" });
+    expect(first.errors).toEqual([]);
+    const id = first.data.setPrivat.id;
+    expect(first.data.setPrivat).toMatchObject({ name: "Priya Patel", users: [{ id: U.demo }, { id: U.priya }] });
+    expect((await pushed()).map((p) => p.id)).toContain(id);
+
+    const again = await as("demo", SET_PRIVAT, { id: U.priya, text: "" });
+    expect(again.data.setPrivat.id).toBe(id);
+    expect(bodiesIn(id)).toEqual(["Launch copy?"]);
+
+    const hers = (await as("priya", GET_PRIVATS_FULL)).data.getPrivats.find((p: { id: string }) => p.id === id);
+    expect(hers.name).toBe("Dana Demo");
+    // An address of someone already in the team reaches the same conversation without an invitation.
+    const byMail = await as("priya", SET_PRIVAT, { email: " DEMO@tessarune.test ", text: "Yes" });
+    expect(byMail.data.setPrivat.id).toBe(id);
+    expect(bodiesIn(id).sort()).toEqual(["Launch copy?", "Yes"]);
+    expect(invites()).toEqual([]);
+  });
+
+  it("with a new address: invites it into the team and mails it the message, everything it carries escaped", async () => {
+    const address = "o'neil&co@example.com";
+    const text = `<img src=x onerror="alert(1)"> & see`;
+    const r = await as("demo", SET_PRIVAT, { email: address, text });
+    expect(r.errors).toEqual([]);
+    const invited = s.store.userByEmail(address)!;
+    expect(team().invited).toContain(invited.id);
+    expect(r.data.setPrivat.users).toEqual([{ id: U.demo }, { id: invited.id }]);
+    expect(bodiesIn(r.data.setPrivat.id)).toEqual([text]);
+
+    const [mail] = invites();
+    expect(mail).toMatchObject({ to: address, from: U.demo, link: `/signup/user/i/${invited.id}` });
+    expect(mail.html).toContain("o&#39;neil&amp;co@example.com");
+    expect(mail.html).toContain("&lt;img src=x onerror=&quot;alert(1)&quot;&gt; &amp; see");
+    expect(mail.html).not.toMatch(/<img|onerror="/);
+  });
+
+  describe("refused invitations leave the team, the conversations and the mailbox as they were", () => {
+    const kept = () => JSON.stringify([team(), s.store.list("User"), s.store.list("Privat"), s.store.list("Message"), s.store.mailbox]);
+    const cases: [string, Who, () => Record<string, unknown>, string][] = [
+      // The members page's rule: members do not invite, owners and admins do.
+      ["from a member whose role does not invite", "alex", () => ({ email: "friend@example.com", text: "Hi" }), TEAM_ERRORS.notAllowed],
+      ...["not-an-address", "a@b", 'x"<b>@example.com', "a@example.com<script>", "a b@example.com", `${"a".repeat(250)}@example.com`].map(
+        (email): [string, Who, () => Record<string, unknown>, string] => [`to the invalid address ${email.slice(0, 30)}`, "demo", () => ({ email, text: "Hi" }), CONVERSATION_ERRORS.badEmail]),
+    ];
+    it.each(cases)("%s", async (_name, who, vars, error) => {
+      const before = kept();
+      expect((await as(who, SET_PRIVAT, vars())).errors).toEqual([error]);
+      expect(kept()).toBe(before);
+    });
+
+    it("past the hourly number of invitations per member, with a clear error; another member still invites", async () => {
+      for (let i = 0; i < PRIVAT_INVITES_PER_HOUR; i++) {
+        expect((await as("demo", SET_PRIVAT, { email: `guest${i}@example.com` })).errors).toEqual([]);
+      }
+      const before = kept();
+      expect((await as("demo", SET_PRIVAT, { email: "one-more@example.com", text: "Hi" })).errors).toEqual([CONVERSATION_ERRORS.tooManyInvites]);
+      expect(kept()).toBe(before);
+      s.store.put("Team", { id: SEED.team, roles: [{ user: U.demo, role: "owner" }, { user: U.alex, role: "admin" }] });
+      expect((await as("alex", SET_PRIVAT, { email: "one-more@example.com" })).errors).toEqual([]);
+    });
   });
 });

@@ -3,10 +3,17 @@ import type { Ctx } from "./api.ts";
 import { byDesc, uniq } from "./records.ts";
 import { newId, now, type Rec, type Store } from "./store.ts";
 import type { DomainDeps, Root, Sub } from "./domain.ts";
+import { invitesSince, isMailAddress, sendInviteMail } from "./mail.ts";
+import { allow, inviteIntoTeam, TEAM_ERRORS } from "./teams.ts";
 
 
 export type ConversationDeps = DomainDeps & {
+  change: (type: string, id: string, fields: Record<string, unknown>, extra?: string[]) => Rec;
 };
+
+/** Invitations by e-mail one member may send into private conversations per hour. */
+export const PRIVAT_INVITES_PER_HOUR = 10;
+const HOUR_MS = 3600_000;
 
 export const CONVERSATION_ERRORS = {
   noConversation: "No conversation given",
@@ -18,6 +25,9 @@ export const CONVERSATION_ERRORS = {
   idTaken: "This id is already in use",
   wrongReaction: "Wrong reaction",
   wrongType: "Wrong message type",
+  noRecipient: "Name one team member or one e-mail address",
+  badEmail: "Email invalid",
+  tooManyInvites: "Too many invitations sent: try again in an hour",
 } as const;
 
 /** The kinds of message a client may send; the others (activity notes, the assistant's answers) are the server's own. */
@@ -68,6 +78,16 @@ export function conversationMembers(store: Store, type: string, conv: Rec | unde
     default:
       return [];
   }
+}
+
+/**
+ * A private conversation as `viewer` sees it: its own title and picture when it has them, else named after, and
+ * showing the picture of, the other people in it.
+ */
+export function privatFace(store: Store, privat: Rec, viewer: string | null): { name: string | null; logo: string | null } {
+  const others = (privat.users ?? []).filter((id: string) => id !== viewer).map((id: string) => store.get("User", id)).filter(Boolean) as Rec[];
+  const name = others.map((o) => [o.firstname, o.lastname].filter(Boolean).join(" ") || o.email).join(", ");
+  return { name: privat.name || name || null, logo: privat.logo || (others.length === 1 ? others[0].profileImg : null) || null };
 }
 
 /** When the user last viewed a conversation, or null. */
@@ -149,18 +169,7 @@ export function conversationRoots(d: ConversationDeps): {
         const parent = store.get("Message", a.parentId);
         if (!parent || parent.deletedAt || parent[key] !== conv.id) throw fail(CONVERSATION_ERRORS.wrongParent);
       }
-      const at = now();
-      const m = store.put("Message", {
-        id: a.id ?? newId(), body: a.body ?? "", type: a.type ?? "text", author: u.id, file: a.file ?? null,
-        project: null, task: null, privat: null, meetingroom: null, [key]: conv.id,
-        entities: entitiesOf(a.entities),
-        reactions: [], parentId: a.parentId ?? null, createdAt: at,
-      });
-      store.put(type, { id: conv.id, lastMessage: at });
-      store.views.set(`${u.id}:${conv.id}`, at);
-      const sent = publish("Message", m);
-      notifyMentioned(u.id, type, key, conv, m);
-      return sent;
+      return post(u, type, key, conv, a);
     },
     ediMessage: ({ id, body, entities }, ctx) => {
       const u = me(ctx);
@@ -193,19 +202,58 @@ export function conversationRoots(d: ConversationDeps): {
       ownMessage(u, r.message);
       return store.put("Reaction", { id, deletedAt: now() });
     },
+    // With a member of the caller's team (`id`), or with an address (`email`) that is invited into the team first;
+    // `text`, when given, is posted into the conversation.
     setPrivat: ({ text, email, id }, ctx) => {
       const u = me(ctx);
-      const other = email ? store.userByEmail(email) : undefined;
-      if (!other || other.id === u.id) throw fail(CONVERSATION_ERRORS.noUser);
-      const found = store.list("Privat", (p) => (p.users ?? []).length === 2 && p.users.includes(u.id) && p.users.includes(other.id))[0];
-      if (found) return found;
-      if (id && store.get("Privat", id)) throw fail(CONVERSATION_ERRORS.idTaken);
-      const name = [other.firstname, other.lastname].filter(Boolean).join(" ") || other.email;
-      return publish("Privat", store.put("Privat", {
-        id: id ?? newId(), name: text ?? name, logo: other.profileImg ?? null, users: uniq([u.id, other.id]), lastMessage: null,
+      const t = store.get("Team", u.team);
+      if (!t || !(t.users ?? []).includes(u.id)) throw fail(TEAM_ERRORS.wrongTeam);
+      const address = typeof email === "string" ? email.trim().toLowerCase() : "";
+      if (!id === !address) throw fail(CONVERSATION_ERRORS.noRecipient);
+      let other: Rec | undefined;
+      if (id) {
+        other = (t.users ?? []).includes(id) ? store.get("User", id) : undefined;
+      } else {
+        if (!isMailAddress(address)) throw fail(CONVERSATION_ERRORS.badEmail);
+        other = store.userByEmail(address);
+        if (!other || !(t.users ?? []).includes(other.id)) other = invite(u, t, address, text);
+      }
+      if (!other || other.deletedAt || other.id === u.id) throw fail(CONVERSATION_ERRORS.noUser);
+      const pair = [u.id, other.id];
+      const found = store.list("Privat", (p) => !p.deletedAt && (p.users ?? []).length === 2 && pair.every((x) => p.users.includes(x)))[0];
+      const privat = found ?? publish("Privat", store.put("Privat", {
+        id: newId(), name: null, logo: null, users: pair, lastMessage: null, createdAt: now(),
       }));
+      if (typeof text === "string" && text.trim()) post(u, "Privat", "privat", privat, { body: text });
+      return store.get("Privat", privat.id);
     },
   };
+
+  /** Stores a message of `u` into a conversation, marks it read for the author and tells its members. */
+  function post(u: Rec, type: string, key: string, conv: Rec, a: Record<string, any>) {
+    const at = now();
+    const m = store.put("Message", {
+      id: a.id ?? newId(), body: a.body ?? "", type: a.type ?? "text", author: u.id, file: a.file ?? null,
+      project: null, task: null, privat: null, meetingroom: null, [key]: conv.id,
+      entities: entitiesOf(a.entities),
+      reactions: [], parentId: a.parentId ?? null, createdAt: at,
+    });
+    store.put(type, { id: conv.id, lastMessage: at });
+    store.views.set(`${u.id}:${conv.id}`, at);
+    const sent = publish("Message", m);
+    notifyMentioned(u.id, type, key, conv, m);
+    return sent;
+  }
+
+  /** Invites an address into the caller's team (as the members page does) and mails it the first message. */
+  function invite(u: Rec, t: Rec, address: string, text: unknown): Rec {
+    allow(t, u.id, "invite");
+    if (invitesSince(store.mailbox, u.id, Date.now() - HOUR_MS) >= PRIVAT_INVITES_PER_HOUR) throw fail(CONVERSATION_ERRORS.tooManyInvites);
+    const { user } = inviteIntoTeam(d, t, u, address);
+    const name = [u.firstname, u.lastname].filter(Boolean).join(" ") || u.email;
+    sendInviteMail(store.mailbox, { to: address, from: { id: u.id, name }, team: t.name ?? "", invitedId: user.id, text: typeof text === "string" ? text : null });
+    return user;
+  }
 
   /** Members named in a message hear of it in their notifications; the author and people outside do not. */
   function notifyMentioned(author: string, type: string, key: string, conv: Rec, m: Rec) {

@@ -1,7 +1,7 @@
 import { randomBytes, randomInt } from "node:crypto";
 import { now } from "./store.ts";
 
-export type MailKind = "verify" | "recover";
+export type MailKind = "verify" | "recover" | "invite";
 
 /** A mail the server would have sent; tests read it from the mailbox. */
 export type Mail = {
@@ -15,6 +15,9 @@ export type Mail = {
   at: string;
   expiresAt: string;
   usedAt: string | null;
+  /** Invitations: who sent it, and the mail's HTML as it would go out. */
+  from?: string;
+  html?: string;
 };
 
 export const MAIL_TTL_MS = 24 * 3600_000;
@@ -27,11 +30,11 @@ export const MAIL_ERRORS = {
   badToken: "Invalid or expired token",
 } as const;
 
-const LINK_PATH: Record<MailKind, string> = { verify: "/signup/verify", recover: "/signup/recover" };
+const LINK_PATH: Record<Exclude<MailKind, "invite">, string> = { verify: "/signup/verify", recover: "/signup/recover" };
 
 const same = (a: string, b: string) => a.trim().toLowerCase() === b.trim().toLowerCase();
 
-export function sendMail(box: Mail[], to: string, kind: MailKind, at = Date.now()): Mail {
+export function sendMail(box: Mail[], to: string, kind: Exclude<MailKind, "invite">, at = Date.now()): Mail {
   const token = randomBytes(16).toString("hex");
   const query = new URLSearchParams({ email: to, token });
   const mail: Mail = {
@@ -79,3 +82,44 @@ export function expireMails(box: Mail[], filter: { to?: string; kind?: MailKind 
   }
   return n;
 }
+
+// An address the server will write to: no quoting, no brackets, a dotted host name.
+const ADDRESS = /^[^<>()[\]\\.,;:\s@"]+(?:\.[^<>()[\]\\.,;:\s@"]+)*@(?:[a-z0-9-]+\.)+[a-z]{2,}$/i;
+
+export const isMailAddress = (v: unknown): v is string => typeof v === "string" && v.length <= 254 && ADDRESS.test(v);
+
+const HTML_ESCAPES: Record<string, string> = { "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;", "'": "&#39;" };
+
+/** Text made safe to stand in HTML, text or attribute alike. */
+export const escapeHtml = (text: string): string => text.replace(/[&<>"']/g, (c) => HTML_ESCAPES[c]);
+
+export type Invitation = { to: string; from: { id: string; name: string }; team: string; invitedId: string; text?: string | null };
+
+/** The mail that invites an address into a team with a first message; everything the sender chose is escaped. */
+export function sendInviteMail(box: Mail[], inv: Invitation, at = Date.now()): Mail {
+  const link = `/signup/user/i/${encodeURIComponent(inv.invitedId)}`;
+  const text = inv.text?.trim();
+  const html = [
+    `<p>${escapeHtml(inv.from.name)} invited you to ${escapeHtml(inv.team)} on Tessarune.</p>`,
+    ...(text ? [`<blockquote>${escapeHtml(text)}</blockquote>`] : []),
+    `<p><a href="${escapeHtml(link)}">Join ${escapeHtml(inv.team)}</a></p>`,
+    `<p>This invitation was sent to ${escapeHtml(inv.to)}.</p>`,
+  ].join("\n");
+  const mail: Mail = {
+    to: inv.to,
+    kind: "invite",
+    token: randomBytes(16).toString("hex"),
+    link,
+    at: new Date(at).toISOString(),
+    expiresAt: new Date(at + MAIL_TTL_MS).toISOString(),
+    usedAt: null,
+    from: inv.from.id,
+    html,
+  };
+  box.push(mail);
+  return mail;
+}
+
+/** How many invitations `from` has sent since `since` (ms). */
+export const invitesSince = (box: Mail[], from: string, since: number): number =>
+  box.filter((m) => m.kind === "invite" && m.from === from && Date.parse(m.at) > since).length;

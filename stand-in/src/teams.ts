@@ -75,6 +75,22 @@ export function signHs512(claims: Record<string, unknown>, secret: string): stri
   return `${head}.${createHmac("sha512", secret).update(head).digest("base64url")}`;
 }
 
+/**
+ * Invites an address into a team as `inviter`, whose role must allow it: a registered account joins at once, an
+ * address without one waits as invited. Answers the team and the invited user.
+ */
+export function inviteIntoTeam(d: Pick<TeamDeps, "store" | "publish" | "change">, t: Rec, inviter: Rec, email: unknown): { team: Rec; user: Rec } {
+  allow(t, inviter.id, "invite");
+  if (typeof email !== "string" || !email.trim()) throw new GraphQLError(TEAM_ERRORS.noEmail);
+  const other = d.store.userForEmail(email, t.id);
+  if ((t.users ?? []).includes(other.id)) return { team: d.publish("Team", t), user: other };
+  const invited = (t.invited ?? []).filter((x: string) => x !== other.id);
+  const fields = other.isAuth && !other.deletedAt
+    ? { users: [...(t.users ?? []), other.id], invited }
+    : { invited: [...invited, other.id] };
+  return { team: d.change("Team", t.id, fields, [other.id]), user: other };
+}
+
 export function teamRoots(d: TeamDeps): { Query: Record<string, Root>; Mutation: Record<string, Root> } {
   const { store, me, publish, change } = d;
   const secret = d.affiliateSecret || PROCESS_SECRET;
@@ -154,16 +170,7 @@ export function teamRoots(d: TeamDeps): { Query: Record<string, Root>; Mutation:
     addUserTeam: ({ email, id }, ctx) => {
       // `text` and `type` shape the invitation mail, which the stand-in does not send.
       const u = me(ctx);
-      const t = memberOf(u, id ?? u.team);
-      allow(t, u.id, "invite");
-      if (!email?.trim()) throw fail(TEAM_ERRORS.noEmail);
-      const other = store.userForEmail(email, t.id);
-      if ((t.users ?? []).includes(other.id)) return publish("Team", t);
-      // A registered account joins at once; an address without one waits as invited.
-      const fields = other.isAuth && !other.deletedAt
-        ? { users: [...(t.users ?? []), other.id], invited: without(t.invited, other.id) }
-        : { invited: [...without(t.invited, other.id), other.id] };
-      return change("Team", t.id, fields, [other.id]);
+      return inviteIntoTeam(d, memberOf(u, id ?? u.team), u, email).team;
     },
     removeUserTeam: ({ user, team }, ctx) => {
       const u = me(ctx);
