@@ -33,6 +33,7 @@ import { byAsc, byDesc, given, page, uniq } from "./records.ts";
 import { SDL } from "./schema.ts";
 import { eventPeople, eventRoots } from "./events.ts";
 import { calendarRoots } from "./calendars.ts";
+import { githubRoots } from "./github.ts";
 import { docRoots } from "./docs.ts";
 import { settingsRoots } from "./settings.ts";
 
@@ -477,7 +478,8 @@ export function buildApi(world: World): GraphQLSchema {
   const meetings = meetingRoots({ store, pubsub, meetings: world.meetings, me, publish });
   const docs = docRoots({ store, files: world.files, me, publish, visible });
   const settingsGroup = settingsRoots({ store, pubsub, me, publish, change, visible });
-  for (const group of [teams, tasks, conversations, fileGroup, assistant, events, calendars, search, reports, meetings, docs, settingsGroup]) {
+  const github = githubRoots({ store, me, publish, teamOf: (u) => (team(u)?.users ?? []).includes(u.id) ? team(u) : undefined });
+  for (const group of [teams, tasks, conversations, fileGroup, assistant, events, calendars, search, reports, meetings, docs, settingsGroup, github]) {
     Object.assign(Query, group.Query);
     Object.assign(Mutation, group.Mutation);
   }

@@ -1,8 +1,8 @@
 import type http from "node:http";
-import { randomBytes, timingSafeEqual } from "node:crypto";
+import { randomBytes } from "node:crypto";
 import { GraphQLError } from "graphql";
 import type { Ctx } from "./api.ts";
-import type { TokenCheck } from "./auth.ts";
+import { CONNECT_TTL_MS, html, ownPage, pendingConnections, redirectBack, RETURN_ERROR, sameText, sendPage, type ConnectRequest } from "./connect.ts";
 import type { OAuthState } from "./oauth.ts";
 import { now, type Rec, type Store } from "./store.ts";
 import type { Root } from "./domain.ts";
@@ -83,10 +83,9 @@ export function calendarRoots({ store, me }: { store: Store; me: (ctx: Ctx) => R
 export const CONNECT_PATHS = { authorize: "/api/oauth/google/authorize", callback: "/api/oauth/google/callback" } as const;
 /** The browser's half of a pending connection: without it a state names nothing. */
 export const CONNECT_COOKIE = "calendar-connect";
-const CONNECT_TTL_MS = 10 * 60_000;
 
 export const CONNECT_ERRORS = {
-  badReturn: "The return address is not one of this product's pages",
+  badReturn: RETURN_ERROR,
   signedOut: "Sign in before connecting a calendar",
   otherUser: "The connection was started for another user",
   badState: "This connection request is not valid or has expired",
@@ -146,37 +145,6 @@ export function connectGoogleAccount(store: Store, userId: string, email: string
   return account;
 }
 
-const html = (text: string) => text.replace(/[&<>"']/g, (ch) => `&#${ch.charCodeAt(0)};`);
-
-function sendPage(res: http.ServerResponse, status: number, title: string, body: string, cookies: string[] = []) {
-  res.writeHead(status, {
-    "content-type": "text/html; charset=utf-8",
-    "cache-control": "no-store",
-    "content-security-policy": "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'",
-    ...(cookies.length ? { "set-cookie": cookies } : {}),
-  });
-  res.end(`<!doctype html><html><head><meta charset="utf-8"><title>${html(title)}</title>
-<style>body{font-family:sans-serif;max-width:420px;margin:60px auto;color:#222}button,input{font-size:15px;padding:6px 10px}</style>
-</head><body>${body}</body></html>`);
-}
-
-function sameText(a: string, b: string): boolean {
-  const x = Buffer.from(a);
-  const y = Buffer.from(b);
-  return x.length === y.length && timingSafeEqual(x, y);
-}
-
-export type ConnectRequest = {
-  req: http.IncomingMessage;
-  res: http.ServerResponse;
-  url: URL;
-  secure: boolean;
-  /** Scheme and host the request came to: this product's pages. */
-  origin: string;
-  auth: TokenCheck;
-  cookies: Record<string, string>;
-};
-
 /**
  * The connection of a Google calendar account, with the stand-in playing Google: the start checks the return
  * address and the session, and sends the browser to a local consent page with a random state that is bound to
@@ -184,50 +152,29 @@ export type ConnectRequest = {
  */
 export function calendarConnection(store: Store) {
   type Pending = { id: string; user: string; redirectUri: string; code: string; expiresAt: number };
-  const pending = () => store.table("CalendarConnection");
+  const pending = () => store.table("CalendarConnection") as Map<string, Pending>;
+  const connections = pendingConnections(pending, CONNECT_COOKIE, "/api/oauth/google");
 
-  const back = (res: http.ServerResponse, to: string, params: Record<string, string>, cookies: string[] = []) => {
-    const target = new URL(to);
-    for (const [k, v] of Object.entries(params)) target.searchParams.set(k, v);
-    res.writeHead(302, { location: target.toString(), "cache-control": "no-store", ...(cookies.length ? { "set-cookie": cookies } : {}) });
-    res.end();
-  };
-  const cookie = (value: string, secure: boolean, maxAge: number) =>
-    `${CONNECT_COOKIE}=${value}; Path=/api/oauth/google; HttpOnly; SameSite=Lax; Max-Age=${maxAge}${secure ? "; Secure" : ""}`;
 
   /** `api/oauth/google/start` with a state whose `authType` is "calendar". */
   function start({ res, secure, origin, auth }: ConnectRequest, state: OAuthState) {
-    let target: URL | null = null;
-    try {
-      target = new URL(state.redirectUri ?? "");
-    } catch {
-      target = null;
-    }
+    const target = ownPage(state.redirectUri, origin);
     // Only this product's own pages may be returned to: anything else would make the server an open redirect.
-    if (!target || target.origin !== origin) return sendPage(res, 400, "Calendar", `<p>${html(CONNECT_ERRORS.badReturn)}</p>`);
-    if (!auth.ok) return back(res, target.toString(), { error: CONNECT_ERRORS.signedOut });
+    if (!target) return sendPage(res, 400, "Calendar", `<p>${html(CONNECT_ERRORS.badReturn)}</p>`);
+    if (!auth.ok) return redirectBack(res, target.toString(), { error: CONNECT_ERRORS.signedOut });
     // The user is the session's; a state naming someone else was not made by this session's page.
     const claimed = (state as { userId?: unknown }).userId;
-    if (claimed !== undefined && claimed !== auth.userId) return back(res, target.toString(), { error: CONNECT_ERRORS.otherUser });
+    if (claimed !== undefined && claimed !== auth.userId) return redirectBack(res, target.toString(), { error: CONNECT_ERRORS.otherUser });
 
     const id = randomBytes(24).toString("hex");
     const entry: Pending = { id, user: auth.userId, redirectUri: target.toString(), code: randomBytes(16).toString("hex"), expiresAt: Date.now() + CONNECT_TTL_MS };
     store.put("CalendarConnection", entry);
     const consent = new URL(CONNECT_PATHS.authorize, origin);
     consent.searchParams.set("state", id);
-    res.writeHead(302, { location: consent.toString(), "cache-control": "no-store", "set-cookie": [cookie(id, secure, CONNECT_TTL_MS / 1000)] });
+    res.writeHead(302, { location: consent.toString(), "cache-control": "no-store", "set-cookie": [connections.cookie(id, secure)] });
     res.end();
   }
 
-  /** The pending connection a state names, when this browser started it for the signed-in user. */
-  function check({ url, auth, cookies }: ConnectRequest): Pending | null {
-    const state = url.searchParams.get("state") ?? "";
-    const entry = state ? (pending().get(state) as Pending | undefined) : undefined;
-    if (!entry || entry.expiresAt < Date.now()) return null;
-    if (!sameText(cookies[CONNECT_COOKIE] ?? "", entry.id)) return null;
-    if (!auth.ok || auth.userId !== entry.user) return null;
-    return entry;
-  }
 
   // A refusal leaves the browser's pending connection alone: anyone can send a browser to a made-up return.
   const refuse = (res: http.ServerResponse) =>
@@ -235,7 +182,7 @@ export function calendarConnection(store: Store) {
 
   /** The consent page, in place of Google's. */
   function authorize(r: ConnectRequest) {
-    const entry = check(r);
+    const entry = connections.check(r);
     if (!entry) return refuse(r.res);
     const user = store.get("User", entry.user);
     const suggested = `${String(user?.email ?? "user").split("@")[0]}@gmail.com`;
@@ -257,17 +204,17 @@ export function calendarConnection(store: Store) {
 
   /** The provider's return: only a checked state stores anything, and is spent by it whatever the outcome. */
   function callback(r: ConnectRequest) {
-    const entry = check(r);
+    const entry = connections.check(r);
     if (!entry) return refuse(r.res);
     pending().delete(entry.id);
-    const spent = [cookie("", r.secure, 0)];
+    const spent = [connections.cookie("", r.secure)];
     if (r.url.searchParams.get("error") || !sameText(r.url.searchParams.get("code") ?? "", entry.code)) {
-      return back(r.res, entry.redirectUri, { error: CONNECT_ERRORS.denied }, spent);
+      return redirectBack(r.res, entry.redirectUri, { error: CONNECT_ERRORS.denied }, spent);
     }
     const email = (r.url.searchParams.get("email") ?? "").trim().toLowerCase();
-    if (!/^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(email)) return back(r.res, entry.redirectUri, { error: CONNECT_ERRORS.badEmail }, spent);
+    if (!/^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(email)) return redirectBack(r.res, entry.redirectUri, { error: CONNECT_ERRORS.badEmail }, spent);
     const account = connectGoogleAccount(store, entry.user, email);
-    back(r.res, entry.redirectUri, { calendar: account.id }, spent);
+    redirectBack(r.res, entry.redirectUri, { calendar: account.id }, spent);
   }
 
   return {

@@ -1,6 +1,7 @@
 import { hashPassword, Store, type Rec } from "./store.ts";
 import type { StoredObject } from "./file-store.ts";
 import { pdf, png, stripes } from "./sample-files.ts";
+import { GITHUB_ACCOUNTS, installationRecord } from "./github.ts";
 
 /** Seed ids are fixed so tests and demos can address records directly. */
 const seedId = (n: number) => "5eed" + n.toString(16).padStart(20, "0");
@@ -155,6 +156,9 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
     });
     taskIds.push(task.id);
   });
+
+  // The team's GitHub organisation, its web repository linked to Engineering; other accounts can be connected.
+  store.put("GithubInstallation", { ...installationRecord(GITHUB_ACCOUNTS[0], SEED.team, { web: S.engineering }), createdAt: at(60 * 24 * 20) });
 
   store.put("Privat", { id: SEED.privat, name: null, logo: null, users: [U.demo, U.alex], lastMessage: null });
   store.put("Meetingroom", {

@@ -14,7 +14,9 @@ import { createTranscribe } from "./transcribe.ts";
 import { COOKIES, parseCookies, Sessions, userCookieValue, sessionCookies, type TokenCheck } from "./auth.ts";
 import { Control, sleep, type FailRule, type LogEntry } from "./control.ts";
 import { decodeOAuthState, oauthReturnUrl } from "./oauth.ts";
-import { calendarConnection, type ConnectRequest } from "./calendars.ts";
+import { calendarConnection } from "./calendars.ts";
+import type { ConnectRequest } from "./connect.ts";
+import { githubConnection } from "./github.ts";
 import { PubSub } from "./pubsub.ts";
 import { sendJson } from "./reply.ts";
 import { DEMO_EMAIL, SEED, seedDemo } from "./seed.ts";
@@ -85,6 +87,8 @@ export async function startStandIn(opts: StandInOptions) {
   const sockets = new Set<WebSocket>();
   const collab = createCollab({ store, sessions, control });
   const calendars = calendarConnection(store);
+  // A new installation reaches the team's members as the API's own changes do.
+  const github = githubConnection(store, (r) => pubsub.publish("subGithubInstallation", r, store.get("Team", r.team)?.users ?? []));
   const log = (...a: unknown[]) => !opts.quiet && console.log("[stand-in]", ...a);
 
   const reset = (seed = true) => {
@@ -219,6 +223,7 @@ export async function startStandIn(opts: StandInOptions) {
     const cookies = parseCookies(req.headers.cookie);
     const connect = (): ConnectRequest => ({ req, res, url, secure, origin, auth: authOf(cookies), cookies });
     if (calendars.handles(url.pathname) && req.method === "GET") return calendars.handle(connect());
+    if (github.handles(url.pathname) && req.method === "GET") return github.handle(connect());
     const m = url.pathname.match(/^\/api\/oauth\/(google|apple)\/start$/);
     if (!m || req.method !== "GET") return sendJson(res, 404, { error: "Not found" });
     const state = decodeOAuthState(url.searchParams.get("state"));

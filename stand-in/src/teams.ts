@@ -37,10 +37,11 @@ export const TEAM_ERRORS = {
 export const TEAM_ROLES = ["owner", "admin", "member"] as const;
 export type TeamRole = (typeof TEAM_ROLES)[number];
 
-/** What each role may do: admins manage people, only owners change roles and the team's address. */
-const MAY: Record<"invite" | "remove" | "setRole" | "changeUrl", readonly TeamRole[]> = {
+/** What each role may do: admins manage people and integrations, only owners change roles and the team's address. */
+const MAY: Record<"invite" | "remove" | "setRole" | "changeUrl" | "integrations", readonly TeamRole[]> = {
   invite: ["owner", "admin"],
   remove: ["owner", "admin"],
+  integrations: ["owner", "admin"],
   setRole: ["owner"],
   changeUrl: ["owner"],
 };
