@@ -420,4 +420,25 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
   const binnedTask = store.list("Task", (x) => x.project === S.engineering && !x.parentTask)[0];
   store.put("Task", { ...binnedTask, id: nextId(), idCode: "0", name: "Retire the old wiki", users: [], followers: [U.demo], deletedAt: at(60 * 24 * 2) });
   store.put("Wall", { ...checklist, id: nextId(), title: "Old meeting notes", folder: null, deletedAt: at(60 * 24 * 5) });
+
+  // Templates, added last for the same reason: a bug report task with its checklist of subtasks, and a list of the
+  // tasks every sprint starts with. Template tasks belong to no space, so no board or count shows them.
+  const templateTask = (name: string, priority: number | null, parentTask: string | null = null) =>
+    store.put("Task", {
+      id: nextId(), idCode: "0", name, color: null, project: null, team: SEED.team, stateProject: null, users: [], followers: [U.demo],
+      author: U.demo, tags: [], sprint: null, priority, deadline: null, completedAt: null, parentTask, positionSection: 0,
+      positionAsignee: 0, positionDuedate: 0, userPosition: 0, files: [], length: null, recurrentFrequency: null, recurrentAmount: null,
+      isTemplate: true, description: "", preview: "", githubLinks: [], createdAt: at(60 * 24 * 6), updatedAt: at(60 * 24 * 6),
+      lastMessage: null, deletedAt: null,
+    }).id;
+  const bug = templateTask("Bug report", 2);
+  ["Steps to reproduce", "Expected and actual result", "Affected versions"].forEach((name) => templateTask(name, null, bug));
+  const sprintTasks = ["Plan the sprint", "Groom the backlog", "Sprint review"].map((name) => templateTask(name, null));
+  const template = (name: string, type: string, tasks: string[]) =>
+    store.put("Template", {
+      id: nextId(), name, type, tasks, docs: [], lists: [], spaces: [], team: SEED.team, author: U.demo,
+      createdAt: at(60 * 24 * 6), updatedAt: at(60 * 24 * 6), deletedAt: null,
+    });
+  template("Bug report", "task", [bug]);
+  template("Sprint kick-off", "list", sprintTasks);
 }

@@ -112,8 +112,10 @@ describe("templates", () => {
     const tpl = (await as("demo", SET_TEMPLATE, { name: "Report", type: "task", tasks: [taskId] })).data.setTemplate;
     expect(tpl).toMatchObject({ name: "Report", type: "task", tasks: [{ id: taskId, name: "Weekly report", isTemplate: true, subtasks: [] }], lists: [], spaces: [], docs: [] });
 
-    // Alex shares the team: he sees it; a template task never shows on a board.
-    expect((await as("alex", GET_TEMPLATES)).data.getTemplates.map((t: { id: string }) => t.id)).toEqual([tpl.id]);
+    // Alex shares the team: he sees it beside the demo's own; a template task never shows on a board.
+    const seeded = (await as("demo", GET_TEMPLATES)).data.getTemplates.map((t: { name: string }) => t.name);
+    expect(seeded).toEqual(["Bug report", "Sprint kick-off", "Report"]);
+    expect((await as("alex", GET_TEMPLATES)).data.getTemplates.map((t: { id: string }) => t.id)).toContain(tpl.id);
     const board = await as("demo", "query { getTasksNew { id } }");
     expect(board.data.getTasksNew.map((t: { id: string }) => t.id)).not.toContain(taskId);
 
@@ -122,7 +124,7 @@ describe("templates", () => {
     expect(renamed).toMatchObject({ name: "Weekly", type: "task", tasks: [{ id: taskId }], spaces: [{ id: S.engineering, name: "Engineering" }] });
 
     expect((await as("demo", DEL_TEMPLATE, { id: tpl.id })).data.delTemplate).toEqual({ id: tpl.id });
-    expect((await as("demo", GET_TEMPLATES)).data.getTemplates).toEqual([]);
+    expect((await as("demo", GET_TEMPLATES)).data.getTemplates.map((t: { id: string }) => t.id)).not.toContain(tpl.id);
     expect((await as("demo", DEL_TEMPLATE, { id: tpl.id })).errors).toEqual([TASK_ERRORS.wrongTemplate]);
   });
 

@@ -23,12 +23,17 @@ export interface TemplateTaskRequest {
 
 /** The payloads of the two template builders. */
 export interface SpaceTemplateFile {
+  /** The template being edited; none for a new one. */
+  templateId?: string | null;
   spaceId?: string | null;
   name?: string | null;
-  /** A new template from scratch starts with the default workflow states. */
+  /** Starts with the default workflow states (a linked space's own states replace them once read). */
   withDefaults?: boolean;
 }
 export interface ListTemplateFile {
+  /** The template being edited, with its tasks; none for a new one. */
+  templateId?: string | null;
+  tasks?: { id: string; name: string }[] | null;
   listId?: string | null;
   project?: string | null;
   name?: string | null;

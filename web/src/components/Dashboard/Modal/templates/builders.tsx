@@ -1,8 +1,10 @@
 // The two template builders with their data; loaded only once one of them opens.
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { useApolloClient } from '@apollo/client/react';
 import type { Task } from '../../../../js/types';
 import type { SetTaskVariables } from '../../../../js/graphql/tasks';
+import { GET_TEMPLATES } from '../../../../js/graphql/tags';
 import { useTaskCreate } from '../../../../hooks/tasks/use-task-create';
 import { useTaskData } from '../../../../hooks/tasks/use-task-data';
 import { useTemplates } from '../../../../hooks/use-templates';
@@ -49,29 +51,34 @@ function prefill(source: Task | undefined): Partial<Task> | undefined {
 }
 
 export function SpaceTemplateBuilder({ file, onDone }: { file: SpaceTemplateFile; onDone: () => void }) {
-  const { createSpaceTemplate, getSpaceStates, creating } = useTemplates({ skipQuery: true });
+  const { createSpaceTemplate, editSpaceTemplate, getSpaceStates, creating, editing } = useTemplates({ skipQuery: true });
   const [name, setName] = useState(file.name ?? '');
   const [states, setStates] = useState<BuilderState[]>(() => (file.withDefaults ? DEFAULT_STATES.map((s) => newBuilderState(s.name, s.icon)) : []));
   useEffect(() => {
     if (!file.spaceId) return;
     let live = true;
-    void getSpaceStates(file.spaceId).then((found) => live && setStates(found.map((s) => newBuilderState(s.name, s.icon))));
+    void getSpaceStates(file.spaceId).then((found) => live && found.length > 0 && setStates(found.map((s) => newBuilderState(s.name, s.icon))));
     return () => {
       live = false;
     };
   }, [file.spaceId, getSpaceStates]);
+  const templateId = file.templateId;
   return (
     <SpaceTemplateDialog
       open
+      editing={!!templateId}
       name={name}
       setName={setName}
       states={states}
       setStates={setStates}
-      saving={creating}
+      saving={templateId ? editing : creating}
       onClose={onDone}
       onSave={() => {
         const kept = states.map((s) => ({ name: s.name.trim(), icon: s.icon })).filter((s) => s.name);
-        void createSpaceTemplate(name.trim(), kept).then(onDone);
+        const saved = templateId
+          ? editSpaceTemplate({ id: templateId, spaceId: file.spaceId, name: name.trim(), states: kept })
+          : createSpaceTemplate(name.trim(), kept);
+        void saved.then(onDone);
       }}
     />
   );
@@ -79,12 +86,14 @@ export function SpaceTemplateBuilder({ file, onDone }: { file: SpaceTemplateFile
 
 export function ListTemplateBuilder({ file, onDone }: { file: ListTemplateFile; onDone: () => void }) {
   const { t } = useTranslation();
-  const { createTemplate, creating } = useTemplates({ skipQuery: true });
+  const templateId = file.templateId;
+  const client = useApolloClient();
+  const { createTemplate, editTemplate, creating, editing } = useTemplates({ skipQuery: true });
   const { setTask } = useTaskCreate();
   const modal = useDashboardStore((s) => s.modal);
   const { tasks: sources } = useTaskData({ projectId: file.project, listId: file.listId, skip: !file.listId || !file.project });
   const [name, setName] = useState(file.name ?? '');
-  const [rows, setRows] = useState<BuilderTask[]>([]);
+  const [rows, setRows] = useState<BuilderTask[]>(() => (file.tasks ?? []).map((x) => ({ id: x.id, name: x.name })));
   const [hidden, setHidden] = useState(false);
   const seeded = useRef(false);
 
@@ -97,8 +106,13 @@ export function ListTemplateBuilder({ file, onDone }: { file: ListTemplateFile; 
 
   // Back as soon as the task dialog it gave way to has closed.
   useEffect(() => {
-    if (hidden && !modal) setHidden(false);
-  }, [hidden, modal]);
+    if (!hidden || modal) return;
+    setHidden(false);
+    if (!templateId) return;
+    // The template's tasks as the cache holds them now, with any name changed in the task dialog.
+    const current = client.readQuery({ query: GET_TEMPLATES })?.getTemplates?.find((x) => x.id === templateId)?.tasks ?? [];
+    if (current.length) setRows((list) => list.map((r) => ({ ...r, name: current.find((c) => c.id === r.id)?.name ?? r.name })));
+  }, [hidden, modal, templateId, client]);
 
   const sourceOf = (row: BuilderTask) => sources.find((s) => s.id === row.id);
   const replace = (row: BuilderTask, next: BuilderTask) => setRows((list) => list.map((r) => (r.id === row.id ? next : r)));
@@ -110,10 +124,11 @@ export function ListTemplateBuilder({ file, onDone }: { file: ListTemplateFile; 
   return (
     <ListTemplateDialog
       open={!hidden}
+      editing={!!templateId}
       name={name}
       setName={setName}
       tasks={rows}
-      saving={creating}
+      saving={templateId ? editing : creating}
       onClose={onDone}
       onRemove={(row) => setRows((list) => list.filter((r) => r.id !== row.id))}
       onConfirm={(row) => {
@@ -144,7 +159,8 @@ export function ListTemplateBuilder({ file, onDone }: { file: ListTemplateFile; 
       }
       onSave={() => {
         const tasks = rows.filter((r) => !r.pending).map((r) => r.id);
-        void createTemplate({ name: name.trim(), type: 'list', tasks }).then(onDone);
+        const saved = templateId ? editTemplate({ id: templateId, name: name.trim(), tasks }) : createTemplate({ name: name.trim(), type: 'list', tasks });
+        void saved.then(onDone);
       }}
     />
   );

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { GET_TASKS } from '../../../../js/graphql/lists';
+import { GET_TEMPLATES } from '../../../../js/graphql/tags';
 import { ThemeProvider } from '../../../../vestrel';
 import { useDashboardStore } from '../../../stores/dashboard-state';
 import { fakeServer, watchSignedInPage, wrapper } from '../../../../hooks/users/workspace-fixture';
@@ -106,5 +107,58 @@ describe('template builders', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Create' }));
     await waitFor(() => expect(server.calls.find((c) => c.operation === 'SetTemplate')?.variables).toEqual({ name: 'Engineering', type: 'space', spaces: ['tpl-space'] }));
     expect(stored.map((s) => [s.value, s.icon])).toEqual([['To do', 100], ['Doing', 113]]);
+  });
+  it('an opened list template is edited in place: a new task comes back with the builder, renamed tasks show their new names', async () => {
+    let kept = [task('t1', 'Draft', TODO, { isTemplate: true }), task('t2', 'Review', TODO, { isTemplate: true })];
+    const { server } = mount({
+      getTemplates: () => [{ ...tpl({ name: 'Launch', type: 'list' }), tasks: kept.map((x) => ({ ...x, preview: null, subtasks: [] })) }],
+      ediTemplate: (v) => ({ ...tpl({ name: v.name, type: 'list' }), tasks: [] }),
+    });
+    act(() => useDashboardStore.getState().setModal('listTemplate', { templateId: 'tp', name: 'Launch', tasks: [{ id: 't1', name: 'Draft' }, { id: 't2', name: 'Review' }] }));
+    await waitFor(() => expect(screen.getAllByTestId('template-task')).toHaveLength(2));
+    expect(screen.getByRole('heading', { name: 'Edit · List template' })).toBeInTheDocument();
+    // The templates tab had read the templates.
+    await server.client.query({ query: GET_TEMPLATES });
+
+    fireEvent.click(screen.getByText('Add task'));
+    await waitFor(() => expect(screen.queryByTestId('list-template-name')).toBeNull());
+    const file = useDashboardStore.getState().modal!.file as { onCreated: (id: string, name?: string) => void };
+    // Meanwhile the template's first task was renamed in the task dialog.
+    kept = [{ ...kept[0], name: 'Draft the plan' }, kept[1]];
+    await server.client.query({ query: GET_TEMPLATES, fetchPolicy: 'network-only' });
+    act(() => {
+      file.onCreated('t3', ' Publish ');
+      useDashboardStore.getState().setModal();
+    });
+    await waitFor(() => expect(screen.getAllByTestId('template-task').map((r) => r.textContent)).toEqual(['Draft the plan', 'Review', 'Publish']));
+
+    fireEvent.click(screen.getByRole('button', { name: 'Save' }));
+    await waitFor(() => expect(server.calls.find((c) => c.operation === 'EdiTemplate')?.variables).toEqual({ id: 'tp', name: 'Launch', tasks: ['t1', 't2', 't3'] }));
+    expect(server.calls.some((c) => c.operation === 'SetTemplate')).toBe(false);
+  });
+
+  it.each([
+    ['its space has states: they replace the defaults', [state('s1', 'Todo', 1, 1), state('s2', 'Shipped', 2, 7)], ['Todo', 'Shipped'], ['Shipped']],
+    ['its space has none: the defaults stay', [], ['Backlog', 'In Progress', 'Reviewing', 'Done'], ['In Progress', 'Reviewing', 'Done']],
+  ])('an opened space template starts with the default states; %s', async (_what, states, shown, sent) => {
+    let read = 0;
+    const { server } = mount({
+      getStatesProject: () => (++read === 1 ? states : [...states]),
+      createState: (v) => state(`n${v.position}`, String(v.value), Number(v.position)),
+      updateState: (v) => ({ ...state(String(v.state), String(v.value ?? ''), Number(v.position ?? 1)), icon: v.icon ?? 1 }),
+      ediTemplate: (v) => tpl({ name: v.name, type: 'space' }),
+    });
+    act(() => useDashboardStore.getState().setModal('spaceTemplate', { templateId: 'tp', name: 'Client kit', spaceId: 'sp1', withDefaults: true }));
+    const values = () => screen.getAllByPlaceholderText('State name').map((x) => (x as HTMLInputElement).value);
+    await waitFor(() => expect(read).toBeGreaterThan(0));
+    await waitFor(() => expect(values()).toEqual(shown));
+    expect(screen.getByRole('heading', { name: 'Edit · Space template' })).toBeInTheDocument();
+
+    fireEvent.change(screen.getAllByPlaceholderText('State name')[0], { target: { value: '   ' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Save' }));
+    await waitFor(() => expect(server.calls.find((c) => c.operation === 'EdiTemplate')?.variables).toEqual({ id: 'tp', name: 'Client kit', spaces: ['sp1'] }));
+    // The blank state is left out; the rest go to the linked space in order.
+    const named = server.calls.filter((c) => ['CreateState', 'UpdateState'].includes(c.operation) && c.variables.value).map((c) => c.variables.value);
+    expect(named).toEqual(sent);
   });
 });

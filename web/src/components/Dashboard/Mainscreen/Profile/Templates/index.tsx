@@ -1,6 +1,8 @@
 import { useTranslation } from 'react-i18next';
 import { getTemplateKind, useTemplates, type TemplateKind } from '../../../../../hooks/use-templates';
+import type { ListTemplateFile, SpaceTemplateFile } from '../../../../../hooks/use-save-as-template';
 import type { Template } from '../../../../../js/types';
+import { generateCuid } from '../../../../../utils/optimistic';
 import {
   ButtonIcon,
   Icon,
@@ -12,6 +14,7 @@ import {
   qvPlus,
   qvTrash,
   qvWorkspace,
+  showToast,
   type IconDrawing,
 } from '../../../../../vestrel';
 import { useDashboardStore } from '../../../../stores/dashboard-state';
@@ -45,7 +48,23 @@ export function templateDetail(template: Pick<Template, 'lists' | 'tasks'>, t: (
   return [states ? t('templates.count_states', { count: states }) : '', tasks ? t('templates.count_tasks', { count: tasks }) : ''].filter(Boolean).join(' · ');
 }
 
-/** The templates tab: task, list and space templates, each created, listed and deleted here. */
+/** Opens a template in the dialog of its kind. */
+export function openTemplate(template: Template, t: (key: string) => string): void {
+  const { setModal } = useDashboardStore.getState();
+  const kind = getTemplateKind(template);
+  if (kind === 'task') {
+    const first = template.tasks?.[0];
+    if (first) setModal('task', { id: first.id, isTemplate: true });
+    else showToast({ variant: 'warning', title: t('templates.no_linked_task') });
+  } else if (kind === 'list') {
+    const tasks = (template.tasks ?? []).map((x) => ({ id: x.id || generateCuid(), name: x.name ?? '' }));
+    setModal('listTemplate', { templateId: template.id, name: template.name, tasks } satisfies ListTemplateFile);
+  } else if (kind === 'space') {
+    setModal('spaceTemplate', { templateId: template.id, name: template.name, spaceId: template.spaces?.[0]?.id, withDefaults: true } satisfies SpaceTemplateFile);
+  }
+}
+
+/** The templates tab: task, list and space templates, each created, listed, opened, edited and deleted here. */
 export default function Templates() {
   const { t } = useTranslation();
   const { templates, loading, deleteTemplate, createTemplate } = useTemplates();
@@ -96,10 +115,10 @@ export default function Templates() {
                 ) : (
                   mine.map((template) => (
                     <li key={template.id} data-testid="template-row" data-id={template.id} className="group flex items-center gap-3 px-4 py-2.5">
-                      <div className="flex min-w-0 flex-1 flex-col">
-                        <span data-testid="template-name" className="truncate text-sm">{template.name || t('general.untitled')}</span>
-                        <span data-testid="template-detail" className="truncate text-xs text-tertiaryText">{templateDetail(template, t)}</span>
-                      </div>
+                      <button type="button" data-testid="template-open" className="flex min-w-0 flex-1 flex-col text-left" onClick={() => openTemplate(template, t)}>
+                        <span data-testid="template-name" className="w-full truncate text-sm">{template.name || t('general.untitled')}</span>
+                        <span data-testid="template-detail" className="w-full truncate text-xs text-tertiaryText">{templateDetail(template, t)}</span>
+                      </button>
                       <ButtonIcon
                         variant="ghost"
                         size="small"
