@@ -34,6 +34,9 @@ interface ImportMetaEnv {
   readonly VITE_APPLE_APP_ID?: string;
   readonly VITE_SCREENSHOT_SERVICE_URL?: string;
   readonly VITE_FAVICON_SERVICE_URL?: string;
+  /** Figma's embed endpoint and the `embed_host` it is given; defaults: Figma's public endpoint, "tessarune". */
+  readonly VITE_FIGMA_EMBED_URL?: string;
+  readonly VITE_FIGMA_EMBED_HOST?: string;
 }
 
 interface ImportMeta {

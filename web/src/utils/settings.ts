@@ -30,6 +30,9 @@ export const settings = {
   communityUrl: () => settingText(import.meta.env.VITE_COMMUNITY_URL),
   downloadsUrl: () => settingText(import.meta.env.VITE_DOWNLOADS_URL),
   bookingUrl: () => settingText(import.meta.env.VITE_BOOKING_URL),
+  // Figma's public embed viewer and the host name it is told the frames sit in.
+  figmaEmbedUrl: () => settingText(import.meta.env.VITE_FIGMA_EMBED_URL) || 'https://www.figma.com/embed',
+  figmaEmbedHost: () => settingText(import.meta.env.VITE_FIGMA_EMBED_HOST) || 'tessarune',
   appVersion: () => settingText(import.meta.env.VITE_APP_VERSION) || '1.0.0',
   // Comma-separated host words of the product's staging, development, beta and
   // preview hosts.

@@ -4,6 +4,7 @@ import { describe, expect, it } from 'vitest';
 import type { Entity, User } from '../../js/types';
 import { GET_USER, GET_USERS } from '../../js/graphql/workspace';
 import { ALEX, fakeServer, fullUser, ME, user, watchSignedInPage, wrapper } from '../users/workspace-fixture';
+import { useDashboardStore } from '../../components/stores/dashboard-state';
 import { renderMessageBody } from './use-message-renderer';
 import { hasLinkCandidate } from './message-body';
 
@@ -115,5 +116,16 @@ describe('mentions in plain text', () => {
   it('shows nothing for a mention of an unknown kind and keeps the text around it', async () => {
     const { container } = await show('a @x b', [{ id: 'e1', type: 'weird', idMention: '1', start: 2, end: 4, label: 'x' }]);
     expect(container.textContent).toBe('a  b');
+  });
+});
+
+describe('Figma links', () => {
+  it('a click opens the Figma viewer with the address as text, never markup', async () => {
+    const url = 'https://www.figma.com/file/abcdefghijklmnopqrstuv/Board?node-id=1&x=<b>';
+    await show(`look ${url} now`);
+    const link = document.querySelector('.figma') as HTMLElement;
+    expect(link.getAttribute('href')).toBeNull();
+    await userEvent.click(link);
+    expect(useDashboardStore.getState().modal).toEqual({ type: 'figma', file: url });
   });
 });

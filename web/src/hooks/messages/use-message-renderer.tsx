@@ -1,6 +1,7 @@
 import { Fragment, useCallback, type MouseEvent, type ReactNode } from 'react';
 import type { Entity, User } from '../../js/types';
 import MentionBadge, { MentionBadgeView } from '../../components/basics/blocknote/MentionBadge';
+import { useDashboardStore } from '../../components/stores/dashboard-state';
 import { isDesktopShell } from '../../utils/desktop/bridge';
 import { openWindow } from '../../utils/helpers/open-window';
 import { useUsers } from '../users/use-users';
@@ -20,6 +21,9 @@ export function SafeLink({ href, children }: { href: string; children: ReactNode
   );
 }
 
+// A Figma link opens the Figma viewer dialog with its address as text.
+const openFigma = (url: string) => useDashboardStore.getState().setModal('figma', url);
+
 /** The link rendering of a plain-text body: links, Figma addresses and highlighted mention spans. */
 export function LinkedText({ text, entities, onOpenFigma }: { text: string; entities?: readonly (Entity | null | undefined)[] | null; onOpenFigma?: (url: string) => void }) {
   return (
@@ -35,7 +39,7 @@ export function LinkedText({ text, entities, onOpenFigma }: { text: string; enti
                 role="link"
                 tabIndex={0}
                 className="figma cursor-pointer text-[#3367D1] underline break-all"
-                onClick={() => (onOpenFigma ? onOpenFigma(s.text) : openWindow({ url: s.text }))}
+                onClick={() => (onOpenFigma ?? openFigma)(s.text)}
               >
                 {s.text}
               </span>

@@ -1,5 +1,5 @@
 import { gql } from "@apollo/client";
-import { messageData } from "../types/field-lists";
+import { messageData, privatsData } from "../types/field-lists";
 
 export const GET_MESSAGES = gql`
   query GetMessages($project: ID, $invitation: ID, $meetingroom: ID, $task: ID, $privat: ID, $before: ID) {
@@ -92,4 +92,14 @@ export const DEL_MESSAGE = gql`
     }
   }
   ${messageData}
+`;
+
+/** Finds or creates the private conversation with a member (`id`) or an invited address (`email`), posting `text`. */
+export const SET_PRIVAT = gql`
+  mutation SetPrivat($text: String, $email: String, $id: ID) {
+    setPrivat(text: $text, email: $email, id: $id) {
+      ...privatsData
+    }
+  }
+  ${privatsData}
 `;

@@ -40,6 +40,8 @@ export const DIALOGS: DialogRegistry = {
   task: lazy(lazyWithRetry(() => import('./task'))),
   inviteUser: lazy(lazyWithRetry(() => import('./InviteUser'))),
   project: lazy(lazyWithRetry(() => import('./Project'))),
+  privat: lazy(lazyWithRetry(() => import('./Privat'))),
+  figma: lazy(lazyWithRetry(() => import('./Embeded'))),
 };
 
 // Screens shown whatever `modal` is, each deciding for itself (the template dialogs). Each is small and
