@@ -120,3 +120,37 @@ test("an invited address accepts from the stand-in's mailbox in another browser 
   await expect(row(page, "joiner@example.test")).toBeVisible({ timeout: 15_000 });
   await expect(row(page, "joiner@example.test").getByTestId("member-name")).toHaveText("Jo Iner");
 });
+
+test("the invitation dialog picks its space and people with the shared pickers; a member left out leaves the space", async ({ page, context, standIn }) => {
+  await standIn.signIn(context);
+  await openMembers(page);
+  const { spaces, users } = standIn.seedInfo;
+  await page.getByTestId("members-invite").click();
+  const dialog = page.getByTestId("invite-dialog");
+
+  // Without a space, a help mark says the people join the team only.
+  await dialog.getByTestId("invite-no-space").hover();
+  await expect(page.getByRole("tooltip")).toHaveText(
+    "No space selected — users will be invited to your team only, without being added to any space.",
+  );
+  await expect(dialog.getByTestId("invite-chip")).toHaveText([/Dana$/]);
+
+  await dialog.getByTestId("invite-space").click();
+  await page.getByRole("menuitem", { name: "Marketing" }).click();
+  await expect(dialog.getByTestId("invite-space")).toHaveText(/Marketing/);
+  await expect(dialog.getByTestId("invite-no-space")).toHaveCount(0);
+  await expect(dialog.getByTestId("invite-chip")).toHaveText([/Dana$/, /Priya$/, /Sam$/]);
+
+  await dialog.getByTestId("invite-add-user").click();
+  await page.getByTestId("users-search").fill("alex");
+  await page.getByTestId("user-option").filter({ hasText: "Alex Rivera" }).click();
+  await page.keyboard.press("Escape");
+  await expect(dialog.getByTestId("invite-chip")).toHaveText([/Dana$/, /Priya$/, /Sam$/, /Alex$/]);
+  await dialog.getByTestId("invite-chip").filter({ hasText: "Sam" }).getByRole("button", { name: "remove" }).click();
+
+  await dialog.getByTestId("invite-send").click();
+  await expect(dialog).toHaveCount(0);
+  await expect
+    .poll(async () => [...(await standIn.records<{ id: string; users: string[] }>("Project")).find((p) => p.id === spaces.marketing)!.users].sort())
+    .toEqual([users.demo, users.priya, users.alex].sort());
+});

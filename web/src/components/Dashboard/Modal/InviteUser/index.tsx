@@ -1,17 +1,23 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useApolloClient } from '@apollo/client/react';
+import { CircleHelp } from 'lucide-react';
 import { isFreeEmailAnswer } from '../../../../hooks/auth/auth-helpers';
 import { useSpaceData } from '../../../../hooks/spaces/use-space-data';
 import { useSpaceUpdate } from '../../../../hooks/spaces/use-space-update';
 import { useTeam } from '../../../../hooks/teams/use-team';
+import { useTeamCurrent } from '../../../../hooks/teams/use-team-current';
 import { useCurrentUser } from '../../../../hooks/users/use-current-user';
 import { CHECK_EMAIL } from '../../../../js/graphql/auth';
 import type { User } from '../../../../js/types';
 import { validateEmail } from '../../../../js/utils';
-import { Avatar, Button, Dialog, DropdownMenu, Icon, qvBiUsers, qvClose, qvPlus } from '../../../../vestrel';
+import { Avatar, Button, Dialog, DropdownMenu, Icon, qvBiUsers, qvClose, qvPlus, Tooltip } from '../../../../vestrel';
+import { SpaceAvatar } from '../../../basics/SpaceAvatar';
+import type { MenuItemComponent } from '../../../basics/menus/menu-item';
+import { ListProjects } from '../../../basics/menus/TaskMenu/ListProjects';
+import { UsersDropdown } from '../../../basics/menus/UsersDropdown';
 import { useDashboardStore } from '../../../stores/dashboard-state';
-import { initialOf, shownName } from '../../Mainscreen/Profile/Members';
+import { initialOf } from '../../Mainscreen/Profile/Members';
 
 /** A new address to invite, with the account's public fields when one exists. */
 export interface NewContact {
@@ -41,6 +47,8 @@ export async function checkContact(
   }
 }
 
+const MenuItem = DropdownMenu.Item as MenuItemComponent;
+
 const spaceIdOf = (file: unknown) => (typeof file === 'string' ? file : ((file as { id?: string } | null | undefined)?.id ?? undefined));
 
 function PersonChip({ person, dimmed, onRemove }: { person: Pick<User, 'firstname' | 'lastname' | 'email' | 'profileImg'>; dimmed?: boolean; onRemove?: () => void }) {
@@ -65,7 +73,8 @@ export default function InviteUser({ file }: { file?: unknown }) {
   const { t } = useTranslation();
   const client = useApolloClient();
   const { user: me } = useCurrentUser();
-  const { team, addUserTeam } = useTeam();
+  const { addUserTeam } = useTeam();
+  const { users: people } = useTeamCurrent();
   const { spaces } = useSpaceData();
   const { ediProject, loading: savingSpace } = useSpaceUpdate();
   const [spaceId, setSpaceId] = useState<string | undefined>(spaceIdOf(file));
@@ -137,7 +146,6 @@ export default function InviteUser({ file }: { file?: unknown }) {
   };
 
   const changed = newusers.length > 0 || [...users].sort().join() !== [...baseline].sort().join();
-  const others = team.invited.filter((u) => !users.includes(u.id));
 
   return (
     <Dialog open onOpenChange={(open) => !open && close()}>
@@ -149,19 +157,34 @@ export default function InviteUser({ file }: { file?: unknown }) {
         <p className="text-sm text-secondaryText">{t('general.invitetospaceinfo')}</p>
 
         <div className="flex flex-col gap-1 text-sm font-medium">
-          <span>{t('general.selectspace', { name: t('general.space') })}</span>
+          <span className="flex items-center gap-1">
+            {t('general.selectspace', { name: t('general.space') })}
+            {!space && (
+              <Tooltip>
+                <Tooltip.Trigger>
+                  <button type="button" data-testid="invite-no-space" aria-label={t('modals.no_space_info')} className="text-tertiaryText">
+                    <CircleHelp className="size-3.5" />
+                  </button>
+                </Tooltip.Trigger>
+                <Tooltip.Content>{t('modals.no_space_info')}</Tooltip.Content>
+              </Tooltip>
+            )}
+          </span>
           <DropdownMenu>
             <DropdownMenu.Trigger>
               <button type="button" data-testid="invite-space" className="flex h-8 items-center gap-2 rounded-md border border-primaryBorder px-2 text-left text-sm font-normal">
-                {space ? space.name : <span className="text-tertiaryText">{t('general.selectspace', { name: t('general.space') })}</span>}
+                {space ? (
+                  <>
+                    <SpaceAvatar space={space} className="size-5" />
+                    <span className="truncate">{space.name}</span>
+                  </>
+                ) : (
+                  <span className="text-tertiaryText">{t('general.selectspace', { name: t('general.space') })}</span>
+                )}
               </button>
             </DropdownMenu.Trigger>
             <DropdownMenu.Content align="start" className="max-h-[260px]">
-              {(spaces ?? []).map((p) => (
-                <DropdownMenu.Item key={p.id} data-testid="invite-space-option" onClick={() => chooseSpace(p.id)}>
-                  {p.name}
-                </DropdownMenu.Item>
-              ))}
+              <ListProjects Item={MenuItem} projectId={spaceId} onClick={(chosenSpace) => chosenSpace && chooseSpace(chosenSpace.id)} />
             </DropdownMenu.Content>
           </DropdownMenu>
         </div>
@@ -173,24 +196,20 @@ export default function InviteUser({ file }: { file?: unknown }) {
               <PersonChip key={u.id} person={u} dimmed />
             ))}
             {users.map((id) => {
-              const person = team.invited.find((u) => u.id === id) ?? { id, email: id };
+              const person = people.find((u) => u.id === id) ?? { id, email: id };
               return <PersonChip key={id} person={person} onRemove={() => setChosen(users.filter((x) => x !== id))} />;
             })}
-            <DropdownMenu>
-              <DropdownMenu.Trigger>
+            <UsersDropdown
+              allUsers={people}
+              users={users.map((id) => people.find((u) => u.id === id) ?? { id })}
+              update={(next) => setChosen(next.map((u) => u.id))}
+              trigger={
                 <button type="button" data-testid="invite-add-user" className="flex items-center gap-1 rounded-full border border-dashed border-primaryBorder px-2 py-0.5 text-xs font-normal">
                   <Icon icon={qvPlus} size="xsmall" />
                   {t('general.adduser')}
                 </button>
-              </DropdownMenu.Trigger>
-              <DropdownMenu.Content align="start" className="max-h-[260px]">
-                {others.map((u) => (
-                  <DropdownMenu.Item key={u.id} onClick={() => setChosen([...users, u.id])}>
-                    {shownName(u)}
-                  </DropdownMenu.Item>
-                ))}
-              </DropdownMenu.Content>
-            </DropdownMenu>
+              }
+            />
           </div>
         </div>
 
