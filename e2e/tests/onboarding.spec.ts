@@ -1,4 +1,5 @@
 import { test, expect } from "../support/fixtures.ts";
+import type { StandIn } from "../support/stand-in.ts";
 
 test.use({ timezoneId: "UTC", locale: "en-US" });
 
@@ -9,15 +10,20 @@ const EMAIL = "newcomer@tessarune.test";
 
 type TeamRecord = { id: string; onboarding?: Record<string, unknown> };
 
-test("a new team goes through the first-run dialog once, and a reload does not reopen it", async ({ page, context, standIn }) => {
-  // Five questions, the set-up and a reload: more than the default time on a loaded machine.
-  test.setTimeout(90_000);
+/** Nina, just signed up, alone in team Newcomers with her personal space; `team` overrides the team's fields. */
+const seedNewcomers = (standIn: StandIn, team: Record<string, unknown> = {}) => {
   const at = new Date().toISOString();
-  await standIn.seed({
-    Team: [{ id: NEW_TEAM, name: "Newcomers", url: null, users: [NEW_USER], invited: [], createdAt: at }],
+  return standIn.seed({
+    Team: [{ id: NEW_TEAM, name: "Newcomers", url: null, users: [NEW_USER], invited: [], createdAt: at, ...team }],
     User: [{ id: NEW_USER, email: EMAIL, firstname: "Nina", lastname: "New", isAuth: true, logged: true, team: NEW_TEAM, language: "en", theme: "default", createdAt: at }],
     Project: [{ id: NEW_SPACE, name: "Nina's space", isPersonal: true, users: [NEW_USER], team: NEW_TEAM, position: 1, createdAt: at, deletedAt: null }],
   });
+};
+
+test("a new team goes through the first-run dialog once, and a reload does not reopen it", async ({ page, context, standIn }) => {
+  // Five questions, the set-up and a reload: more than the default time on a loaded machine.
+  test.setTimeout(90_000);
+  await seedNewcomers(standIn);
   await standIn.signInAs(context, EMAIL);
   await page.goto("/overview");
 
@@ -71,4 +77,50 @@ test("a new team goes through the first-run dialog once, and a reload does not r
   await page.reload();
   await expect(page.getByTestId("panel-team-name")).toHaveText("Newcomers", { timeout: 15_000 });
   await expect(checklist).toHaveCount(0);
+});
+
+test("the checklist's learn, agents and configure panels each count their step", async ({ page, context, standIn }) => {
+  await seedNewcomers(standIn, {
+    url: "newcomers",
+    onboarding: { role: "founder", teamSize: "just_me", workType: ["sales"], currentTools: [], interestedFeatures: [], setupWorkspace: true, configureWorkspace: false, initialModal: true },
+  });
+  await standIn.signInAs(context, EMAIL);
+  await page.goto("/overview");
+  const checklist = page.getByTestId("checklist");
+  await expect(checklist.getByTestId("checklist-count")).toHaveText("1/9", { timeout: 15_000 });
+
+  // Learn the basics: pressing the video's cover counts the step.
+  await checklist.locator('[data-item="learnBasics"]').click();
+  const learn = page.getByTestId("checklist-learn");
+  await expect(learn.getByTestId("learn-guide")).toHaveCount(6);
+  await learn.getByTestId("learn-watch").click();
+  await expect(learn.getByTestId("learn-watch")).toHaveCount(0);
+  await learn.getByRole("button", { name: "Done" }).click();
+  await expect(checklist.getByTestId("checklist-count")).toHaveText("2/9");
+  await expect(checklist.locator('[data-item="learnBasics"]')).toHaveAttribute("data-done", "true");
+
+  // AI agents: an agent's view and back; "Done" counts the step.
+  await checklist.locator('[data-item="checkoutAiAgents"]').click();
+  const agents = page.getByTestId("checklist-agents");
+  await agents.locator('[data-testid="agents-card"][data-agent="knowledgeAssistant"]').click();
+  await expect(agents.getByTestId("agents-view")).toContainText("Features");
+  await agents.getByTestId("checklist-agents-back").click();
+  await expect(agents.getByTestId("agents-card")).toHaveCount(2);
+  await agents.getByRole("button", { name: "Done" }).click();
+  await expect(checklist.getByTestId("checklist-count")).toHaveText("3/9");
+
+  // Configure the workspace: a new name is saved on the team, and the team's step counts.
+  await checklist.locator('[data-item="configureWorkspace"]').click();
+  const configure = page.getByTestId("checklist-configure");
+  await expect(configure.getByTestId("configure-name")).toHaveValue("Newcomers");
+  await expect(configure.getByTestId("configure-url")).toHaveValue("newcomers");
+  await configure.getByTestId("configure-name").fill("Newcomers HQ");
+  await configure.getByTestId("configure-save").click();
+  await expect(checklist.getByTestId("checklist-count")).toHaveText("4/9");
+  await expect(checklist.locator('[data-item="configureWorkspace"]')).toHaveAttribute("data-done", "true");
+  const stored = (await standIn.records<TeamRecord & { name: string }>("Team")).find((t) => t.id === NEW_TEAM)!;
+  expect(stored.name).toBe("Newcomers HQ");
+  expect(stored.onboarding).toMatchObject({ role: "founder", workType: ["sales"], setupWorkspace: true, configureWorkspace: true, initialModal: true });
+  const me = (await standIn.records<{ id: string; onboardingChecklist?: Record<string, boolean> }>("User")).find((u) => u.id === NEW_USER)!;
+  expect(me.onboardingChecklist).toMatchObject({ learnBasics: true, checkoutAiAgents: true });
 });

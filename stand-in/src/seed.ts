@@ -50,7 +50,8 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
     reportsAi: false, meetingAssistant: true,
     onboarding: {
       role: "Engineering", teamSize: "2-10", workType: ["software"], currentTools: ["slack"], interestedFeatures: ["tasks"],
-      setupWorkspace: true, configureWorkspace: true, initialModal: true, createdAt: at(60 * 24 * 90), updatedAt: at(60 * 24 * 90),
+      // Left for the checklist's "Configure Workspace" panel to show.
+      setupWorkspace: true, configureWorkspace: false, initialModal: true, createdAt: at(60 * 24 * 90), updatedAt: at(60 * 24 * 90),
     },
   });
 
@@ -81,7 +82,7 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
       id, firstname, lastname, email, role, isAuth: true, language: "en", theme: "default", logged: true, login: "email",
       profileImg: null, description: "", dark: false, team, settings: [], createdAt: at(60 * 24 * 80), updatedAt: at(60),
       onboardingChecklist: {
-        learnBasics: true, inviteTeam: true, joinCommunity: false, checkoutAiAgents: false, askAiForHelp: false,
+        learnBasics: false, inviteTeam: true, joinCommunity: false, checkoutAiAgents: false, askAiForHelp: false,
         // Hidden: the demo's pages stay clear of the corner; the profile's "Open" brings the checklist back.
         downloadApp: false, personalizePlatform: false, dismissed: true,
       },

@@ -37,6 +37,17 @@ interface ImportMetaEnv {
   /** Figma's embed endpoint and the `embed_host` it is given; defaults: Figma's public endpoint, "tessarune". */
   readonly VITE_FIGMA_EMBED_URL?: string;
   readonly VITE_FIGMA_EMBED_HOST?: string;
+  readonly VITE_COMMUNITY_URL?: string;
+  readonly VITE_DOWNLOADS_URL?: string;
+  readonly VITE_BOOKING_URL?: string;
+  readonly VITE_SETUP_VIDEO_URL?: string;
+  readonly VITE_SETUP_SUBTITLES_URL?: string;
+  readonly VITE_GUIDE_GETTING_STARTED_URL?: string;
+  readonly VITE_GUIDE_TASKS_URL?: string;
+  readonly VITE_GUIDE_DOCS_URL?: string;
+  readonly VITE_GUIDE_VIDEO_URL?: string;
+  readonly VITE_GUIDE_AI_URL?: string;
+  readonly VITE_GUIDE_CHAT_URL?: string;
 }
 
 interface ImportMeta {

@@ -33,6 +33,17 @@ export const settings = {
   // Figma's public embed viewer and the host name it is told the frames sit in.
   figmaEmbedUrl: () => settingText(import.meta.env.VITE_FIGMA_EMBED_URL) || 'https://www.figma.com/embed',
   figmaEmbedHost: () => settingText(import.meta.env.VITE_FIGMA_EMBED_HOST) || 'tessarune',
+  // Its "Learn the Basics" panel: the setup video with its English subtitles, and the six guides.
+  setupVideoUrl: () => settingText(import.meta.env.VITE_SETUP_VIDEO_URL),
+  setupSubtitlesUrl: () => settingText(import.meta.env.VITE_SETUP_SUBTITLES_URL),
+  guideUrls: () => ({
+    gettingStarted: settingText(import.meta.env.VITE_GUIDE_GETTING_STARTED_URL),
+    tasks: settingText(import.meta.env.VITE_GUIDE_TASKS_URL),
+    docs: settingText(import.meta.env.VITE_GUIDE_DOCS_URL),
+    video: settingText(import.meta.env.VITE_GUIDE_VIDEO_URL),
+    ai: settingText(import.meta.env.VITE_GUIDE_AI_URL),
+    chat: settingText(import.meta.env.VITE_GUIDE_CHAT_URL),
+  }),
   appVersion: () => settingText(import.meta.env.VITE_APP_VERSION) || '1.0.0',
   // Comma-separated host words of the product's staging, development, beta and
   // preview hosts.

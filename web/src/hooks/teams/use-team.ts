@@ -159,12 +159,15 @@ export function useTeam(fetchPolicy: ReadPolicy = 'cache-first') {
     loadHere('/overview');
   }, [team, teams, userId, leaveTeam, t]);
 
+  /** Updates the team; `then` runs after a successful update, before a changed address moves the page. Null when it failed. */
   const handleSubmit = useCallback(
-    async (name: string, url: string, logo?: string) => {
-      if (!team.id) return;
+    async (name: string, url: string, logo?: string, then?: (answer: Team) => Promise<unknown>): Promise<Team | null> => {
+      if (!team.id) return null;
       const urlChanged = url !== team.url;
       const answer = await runUpdateTeam({ team: team.id, name, url, logo, ...(urlChanged && userId ? { user: userId } : {}) });
+      if (answer && then) await then(answer);
       if (answer && urlChanged) loadTeamHost(answer.url, `/overview${location.search}`);
+      return answer;
     },
     [team.id, team.url, userId, runUpdateTeam, location.search],
   );

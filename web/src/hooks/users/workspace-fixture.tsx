@@ -224,12 +224,13 @@ const NO_STEPS = {
 /** Dana in team Acme, with these checklist steps and team onboarding flags; `ediUser` stores the checklist sent. */
 export function onboardingServer(checklist: Record<string, boolean>, onboarding: Record<string, unknown> = {}, handlers: Record<string, Handler> = {}): FakeServer {
   const base = team(SEED_TEAM, 'Acme', null, [ME]);
+  const current = { ...base, onboarding: { ...base.onboarding, ...onboarding } };
   const record = (c: object) => ({ __typename: 'OnboardingChecklist', ...NO_STEPS, ...c });
   return fakeServer({
     getUser: () => fullUser(ME, 'Dana', { onboardingChecklist: record(checklist) }),
-    getTeam: () => ({ ...base, onboarding: { ...base.onboarding, ...onboarding } }),
+    getTeam: () => current,
     getUsers: () => [fullUser(ME, 'Dana')],
-    getTeams: () => [base],
+    getTeams: () => [current],
     ediUser: (v) => fullUser(ME, 'Dana', { onboardingChecklist: record(v.onboardingChecklist as object) }),
     ...handlers,
   });

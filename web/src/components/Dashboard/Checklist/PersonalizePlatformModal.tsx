@@ -22,7 +22,7 @@ export function PersonalizePlatformModal() {
       testId="checklist-personalize"
       icon={qvBrush}
       title={t('onboarding.personalize.title')}
-      wide
+      size="wide"
       onClose={() => setModalType('main')}
       footer={
         <Button

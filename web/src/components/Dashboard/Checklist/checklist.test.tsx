@@ -1,17 +1,25 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
-import { ME, onboardingServer, SEED_TEAM, team, watchSignedInPage, wrapper, type FakeServer } from '../../../hooks/users/workspace-fixture';
+import { describe, expect, it, vi } from 'vitest';
+import { ME, onboardingServer, SEED_TEAM, team, watchSignedInPage, wrapper, type FakeServer, type Handler } from '../../../hooks/users/workspace-fixture';
 import { useChecklistStore } from '../../stores/checklist-state';
 import { ChecklistPopup } from '.';
+import { configuredAnswers, customUrl } from './ConfigureWorkspaceInline';
 import { inviteProblem } from './invite';
 
-watchSignedInPage();
+const page = watchSignedInPage();
 
-const server = (checklist: Record<string, boolean> = {}, onboarding: Record<string, unknown> = {}) =>
+const ANSWERS = { role: 'founder', teamSize: 'just_me', workType: ['sales'], currentTools: [], interestedFeatures: ['tasks'], setupWorkspace: true, initialModal: true };
+
+const server = (checklist: Record<string, boolean> = {}, onboarding: Record<string, unknown> = {}, handlers: Record<string, Handler> = {}) =>
   onboardingServer(checklist, onboarding, {
     checkEmail: (v) => (v.email === 'sam@acme.test' ? JSON.stringify({ id: 'u2', firstname: 'Sam', profileImg: null }) : 'No Registered'),
     addUserTeam: () => team(SEED_TEAM, 'Acme', null, [ME]),
+    updateTeam: (v) => team(SEED_TEAM, v.name as string, v.url as string, [ME]),
+    configureWorkspace: (v) => team(SEED_TEAM, 'Acme', null, [ME], { onboarding: { __typename: 'TeamOnboarding', ...(v.onboarding as object) } }),
+    ...handlers,
   });
+
+const edits = (s: FakeServer) => s.calls.filter((c) => c.operation === 'EdiUser').map((c) => c.variables);
 
 const draw = (s: FakeServer) => render(<ChecklistPopup />, { wrapper: wrapper(s, '/overview') });
 
@@ -86,5 +94,108 @@ describe('getting-started checklist', () => {
     useChecklistStore.getState().setModalType('personalizePlatform');
     fireEvent.click(await screen.findByTestId('personalize-done'));
     await waitFor(() => expect(s.calls.filter((c) => c.operation === 'EdiUser')[1]?.variables).toMatchObject({ onboardingChecklist: { personalizePlatform: true } }));
+  });
+});
+
+describe('custom workspace address', () => {
+  it.each([
+    ['My Team', 'myteam'],
+    ['ACME-Labs_2026!', 'acme-labs2026'],
+    ['ça va?', 'ava'],
+    ['good-one', 'good-one'],
+  ])('%j becomes %j', (typed, url) => expect(customUrl(typed)).toBe(url));
+
+  it('the configuration keeps the stored answers and marks the step', () => {
+    expect(configuredAnswers({ ...ANSWERS, configureWorkspace: false })).toEqual({ ...ANSWERS, configureWorkspace: true });
+  });
+});
+
+describe('the checklist\'s learn, agents and configure panels', () => {
+  it('learn the basics: the video cover and a guide mark the step once; the guide opens its setting; "Done" leaves without marking', async () => {
+    vi.stubEnv('VITE_GUIDE_TASKS_URL', 'https://help.example.test/tasks');
+    const opened = vi.spyOn(window, 'open').mockImplementation(() => null);
+    vi.spyOn(HTMLMediaElement.prototype, 'play').mockResolvedValue(undefined);
+    useChecklistStore.getState().setModalType('learnBasics');
+    const s = server();
+    draw(s);
+    fireEvent.click(await screen.findByTestId('learn-watch'));
+    expect(screen.queryByTestId('learn-watch')).toBeNull();
+    expect((screen.getByTestId('learn-video') as HTMLVideoElement).controls).toBe(true);
+    await waitFor(() => expect(edits(s)).toEqual([{ id: ME, onboardingChecklist: expect.objectContaining({ learnBasics: true }) }]));
+    fireEvent.click(screen.getAllByTestId('learn-guide').find((g) => g.dataset.guide === 'tasks')!);
+    expect(opened).toHaveBeenCalledWith('https://help.example.test/tasks', '_blank', 'noopener');
+    fireEvent.click(screen.getByTestId('learn-done'));
+    expect(useChecklistStore.getState().modalType).toBe('main');
+    expect(edits(s)).toHaveLength(1);
+  });
+
+  it('learn the basics: "Done" alone leaves the step open', async () => {
+    useChecklistStore.getState().setModalType('learnBasics');
+    const s = server();
+    draw(s);
+    fireEvent.click(await screen.findByTestId('learn-done'));
+    expect(await screen.findByTestId('checklist-count')).toBeTruthy();
+    expect(edits(s)).toEqual([]);
+  });
+
+  it.each([['agents-done'], ['checklist-agents-close']])('AI agents: an agent\'s view shows its demo and features; %s marks the step', async (leave) => {
+    useChecklistStore.getState().setModalType('aiAgents');
+    const s = server();
+    draw(s);
+    fireEvent.click((await screen.findAllByTestId('agents-card')).find((c) => c.dataset.agent === 'dailyReporter')!);
+    const view = screen.getByTestId('agents-view');
+    expect(view.textContent).toContain('Daily Reporter');
+    expect(view.querySelectorAll('li')).toHaveLength(5);
+    fireEvent.click(screen.getByText('Play Video'));
+    expect((screen.getByTestId('agents-video') as HTMLVideoElement).src).toMatch(/agent_2_demo\.mp4$/);
+    fireEvent.click(screen.getByText('Hide Video'));
+    expect(screen.queryByTestId('agents-video')).toBeNull();
+    fireEvent.click(screen.getByTestId('checklist-agents-back'));
+    expect(screen.getAllByTestId('agents-card')).toHaveLength(2);
+    expect(edits(s)).toEqual([]);
+    fireEvent.click(screen.getByTestId(leave));
+    expect(useChecklistStore.getState().modalType).toBe('main');
+    await waitFor(() => expect(edits(s)).toEqual([{ id: ME, onboardingChecklist: expect.objectContaining({ checkoutAiAgents: true }) }]));
+  });
+
+  it('configure: unchanged fields send only the configuration, the answers unchanged, and count the team step (setup was done: 2/9)', async () => {
+    useChecklistStore.getState().setModalType('configureWorkspace');
+    const s = server({}, { ...ANSWERS, configureWorkspace: false });
+    draw(s);
+    await waitFor(() => expect((screen.getByTestId('configure-name') as HTMLInputElement).value).toBe('Acme'));
+    fireEvent.click(screen.getByTestId('configure-save'));
+    expect(await screen.findByTestId('checklist-count')).toHaveProperty('textContent', '2/9');
+    expect(s.calls.filter((c) => c.operation === 'UpdateTeam')).toEqual([]);
+    expect(s.calls.find((c) => c.operation === 'ConfigureWorkspace')?.variables).toEqual({ team: SEED_TEAM, onboarding: { ...ANSWERS, configureWorkspace: true } });
+  });
+
+  it('configure: a new name and address update the team first, then the configuration, before the page moves to the new host', async () => {
+    useChecklistStore.getState().setModalType('configureWorkspace');
+    const s = server({}, { configureWorkspace: false });
+    draw(s);
+    await waitFor(() => expect((screen.getByTestId('configure-name') as HTMLInputElement).value).toBe('Acme'));
+    fireEvent.change(screen.getByTestId('configure-name'), { target: { value: 'Acme Labs' } });
+    fireEvent.change(screen.getByTestId('configure-url'), { target: { value: 'Acme Labs!' } });
+    expect((screen.getByTestId('configure-url') as HTMLInputElement).value).toBe('acmelabs');
+    fireEvent.click(screen.getByTestId('configure-save'));
+    await waitFor(() => expect(page.assign).toHaveBeenCalled());
+    const sent = s.calls.filter((c) => ['UpdateTeam', 'ConfigureWorkspace'].includes(c.operation));
+    expect(sent.map((c) => c.operation)).toEqual(['UpdateTeam', 'ConfigureWorkspace']);
+    expect(sent[0].variables).toMatchObject({ team: SEED_TEAM, name: 'Acme Labs', url: 'acmelabs', user: ME });
+  });
+
+  it.each([
+    ['the team update', { updateTeam: () => new Error('Forbidden') }],
+    ['the configuration', { configureWorkspace: () => new Error('Wrong team') }],
+  ])('configure: when %s fails, a toast shows and the panel stays', async (_, failing) => {
+    useChecklistStore.getState().setModalType('configureWorkspace');
+    const s = server({}, { configureWorkspace: false }, failing);
+    draw(s);
+    await waitFor(() => expect((screen.getByTestId('configure-name') as HTMLInputElement).value).toBe('Acme'));
+    fireEvent.change(screen.getByTestId('configure-name'), { target: { value: 'Acme Labs' } });
+    fireEvent.click(screen.getByTestId('configure-save'));
+    await waitFor(() => expect(page.toasts.map((t) => t.title)).toContain('Could not save workspace settings'));
+    expect(screen.getByTestId('checklist-configure')).toBeTruthy();
+    expect(useChecklistStore.getState().modalType).toBe('configureWorkspace');
   });
 });

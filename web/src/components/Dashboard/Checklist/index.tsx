@@ -30,7 +30,10 @@ import {
 } from '../../../vestrel';
 import { useChecklistStore, type ChecklistPanel } from '../../stores/checklist-state';
 import { useDashboardStore } from '../../stores/dashboard-state';
+import { AiAgentsModal } from './AiAgentsModal';
+import { ConfigureWorkspaceInline } from './ConfigureWorkspaceInline';
 import { InviteTeamInline } from './InviteTeamInline';
+import { LearnBasicsModal } from './LearnBasicsModal';
 import { PersonalizePlatformModal } from './PersonalizePlatformModal';
 
 interface Item {
@@ -83,8 +86,11 @@ export function ChecklistPopup() {
   const [expanded, setExpanded] = useState(true);
 
   if (!user || isDismissed) return null;
+  if (modalType === 'learnBasics') return <LearnBasicsModal />;
+  if (modalType === 'aiAgents') return <AiAgentsModal />;
   if (modalType === 'inviteTeam') return <InviteTeamInline />;
   if (modalType === 'personalizePlatform') return <PersonalizePlatformModal />;
+  if (modalType === 'configureWorkspace') return <ConfigureWorkspaceInline />;
 
   const mark = (item: ChecklistItem) => void markComplete(item)?.catch(() => undefined);
   const panel = (type: ChecklistPanel) => () => setModalType(type);

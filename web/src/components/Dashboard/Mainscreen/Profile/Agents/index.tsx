@@ -7,7 +7,7 @@ import { Header } from '../Header';
 
 type Setting = 'ambientAnswers' | 'reportsAi';
 
-interface AgentDefinition {
+export interface AgentDefinition {
   id: string;
   /** The translation group of its texts. */
   keys: string;

@@ -1,7 +1,8 @@
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { webDomain } from '../../../../../hooks/teams/team-host';
 import { useTeam } from '../../../../../hooks/teams/use-team';
+import { useTeamDraft } from '../../../../../hooks/teams/use-team-draft';
 import { Button, Icon, ImageUpdate, Switch, openDialog, qvSettings } from '../../../../../vestrel';
 import { Header } from '../Header';
 import { pickImage } from '../SideDrawer';
@@ -29,24 +30,10 @@ function Row({ label, note, children }: { label: ReactNode; note?: ReactNode; ch
 export default function TeamSettings() {
   const { t } = useTranslation();
   const { team, handleSubmit, handleUpdateSettings, handleLeave } = useTeam();
-  const [name, setName] = useState(team.name ?? '');
-  const [url, setUrl] = useState(team.url ?? '');
-  const [logo, setLogo] = useState(team.logo ?? '');
+  const { name, setName, url, setUrl, logo, setLogo, unchanged } = useTeamDraft();
   const [picked, setPicked] = useState('');
   const [saving, setSaving] = useState(false);
   const input = useRef<HTMLInputElement>(null);
-
-  // The page copies the team once it has loaded.
-  const loadedId = useRef<string | undefined>(undefined);
-  useEffect(() => {
-    if (!team.id || loadedId.current === team.id) return;
-    loadedId.current = team.id;
-    setName(team.name ?? '');
-    setUrl(team.url ?? '');
-    setLogo(team.logo ?? '');
-  }, [team.id, team.name, team.url, team.logo]);
-
-  const unchanged = name === (team.name ?? '') && url === (team.url ?? '') && logo === (team.logo ?? '');
 
   const onPick = pickImage(setPicked);
 
