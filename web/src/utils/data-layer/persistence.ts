@@ -1,7 +1,8 @@
-import { InMemoryCache, type NormalizedCacheObject } from "@apollo/client";
+import type { InMemoryCache, NormalizedCacheObject } from "@apollo/client";
 import { readUserCookie } from "../cookies";
 import { isPWA } from "../platform";
 import { typePolicies } from "./cache-policies";
+import { AppCache } from "./list-reads";
 
 export const CACHE_VERSION = "5";
 export const CACHE_VERSION_KEY = "tessarune-cache-version";
@@ -16,7 +17,7 @@ const log = (...args: unknown[]) => {
 };
 
 export function createCache(): InMemoryCache {
-  return new InMemoryCache({ typePolicies, resultCaching: true });
+  return new AppCache({ typePolicies, resultCaching: true });
 }
 
 /**
