@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { useConfigureWorkspace } from '../../../../hooks/teams/use-configure-workspace';
 import { useTeamCurrent } from '../../../../hooks/teams/use-team-current';
 import { useCurrentUser } from '../../../../hooks/users/use-current-user';
+import { GET_EVENTS } from '../../../../js/graphql/events';
 import { Button, Dialog, Icon, SelectLanguage, cn, qvCheck, qvRocket, showToast } from '../../../../vestrel';
 import { useDashboardStore } from '../../../stores/dashboard-state';
 import { useOnboardingStore } from '../../../stores/onboarding-state';
@@ -151,8 +152,8 @@ function SetupLoading() {
     void (async () => {
       try {
         await configureWorkspace(team.id!, { ...answers, setupWorkspace: true, initialModal: onboarding?.initialModal ?? true });
-        // The server made the workspace's content: every query on screen reads it again.
-        await client.refetchQueries({ include: 'active' });
+        // The server made the workspace's content: every query on screen, and the events, read it again.
+        await Promise.all([client.refetchQueries({ include: 'active' }), client.query({ query: GET_EVENTS, fetchPolicy: 'network-only' })]);
       } catch {
         showToast({ variant: 'error', title: t('onboarding.setup.setupFailed'), description: t('onboarding.setup.setupFailedDesc') });
       }
