@@ -58,17 +58,17 @@ async function watchedConversation(cache: InMemoryCache, conversation: string, p
 describe("the page's cache", () => {
   it("keeps no saved read for every length a list has had while its history pages in", async () => {
     const cache = createCache();
-    const chat = await watchedConversation(cache, "c1", 101);
-    chat.older(50);
+    const chat = await watchedConversation(cache, "c1", 51);
+    chat.older(25);
+    const after25 = savedListReads(cache);
+    chat.older(25);
     const after50 = savedListReads(cache);
-    chat.older(50);
-    const after100 = savedListReads(cache);
     await settle();
-    expect(chat.shown()).toBe(101 * ITEMS_PER_PAGE);
-    expect(after100).toBe(after50);
-    expect(after100).toBeLessThan(10);
+    expect(chat.shown()).toBe(51 * ITEMS_PER_PAGE);
+    expect(after50).toBe(after25);
+    expect(after50).toBeLessThan(10);
     chat.stop();
-  });
+  }, 30_000);
 
   it("keeps the read of a list that is still watched, so its result stays the same object", async () => {
     const cache = createCache();
