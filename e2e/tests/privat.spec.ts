@@ -98,3 +98,34 @@ test("a member whose role may not invite gets the server's refusal and keeps wha
   expect((await standIn.mailbox()).filter((m) => m.kind === "invite")).toEqual([]);
   expect((await standIn.records<UserRecord>("User")).some((u) => u.email === "friend@example.com")).toBe(false);
 });
+
+test("a Figma link in a message opens the Figma viewer with the address whole in its frame", async ({ page, context, standIn }) => {
+  await standIn.signIn(context);
+  // Figma's viewer itself stays out of the test: its endpoint answers with an empty page.
+  const asked: string[] = [];
+  await page.route("https://www.figma.com/embed**", (route) => {
+    asked.push(route.request().url());
+    return route.fulfill({ status: 200, contentType: "text/html", body: "<!doctype html><title>viewer</title>" });
+  });
+  const figma = "https://www.figma.com/file/abcdefghijklmnopqrstuv/Board?node-id=1-2&t=abc";
+  const res = await page.request.post("/", {
+    data: {
+      operationName: "SetPrivat",
+      query: "mutation SetPrivat($id: ID, $text: String) { setPrivat(id: $id, text: $text) { id } }",
+      variables: { id: standIn.seedInfo.users.priya, text: `Mock-ups: ${figma}` },
+    },
+  });
+  const id = (await res.json()).data.setPrivat.id;
+  await page.goto(`/chats/${id}`);
+  const link = page.getByTestId("message-row").locator(".figma");
+  await expect(link).toHaveText(figma, { timeout: 15_000 });
+  await link.click();
+
+  const frame = page.getByTestId("figma-dialog").getByTestId("figma-frame");
+  await expect(frame).toBeVisible();
+  const src = new URL((await frame.getAttribute("src"))!);
+  expect(src.origin + src.pathname).toBe("https://www.figma.com/embed");
+  expect(src.searchParams.get("url")).toBe(figma);
+  expect(src.searchParams.get("embed_host")).toBe("tessarune");
+  await expect.poll(() => asked.length).toBeGreaterThan(0);
+});
