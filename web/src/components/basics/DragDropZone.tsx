@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState, type DragEvent, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import { UPLOAD_INPUT_ID } from '../../hooks/files/use-file-uploader';
+import { feedGlobalUploader } from '../../hooks/files/use-file-uploader';
 import { Icon, cn, qvUpload } from '../../vestrel';
 
 export const INVALID_DROP_MS = 2000;
@@ -17,16 +17,6 @@ export function acceptsFile(file: Pick<File, 'name' | 'type'>, accept?: string):
 }
 
 const carriesFiles = (e: DragEvent) => Array.from(e.dataTransfer?.types ?? []).includes('Files');
-
-/** Feeds files to the global uploader's input, as if they were chosen there. */
-function toGlobalUploader(files: File[]) {
-  const input = document.getElementById(UPLOAD_INPUT_ID) as HTMLInputElement | null;
-  if (!input) return;
-  const transfer = new DataTransfer();
-  files.forEach((f) => transfer.items.add(f));
-  input.files = transfer.files;
-  input.dispatchEvent(new Event('change', { bubbles: true }));
-}
 
 export interface DragDropZoneProps {
   children?: ReactNode;
@@ -95,7 +85,7 @@ export function DragDropZone({
         return;
       }
       if (onDrop) onDrop(files);
-      else toGlobalUploader(files);
+      else feedGlobalUploader(files);
     },
     [accept, disabled, multiple, onDrop],
   );

@@ -57,6 +57,19 @@ export function triggerFileUpload(): void {
   document.getElementById(UPLOAD_INPUT_ID)?.click();
 }
 
+/** A file the story recorder marks as a story; the uploads give it the category `story`. */
+export type StoryFile = File & { isStory?: boolean };
+
+/** Feeds files to the global uploader's input, as if they were chosen there. */
+export function feedGlobalUploader(files: File[]): void {
+  const input = document.getElementById(UPLOAD_INPUT_ID) as HTMLInputElement | null;
+  if (!input) return;
+  const transfer = new DataTransfer();
+  files.forEach((f) => transfer.items.add(f));
+  input.files = transfer.files;
+  input.dispatchEvent(new Event('change', { bubbles: true }));
+}
+
 /** The upload road every feature shares: signed addresses from the API, bytes straight to the file store. */
 export function useFileUploader() {
   const client = useApolloClient();

@@ -6,7 +6,7 @@ import { generateFilePreview, retype } from '../../utils/helpers/file-preview';
 import { storageRoutes, type ChatRouteKind } from '../../utils/helpers/storage-routes';
 import { mapChatType } from '../../utils/constants';
 import { generateCuid, uuidV4 } from '../../utils/optimistic';
-import { useFileUploader } from '../files/use-file-uploader';
+import { useFileUploader, type StoryFile } from '../files/use-file-uploader';
 import { useFileCreate } from '../files/use-file-create';
 import { useTeamCurrent } from '../teams/use-team-current';
 import { useCurrentUser } from '../users/use-current-user';
@@ -19,8 +19,6 @@ const ROUTE_KIND: Partial<Record<ChatItemType['type'], ChatRouteKind>> = {
   task: 'task',
   meetingroom: 'meetingroom',
 };
-
-type StoryFile = File & { story?: boolean };
 
 /** The placeholder list with this item put in place of its namesake, or added last. */
 function upsert(item: MessageWithPartialFile) {
@@ -66,7 +64,7 @@ export function useChatUpload(chat?: ChatItemType) {
       const field = mapChatType[chat.type];
       const code = uuidV4();
       const route = kind ? storageRoutes.chatFile(team?.id, kind, chat.id, code) : null;
-      const story = !!file.story;
+      const story = !!file.isStory;
       let placeholder: MessageWithPartialFile = {
         id,
         body: story ? '📹 Uploading story...' : '📁 Uploading file...',

@@ -7,7 +7,7 @@ import { useParams } from '../../../hooks/use-params-wrapper';
 import { useSpaceData } from '../../../hooks/spaces/use-space-data';
 import { useTeamCurrent } from '../../../hooks/teams/use-team-current';
 import { useFileCreate } from '../../../hooks/files/use-file-create';
-import { UPLOAD_INPUT_ID, useFileUploader } from '../../../hooks/files/use-file-uploader';
+import { UPLOAD_INPUT_ID, useFileUploader, type StoryFile } from '../../../hooks/files/use-file-uploader';
 import { uuidV4 } from '../../../utils/optimistic';
 import { generateFilePreview, retype } from '../../../utils/helpers/file-preview';
 import { iconType } from '../../../utils/helpers/icon-type';
@@ -32,8 +32,6 @@ export function uploadFolder(params: { category?: string; id?: string }): string
   return params.category === 'files' ? params.id || undefined : undefined;
 }
 
-/** A file the story recorder marks as a story. */
-type ChosenFile = File & { isStory?: boolean };
 
 /** One upload in the panel: the new file's fields, its progress and local picture, and whether it failed. */
 export interface UploadRow {
@@ -144,7 +142,7 @@ export function FileUploader() {
   );
 
   const start = useCallback(
-    async (file: ChosenFile, space: string | undefined, folder: string | undefined): Promise<Registered | null> => {
+    async (file: StoryFile, space: string | undefined, folder: string | undefined): Promise<Registered | null> => {
       const code = uuidV4();
       const route = storageRoutes.files(team.id, space, code);
       if (!route || !space) {
@@ -175,7 +173,7 @@ export function FileUploader() {
 
   const onChange = useCallback(
     (event: ChangeEvent<HTMLInputElement>) => {
-      const files = Array.from(event.target.files ?? []) as ChosenFile[];
+      const files = Array.from(event.target.files ?? []) as StoryFile[];
       event.target.value = '';
       if (!files.length) return;
       setOpen(true);

@@ -42,6 +42,7 @@ export const DIALOGS: DialogRegistry = {
   project: lazy(lazyWithRetry(() => import('./Project'))),
   privat: lazy(lazyWithRetry(() => import('./Privat'))),
   figma: lazy(lazyWithRetry(() => import('./Embeded'))),
+  newStory: lazy(lazyWithRetry(() => import('./story/NewStory'))),
 };
 
 // Screens shown whatever `modal` is, each deciding for itself (the template dialogs). Each is small and

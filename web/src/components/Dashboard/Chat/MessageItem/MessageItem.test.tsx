@@ -10,7 +10,7 @@ import { ASSISTANT_LOGO } from '../../../../hooks/chats/chat-items';
 import { useDashboardStore } from '../../../stores/dashboard-state';
 import { renderMessageBody } from '../../../../hooks/messages/use-message-renderer';
 import { useChatStore } from '../../../stores/chat-state';
-import MessageItem from '.';
+import MessageItem, { videoSources } from '.';
 import { bootstrapPercent } from './BrainBootstrapAnimation';
 
 const page = watchSignedInPage();
@@ -66,6 +66,14 @@ describe('message row', () => {
     await show({ type: 'file', file: { id: 'f2', type: 'image/png', url: 'https://img.example/a.png' } as unknown as Message['file'] });
     await userEvent.click(screen.getByTestId('message-media'));
     expect(useDashboardStore.getState().gallery).toMatchObject({ fileId: 'f2', category: { privat: 'c1' } });
+  });
+
+  it.each([
+    ['a sent video: its address, its thumbnail as poster', { url: 'https://f/v.webm', base64: 'https://f/v.webm_preview' }, { src: 'https://f/v.webm', poster: 'https://f/v.webm_preview' }],
+    ['an upload placeholder: its first frame as poster only', { base64: 'data:image/png;base64,AAA' }, { src: undefined, poster: 'data:image/png;base64,AAA' }],
+    ['a recording whose video is in base64', { url: null, base64: 'https://f/rec.mp4' }, { src: 'https://f/rec.mp4', poster: undefined }],
+  ])('video box of %s', (_name, file, expected) => {
+    expect(videoSources(file)).toEqual(expected);
   });
 
   it('names a removed file', async () => {

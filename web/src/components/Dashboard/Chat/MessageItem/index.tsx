@@ -97,6 +97,17 @@ function ProgressRing({ value }: { value: number }) {
   );
 }
 
+/**
+ * A video box's sources: the video itself (its address, else `base64` when that is the video), and its picture as the
+ * poster: an uploaded video's `base64` is its still thumbnail, an upload placeholder's the first frame as a data URL.
+ */
+export function videoSources(file: { base64?: string | null; url?: string | null }): { src?: string; poster?: string } {
+  const still = file.base64?.startsWith('data:image') ? file.base64 : undefined;
+  const src = file.url || (still ? undefined : file.base64) || undefined;
+  const poster = (file.url ? file.base64 : still) || undefined;
+  return { src, poster };
+}
+
 function MediaBody({ message, chat }: { message: Row; chat: ChatItemType }) {
   const { t } = useTranslation();
   const open = useOpenMedia(message, chat);
@@ -107,7 +118,7 @@ function MediaBody({ message, chat }: { message: Row; chat: ChatItemType }) {
     <button type="button" onClick={open} data-testid="message-media" className="relative flex h-[220px] w-[320px] items-center justify-center overflow-hidden rounded-md bg-secondary">
       {isVideo ? (
         <>
-          <video src={file.base64 || file.url || undefined} preload="metadata" className="h-full w-full object-cover" />
+          <video {...videoSources(file)} preload="metadata" className="h-full w-full object-cover" />
           <Play className="absolute h-10 w-10 text-white" aria-hidden />
         </>
       ) : (
