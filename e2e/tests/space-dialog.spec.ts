@@ -1,4 +1,5 @@
 import { test, expect } from "../support/fixtures.ts";
+import type { Page } from "@playwright/test";
 
 test.use({ timezoneId: "UTC", locale: "en-US" });
 
@@ -38,4 +39,82 @@ test("a new space is created with a cropped logo, and a blank name is refused fi
   const made = (await standIn.records<SpaceRecord>("Project")).find((p) => p.name === "Launch")!;
   expect(made.users).toContain(standIn.seedInfo.users.demo);
   await expect(page).toHaveURL(new RegExp(`/${made.id}$`));
+});
+
+type SpaceRow = SpaceRecord & { deletedAt: string | null };
+
+async function openSpaceSettings(page: Page, spaceId: string) {
+  const row = page.locator(`[data-testid="space-row"][data-space="${spaceId}"]`);
+  await row.hover({ timeout: 15_000 });
+  await row.getByTestId("row-menu-button").first().click();
+  await page.getByRole("menuitem", { name: "Edit Space" }).click();
+  const dialog = page.getByRole("dialog", { name: "Space settings" });
+  await expect(dialog).toBeVisible();
+  return dialog;
+}
+
+test("an existing space is edited from its menu: renamed, a member swapped, a logo given and changed", async ({ page, standIn }) => {
+  const { spaces, users } = standIn.seedInfo;
+  const engineering = async () => (await standIn.records<SpaceRow>("Project")).find((p) => p.id === spaces.engineering)!;
+  await page.goto("/overview");
+  const dialog = await openSpaceSettings(page, spaces.engineering);
+  await expect(dialog.getByTestId("space-name")).toHaveValue("Engineering");
+  await expect(dialog.getByTestId("space-member")).toHaveCount(4);
+
+  await dialog.getByTestId("space-name").fill("Platform");
+  await dialog.locator(`[data-testid="space-member"][data-id="${users.sam}"]`).getByRole("button", { name: "remove" }).click();
+  await dialog.getByTestId("space-add-member").click();
+  await page.getByTestId("users-search").fill("sam");
+  await page.getByTestId("user-option").filter({ hasText: "Sam Chen" }).click();
+  await page.keyboard.press("Escape");
+  await expect(dialog.locator(`[data-testid="space-member"][data-id="${users.sam}"]`)).toHaveCount(1);
+  await dialog.locator(`[data-testid="space-member"][data-id="${users.alex}"]`).getByRole("button", { name: "remove" }).click();
+
+  await dialog.getByTestId("space-logo-input").setInputFiles({ name: "logo.png", mimeType: "image/png", buffer: PIXEL });
+  await page.locator("#image-update-modal").getByRole("button", { name: "Accept" }).click();
+  await expect(dialog.getByTestId("space-logo-image")).toBeVisible();
+  // With a logo shown, the square still opens the file choice; the trash is a button of its own.
+  const chooser = page.waitForEvent("filechooser");
+  await dialog.getByTestId("space-logo").click();
+  await (await chooser).setFiles({ name: "other.png", mimeType: "image/png", buffer: PIXEL });
+  await page.locator("#image-update-modal").getByRole("button", { name: "Accept" }).click();
+  await expect(page.locator("#image-update-modal")).toHaveCount(0);
+  await dialog.getByRole("button", { name: "Save changes" }).click();
+  await expect(dialog).toHaveCount(0);
+  await expect(page).toHaveURL(new RegExp(`/${spaces.engineering}$`));
+  await expect.poll(async () => (await engineering()).name).toBe("Platform");
+  const saved = await engineering();
+  expect([...saved.users].sort()).toEqual([users.demo, users.sam, users.priya].sort());
+  expect(saved.logo).toBeTruthy();
+
+});
+
+test("clearing the logo of a space with one saves an empty logo", async ({ page, standIn }) => {
+  const { spaces } = standIn.seedInfo;
+  await standIn.change("Project", spaces.marketing, { logo: `data:image/png;base64,${PIXEL.toString("base64")}` });
+  await page.goto("/overview");
+  const dialog = await openSpaceSettings(page, spaces.marketing);
+  await expect(dialog.getByTestId("space-logo-image")).toBeVisible();
+  await dialog.getByTestId("space-logo").hover();
+  await dialog.getByTestId("space-logo-clear").click();
+  await expect(dialog.getByTestId("space-logo-image")).toHaveCount(0);
+  await expect(dialog.getByTestId("space-logo")).toHaveText("M");
+  await dialog.getByRole("button", { name: "Save changes" }).click();
+  await expect(dialog).toHaveCount(0);
+  await expect.poll(async () => (await standIn.records<SpaceRow>("Project")).find((p) => p.id === spaces.marketing)!.logo).toBe("");
+});
+
+test("leaving a space from its settings asks first, then the space is gone and the first remaining one opens", async ({ page, standIn }) => {
+  const { spaces } = standIn.seedInfo;
+  await page.goto(`/${spaces.marketing}`);
+  const dialog = await openSpaceSettings(page, spaces.marketing);
+  await dialog.getByRole("button", { name: "Leave space" }).click();
+  const confirm = page.getByRole("dialog").filter({ hasText: "Are you sure you want to leave this Space?" });
+  await expect(confirm).toBeVisible();
+  await confirm.getByRole("button", { name: "Leave", exact: true }).click();
+  await expect(page.getByRole("dialog")).toHaveCount(0);
+  await expect(page.locator(`[data-testid="space-row"][data-space="${spaces.marketing}"]`)).toHaveCount(0);
+  await expect(page).not.toHaveURL(new RegExp(spaces.marketing));
+  await expect(page).toHaveURL(new RegExp(`/(${spaces.engineering}|${spaces.personal})$`));
+  await expect.poll(async () => (await standIn.records<SpaceRow>("Project")).find((p) => p.id === spaces.marketing)!.deletedAt).not.toBeNull();
 });

@@ -10,9 +10,9 @@ import { useTemplates, type TemplateState } from '../../../../hooks/use-template
 import { useCurrentUser } from '../../../../hooks/users/use-current-user';
 import type { Project as Space } from '../../../../js/types';
 import { rcolor } from '../../../../utils/constants';
-import { Avatar, Button, Dialog, DropdownMenu, Icon, qvChrevronRight, qvClose, qvPlus } from '../../../../vestrel';
+import { Avatar, Button, Dialog, Icon, qvChrevronRight, qvClose, qvPlus } from '../../../../vestrel';
+import { UsersDropdown } from '../../../basics/menus/UsersDropdown';
 import { useDashboardStore } from '../../../stores/dashboard-state';
-import { initialOf, shownName } from '../../Mainscreen/Profile/Members';
 import { SpaceLogo } from '../components/SpaceLogo';
 import { TemplatePicker } from '../components/TemplatePicker';
 
@@ -135,24 +135,17 @@ export default function Project({ file }: { file?: unknown }) {
                 </span>
               );
             })}
-            <DropdownMenu>
-              <DropdownMenu.Trigger>
+            <UsersDropdown
+              allUsers={people}
+              users={members.map((id) => person(id) ?? { id })}
+              update={(next) => setMembers(next.map((u) => u.id))}
+              trigger={
                 <button type="button" data-testid="space-add-member" className="flex items-center gap-1 rounded-full border border-dashed border-primaryBorder px-2 py-0.5 text-xs font-normal">
                   <Icon icon={qvPlus} size="xsmall" />
                   Add member
                 </button>
-              </DropdownMenu.Trigger>
-              <DropdownMenu.Content align="start" className="max-h-[260px]">
-                {people
-                  .filter((u) => !members.includes(u.id))
-                  .map((u) => (
-                    <DropdownMenu.Item key={u.id} onClick={() => setMembers([...members, u.id])}>
-                      <span className="text-xs">{initialOf(u)}</span>
-                      {shownName(u)}
-                    </DropdownMenu.Item>
-                  ))}
-              </DropdownMenu.Content>
-            </DropdownMenu>
+              }
+            />
           </div>
         </div>
         <div className="flex justify-end gap-2">

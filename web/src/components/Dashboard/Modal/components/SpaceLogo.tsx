@@ -35,10 +35,10 @@ export function SpaceLogo({ logo, name, color, onChange, className }: SpaceLogoP
           type="button"
           data-testid="space-logo-clear"
           aria-label="clear logo"
-          className="absolute inset-0 hidden items-center justify-center rounded-md bg-black/50 group-hover:flex"
+          className="absolute -right-1.5 -top-1.5 hidden size-5 items-center justify-center rounded-full bg-black/70 group-hover:flex"
           onClick={() => onChange('')}
         >
-          <Icon icon={qvTrash} size="small" color="white" />
+          <Icon icon={qvTrash} size="xsmall" color="white" />
         </button>
       )}
       <input ref={input} data-testid="space-logo-input" type="file" accept="image/png,image/jpeg" className="hidden" onChange={(e) => void onPick(e)} />
