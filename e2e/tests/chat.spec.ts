@@ -190,11 +190,14 @@ test("an edited message changes for the other member; a deleted one goes after a
   await dana.reload();
   await expect(dana.getByTestId("message-row").first()).toBeVisible({ timeout: 15_000 });
   await expect(mine(dana, "Standup at nine thirty")).toHaveCount(0);
-  // Only one's own messages have the menu.
+  // Only one's own messages can be edited and deleted.
   const theirs = dana.locator('[data-testid="message-row"]:not([data-mine])').last();
   await theirs.hover();
   await expect(theirs.getByRole("button", { name: "Thumbs up" })).toBeVisible();
-  await expect(theirs.getByTestId("message-menu")).toHaveCount(0);
+  await theirs.getByTestId("message-menu").click();
+  await expect(dana.getByRole("menuitem", { name: "Reply" })).toBeVisible();
+  await expect(dana.getByRole("menuitem", { name: "Edit" })).toHaveCount(0);
+  await expect(dana.getByRole("menuitem", { name: "Delete" })).toHaveCount(0);
 });
 
 test("blank lines are not sent", async ({ page, context, standIn }) => {

@@ -75,3 +75,55 @@ test("a reaction and a reply in a thread reach the other member", async ({ brows
   await thread.getByTestId("thread-close").click();
   await expect(thread).toHaveCount(0);
 });
+
+test("a message handed to the assistant is answered in its thread, streamed, for both members", async ({ browser, standIn }) => {
+  test.setTimeout(60_000);
+  // The answer's first words, then a pause until the test lets the rest come.
+  const piece = (text: string) => ({ send: `data: ${JSON.stringify(text)}\n` });
+  await standIn.brain({ parts: [piece("Task drafted: "), { hold: true }, piece("Switch the card colours.")] });
+  const { dana, sam } = await bothInTheirChat(browser, standIn);
+
+  const row = dana.getByTestId("messages").getByTestId("message-row").filter({ hasText: "Great, I'll switch them today." });
+  await row.hover();
+  await row.getByTestId("message-menu").click();
+  await dana.getByRole("menuitem", { name: "Generate task with AI" }).click();
+
+  // The request opens the message's thread; the answer grows there as it streams.
+  const thread = dana.getByTestId("thread-view");
+  await expect(thread.getByTestId("message-row").first()).toContainText("Great, I'll switch them today.");
+  const request = thread.getByTestId("thread-replies").getByTestId("message-row").first();
+  await expect(request).toContainText("@brain");
+  await expect(request).toContainText("Create a task from the message below.");
+  const answer = thread.getByTestId("thread-replies").getByTestId("message-row").filter({ hasText: "Task drafted:" });
+  await expect(answer).toBeVisible({ timeout: 10_000 });
+  await expect(answer).toContainText("Tessarune Brain");
+  await expect(answer).not.toContainText("Switch the card colours.");
+  await expect.poll(() => standIn.brainHolding()).toBe(1);
+  await standIn.releaseBrain();
+  await expect(answer).toContainText("Task drafted: Switch the card colours.", { timeout: 10_000 });
+  await expect(thread.getByTestId("thread-count")).toHaveText("2 replies");
+
+  // Sam sees the thread with the whole answer.
+  const hint = sam.getByTestId("message-row").filter({ hasText: "Great, I'll switch them today." }).getByTestId("thread-hint");
+  await expect(hint).toContainText("2 replies", { timeout: 10_000 });
+  await hint.click();
+  await expect(sam.getByTestId("thread-view").getByTestId("thread-replies")).toContainText("Task drafted: Switch the card colours.");
+});
+
+test("Reply in the toolbar opens the thread; Ask AI starts an AI conversation", async ({ browser, standIn }) => {
+  test.setTimeout(60_000);
+  const { dana } = await bothInTheirChat(browser, standIn);
+  const row = dana.getByTestId("messages").getByTestId("message-row").filter({ hasText: "Yes, after lunch." });
+  await row.hover();
+  await row.getByTestId("toolbar-reply").click();
+  const thread = dana.getByTestId("thread-view");
+  await expect(thread.getByTestId("thread-count")).toHaveText("0 replies");
+  await typeIn(dana, thread, "First reply");
+  await expect(thread.getByTestId("thread-count")).toHaveText("1 reply");
+  await expect(row.getByTestId("thread-hint")).toContainText("1 reply");
+
+  await row.hover();
+  await row.getByTestId("toolbar-ask-ai").click();
+  await dana.getByRole("menuitem", { name: "Translate" }).click();
+  await expect(dana).toHaveURL(/\/chats\/[^/?]+\?type=ai/, { timeout: 10_000 });
+});

@@ -26,6 +26,7 @@ import { fileReadFields, fileRoots } from "./files.ts";
 import type { FileStore } from "./file-store.ts";
 import { conversationMembers, conversationOf, conversationRoots, isNotice, lastViewedAt, privatFace, unreadCount } from "./conversations.ts";
 import { assistantRoots } from "./assistant.ts";
+import type { BrainControl } from "./brain.ts";
 import { searchRoots } from "./search.ts";
 import { reportRoots } from "./reports.ts";
 import { meetingRoots, type Meetings } from "./meetings.ts";
@@ -49,7 +50,7 @@ export type Ctx = {
   setCookies: string[];
 };
 
-export type World = { store: Store; sessions: Sessions; pubsub: PubSub; files: FileStore; meetings: Meetings; affiliateSecret?: string };
+export type World = { store: Store; sessions: Sessions; pubsub: PubSub; files: FileStore; meetings: Meetings; brain?: BrainControl; affiliateSecret?: string };
 
 /** Root field of the subscription that carries each entity type's changes. */
 const CHANGE_FIELD: Record<string, string> = {
@@ -467,7 +468,7 @@ export function buildApi(world: World): GraphQLSchema {
 
   const teams = teamRoots({ store, me, publish, change, affiliateSecret: world.affiliateSecret });
   const tasks = taskRoots({ store, me, publish, change, space, visible });
-  const conversations = conversationRoots({ store, pubsub, me, publish, change });
+  const conversations = conversationRoots({ store, pubsub, me, publish, change, brain: world.brain });
   const inConversation = (u: Rec, type: string, id: string) => conversationMembers(store, type, store.get(type, id)).includes(u.id);
   const fileGroup = fileRoots({ store, files: world.files, me, publish, change, space, visible, inConversation });
   const assistant = assistantRoots({ store, me, space });

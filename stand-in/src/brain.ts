@@ -223,3 +223,57 @@ export async function handleBrain(req: http.IncomingMessage, res: http.ServerRes
   }
   res.end();
 }
+
+/** The id under which the assistant's messages are stored; the web client knows it by the same id. */
+export const BRAIN_USER_ID = "000000000000000000000b1a";
+
+/** A message asks the assistant when its text holds "@brain" as a word. */
+export const asksBrain = (text: string) => /(^|\s)@brain(?=\s|$)/i.test(text);
+
+/** The text of a stream's `data:` lines, line by line as they complete (a part may cut a line anywhere). */
+export function dataReader(): (chunk: string) => string {
+  let rest = "";
+  return (chunk) => {
+    rest += chunk;
+    const lines = rest.split("\n");
+    rest = lines.pop() ?? "";
+    let text = "";
+    for (const line of lines) {
+      if (!line.startsWith("data: ")) continue;
+      try {
+        text += JSON.parse(line.slice(6));
+      } catch {
+        text += line.slice(6).replace(/^"|"$/g, "");
+      }
+    }
+    return text;
+  };
+}
+
+export type ThreadAnswerDeps = {
+  brain: BrainControl;
+  /** Stores the answer's text so far and pushes it to the conversation. */
+  write: (body: string) => void;
+};
+
+/**
+ * The assistant's answer to a request in a conversation, streamed as it is in AI conversations: each piece of the
+ * scripted stream grows the answer message, which the first piece creates. A failing or refused stream leaves what
+ * was written.
+ */
+export async function streamThreadAnswer(question: string, related: string, d: ThreadAnswerDeps): Promise<void> {
+  const script = d.brain.take() ?? {};
+  if (script.status) return;
+  const read = dataReader();
+  let body = "";
+  for (const part of scriptParts(script, question, related)) {
+    if ("send" in part) {
+      const text = read(part.send);
+      if (!text) continue;
+      body += text;
+      d.write(body);
+    } else if ("wait" in part) await new Promise((r) => setTimeout(r, part.wait));
+    else if ("hold" in part) await d.brain.held();
+    else if ("fail" in part) return;
+  }
+}

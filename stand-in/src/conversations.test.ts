@@ -2,7 +2,8 @@ import { describe, expect, it } from "vitest";
 import { CONVERSATION_ERRORS, PRIVAT_INVITES_PER_HOUR } from "./conversations.ts";
 import { TEAM_ERRORS } from "./teams.ts";
 import { SEED } from "./seed.ts";
-import { gql, pushesOf, signedIn, useStandIn } from "./testing.ts";
+import { BRAIN_USER_ID } from "./brain.ts";
+import { control, gql, pushesOf, signedIn, useStandIn } from "./testing.ts";
 
 const s = useStandIn();
 const U = SEED.users;
@@ -34,6 +35,7 @@ async function as(who: Who, query: string, variables?: Record<string, unknown>) 
   return { data: r.body.data, errors: (r.body.errors ?? []).map((e: { message: string }) => e.message) as string[] };
 }
 const byText = (text: string) => s.store.list("Message", (m) => String(m.body).includes(text))[0]!;
+const notice = (type: string) => s.store.list("Message", (m) => m.type === type && m.author === U.alex)[0]!;
 const marketingTask = () => s.store.list("Task", (t) => t.name === "Plan the launch post")[0]!.id;
 const otherTeamsRoom = () =>
   s.store.put("Meetingroom", { id: "5eedroom00000000000000ff", name: "Labs sync", author: U.alex, team: SEED.secondTeam, createdAt: "2024-01-01T00:00:00.000Z" }).id;
@@ -76,6 +78,11 @@ describe("refused conversation operations", () => {
       s.store.put("Project", { id: S.engineering, users: [U.demo, U.alex, U.priya] });
       return [DEL_MESSAGE, { id: byText("New board mock-ups").id }];
     }, CONVERSATION_ERRORS.wrongMessage],
+    // Notices the server wrote under a member's name are not the member's to change.
+    ["ediMessage of one's own activity notice", "alex", () => [EDI_MESSAGE, { id: notice("Activity").id, body: "moved this task to Done" }], CONVERSATION_ERRORS.wrongMessage],
+    ["delMessage of one's own activity notice", "alex", () => [DEL_MESSAGE, { id: notice("Activity").id }], CONVERSATION_ERRORS.wrongMessage],
+    ["ediMessage of one's own hidden notice", "alex", () => [EDI_MESSAGE, { id: notice("mentioned").id, body: "Hi" }], CONVERSATION_ERRORS.wrongMessage],
+    ["delMessage of one's own hidden notice", "alex", () => [DEL_MESSAGE, { id: notice("mentioned").id }], CONVERSATION_ERRORS.wrongMessage],
     ...["ai", "Activity", "videoactivity", "user", "recording"].map((type): [string, Who, () => [string, Record<string, unknown>], string] =>
       [`setMessage of the server's own kind ${type}`, "demo", () => [SET_TYPED, { privat: SEED.privat, body: "Hi", type }], CONVERSATION_ERRORS.wrongType]),
     ["setPrivat with oneself", "demo", () => [SET_PRIVAT, { email: EMAILS.demo }], CONVERSATION_ERRORS.noUser],
@@ -320,5 +327,40 @@ describe("private conversations", () => {
       s.store.put("Team", { id: SEED.team, roles: [{ user: U.demo, role: "owner" }, { user: U.alex, role: "admin" }] });
       expect((await as("alex", SET_PRIVAT, { email: "one-more@example.com" })).errors).toEqual([]);
     });
+  });
+});
+
+describe("the assistant in a thread", () => {
+  const ASK = `mutation S($privat: ID, $body: String, $parentId: ID) { setMessage(privat: $privat, body: $body, parentId: $parentId) { id } }`;
+  const paragraph = (text: string) => JSON.stringify([{ id: "b1", type: "paragraph", content: [{ type: "text", text, styles: {} }], children: [] }]);
+  const answersTo = (parentId: string) => s.store.list("Message", (m) => m.type === "ai" && m.parentId === parentId);
+  const until = async (done: () => boolean) => {
+    for (let i = 0; i < 100 && !done(); i++) await new Promise((r) => setTimeout(r, 20));
+  };
+
+  it("answers a request inside its thread, the answer growing piece by piece for every member", async () => {
+    const parent = s.store.list("Message", (m) => m.privat === SEED.privat && !m.parentId && m.type === "text")[0]!.id;
+    await control(s.base, "brain", { script: "text", text: "Three steps: plan, build, ship." });
+    const pushed = pushesOf(s.pubsub, "subMessage", U.alex);
+    const r = await as("demo", ASK, { privat: SEED.privat, parentId: parent, body: paragraph("@brain Create a task from the message below.") });
+    expect(r.errors).toEqual([]);
+    await until(() => answersTo(parent)[0]?.body === "Three steps: plan, build, ship.");
+    const [answer, ...more] = answersTo(parent);
+    expect(more).toEqual([]);
+    expect(answer).toMatchObject({ author: BRAIN_USER_ID, privat: SEED.privat, body: "Three steps: plan, build, ship." });
+    const bodies = (await pushed()).filter((m) => m.id === answer.id).map((m) => m.body);
+    // The first piece creates the answer; each later one grows it, and Alex hears each.
+    expect(bodies.length).toBeGreaterThan(2);
+    expect(bodies.every((b, i) => i === 0 || b.startsWith(bodies[i - 1]))).toBe(true);
+    expect(bodies.at(-1)).toBe("Three steps: plan, build, ship.");
+  });
+
+  it("starts a thread under a request outside one, and answers nothing without the word", async () => {
+    await control(s.base, "brain", { script: "text", text: "Done.", times: 2 });
+    const asked = (await as("demo", ASK, { privat: SEED.privat, body: paragraph("@Brain what is new?") })).data.setMessage.id;
+    const plain = (await as("demo", ASK, { privat: SEED.privat, body: paragraph("mail me at dana@brain.test") })).data.setMessage.id;
+    await until(() => answersTo(asked).length > 0 && answersTo(asked)[0].body === "Done.");
+    expect(answersTo(asked).map((m) => m.body)).toEqual(["Done."]);
+    expect(answersTo(plain)).toEqual([]);
   });
 });

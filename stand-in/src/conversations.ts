@@ -5,10 +5,14 @@ import { newId, now, type Rec, type Store } from "./store.ts";
 import type { DomainDeps, Root, Sub } from "./domain.ts";
 import { invitesSince, isMailAddress, sendInviteMail } from "./mail.ts";
 import { allow, inviteIntoTeam, TEAM_ERRORS } from "./teams.ts";
+import { asksBrain, BRAIN_USER_ID, relatedLinks, streamThreadAnswer, type BrainControl } from "./brain.ts";
+import { bodyText } from "./search.ts";
 
 
 export type ConversationDeps = DomainDeps & {
   change: (type: string, id: string, fields: Record<string, unknown>, extra?: string[]) => Rec;
+  /** The scripted answers of the assistant, also for requests made in conversations. */
+  brain?: BrainControl;
 };
 
 /** Invitations by e-mail one member may send into private conversations per hour. */
@@ -174,7 +178,8 @@ export function conversationRoots(d: ConversationDeps): {
     ediMessage: ({ id, body, entities }, ctx) => {
       const u = me(ctx);
       const m = ownMessage(u, id);
-      if (m.author !== u.id) throw fail(CONVERSATION_ERRORS.wrongMessage);
+      // Only what the caller wrote: notices the server made under their name are not theirs to rewrite.
+      if (m.author !== u.id || !CLIENT_MESSAGE_TYPES.includes(m.type)) throw fail(CONVERSATION_ERRORS.wrongMessage);
       // The edit sends the mentions of its new body; an older client that sends none keeps the old ones.
       return publish("Message", store.put("Message", { id, body, ...(entities ? { entities: entitiesOf(entities) } : {}) }));
     },
@@ -182,7 +187,7 @@ export function conversationRoots(d: ConversationDeps): {
     delMessage: ({ id }, ctx) => {
       const u = me(ctx);
       const m = ownMessage(u, id);
-      if (m.author !== u.id) throw fail(CONVERSATION_ERRORS.wrongMessage);
+      if (m.author !== u.id || isNotice(m.type)) throw fail(CONVERSATION_ERRORS.wrongMessage);
       return store.put("Message", { id, deletedAt: now() });
     },
     // Reactions: on a message of a conversation the caller is in; each member's own, one per emoji.
@@ -242,6 +247,8 @@ export function conversationRoots(d: ConversationDeps): {
     store.views.set(`${u.id}:${conv.id}`, at);
     const sent = publish("Message", m);
     notifyMentioned(u.id, type, key, conv, m);
+    const text = bodyText(m.body);
+    if (m.type === "text" && asksBrain(text)) answerInThread(u, type, key, conv, m, text);
     return sent;
   }
 
@@ -253,6 +260,32 @@ export function conversationRoots(d: ConversationDeps): {
     const name = [u.firstname, u.lastname].filter(Boolean).join(" ") || u.email;
     sendInviteMail(store.mailbox, { to: address, from: { id: u.id, name }, team: t.name ?? "", invitedId: user.id, text: typeof text === "string" ? text : null });
     return user;
+  }
+
+  /** The assistant answers a request inside the request's thread (its own, when it starts one). */
+  function answerInThread(u: Rec, type: string, key: string, conv: Rec, request: Rec, question: string) {
+    if (!d.brain) return;
+    const id = newId();
+    const space = type === "Project" ? conv.id : type === "Task" ? conv.project : undefined;
+    void streamThreadAnswer(question, relatedLinks(store, u.id, space), {
+      brain: d.brain,
+      write: (body) => {
+        // The conversation may have gone, or the request been deleted, while the answer was written.
+        const live = store.get(type, conv.id);
+        const asked = store.get("Message", request.id);
+        if (!live || live.deletedAt || !asked || asked.deletedAt) return;
+        const known = store.get("Message", id);
+        const at = now();
+        const m = known
+          ? store.put("Message", { id, body })
+          : store.put("Message", {
+              id, body, type: "ai", author: BRAIN_USER_ID, file: null, project: null, task: null, privat: null, meetingroom: null,
+              [key]: conv.id, entities: [], reactions: [], parentId: request.parentId ?? request.id, createdAt: at,
+            });
+        if (!known) store.put(type, { id: conv.id, lastMessage: at });
+        publish("Message", m);
+      },
+    }).catch(() => undefined);
   }
 
   /** Members named in a message hear of it in their notifications; the author and people outside do not. */

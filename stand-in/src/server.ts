@@ -83,7 +83,7 @@ export async function startStandIn(opts: StandInOptions) {
   const files = new FileStore(control);
   const meetings = createMeetings({ store, pubsub, control });
   const transcribe = createTranscribe();
-  const schema: GraphQLSchema = buildApi({ store, sessions, pubsub, files, meetings, affiliateSecret: opts.affiliateSecret });
+  const schema: GraphQLSchema = buildApi({ store, sessions, pubsub, files, meetings, brain: control.brain, affiliateSecret: opts.affiliateSecret });
   const sockets = new Set<WebSocket>();
   const collab = createCollab({ store, sessions, control });
   const calendars = calendarConnection(store);

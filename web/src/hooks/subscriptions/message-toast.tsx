@@ -10,6 +10,7 @@ import { withAssistant } from "../users/brain-user";
 import { updateMessageCache } from "../../utils/cache-update";
 import { blocknoteToPlainText } from "../../utils/blocknote-to-text";
 import { requestUnreadRecount } from "./unread-recount";
+import { BoundedMap } from "../messages/message-body";
 
 type Payload = Record<string, any>;
 
@@ -62,12 +63,19 @@ function toastIcon(message: Payload, assistant: boolean) {
   );
 }
 
-/** Writes a pushed message; answers it when it is someone else's, for the alerts of the page that gives them. */
+/** Messages already announced: a later push of one tells of an edit, or of an answer still being written. */
+const announced = new BoundedMap<string, true>(1000);
+
+/** Writes a pushed message; answers it when it is someone else's new one, for the alerts of the page that gives them. */
 export function writePushedMessage(client: ApolloClient, payload: Payload | null | undefined, currentUserId: string | undefined): Payload | null {
   if (!payload?.author) return null;
   const message = resolveMessage(client, payload);
   updateMessageCache(client, message, undefined, currentUserId);
   if (message.type === "Activity" || (currentUserId && message.author?.id === currentUserId)) return null;
+  if (typeof message.id === "string") {
+    if (announced.has(message.id)) return null;
+    announced.set(message.id, true);
+  }
   return message;
 }
 

@@ -25,9 +25,11 @@ function client() {
 }
 
 const body = (text: string) => JSON.stringify([{ type: "paragraph", content: [{ type: "text", text }], children: [] }]);
+// Each push a message of its own unless a test names it: a message is announced once.
+let seq = 0;
 const message = (over: Record<string, unknown>) => ({
   __typename: "Message",
-  id: "m1",
+  id: `m${++seq}`,
   body: body("Hello there"),
   type: "text",
   author: { __typename: "User", id: "u2" },
@@ -78,6 +80,14 @@ describe("a pushed message", () => {
     handlePushedMessage(c, message({ type: "ai", author: { __typename: "User", id: "bot" } }), "me", "Open");
     handlePushedMessage(c, message({ id: "m2", author: null }), "me", "Open");
     expect(toasts.map((t) => t.title)).toEqual(["Tessarune Brain: "]);
+  });
+
+  it("a message pushed again (an edit, or an answer still being written) alerts nobody", () => {
+    const c = client();
+    handlePushedMessage(c, message({ id: "again" }), "me", "Open");
+    handlePushedMessage(c, message({ id: "again", body: body("Hello there, all") }), "me", "Open");
+    expect(toasts).toHaveLength(1);
+    expect(sounds.sound).toHaveBeenCalledTimes(1);
   });
 
   it("ten pushes within 300 ms cause one recount, which skips the open chat", () => {

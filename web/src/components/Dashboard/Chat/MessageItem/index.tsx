@@ -1,8 +1,7 @@
 import { memo, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import { FileText, MessageSquare, MoreHorizontal, Play, Video } from 'lucide-react';
+import { FileText, MessageSquare, Play, Video } from 'lucide-react';
 import type { ChatItemType, Entity, Message, User } from '../../../../js/types';
-import type { MessageWithPartialFile } from '../../../stores/chat-state';
 import { useChatStore } from '../../../stores/chat-state';
 import { useDashboardStore } from '../../../stores/dashboard-state';
 import { formatBytes } from '../../../../js/utils';
@@ -13,17 +12,20 @@ import { formatTime } from '../../../../hooks/messages/message-body';
 import { LinkedText } from '../../../../hooks/messages/use-message-renderer';
 import { sendAnimationDelay, sendKey, SEND_ANIMATION_TOTAL_MS } from '../../../../hooks/messages/send-animation';
 import { removePlaceholder, retryUpload } from '../../../../hooks/messages/use-chat-upload';
-import { DropdownMenu, showToast } from '../../../../vestrel';
-import { useMessageDelete } from '../../../../hooks/messages/use-message-delete';
+import { showToast } from '../../../../vestrel';
 import { ThinkingSteps } from '../../../basics/ThinkingSteps';
 import { MarkdownEnhanced } from '../../../basics/MarkdownEnhanced/MarkdownEnhanced';
 import BrainBootstrapAnimation from './BrainBootstrapAnimation';
 import ThinkingSummary from './ThinkingSummary';
 import { groupReactions, toggleReaction } from '../../../../hooks/messages/use-reactions';
 import { EmojiPopover } from '../EmojiPopover';
+import { HoverToolbar, type ReactionFns, type RecentMessages } from './HoverToolbar';
+import { MessageAIMenu, MessageMenu, type AskAi } from './MessageMenu';
+import { AnswerActions, type RetryRequest } from './AnswerActions';
+import { useOpenThread, type ChatPanelType, type Row } from './message-actions';
 
-export type ChatPanelType = 'standard' | 'small' | 'inline';
-type Row = Message | MessageWithPartialFile;
+export type { ChatPanelType } from './message-actions';
+export { MessageMenu, MessageAIMenu } from './MessageMenu';
 
 export interface MessageItemProps {
   message: Row;
@@ -37,6 +39,12 @@ export interface MessageItemProps {
   renderMessage: (text: string | null | undefined, entities?: readonly (Entity | null | undefined)[] | null) => ReactNode;
   addReaction?: (messageId: string, emoji: string) => void;
   removeReaction?: (reactionId: string) => void;
+  /** AI conversations: asks the assistant in this conversation. */
+  askAi?: AskAi;
+  /** An answer's question and scope, to ask it again. */
+  retry?: RetryRequest;
+  /** People's conversations: the rows before a message, for the assistant's context. */
+  recentMessages?: RecentMessages;
 }
 
 const FADE_STEP_MS = 30;
@@ -216,14 +224,6 @@ function Body({ message, chat, renderMessage, isLastMessage, chatType }: Pick<Me
   }
 }
 
-type ReactionFns = Required<Pick<MessageItemProps, 'addReaction' | 'removeReaction'>>;
-
-const QUICK_REACTIONS = [
-  ['👍', 'chat_row.thumbs_up'],
-  ['❤️', 'chat_row.heart'],
-  ['😊', 'chat_row.smile'],
-] as const;
-
 /** One pill per emoji under the body; pressing one takes back the reader's own or adds theirs. */
 function ReactionPills({ message, me, fns }: { message: Row; me?: string; fns: ReactionFns }) {
   const groups = groupReactions(message.reactions as Parameters<typeof groupReactions>[0], me);
@@ -249,58 +249,6 @@ function ReactionPills({ message, me, fns }: { message: Row; me?: string; fns: R
   );
 }
 
-/** What the reader may do with a message: their own can be edited (text) and deleted. */
-function MessageMenu({ message, mine }: { message: Row; mine: boolean }) {
-  const { t } = useTranslation();
-  const { deleteMessage } = useMessageDelete();
-  if (!mine) return null;
-  return (
-    <DropdownMenu>
-      <DropdownMenu.Trigger>
-        <button type="button" data-testid="message-menu" aria-label={t('chat_row.more')} className="flex h-7 w-7 items-center justify-center rounded-sm text-secondaryText hover:bg-secondary">
-          <MoreHorizontal className="h-4 w-4" />
-        </button>
-      </DropdownMenu.Trigger>
-      <DropdownMenu.Content>
-        {message.type === 'text' && (
-          <DropdownMenu.Item onClick={() => useChatStore.getState().setDraftMessage(message as Message)}>{t('general.edit')}</DropdownMenu.Item>
-        )}
-        <DropdownMenu.Item onClick={() => deleteMessage(message)}>{t('general.delete')}</DropdownMenu.Item>
-      </DropdownMenu.Content>
-    </DropdownMenu>
-  );
-}
-
-/** Quick reactions and the message menu over a row while the pointer is on it. */
-function HoverToolbar({ message, me, fns }: { message: Row; me?: string; fns: ReactionFns }) {
-  const { t } = useTranslation();
-  return (
-    <div
-      data-testid="message-toolbar"
-      className="absolute -top-3 right-4 hidden items-center gap-0.5 rounded-md border border-primary bg-primary p-0.5 shadow-sm group-hover:flex has-[[data-state=open]]:flex"
-    >
-      {QUICK_REACTIONS.map(([emoji, label]) => (
-        <button
-          key={emoji}
-          type="button"
-          title={t(label)}
-          aria-label={t(label)}
-          className="flex h-7 w-7 items-center justify-center rounded-sm hover:bg-secondary"
-          onClick={() => toggleReaction(groupReactions(message.reactions as Parameters<typeof groupReactions>[0], me), emoji, message.id, fns)}
-        >
-          {emoji}
-        </button>
-      ))}
-      <EmojiPopover
-        size="small"
-        handleEmoji={(e) => toggleReaction(groupReactions(message.reactions as Parameters<typeof groupReactions>[0], me), e.native, message.id, fns)}
-      />
-      <span className="mx-0.5 h-5 w-px bg-secondary" />
-      <MessageMenu message={message} mine={!!me && message.author?.id === me} />
-    </div>
-  );
-}
-
 /** A placeholder whose upload failed: no message was posted; the upload can start again or the row go. */
 function FailedUpload({ id }: { id: string }) {
   const { t } = useTranslation();
@@ -313,8 +261,9 @@ function FailedUpload({ id }: { id: string }) {
   );
 }
 
-function ThreadHint({ message }: { message: Row }) {
+function ThreadHint({ message, chat, chatType }: { message: Row; chat: ChatItemType; chatType: ChatPanelType }) {
   const { t } = useTranslation();
+  const openThread = useOpenThread(chat, chatType);
   const replies = (message.replies ?? []).filter(Boolean);
   const last = replies.reduce<string | undefined>((at, r) => (r?.createdAt && (!at || r.createdAt > at) ? r.createdAt : at), undefined);
   const lastDate = last ? new Date(last) : undefined;
@@ -323,7 +272,7 @@ function ThreadHint({ message }: { message: Row }) {
     <button
       type="button"
       data-testid="thread-hint"
-      onClick={() => useChatStore.getState().setActiveThread(message as Message)}
+      onClick={() => openThread(message, { fromHint: true })}
       className="mt-1 flex items-center gap-1 text-xs text-[#3367D1]"
     >
       <MessageSquare className="h-3.5 w-3.5" aria-hidden />
@@ -354,6 +303,9 @@ function MessageItem({
   renderMessage,
   addReaction,
   removeReaction,
+  askAi,
+  retry,
+  recentMessages,
 }: MessageItemProps) {
   const { t } = useTranslation();
   const isAiChat = chat.type === 'ai';
@@ -399,13 +351,20 @@ function MessageItem({
         style={animation}
       >
         <div className="max-w-full min-w-0">
-          <Body message={message} chat={chat} renderMessage={renderMessage} isLastMessage={isLastMessage} chatType={chatType} />
+          <MessageAIMenu message={message} chat={chat} askAi={askAi}>
+            <div>
+              <Body message={message} chat={chat} renderMessage={renderMessage} isLastMessage={isLastMessage} chatType={chatType} />
+            </div>
+          </MessageAIMenu>
+          {message.body && message.id !== PREVIEW_ID && (
+            <AnswerActions message={message} isAnswer={!question} compact={chatType === 'inline'} askAi={askAi} retry={question ? undefined : retry} />
+          )}
         </div>
       </div>
     );
   }
 
-  return (
+  const row = (
     <div
       id={`message-${message.id}`}
       data-testid="message-row"
@@ -430,10 +389,18 @@ function MessageItem({
         <Body message={message} chat={chat} renderMessage={renderMessage} />
         {reactionFns && <ReactionPills message={message} me={user?.id} fns={reactionFns} />}
         {(message.file as { failed?: boolean } | null | undefined)?.failed && <FailedUpload id={message.id} />}
-        {hasThread && <ThreadHint message={message} />}
+        {hasThread && <ThreadHint message={message} chat={chat} chatType={chatType} />}
       </div>
-      {reactionFns && <HoverToolbar message={message} me={user?.id} fns={reactionFns} />}
+      {reactionFns && (
+        <HoverToolbar message={message} chat={chat} chatType={chatType} isInThread={isInThread} me={user?.id} fns={reactionFns} recentMessages={recentMessages} />
+      )}
     </div>
+  );
+  if (!reactionFns) return row;
+  return (
+    <MessageMenu message={message} chat={chat} isInThread={isInThread} chatType={chatType}>
+      {row}
+    </MessageMenu>
   );
 }
 

@@ -11,15 +11,19 @@ import { useUsers } from '../../../../hooks/users/use-users';
 import { hasLinkCandidate } from '../../../../hooks/messages/message-body';
 import { renderMessageBody } from '../../../../hooks/messages/use-message-renderer';
 import { useReactions } from '../../../../hooks/messages/use-reactions';
+import { useAiStream } from '../../../../hooks/ai/use-ai-stream';
 import { formatDay, needsSeparator, startsGroup } from '../../../../hooks/messages/message-groups';
 import { isDesktopShell } from '../../../../utils/desktop/bridge';
 import { mapChatType } from '../../../../utils/constants';
 import MessageItem, { type ChatPanelType, type MessageItemProps } from '../MessageItem';
+import type { RetryRequest } from '../MessageItem/AnswerActions';
 import ChatLoadingSkeleton, { SKELETON_HEIGHT } from './ChatLoadingSkeleton';
 
 export const INITIAL_RENDER_COUNT = 40;
 export const REVEAL_STEP = 40;
 export const MAX_HISTORY_STAGGER = 12;
+/** Rows before a message handed to the assistant as context. */
+export const RECENT_ROWS = 20;
 /** Rows mounted beyond each edge of the view, so a fast wheel rarely meets an empty stretch. */
 const OVERSCAN_ROWS = 12;
 /** A fade-in step plays once; a row scrolled away and back later mounts plainly. */
@@ -67,7 +71,10 @@ const MessageWithSeparator = memo(
     a.user === b.user &&
     a.renderMessage === b.renderMessage &&
     a.addReaction === b.addReaction &&
-    a.removeReaction === b.removeReaction,
+    a.removeReaction === b.removeReaction &&
+    a.askAi === b.askAi &&
+    a.retry?.question === b.retry?.question &&
+    a.recentMessages === b.recentMessages,
 );
 
 export interface MessagesProps {
@@ -169,6 +176,26 @@ export default function Messages({ chat, activityEnabled = false, previewMessage
   );
 
   const { addReaction, removeReaction } = useReactions();
+  // Asked from a row's actions, so that the answer streams on after a menu closes.
+  const { requestAI } = useAiStream(isAiChat ? chat.id : '');
+  const rowsRef = useRef(rows);
+  rowsRef.current = rows;
+  const recentMessages = useCallback((id: string) => {
+    const list = rowsRef.current;
+    const at = list.findIndex((m) => m.id === id);
+    return at > 0 ? list.slice(Math.max(0, at - RECENT_ROWS), at) : [];
+  }, []);
+  /** An answer's question: the nearest question before it, asked again in the answer's scope. */
+  const retryOf = (i: number): RetryRequest | undefined => {
+    const answer = visible[i] as Record<string, unknown>;
+    if (!isAiChat || answer.type !== 'ai') return undefined;
+    for (let j = i - 1; j >= 0; j -= 1) {
+      if (visible[j].type !== 'user') continue;
+      const scope = Object.fromEntries(['spaceId', 'category', 'itemId', 'action'].filter((k) => answer[k]).map((k) => [k, answer[k]]));
+      return { question: visible[j].body ?? '', ...scope };
+    }
+    return undefined;
+  };
 
   // Read marks as the conversation opens and as it closes.
   const { lastViewed } = useChatLastViewed();
@@ -228,6 +255,9 @@ export default function Messages({ chat, activityEnabled = false, previewMessage
                   renderMessage={renderMessage}
                   addReaction={isAiChat ? undefined : addReaction}
                   removeReaction={isAiChat ? undefined : removeReaction}
+                  askAi={isAiChat ? requestAI : undefined}
+                  retry={retryOf(i)}
+                  recentMessages={isAiChat ? undefined : recentMessages}
                 />
               </div>
             );
