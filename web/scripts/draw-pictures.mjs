@@ -407,6 +407,15 @@ function logo() {
   );
 }
 
+/** The four-tile mark over its own soft shadow, for the welcome dialog (shown 217 px wide). */
+function logoShadow() {
+  const [w, h] = [434, 300];
+  const c = new Canvas(w, h);
+  c.glow(w / 2, h * 0.78, 120, [7, 40, 50], 0.18);
+  tiles(c, w / 2 - 110, 20, 220);
+  return png(c);
+}
+
 const BG = [640, 360];
 
 /** An office behind the speaker: a warm wall, a window of light, a shelf and a plant. */
@@ -507,6 +516,7 @@ const outputs = {
   "images/basicqv/AppStore.png": () => storeBadge("apple"),
   "images/basicqv/GooglePlay.png": () => storeBadge("play"),
   "images/logos/Logo.svg": logo,
+  "images/logos/LogoShadow.png": logoShadow,
   "images/background/office.webp": webp(office),
   "images/background/nature.webp": webp(nature),
   "images/background/abstract.webp": webp(abstract),

@@ -11,6 +11,7 @@ import { Invitation } from '../Controls/Invitation';
 import { Workspaces } from '../Controls/Workspaces';
 import { Chats } from './Chats';
 import { SecondaryContent } from './SecondaryContent';
+import { SidebarBanner } from './SidebarBanner';
 import { SidebarResizeHandle } from './SidebarResizeHandle';
 
 export const HOVER_PREVIEW_DELAY_MS = 150;
@@ -169,14 +170,17 @@ export function SideBar({ themeColors, chats: givenChats, onCreateAiConversation
   };
 
   const panel = (
-    <SecondaryContent
-      effective={effective}
-      preview={preview}
-      pathname={pathname}
-      search={search}
-      askAiSelected={askAiSelected}
-      category={params.category}
-    />
+    <>
+      <SecondaryContent
+        effective={effective}
+        preview={preview}
+        pathname={pathname}
+        search={search}
+        askAiSelected={askAiSelected}
+        category={params.category}
+      />
+      <SidebarBanner />
+    </>
   );
 
   return (

@@ -29,7 +29,7 @@ function Welcome() {
       <div className="flex min-h-[380px]">
         <div className="flex w-1/2 flex-col justify-between rounded-l-lg p-10" style={{ background: 'rgba(10,201,239,0.05)' }}>
           <div>
-            <img src="/images/logos/Logo.svg" alt="" className="mb-4 w-16" />
+            <img src="/images/logos/LogoShadow.png" alt="" className="relative -mb-[50px] w-[217px]" />
             <h2 data-testid="onboarding-greeting" className="text-2xl font-bold text-blue">
               {t('welcome.hi', { name: user?.firstname ?? '' })}
             </h2>
