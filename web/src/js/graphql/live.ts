@@ -11,6 +11,7 @@ import {
   teamData,
   userData,
 } from "../types/field-lists";
+import { githubInstallationData } from "./integrations";
 
 // The dashboard's live-update subscriptions; each selects its entity's field list.
 
@@ -107,26 +108,12 @@ export const SUB_REACTION = gql`
 export const SUB_GITHUB_INSTALLATION = gql`
   subscription SubGithubInstallation {
     subGithubInstallation {
-      id
+      ...githubInstallationData
       installationId
-      accountLogin
       accountId
-      targetType
-      syncPrStatus
-      autoLinkByTaskId
-      createTasksFromIssues
-      issuesProjectId
-      repositories {
-        id
-        fullName
-        htmlUrl
-        project {
-          id
-          name
-        }
-      }
       createdAt
       updatedAt
     }
   }
+  ${githubInstallationData}
 `;

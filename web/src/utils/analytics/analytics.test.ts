@@ -16,7 +16,7 @@ import { pageShellTags } from '../page-shell';
 vi.mock('@statsig/session-replay', () => ({ runStatsigSessionReplay: vi.fn() }));
 vi.mock('@statsig/web-analytics', () => ({ runStatsigAutoCapture: vi.fn() }));
 import { trackReditus } from './affiliate';
-import { CRISP_SCRIPT_ID, loadCrispScript, openCrisp, prepareCrisp } from './crisp';
+import { askSupport, CRISP_SCRIPT_ID, loadCrispScript, openCrisp, prepareCrisp } from './crisp';
 import { getPageTitle, hashEmail, sendVirtualPageview } from './page-views';
 import { SENTRY_REPLAY_OPTIONS } from './sentry-replay';
 import { logUsageEvent } from './statsig';
@@ -130,6 +130,13 @@ describe('outside services are off while their setting is empty', () => {
     expect(document.querySelectorAll(`#${CRISP_SCRIPT_ID}`)).toHaveLength(1);
     openCrisp();
     expect((window as TestWindow).$crisp!.slice(1)).toEqual([['do', 'chat:show'], ['do', 'chat:open']]);
+    askSupport('I need help with GitHub integration', 'Dana Demo');
+    expect((window as TestWindow).$crisp!.slice(3)).toEqual([
+      ['set', 'user:nickname', ['Dana Demo']],
+      ['do', 'chat:show'],
+      ['do', 'chat:open'],
+      ['do', 'message:send', ['text', 'I need help with GitHub integration']],
+    ]);
   });
 
   it('the affiliate tracker is left out of the page and its calls do nothing', () => {

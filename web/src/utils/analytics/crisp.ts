@@ -30,3 +30,11 @@ export function openCrisp(win: CrispWindow = window): void {
   win.$crisp.push(['do', 'chat:show']);
   win.$crisp.push(['do', 'chat:open']);
 }
+
+/** Opens the support chat and sends `text` in `nickname`'s name; a no-op while support chat is off. */
+export function askSupport(text: string, nickname: string, win: CrispWindow = window): void {
+  if (!win.$crisp) return;
+  if (nickname) win.$crisp.push(['set', 'user:nickname', [nickname]]);
+  openCrisp(win);
+  win.$crisp.push(['do', 'message:send', ['text', text]]);
+}

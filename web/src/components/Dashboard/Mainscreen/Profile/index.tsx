@@ -15,6 +15,7 @@ export const TABS: Partial<Record<string, LazyExoticComponent<ComponentType>>> =
   members: lazy(lazyWithRetry(() => import('./Members'))),
   'team-settings': lazy(lazyWithRetry(() => import('./TeamSettings'))),
   templates: lazy(lazyWithRetry(() => import('./Templates'))),
+  integrations: lazy(lazyWithRetry(() => import('./Integrations'))),
 };
 
 /** The settings page: its side drawer and the tab that the route names. */

@@ -1,0 +1,66 @@
+import { test, expect } from "../support/fixtures.ts";
+import type { Page } from "@playwright/test";
+
+test.use({ timezoneId: "UTC", locale: "en-US" });
+
+type Installation = { id: string; team: string; accountLogin: string; syncPrStatus: boolean | null };
+
+const account = (page: Page, login: string) => page.getByTestId("github-installation").filter({ has: page.getByTestId("github-account").getByText(login, { exact: true }) });
+
+// The demo team has seen its welcome dialog, so nothing covers the page. The installation window loads the whole
+// client a second time, which takes its while on a small machine.
+test.beforeEach(async ({ standIn }) => {
+  test.slow();
+  await standIn.welcomeSeen();
+});
+
+async function openIntegrations(page: Page) {
+  await page.goto("/overview/profile/integrations");
+  await expect(page.getByTestId("integrations-page")).toBeVisible({ timeout: 15_000 });
+  await expect(page.getByTestId("github-installation").first()).toBeVisible();
+}
+
+/** "Install App", then the account chosen on the stand-in's GitHub page; the installation window as it ends. */
+async function installOn(page: Page, login: string) {
+  const [popup] = await Promise.all([page.waitForEvent("popup"), page.getByTestId("github-install").click()]);
+  await popup.getByTestId(`github-install-${login}`).click();
+  return popup;
+}
+
+test("the owner connects a GitHub account in the installation window and sees its repositories", async ({ page, context, standIn }) => {
+  await standIn.signIn(context);
+  await openIntegrations(page);
+  // The seeded organisation, its web repository linked to a space.
+  await expect(account(page, "tessarune").getByTestId("github-repository")).toHaveText(["tessarune/web · Engineering", "tessarune/desktop"]);
+
+  const popup = await installOn(page, "tessarune-labs");
+  // Back on the product's page, the window closes itself.
+  await popup.waitForEvent("close");
+  const labs = account(page, "tessarune-labs");
+  await expect(labs).toBeVisible();
+  await expect(labs).toContainText("Organization");
+  await expect(labs.getByTestId("github-repository")).toHaveText(["tessarune-labs/api", "tessarune-labs/docs", "tessarune-labs/site"]);
+  const stored = (await standIn.records<Installation>("GithubInstallation")).find((g) => g.id === "41000001");
+  expect(stored?.team).toBe(standIn.seedInfo.team);
+
+  // An option goes to the server; disconnecting asks first.
+  await labs.getByTestId("github-option-syncPrStatus").click();
+  await expect.poll(async () => (await standIn.records<Installation>("GithubInstallation")).find((g) => g.id === "41000001")?.syncPrStatus).toBe(false);
+  await labs.getByTestId("github-disconnect").click();
+  await page.getByRole("dialog").getByRole("button", { name: "Disconnect", exact: true }).click();
+  await expect(page.getByTestId("toast").filter({ hasText: "GitHub account disconnected successfully." })).toBeVisible();
+  await expect(labs).toHaveCount(0);
+  await expect(account(page, "tessarune")).toBeVisible();
+});
+
+test("a member without the role is refused by the server, whose reason shows, and nothing is connected", async ({ page, context, standIn }) => {
+  await standIn.signInAs(context, "alex@tessarune.test");
+  await openIntegrations(page);
+  const [popup] = await Promise.all([page.waitForEvent("popup"), page.getByTestId("github-install").click()]);
+  // The server sends the window straight back: no state is issued, GitHub's page never shows.
+  await expect(popup.getByTestId("integrations-page")).toBeVisible({ timeout: 15_000 });
+  await expect(popup.getByTestId("toast").filter({ hasText: "Your role in this team does not allow this" })).toBeVisible();
+  expect(new URL(popup.url()).search).toBe("");
+  expect((await standIn.records<Installation>("GithubInstallation")).map((g) => g.accountLogin)).toEqual(["tessarune"]);
+  expect(await standIn.records("GithubConnection")).toEqual([]);
+});
