@@ -38,6 +38,18 @@ test("a new space is created with a cropped logo, and a blank name is refused fi
     .toMatch(/^(data:image\/png|\/|http)/);
   const made = (await standIn.records<SpaceRecord>("Project")).find((p) => p.name === "Launch")!;
   expect(made.users).toContain(standIn.seedInfo.users.demo);
+  // The stored logo is the cropper's square output, not the picked file.
+  const size = await page.evaluate(
+    (src) =>
+      new Promise<number[]>((resolve, reject) => {
+        const img = new Image();
+        img.onload = () => resolve([img.naturalWidth, img.naturalHeight]);
+        img.onerror = reject;
+        img.src = src;
+      }),
+    made.logo!,
+  );
+  expect(size).toEqual([150, 150]);
   await expect(page).toHaveURL(new RegExp(`/${made.id}$`));
 });
 
