@@ -1,14 +1,13 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { useApolloClient } from '@apollo/client/react';
 import { CircleHelp } from 'lucide-react';
 import { isFreeEmailAnswer } from '../../../../hooks/auth/auth-helpers';
+import { useUserAuth } from '../../../../hooks/auth/use-user-auth';
 import { useSpaceData } from '../../../../hooks/spaces/use-space-data';
 import { useSpaceUpdate } from '../../../../hooks/spaces/use-space-update';
 import { useTeam } from '../../../../hooks/teams/use-team';
 import { useTeamCurrent } from '../../../../hooks/teams/use-team-current';
 import { useCurrentUser } from '../../../../hooks/users/use-current-user';
-import { CHECK_EMAIL } from '../../../../js/graphql/auth';
 import type { User } from '../../../../js/types';
 import { validateEmail } from '../../../../js/utils';
 import { Avatar, Button, Dialog, DropdownMenu, Icon, qvBiUsers, qvClose, qvPlus, Tooltip } from '../../../../vestrel';
@@ -71,7 +70,7 @@ function PersonChip({ person, dimmed, onRemove }: { person: Pick<User, 'firstnam
 /** Invites people into a space, or into the team alone when no space is chosen. */
 export default function InviteUser({ file }: { file?: unknown }) {
   const { t } = useTranslation();
-  const client = useApolloClient();
+  const { verifyEmail } = useUserAuth();
   const { user: me } = useCurrentUser();
   const { addUserTeam } = useTeam();
   const { users: people } = useTeamCurrent();
@@ -90,7 +89,6 @@ export default function InviteUser({ file }: { file?: unknown }) {
   const [sending, setSending] = useState(false);
 
   const close = () => useDashboardStore.getState().setModal();
-  const ask = async (email: string) => ((await client.query({ query: CHECK_EMAIL, variables: { email }, fetchPolicy: 'network-only' })).data as { checkEmail?: unknown } | undefined)?.checkEmail;
 
   const chooseSpace = (id: string | undefined) => {
     setSpaceId(id);
@@ -103,7 +101,7 @@ export default function InviteUser({ file }: { file?: unknown }) {
   /** Checks and appends the typed address; false when it was refused. */
   const addTyped = async (list: NewContact[]): Promise<NewContact[] | null> => {
     const email = typed.trim();
-    const checked = await checkContact(email, list, ask);
+    const checked = await checkContact(email, list, verifyEmail);
     if ('error' in checked) {
       setError(checked.error);
       return null;
