@@ -18,7 +18,7 @@ function Section({ title, subtitle, children }: { title: string; subtitle: strin
   return (
     <section className="flex flex-col gap-3">
       <div>
-        <h2 className="text-sm font-semibold">{title}</h2>
+        <div className="text-sm font-semibold">{title}</div>
         <p className="text-xs text-tertiaryText">{subtitle}</p>
       </div>
       {children}
