@@ -54,6 +54,12 @@ function rowInView(container: HTMLElement, firstId: string | undefined): HTMLEle
 /** Frames to wait for the rows of a view just scrolled to before holding whatever row is mounted. */
 const VIEW_WAIT_FRAMES = 3;
 
+/**
+ * How long a fetched page may take to reach the rows: the list learns of it from the cache after the fetch has
+ * answered, on a timer of its own. Should the page bring no row (say, only thread replies), the row is let go then.
+ */
+export const PAGE_WAIT_MS = 1000;
+
 const offsetOf = (container: HTMLElement, el: HTMLElement) => el.getBoundingClientRect().top - container.getBoundingClientRect().top;
 
 /** An element's top within the scrolled content; rows may be positioned by transforms, so offsetTop won't do. */
@@ -78,6 +84,9 @@ export function useChatScroll({ chatId, isAiChat, messages, isFetchingMore, fetc
     viewFrame: 0,
     anchor: null as Anchor | null,
     loading: false,
+    // While a fetched page is on its way to the rows: the first row before it.
+    awaited: undefined as string | undefined,
+    awaitTimer: undefined as ReturnType<typeof setTimeout> | undefined,
   }).current;
   const latest = useRef({ messages, isFetchingMore, fetchMore, hasMore, revealOlder, onHold });
   latest.current = { messages, isFetchingMore, fetchMore, hasMore, revealOlder, onHold };
@@ -96,10 +105,15 @@ export function useChatScroll({ chatId, isAiChat, messages, isFetchingMore, fetc
     cancelAnimationFrame(s.releaseFrame);
     s.releaseFrame = requestAnimationFrame(() => {
       s.releaseFrame = requestAnimationFrame(() => {
-        if (!s.loading && !latest.current.isFetchingMore) hold(null);
+        if (!s.loading && !latest.current.isFetchingMore && s.awaited === undefined) hold(null);
       });
     });
   }, [hold, s]);
+
+  const stopAwaiting = useCallback(() => {
+    clearTimeout(s.awaitTimer);
+    s.awaited = undefined;
+  }, [s]);
 
   const loadOlder = useCallback(
     (waited = 0) => {
@@ -124,10 +138,22 @@ export function useChatScroll({ chatId, isAiChat, messages, isFetchingMore, fetc
       if (latest.current.revealOlder()) return;
       if (latest.current.hasMore && !latest.current.isFetchingMore) {
         s.loading = true;
-        void Promise.resolve(latest.current.fetchMore()).finally(() => {
-          s.loading = false;
-          releaseSoon();
-        });
+        const first = latest.current.messages[0]?.id;
+        void Promise.resolve(latest.current.fetchMore())
+          .then((added) => {
+            // The row stays held until the page's rows are in: letting it go before, they would push it down.
+            if (added === false || first === undefined || latest.current.messages[0]?.id !== first) return;
+            s.awaited = first;
+            clearTimeout(s.awaitTimer);
+            s.awaitTimer = setTimeout(() => {
+              s.awaited = undefined;
+              releaseSoon();
+            }, PAGE_WAIT_MS);
+          })
+          .finally(() => {
+            s.loading = false;
+            releaseSoon();
+          });
       } else if (!latest.current.isFetchingMore) hold(null);
     },
     [hold, releaseSoon, s],
@@ -141,6 +167,7 @@ export function useChatScroll({ chatId, isAiChat, messages, isFetchingMore, fetc
     if (seenChat.current !== chatId) {
       seenChat.current = chatId;
       Object.assign(s, { initialDone: false, stick: true, newestUser: undefined, pinned: undefined });
+      stopAwaiting();
       hold(null);
       if (spacerRef.current) spacerRef.current.style.height = isAiChat ? '0px' : '8px';
     }
@@ -152,13 +179,14 @@ export function useChatScroll({ chatId, isAiChat, messages, isFetchingMore, fetc
       if (s.initialDone && c && c.scrollTop < FETCH_MORE_TOP) loadOlder();
     }, FETCH_MORE_DELAY_MS);
     return () => clearTimeout(timer);
-  }, [chatId, isAiChat, hold, loadOlder, s]);
+  }, [chatId, isAiChat, hold, loadOlder, stopAwaiting, s]);
 
   useEffect(
     () => () => {
       cancelAnimationFrame(s.frame);
       cancelAnimationFrame(s.releaseFrame);
       cancelAnimationFrame(s.viewFrame);
+      clearTimeout(s.awaitTimer);
     },
     [s],
   );
@@ -175,6 +203,7 @@ export function useChatScroll({ chatId, isAiChat, messages, isFetchingMore, fetc
       });
       return;
     }
+    if (s.awaited !== undefined && messages[0]?.id !== s.awaited) stopAwaiting();
     // Whatever was added above the anchor (rows, the skeleton) is compensated before paint.
     if (s.anchor) {
       const el = document.getElementById(s.anchor.id);
