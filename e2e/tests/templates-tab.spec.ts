@@ -83,3 +83,43 @@ test("a list template opens with its tasks, is renamed and loses a task; a task 
   const dialog = page.getByTestId("task-dialog");
   await expect(dialog.locator("#text-area")).toHaveValue("Bug report", { timeout: 15_000 });
 });
+
+test("a task added to a list template is made in the task dialog, and the list dialog comes back with it", async ({ page, standIn }) => {
+  await page.goto("/overview/profile/templates");
+  const lists = page.locator('[data-testid="templates-section"][data-kind="list"]');
+  await lists.getByTestId("template-open").click({ timeout: 15_000 });
+  const builder = page.getByRole("dialog", { name: "Edit · List template" });
+  await expect(builder.getByTestId("template-task")).toHaveCount(3);
+
+  await builder.getByText("Add task").click();
+  await expect(builder).toHaveCount(0);
+  const dialog = page.getByTestId("task-dialog");
+  await expect(dialog.getByTestId("task-create")).toBeVisible({ timeout: 15_000 });
+  await dialog.locator("#text-area").fill("Retrospective");
+  await dialog.getByTestId("task-create").click();
+  await expect(dialog).toHaveCount(0);
+
+  await expect(builder.getByTestId("template-task")).toHaveText(["Plan the sprint", "Groom the backlog", "Sprint review", "Retrospective"]);
+  await builder.getByRole("button", { name: "Save", exact: true }).click();
+  await expect(builder).toHaveCount(0);
+  await expect(lists.getByTestId("template-detail")).toHaveText("4 tasks");
+  const made = (await standIn.records<TaskRecord & { isTemplate: boolean }>("Task")).find((t) => t.name === "Retrospective")!;
+  expect(made.isTemplate).toBe(true);
+  expect((await standIn.records<TemplateRecord>("Template")).find((x) => x.name === "Sprint kick-off")!.tasks).toContain(made.id);
+});
+
+test("a task template is made from the task dialog and lists under the task templates", async ({ page, standIn }) => {
+  await page.goto("/overview/profile/templates");
+  const tasks = page.locator('[data-testid="templates-section"][data-kind="task"]');
+  await tasks.getByTestId("templates-create").click({ timeout: 15_000 });
+  const dialog = page.getByTestId("task-dialog");
+  await expect(dialog.getByTestId("task-create")).toBeVisible({ timeout: 15_000 });
+  await dialog.locator("#text-area").fill("  Incident follow-up ");
+  await dialog.getByTestId("task-create").click();
+  await expect(dialog).toHaveCount(0);
+  await expect(tasks.getByTestId("template-name")).toHaveCount(2);
+  await expect(tasks.getByTestId("template-name").filter({ hasText: "Incident follow-up" })).toHaveText("Incident follow-up");
+  const made = (await standIn.records<TaskRecord & { isTemplate: boolean }>("Task")).find((t) => t.name.trim() === "Incident follow-up")!;
+  expect(made.isTemplate).toBe(true);
+  expect((await standIn.records<TemplateRecord>("Template")).find((x) => x.name === "Incident follow-up")!.tasks).toEqual([made.id]);
+});
