@@ -90,7 +90,8 @@ export function DragDropZone({
     [accept, disabled, multiple, onDrop],
   );
 
-  const shown = showDropIndicator && (invalid || (over && !disabled));
+  // A disabled zone still says why it takes nothing.
+  const shown = showDropIndicator && (invalid || over);
   return (
     <div
       data-testid="drop-zone"
@@ -105,9 +106,10 @@ export function DragDropZone({
         <div
           data-testid="drop-indicator"
           data-invalid={invalid || undefined}
+          data-disabled={disabled || undefined}
           className={cn(
             'pointer-events-none absolute inset-2 z-20 flex flex-col items-center justify-center gap-2 rounded-xl border-2 border-dashed text-sm font-medium',
-            invalid ? 'border-red bg-red/10 text-red' : 'border-blue bg-blue/10 text-blue',
+            invalid ? 'border-red bg-red/10 text-red' : disabled ? 'border-secondaryText bg-secondary/80 text-secondaryText' : 'border-blue bg-blue/10 text-blue',
             dropIndicatorClassName,
           )}
         >

@@ -113,3 +113,11 @@ export function convertToChatItem(record: Rec | null | undefined): ChatItemType 
     isOptimistic: isOptimistic(record),
   };
 }
+
+/** AI conversations with a message, newest first. */
+export function recentAiChats(chats: ChatItemType[], limit: number): ChatItemType[] {
+  return chats
+    .filter((c) => c.type === 'ai' && !c.isEmpty)
+    .sort((a, b) => String(b.lastMessage ?? '').localeCompare(String(a.lastMessage ?? '')))
+    .slice(0, limit);
+}

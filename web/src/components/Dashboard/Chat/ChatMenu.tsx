@@ -11,6 +11,8 @@ export interface ChatMenuProps {
   id: string;
   /** The conversation's kind; AI conversations open in the AI list and can be deleted. */
   type?: string | null;
+  /** Wraps the child in a box with this class (the trigger then is that box). */
+  className?: string;
   onOpenChange?: (open: boolean) => void;
   children: ReactNode;
 }
@@ -39,10 +41,10 @@ function ChatEntries({ Item, id, type }: { Item: MenuItemComponent; id: string; 
 }
 
 /** The actions on a conversation of the chat lists, by right click or from its dots button. */
-export function ChatMenu({ menu, id, type, onOpenChange, children }: ChatMenuProps) {
+export function ChatMenu({ menu, id, type, className, onOpenChange, children }: ChatMenuProps) {
   return (
     <ItemMenu menu={menu} onOpenChange={onOpenChange} testId="chat-menu" entries={(_Menu, Item) => <ChatEntries Item={Item} id={id} type={type} />}>
-      {children}
+      {className ? <div className={className}>{children}</div> : children}
     </ItemMenu>
   );
 }

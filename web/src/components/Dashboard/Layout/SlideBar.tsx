@@ -13,12 +13,12 @@ export interface DrawerPanes {
   /** The calendar's day agenda. */
   Agenda?: LazyExoticComponent<ComponentType>;
   /** A conversation in its small form. */
-  Conversation?: LazyExoticComponent<ComponentType<{ chatId: string; small?: boolean }>>;
+  Conversation?: LazyExoticComponent<ComponentType<{ chatId: string; type: 'small' }>>;
 }
 
-// The conversation joins here when its feature lands; until then the drawer shows its skeleton.
 export const DRAWER_PANES: DrawerPanes = {
   Agenda: lazy(lazyWithRetry(() => import('./Agenda'))),
+  Conversation: lazy(lazyWithRetry(() => import('../Chat/Chat'))),
 };
 
 const OPEN_DIALOG = '[role="dialog"][data-state="open"], [role="alertdialog"][data-state="open"]';
@@ -106,7 +106,7 @@ export function SlideBar({ panes = DRAWER_PANES }: { panes?: DrawerPanes }) {
       <div data-testid="drawer-chat" data-chat-id={shownChat} className="h-full border-l border-primaryBorder">
         {Conversation && chatMounted ? (
           <Suspense fallback={<ChatLoader />}>
-            <Conversation chatId={shownChat} small />
+            <Conversation chatId={shownChat} type="small" />
           </Suspense>
         ) : (
           <ChatLoader />

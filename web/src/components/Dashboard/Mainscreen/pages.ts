@@ -16,7 +16,7 @@ export function page(importer: () => Promise<{ default: ComponentType }>): PageE
 // until then the frame shows that section's skeleton.
 export const PAGES: Partial<Record<PageKey, PageEntry>> = {
   home: page(() => import('./Home/Home')),
-  chat: page(() => import('./Chat/ChatPage')),
+  chat: page(() => import('../Chat/FullChat')),
   profile: page(() => import('./Profile')),
   meets: page(() => import('./Meeting')),
   files: page(() => import('./Files')),

@@ -24,6 +24,7 @@ import { SelectionQuickMenu } from './SelectionQuickMenu';
 import { useAiBarAnchorRect } from './use-ai-bar-anchor';
 import { useAiBarTarget } from './use-ai-bar-target';
 import { useFittingChipCount } from './use-fitting-chip-count';
+import { recentAiChats } from '../../../../hooks/chats/chat-items';
 
 const INPUT_MIN_PX = 24;
 const INPUT_MAX_PX = 132;
@@ -304,14 +305,7 @@ function Bar({ meetingLabel, onOpenConversation }: { meetingLabel?: string; onOp
   };
 
   const { allChats } = useChatData();
-  const history = useMemo(
-    () =>
-      allChats
-        .filter((c) => c.type === 'ai' && !c.isEmpty)
-        .sort((a, b) => String(b.lastMessage ?? '').localeCompare(String(a.lastMessage ?? '')))
-        .slice(0, HISTORY_SIZE),
-    [allChats],
-  );
+  const history = useMemo(() => recentAiChats(allChats, HISTORY_SIZE), [allChats]);
 
   const idle = !isExpanded && !bubbles.length;
   const open = isExpanded || bubbles.length > 0;

@@ -9,7 +9,7 @@ import { Subtasks } from './Subtasks';
 import { TaskView } from './TaskView';
 import type { TaskDialogArgument } from './task-dialog';
 
-const TaskChat = lazy(lazyWithRetry(() => import('./TaskChat')));
+const Chat = lazy(lazyWithRetry(() => import('../../Chat/Chat')));
 
 /** The task dialog: one task in full (or a new one), its family and resources, and its conversation. */
 export default function TaskModal({ file }: { file?: unknown }) {
@@ -68,9 +68,9 @@ export default function TaskModal({ file }: { file?: unknown }) {
             )}
           </div>
           {!isNew && isReady && originalTask && (
-            <div className="hidden w-[360px] shrink-0 border-l border-primaryBorder lg:block">
+            <div data-testid="task-chat" className="hidden w-[360px] shrink-0 border-l border-primaryBorder lg:flex">
               <Suspense fallback={<Skeleton className="m-3 h-24" />}>
-                <TaskChat task={originalTask} />
+                <Chat type="inline" chatId={originalTask.id} />
               </Suspense>
             </div>
           )}

@@ -17,7 +17,7 @@ import { MeetingLayout } from './MeetingLayout';
 import { RecordingIndicator } from './RecordingIndicator';
 import { TranscriptionOverlay } from './TranscriptionOverlay';
 
-const LiveChatPanel = lazy(() => import('./LiveChatPanel'));
+const Chat = lazy(lazyWithRetry(() => import('../../../Chat/Chat')));
 const AiBar = lazy(lazyWithRetry(() => import('../../AiBar/AiBar')));
 
 /** The chat button: the call's chat opened and closed; while closed, the meeting room's unread count. */
@@ -97,7 +97,7 @@ export default function LiveRoom() {
         >
           {shown && (
             <Suspense fallback={null}>
-              <LiveChatPanel chatId={shown} />
+              <Chat type="inline" chatId={shown} />
             </Suspense>
           )}
         </aside>

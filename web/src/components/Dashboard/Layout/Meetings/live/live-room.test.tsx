@@ -14,7 +14,7 @@ vi.mock('../../AiBar/AiBar', () => ({
   ),
 }));
 vi.mock('../../../Modal/Gallery', () => ({ default: () => <div data-testid="gallery" /> }));
-vi.mock('./LiveChatPanel', () => ({ default: ({ chatId }: { chatId: string }) => <div data-testid="live-chat" data-chat={chatId} /> }));
+vi.mock('../../../Chat/Chat', () => ({ default: ({ chatId }: { chatId: string }) => <div data-testid="live-chat" data-chat={chatId} /> }));
 
 import { useMessageSubscription } from '../../../../../hooks/subscriptions';
 import { ALEX, fakeServer, ME, signIn, signOut, user } from '../../../../../hooks/users/workspace-fixture';
