@@ -442,4 +442,9 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
     });
   template("Bug report", "task", [bug]);
   template("Sprint kick-off", "list", sprintTasks);
+
+  // A second AI conversation, so the chat panel's switcher has somewhere to go; added last for the same reason.
+  const planning = store.put("ConversationAi", { id: nextId(), user: U.demo, name: "Sprint planning ideas", type: "chat", createdAt: at(400), lastMessage: at(390) });
+  store.put("MessageAI", { id: nextId(), conversation: planning.id, body: "What should the next sprint focus on?", type: "user", createdAt: at(400) });
+  store.put("MessageAI", { id: nextId(), conversation: planning.id, body: "Finish the board review, then the launch checklist.", type: "ai", createdAt: at(390) });
 }

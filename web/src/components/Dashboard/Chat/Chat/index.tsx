@@ -6,7 +6,6 @@ import type { Message } from '../../../../js/types';
 import { convertToChatItem } from '../../../../hooks/chats/chat-items';
 import { useChatData } from '../../../../hooks/chats/use-chat-data';
 import { useDragDrop } from '../../../../hooks/chats/use-drag-drop';
-import { useAiStream } from '../../../../hooks/ai/use-ai-stream';
 import { findIdInCache, findItemInCache } from '../../../../utils/cache-update';
 import { getActivityMessagesPreference, saveActivityMessagesPreference } from '../../../../utils/helpers/save-activity-preference';
 import { useChatStore } from '../../../stores/chat-state';
@@ -14,9 +13,11 @@ import { useDashboardStore } from '../../../stores/dashboard-state';
 import { DragDropZone } from '../../../basics/DragDropZone';
 import Messages from '../Messages';
 import ChatInputBlockNote from '../ChatInputBlockNote';
+import { InlineThreadView, ThreadView } from '../Thread';
 import type { ChatPanelType } from '../MessageItem';
 import { ChatHeader } from './ChatHeader';
 import { belongsTo, panelMembers } from './chat-panel';
+import { usePendingAiMessage } from './use-pending-ai-message';
 
 /** Watched only to learn when a message reaches the cache. */
 const MESSAGE_PRESENT: TypedDocumentNode<{ id: string }> = gql`
@@ -49,24 +50,6 @@ function useThreadFromAddress(known: boolean) {
       { replace: true },
     );
   }, [client, threadId, known, present, setParams]);
-}
-
-/** A question handed over for a new AI conversation is asked once, by the panel that opens it. */
-function usePendingAiMessage(chatId: string, isAi: boolean) {
-  const pending = useDashboardStore((s) => s.pendingAiMessage);
-  const pendingFor = useDashboardStore((s) => s.pendingAiChatId);
-  const { requestAI } = useAiStream(chatId);
-  // One hand-over per opening: kept while this conversation stays open here.
-  const taken = useRef<string | undefined>(undefined);
-  useEffect(() => {
-    if (!isAi || !pending || (pendingFor && pendingFor !== chatId) || taken.current === chatId) return;
-    taken.current = chatId;
-    useDashboardStore.getState().setPendingAiMessage();
-    void requestAI({ message: pending });
-  }, [chatId, isAi, pending, pendingFor, requestAI]);
-  useEffect(() => {
-    if (taken.current !== chatId) taken.current = undefined;
-  }, [chatId]);
 }
 
 /** One conversation of any kind: the full page (`standard`), the right drawer (`small`) or inside a task or a call (`inline`). */
@@ -110,6 +93,7 @@ export function Chat({ type, chatId }: ChatProps) {
 
   if (!chat) return null;
   const inlineThread = type === 'inline' && !!thread;
+  const closeThread = () => useChatStore.getState().setActiveThread(undefined);
 
   return (
     <DragDropZone
@@ -120,9 +104,16 @@ export function Chat({ type, chatId }: ChatProps) {
     >
       <div data-testid="chat-panel" data-variant={type} data-chat-id={chat.id} data-kind={chat.type} className="flex h-full min-h-0 min-w-0 flex-1 flex-col">
         {type !== 'standard' && !inlineThread && <ChatHeader chat={chat} type={type} members={members} />}
-        <Messages key={`${chat.type}:${chat.id}`} chat={chat} chatType={type} activityEnabled={activity} previewMessages={previewMessages} />
-        <ChatInputBlockNote key={`input:${chat.id}`} chat={chat} type={type} activity={activity} setActivity={changeActivity} />
+        {inlineThread ? (
+          <InlineThreadView key={thread.id} parentMessage={thread} chat={chat} onBack={closeThread} />
+        ) : (
+          <>
+            <Messages key={`${chat.type}:${chat.id}`} chat={chat} chatType={type} activityEnabled={activity} previewMessages={previewMessages} />
+            <ChatInputBlockNote key={`input:${chat.id}`} chat={chat} type={type} activity={activity} setActivity={changeActivity} />
+          </>
+        )}
       </div>
+      {type === 'standard' && thread && <ThreadView key={thread.id} parentMessage={thread} chat={chat} onClose={closeThread} />}
     </DragDropZone>
   );
 }
