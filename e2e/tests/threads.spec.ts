@@ -122,6 +122,21 @@ test("Reply in the toolbar opens the thread; Ask AI starts an AI conversation", 
   await expect(thread.getByTestId("thread-count")).toHaveText("1 reply");
   await expect(row.getByTestId("thread-hint")).toContainText("1 reply");
 
+  // A reply is edited in the thread's composer, not in the conversation's.
+  const reply = thread.getByTestId("thread-replies").getByTestId("message-row").filter({ hasText: "First reply" });
+  await reply.hover();
+  await reply.getByTestId("message-menu").click();
+  await dana.getByRole("menuitem", { name: "Edit" }).click();
+  await expect(thread.getByTestId("edit-banner")).toBeVisible();
+  await expect(dana.getByTestId("edit-banner")).toHaveCount(1);
+  const editor = thread.getByTestId("composer-editor").locator("[contenteditable=true]");
+  await expect(editor).toContainText("First reply");
+  await editor.click();
+  await dana.keyboard.press("End");
+  await dana.keyboard.type(", edited");
+  await dana.keyboard.press("Enter");
+  await expect(thread.getByTestId("thread-replies")).toContainText("First reply, edited");
+
   await row.hover();
   await row.getByTestId("toolbar-ask-ai").click();
   await dana.getByRole("menuitem", { name: "Translate" }).click();

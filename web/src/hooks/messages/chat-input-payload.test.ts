@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { getChatInputPlaceholder, getChatInputSendPayload } from './chat-input-payload';
+import { getChatInputPlaceholder, getChatInputSendPayload, editedHere } from './chat-input-payload';
 
 const p = (...content: unknown[]) => ({ type: 'paragraph', props: {}, content, children: [] });
 const t = (text: string) => ({ type: 'text', text, styles: {} });
@@ -50,5 +50,20 @@ describe('composer placeholder', () => {
     ['a full panel', { chat: { id: 'a', type: 'private' }, type: 'standard' }, 'chat_input.write_message'],
   ])('%s', (_name, args, key) => {
     expect(getChatInputPlaceholder(args)).toBe(key);
+  });
+});
+
+describe('which composer edits a message', () => {
+  const parent = { id: 'p' };
+  it.each<[string, { id: string; parentId?: string | null; parent?: { id: string } | null } | undefined, { id: string } | undefined, boolean]>([
+    ['a message of the list, in the conversation composer', { id: 'm' }, undefined, true],
+    ['a message of the list, in a thread composer', { id: 'm' }, parent, false],
+    ['a reply, in its thread composer', { id: 'r', parentId: 'p' }, parent, true],
+    ['a reply known by its parent, in its thread composer', { id: 'r', parent: { id: 'p' } }, parent, true],
+    ['a reply, in the conversation composer', { id: 'r', parentId: 'p' }, undefined, false],
+    ["a reply, in another thread's composer", { id: 'r', parentId: 'q' }, parent, false],
+    ['nothing being edited', undefined, parent, false],
+  ])('%s', (_name, draft, replyingTo, taken) => {
+    expect(editedHere(draft, replyingTo)).toBe(taken ? draft : undefined);
   });
 });

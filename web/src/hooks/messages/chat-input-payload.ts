@@ -81,3 +81,12 @@ export function getChatInputPlaceholder({ chat, type, replyingTo }: { chat?: Cha
   if (type === 'small' || type === 'inline' || chat?.type === 'task' || replyingTo) return 'chat_input.write_message_compact';
   return 'chat_input.write_message';
 }
+
+type Threaded = { id: string; parentId?: string | null; parent?: { id?: string } | null };
+
+/** Which composer edits a message: a thread's composer its replies, the conversation's composer the rest. */
+export function editedHere<T extends Threaded>(draft: T | undefined, replyingTo: Threaded | undefined): T | undefined {
+  if (!draft) return undefined;
+  const parent = draft.parent?.id ?? draft.parentId ?? undefined;
+  return (replyingTo ? parent === replyingTo.id : !parent) ? draft : undefined;
+}

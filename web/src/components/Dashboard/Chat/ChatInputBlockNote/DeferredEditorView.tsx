@@ -11,7 +11,7 @@ import { useMentionMenus } from '../../../basics/blocknote/use-mention-menus';
 import { insertSpeechSegmentIntoEditor } from '../../../basics/blocknote/speech-segment';
 import { schema, type AppEditor } from '../../../basics/blocknote/schema';
 import { useParams } from '../../../../hooks/use-params-wrapper';
-import { getChatInputSendPayload } from '../../../../hooks/messages/chat-input-payload';
+import { getChatInputSendPayload, editedHere } from '../../../../hooks/messages/chat-input-payload';
 import { useMessageCreate, useMessageEdit } from '../../../../hooks/messages/use-message-create';
 import { useChatUpload } from '../../../../hooks/messages/use-chat-upload';
 import { useAiStream } from '../../../../hooks/ai/use-ai-stream';
@@ -69,7 +69,7 @@ const FLOATING_ABOVE = { useFloatingOptions: { ...MENU_FLOATING.useFloatingOptio
 export default function DeferredEditorView({ chat, placeholder, autoFocus = true, replyingTo, onSent, onCanSend, onReady, aiOptions }: Props) {
   const { i18n } = useTranslation();
   const { project: addressSpace } = useParams();
-  const draft = useChatStore((s) => s.draftMessage);
+  const draft = editedHere(useChatStore((s) => s.draftMessage), replyingTo);
   const isAiChat = chat.type === 'ai';
   const { setMessage } = useMessageCreate();
   const { editMessage } = useMessageEdit();

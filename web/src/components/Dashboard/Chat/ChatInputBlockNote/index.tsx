@@ -4,7 +4,7 @@ import { AtSign, Clapperboard, Hash, Mic, Paperclip, SendHorizontal, Sparkles, S
 import { useLocation } from 'react-router';
 import type { ChatItemType, Message } from '../../../../js/types';
 import { useChatStore } from '../../../stores/chat-state';
-import { getChatInputPlaceholder } from '../../../../hooks/messages/chat-input-payload';
+import { editedHere, getChatInputPlaceholder } from '../../../../hooks/messages/chat-input-payload';
 import { lazyWithRetry } from '../../../../utils/lazy-with-retry';
 import { useStartCall } from '../../Layout/Meetings/call/use-start-call';
 import { useDashboardStore } from '../../../stores/dashboard-state';
@@ -43,7 +43,7 @@ export default function ChatInputBlockNote({
   setActivity,
 }: ChatInputBlockNoteProps) {
   const { t } = useTranslation();
-  const draft = useChatStore((s) => s.draftMessage);
+  const draft = editedHere(useChatStore((s) => s.draftMessage), replyingTo);
   const busy = useChatStore((s) => !!s.loadingStatus);
   const isAiChat = chat.type === 'ai';
   const placeholder = t(getChatInputPlaceholder({ chat, type, replyingTo }));
