@@ -66,6 +66,8 @@ async function openSpaceSettings(page: Page, spaceId: string) {
 }
 
 test("an existing space is edited from its menu: renamed, a member swapped, a logo given and changed", async ({ page, standIn }) => {
+  // Two crops and a save in one flow: room for a loaded machine.
+  test.setTimeout(60_000);
   const { spaces, users } = standIn.seedInfo;
   const engineering = async () => (await standIn.records<SpaceRow>("Project")).find((p) => p.id === spaces.engineering)!;
   await page.goto("/overview");

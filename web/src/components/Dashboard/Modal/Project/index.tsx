@@ -36,7 +36,9 @@ export default function Project({ file }: { file?: unknown }) {
   const [name, setName] = useState(space?.name ?? '');
   const [nameError, setNameError] = useState(false);
   const [logo, setLogo] = useState(space?.logo ?? '');
-  const [members, setMembers] = useState<string[]>(() => (space ? (space.users ?? []).map((u) => u.id) : user?.id ? [user.id] : []));
+  // Untouched, the members follow the records as they load: the space's people, or the current user alone.
+  const [chosen, setMembers] = useState<string[] | null>(null);
+  const members = chosen ?? (space ? (space.users ?? []).map((u) => u.id) : user?.id ? [user.id] : []);
   const [states, setStates] = useState<TemplateState[]>([]);
   const color = space?.color ?? newSpaceColor();
   const close = () => useDashboardStore.getState().setModal();
