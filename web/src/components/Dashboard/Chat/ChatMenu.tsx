@@ -2,7 +2,7 @@ import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
 import { useAiConversationDelete } from '../../../hooks/ai/use-ai-conversation-delete';
-import { dispatchToast, qvMaximize, qvTrash } from '../../../vestrel';
+import { qvMaximize, qvTrash } from '../../../vestrel';
 import { Entry, ItemMenu, type MenuKind } from '../../basics/menus/item-menu';
 import type { MenuItemComponent } from '../../basics/menus/menu-item';
 
@@ -28,11 +28,8 @@ function ChatEntries({ Item, id, type }: { Item: MenuItemComponent; id: string; 
         <Entry icon={qvMaximize} label={t('general.open')} />
       </Item>
       {ai && (
-        <Item
-          onClick={() =>
-            void deleteAiConversation({ variables: { id } }).catch((e: Error) => dispatchToast({ variant: 'error', title: t('files.error'), description: e.message }))
-          }
-        >
+        // A refusal is shown by the data layer.
+        <Item onClick={() => void deleteAiConversation({ variables: { id } }).catch(() => undefined)}>
           <Entry icon={qvTrash} label={t('general.delete')} />
         </Item>
       )}
