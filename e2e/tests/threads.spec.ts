@@ -110,7 +110,7 @@ test("a message handed to the assistant is answered in its thread, streamed, for
   await expect(sam.getByTestId("thread-view").getByTestId("thread-replies")).toContainText("Task drafted: Switch the card colours.");
 });
 
-test("Reply in the toolbar opens the thread; Ask AI starts an AI conversation", async ({ browser, standIn }) => {
+test("Reply in the toolbar opens the thread; Ask AI asks a new AI conversation with the recent messages", async ({ browser, standIn }) => {
   test.setTimeout(60_000);
   const { dana } = await bothInTheirChat(browser, standIn);
   const row = dana.getByTestId("messages").getByTestId("message-row").filter({ hasText: "Yes, after lunch." });
@@ -140,5 +140,10 @@ test("Reply in the toolbar opens the thread; Ask AI starts an AI conversation", 
   await row.hover();
   await row.getByTestId("toolbar-ask-ai").click();
   await dana.getByRole("menuitem", { name: "Translate" }).click();
-  await expect(dana).toHaveURL(/\/chats\/[^/?]+\?type=ai/, { timeout: 10_000 });
+  // A new AI conversation opens and asks the built prompt, followed by the rows before the message.
+  const question = dana.getByTestId("message-row").filter({ hasText: "Translate the text below into the most useful languages for my team." });
+  await expect(question).toBeVisible({ timeout: 15_000 });
+  await expect(question).toContainText("Text: Yes, after lunch.");
+  await expect(question).toContainText("For context, here are the recent messages from this conversation:");
+  await expect(question).toContainText("Sam: Can you look at the new card colours before the review?");
 });
