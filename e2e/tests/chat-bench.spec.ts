@@ -73,14 +73,16 @@ test("a conversation of 10,000 messages: first render, memory and the longest fr
     const anchor = page.locator(`[id="${held}"]`);
     const topOf = () => anchor.evaluate((el) => el.getBoundingClientRect().top);
     const before = await topOf();
-    // A scroll while the previous step still holds its row loads nothing; the reader scrolls up again.
+    // A scroll while the previous step still holds its row loads nothing; the reader scrolls up again, by a pixel
+    // and only while nothing has moved the list since: a load under way has (its skeleton, its rows), and a scroll
+    // then would be the reader's own, which the list follows, not a shift.
     await expect
       .poll(
         async () => {
           const n = await loaded();
           if (n === count) {
             await list.evaluate((el) => {
-              el.scrollTop = el.scrollTop === 50 ? 49 : 50;
+              if (el.scrollTop <= 50) el.scrollTop = el.scrollTop === 50 ? 49 : 50;
             });
           }
           return n;
