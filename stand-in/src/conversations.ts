@@ -266,8 +266,9 @@ export function conversationRoots(d: ConversationDeps): {
   function answerInThread(u: Rec, type: string, key: string, conv: Rec, request: Rec, question: string) {
     if (!d.brain) return;
     const id = newId();
+    // Everyone in the conversation reads the answer: it links only into the conversation's own space.
     const space = type === "Project" ? conv.id : type === "Task" ? conv.project : undefined;
-    void streamThreadAnswer(question, relatedLinks(store, u.id, space), {
+    void streamThreadAnswer(question, space ? relatedLinks(store, u.id, space) : "", {
       brain: d.brain,
       write: (body) => {
         // The conversation may have gone, or the request been deleted, while the answer was written.
