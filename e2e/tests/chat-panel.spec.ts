@@ -143,3 +143,25 @@ test("files dropped on an AI conversation are not uploaded; on a people's conver
   expect(files.filter((f) => f.name === "notes.txt" && f.privat === privat)).toHaveLength(1);
   expect(files.length).toBe(filesBefore + 1);
 });
+
+test("an AI bar answer moved to the drawer goes back to the bar from the panel's header", async ({ page, standIn }) => {
+  await standIn.brain({ script: "text", text: "The board review is the next step." });
+  await openApp(page);
+  await expect(page.getByTestId("ai-bar")).toBeVisible();
+  await page.keyboard.press("Control+k");
+  const input = page.getByTestId("ai-bar").getByRole("textbox");
+  await expect(input).toBeFocused();
+  await input.fill("What comes next?");
+  await input.press("Enter");
+  const bubble = page.getByTestId("ai-bar-bubble");
+  await expect(bubble).toHaveAttribute("data-state", "done", { timeout: 15_000 });
+
+  await page.getByTestId("ai-bar-panel").click();
+  const panel = page.getByTestId("drawer-chat").getByTestId("chat-panel");
+  await expect(panel).toHaveAttribute("data-kind", "ai", { timeout: 15_000 });
+  await expect(bubble).toHaveCount(0);
+  await panel.getByTestId("chat-return-to-bar").click();
+  await expect(page.getByTestId("slidebar")).toHaveAttribute("data-open", "false");
+  await expect(bubble).toBeVisible();
+  await expect(bubble.getByTestId("ai-bar-question")).toHaveText("What comes next?");
+});
