@@ -147,3 +147,27 @@ test("Reply in the toolbar opens the thread; Ask AI asks a new AI conversation w
   await expect(question).toContainText("For context, here are the recent messages from this conversation:");
   await expect(question).toContainText("Sam: Can you look at the new card colours before the review?");
 });
+
+test("Reply in the drawer goes to the full-page conversation with the thread open", async ({ page, context, standIn }) => {
+  test.setTimeout(60_000);
+  await standIn.welcomeSeen();
+  await standIn.signIn(context);
+  await page.goto("/overview/tasks");
+  await expect(page.getByRole("navigation", { name: "Sections" })).toBeVisible({ timeout: 30_000 });
+  await page.waitForFunction(() => !!(window as any).__frame);
+  const chat = standIn.seedInfo.privatSam;
+  await page.evaluate((id) => (window as any).__frame.store.getState().setChat(id), chat);
+  const panel = page.getByTestId("drawer-chat").getByTestId("chat-panel");
+  const row = panel.getByTestId("message-row").filter({ hasText: "Yes, after lunch." });
+  await expect(row).toBeVisible({ timeout: 15_000 });
+
+  // The drawer's toolbar keeps Reply in the menu.
+  await row.hover();
+  await expect(row.getByTestId("toolbar-reply")).toHaveCount(0);
+  await row.getByTestId("message-menu").click();
+  await page.getByRole("menuitem", { name: "Reply" }).click();
+  await expect(page).toHaveURL(new RegExp(`/chats/${chat}$`), { timeout: 15_000 });
+  const thread = page.getByTestId("thread-view");
+  await expect(thread.getByTestId("message-row").first()).toContainText("Yes, after lunch.");
+  await expect(thread.getByTestId("thread-count")).toHaveText("0 replies");
+});
