@@ -95,13 +95,13 @@ test("a file opened by the address from another page pages through its own place
   await page.goto(`/overview?f=${roadmap.id}`);
   const title = page.getByTestId("gallery-title");
   await expect(title).toContainText("roadmap.pdf", { timeout: 15_000 });
-  // Its place is its space's top level: three files.
-  await expect(title).toHaveText(/^\d of 3\s+roadmap\.pdf$/);
+  // Its place is its space's top level: four files (one of them the story shared in the space's conversation).
+  await expect(title).toHaveText(/^\d of 4\s+roadmap\.pdf$/);
   const at = Number((await title.textContent())!.charAt(0));
   await page.keyboard.press("ArrowRight");
-  await expect(title).toHaveText(new RegExp(`^${(at % 3) + 1} of 3`));
+  await expect(title).toHaveText(new RegExp(`^${(at % 4) + 1} of 4`));
   await page.getByRole("button", { name: "Next" }).click();
-  await expect(title).toHaveText(new RegExp(`^${((at + 1) % 3) + 1} of 3`));
+  await expect(title).toHaveText(new RegExp(`^${((at + 1) % 4) + 1} of 4`));
   await page.keyboard.press("ArrowLeft");
   await page.keyboard.press("ArrowLeft");
   await expect(title).toHaveText(/roadmap\.pdf$/);

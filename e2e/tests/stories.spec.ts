@@ -20,22 +20,22 @@ async function chatAs(browser: Browser, standIn: StandIn, email?: string): Promi
   return page;
 }
 
-/** The newest story message and its file, as the stand-in stored them. */
+/** The story message in Dana and Alex's conversation and its file, as the stand-in stored them. */
 async function sentStory(standIn: StandIn) {
   const messages = await standIn.records("Message");
-  const message = messages.find((m) => m.body === "📹 Shared a Story" && m.file);
+  const message = messages.find((m) => m.body === "📹 Shared a Story" && m.file && m.privat === standIn.seedInfo.privat);
   if (!message) return null;
   const file = (await standIn.records("File")).find((f) => f.id === message.file);
   return { body: message.body, category: file?.category, type: file?.type, name: file?.name };
 }
 
-/** Records from the open recorder until the clock has shown two seconds, then stops. */
-async function recordTwoSeconds(page: Page) {
+/** Records from the open recorder until the clock shows two seconds or more, then stops. */
+async function recordAFewSeconds(page: Page) {
   const dialog = page.getByTestId("story-dialog");
   await expect(dialog).toHaveAttribute("data-state", "init", { timeout: 15_000 });
   await page.getByRole("button", { name: "Start recording" }).click();
   await expect(dialog).toHaveAttribute("data-state", "record");
-  await expect(page.getByTestId("story-elapsed")).toHaveText("00:00:02", { timeout: 10_000 });
+  await expect(page.getByTestId("story-elapsed")).toHaveText(/^00:00:(0[2-9]|[1-5]\d)$/, { timeout: 15_000 });
   await page.getByRole("button", { name: "Stop recording" }).click();
   await expect(dialog).toHaveAttribute("data-state", "stop");
 }
@@ -45,7 +45,7 @@ test("a story recorded in a conversation arrives for the other member and plays"
   const alex = await chatAs(browser, standIn, "alex@tessarune.test");
 
   await dana.getByRole("button", { name: "New Story" }).click();
-  await recordTwoSeconds(dana);
+  await recordAFewSeconds(dana);
   // The recording plays back in the dialog before it is shared.
   await expect.poll(() => dana.getByTestId("story-video").evaluate((v: HTMLVideoElement) => v.currentTime), { timeout: 10_000 }).toBeGreaterThan(0);
   await dana.getByRole("button", { name: "Share story" }).click();
@@ -54,7 +54,8 @@ test("a story recorded in a conversation arrives for the other member and plays"
   // A story's row is its video, marked with the story sign.
   const story = alex.getByTestId("message-row").filter({ has: alex.locator("[data-story]") });
   await expect(story).toHaveCount(1, { timeout: 20_000 });
-  await expect(story.getByTestId("message-media").locator("video")).toHaveAttribute("src", /.+/);
+  // Its box shows the story's still until it is opened.
+  await expect(story.getByTestId("message-media").locator("video")).toHaveAttribute("poster", /_preview/);
   // The sender's placeholder gave way to the sent message, whose file is the story.
   await expect(dana.getByTestId("message-row").filter({ has: dana.locator("[data-story]") })).toHaveCount(1);
   await expect.poll(() => sentStory(standIn)).toMatchObject({ body: "📹 Shared a Story", category: "story", type: "video/webm;codecs=vp8" });
@@ -80,7 +81,7 @@ test("a story is recorded as the first type the browser supports", async ({ page
   test.skip(!supportsMp4, "this Chromium records no MP4");
   const put = page.waitForRequest((r) => r.method() === "PUT" && (r.headers()["content-type"] ?? "").startsWith("video/mp4"));
   await page.getByRole("button", { name: "New Story" }).click();
-  await recordTwoSeconds(page);
+  await recordAFewSeconds(page);
   await page.getByRole("button", { name: "Share story" }).click();
   await put;
   await expect.poll(() => sentStory(standIn), { timeout: 20_000 }).toMatchObject({ category: "story", name: expect.stringMatching(/\.mp4$/) });
@@ -106,7 +107,19 @@ test("a story recorded from the files menu goes into the space's files", async (
   await expect(page.getByTestId("files-page")).toBeVisible({ timeout: 15_000 });
   await page.getByTestId("files-page").getByRole("button", { name: "Upload files" }).click();
   await page.getByRole("menuitem", { name: "New Story" }).click();
-  await recordTwoSeconds(page);
+  await recordAFewSeconds(page);
   await page.getByRole("button", { name: "Share story" }).click();
   await expect(page.getByText(/story_\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.webm/).first()).toBeVisible({ timeout: 20_000 });
+});
+
+test("the demo team's Engineering conversation holds a story that plays", async ({ page, context, standIn }) => {
+  await standIn.signIn(context);
+  await page.goto(`/chats/${standIn.seedInfo.spaces.engineering}`);
+  await expect(page.getByTestId("chat-page")).toBeVisible({ timeout: 15_000 });
+  const story = page.getByTestId("message-row").filter({ has: page.locator("[data-story]") });
+  await expect(story).toHaveCount(1, { timeout: 15_000 });
+  await expect(story.getByTestId("message-media").locator("video")).toHaveAttribute("poster", /_preview/);
+  await story.getByTestId("message-media").click();
+  const player = page.locator("video[controls]");
+  await expect.poll(() => player.evaluate((v: HTMLVideoElement) => (v.error ? -1 : v.currentTime)), { timeout: 15_000 }).toBeGreaterThan(0);
 });

@@ -1,6 +1,8 @@
+import { readFileSync } from "node:fs";
 import { crc32, deflateSync } from "node:zlib";
 
-// Bytes of the demo team's files, made here so the seed ships no binary files.
+// Bytes of the demo team's files, made here so the seed ships no binary files; only the story video is kept as a
+// file (samples/), since a video cannot be drawn like a picture.
 
 function chunk(type: string, data: Buffer): Buffer {
   const len = Buffer.alloc(4);
@@ -57,3 +59,6 @@ export function pdf(lines: string[]): Buffer {
 /** Soft diagonal stripes in two colours. */
 export const stripes = (a: [number, number, number], b: [number, number, number], width = 24) => (x: number, y: number) =>
   Math.floor((x + y) / width) % 2 ? a : b;
+
+/** A three-second WebM (VP8 and Opus, 320 x 180) recorded once from Chromium's fake camera and microphone. */
+export const storyVideo = (): Buffer => readFileSync(new URL("./samples/story.webm", import.meta.url));

@@ -1,6 +1,6 @@
 import { hashPassword, Store, type Rec } from "./store.ts";
 import type { StoredObject } from "./file-store.ts";
-import { pdf, png, stripes } from "./sample-files.ts";
+import { pdf, png, storyVideo, stripes } from "./sample-files.ts";
 import { GITHUB_ACCOUNTS, installationRecord } from "./github.ts";
 
 /** Seed ids are fixed so tests and demos can address records directly. */
@@ -447,4 +447,24 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
   const planning = store.put("ConversationAi", { id: nextId(), user: U.demo, name: "Sprint planning ideas", type: "chat", createdAt: at(400), lastMessage: at(390) });
   store.put("MessageAI", { id: nextId(), conversation: planning.id, body: "What should the next sprint focus on?", type: "user", createdAt: at(400) });
   store.put("MessageAI", { id: nextId(), conversation: planning.id, body: "Finish the board review, then the launch checklist.", type: "ai", createdAt: at(390) });
+
+  // A video story Alex shared in the Engineering conversation, added last for the same reason; read before Dana's
+  // last visit, so no unread count changes.
+  const story = nextId();
+  const storyCode = `5eedf11e-0000-4000-8000-${story.slice(-12)}`;
+  const storyAt = at(150);
+  const storyRoute = `${SEED.team}/projects/${S.engineering}/${storyCode}`;
+  const storyBytes = storyVideo();
+  objects?.set(storyRoute, { bytes: storyBytes, type: "video/webm", at: storyAt });
+  // Its still, which the chat's video box shows before it plays.
+  objects?.set(`${storyRoute}_preview`, { bytes: png(320, 180, stripes([16, 42, 46], [10, 201, 239], 64)), type: "image/png", at: storyAt });
+  store.put("File", {
+    id: story, name: `story_${storyAt.slice(0, 19)}.webm`, type: "video/webm", size: storyBytes.length, folder: null, project: S.engineering,
+    author: U.alex, url: null, location: storyRoute, base64: `${storyRoute}_preview`, duration: 3, category: "story", code: storyCode, shared: false,
+    createdAt: storyAt, deletedAt: null,
+  });
+  store.put("Message", {
+    id: nextId(), body: "📹 Shared a Story", type: "file", file: story, author: U.alex, createdAt: storyAt, entities: [], reactions: [],
+    project: S.engineering, task: null, privat: null, meetingroom: null, parentId: null,
+  });
 }

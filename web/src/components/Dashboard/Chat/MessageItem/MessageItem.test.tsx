@@ -69,9 +69,9 @@ describe('message row', () => {
   });
 
   it.each([
-    ['a sent video: its address, its thumbnail as poster', { url: 'https://f/v.webm', base64: 'https://f/v.webm_preview' }, { src: 'https://f/v.webm', poster: 'https://f/v.webm_preview' }],
-    ['an upload placeholder: its first frame as poster only', { base64: 'data:image/png;base64,AAA' }, { src: undefined, poster: 'data:image/png;base64,AAA' }],
-    ['a recording whose video is in base64', { url: null, base64: 'https://f/rec.mp4' }, { src: 'https://f/rec.mp4', poster: undefined }],
+    ['a video with its address', { url: 'https://f/v.webm', base64: 'https://f/v.webm_preview' }, { src: 'https://f/v.webm', poster: 'https://f/v.webm_preview' }],
+    ['a sent video: its thumbnail as poster, never as the video', { base64: 'https://f/v.webm_preview' }, { src: undefined, poster: 'https://f/v.webm_preview' }],
+    ['an upload placeholder: its first frame as poster', { base64: 'data:image/png;base64,AAA' }, { src: undefined, poster: 'data:image/png;base64,AAA' }],
   ])('video box of %s', (_name, file, expected) => {
     expect(videoSources(file)).toEqual(expected);
   });

@@ -106,14 +106,11 @@ function ProgressRing({ value }: { value: number }) {
 }
 
 /**
- * A video box's sources: the video itself (its address, else `base64` when that is the video), and its picture as the
- * poster: an uploaded video's `base64` is its still thumbnail, an upload placeholder's the first frame as a data URL.
+ * A video box's sources: the video's address when the file carries one, and its picture as the poster (`base64` is a
+ * sent video's still thumbnail, or an upload placeholder's first frame), so the box shows a frame before it plays.
  */
 export function videoSources(file: { base64?: string | null; url?: string | null }): { src?: string; poster?: string } {
-  const still = file.base64?.startsWith('data:image') ? file.base64 : undefined;
-  const src = file.url || (still ? undefined : file.base64) || undefined;
-  const poster = (file.url ? file.base64 : still) || undefined;
-  return { src, poster };
+  return { src: file.url || undefined, poster: file.base64 || undefined };
 }
 
 function MediaBody({ message, chat }: { message: Row; chat: ChatItemType }) {
