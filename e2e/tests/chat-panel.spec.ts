@@ -165,3 +165,25 @@ test("an AI bar answer moved to the drawer goes back to the bar from the panel's
   await expect(bubble).toBeVisible();
   await expect(bubble.getByTestId("ai-bar-question")).toHaveText("What comes next?");
 });
+
+test("an open thread closes the calendar drawer, and closes itself when the page moves to another conversation", async ({ page, standIn }) => {
+  const { privatSam, privat } = standIn.seedInfo;
+  await openApp(page, `/chats/${privatSam}`);
+  const hint = page.getByTestId("chat-panel").getByTestId("message-row").filter({ hasText: "Can you look at the new card colours" }).getByTestId("thread-hint");
+  await expect(hint).toBeVisible({ timeout: 15_000 });
+  await page.getByTestId("topbar-calendar").click();
+  await expect(page.getByTestId("slidebar")).toHaveAttribute("data-open", "true");
+
+  await hint.click();
+  await expect(page.getByTestId("thread-view")).toBeVisible();
+  await expect(page.getByTestId("slidebar")).toHaveAttribute("data-open", "false");
+
+  await page.locator(`[data-testid="quick-chat"][data-chat="${privat}"]`).click();
+  await expect(page).toHaveURL(new RegExp(`/chats/${privat}$`));
+  await expect(page.getByTestId("chat-panel")).toHaveAttribute("data-chat-id", privat);
+  await expect(page.getByTestId("thread-view")).toHaveCount(0);
+  await page.goBack();
+  await expect(page.getByTestId("chat-panel")).toHaveAttribute("data-chat-id", privatSam);
+  await expect(page.getByTestId("chat-panel").getByTestId("message-row").first()).toBeVisible();
+  await expect(page.getByTestId("thread-view")).toHaveCount(0);
+});
