@@ -90,7 +90,7 @@ test("removing oneself only says so, and the last owner stays", async ({ page, c
   await expect(me.getByTestId("member-role")).toHaveText("Owner");
 });
 
-test("an invited address accepts from the stand-in's mailbox in another browser and joins the team", async ({ page, context, standIn, browser }) => {
+test("an invited address opens its invitation mail from the stand-in's mailbox in another browser, signs up and joins the team", async ({ page, context, standIn, browser }) => {
   await standIn.signIn(context);
   await openMembers(page);
   await page.getByTestId("members-invite").click();
@@ -99,10 +99,17 @@ test("an invited address accepts from the stand-in's mailbox in another browser 
   await dialog.getByTestId("invite-send").click();
   await expect(dialog).toHaveCount(0);
 
+  // The invitation mail carries the link to the invitation's sign-up page.
+  const invitation = (await standIn.mailbox()).filter((m) => m.to === "joiner@example.test" && m.kind === "invite");
+  expect(invitation).toHaveLength(1);
+  expect(invitation[0].html).toContain(`href="${invitation[0].link}"`);
+  expect(invitation[0].link).toMatch(/^\/signup\/user\/i\/[0-9a-f]{24}$/);
+
   const other = await browser.newContext({ baseURL: standIn.baseURL });
   try {
     const invitee = await other.newPage();
-    await invitee.goto("/signup/user");
+    await invitee.goto(invitation[0].link);
+    await expect(invitee.getByRole("heading", { name: "Create a new account" })).toBeVisible();
     await invitee.getByPlaceholder("Enter your email").fill("joiner@example.test");
     await invitee.getByPlaceholder("Enter your full name").click();
     await invitee.getByPlaceholder("Enter your full name").pressSequentially("Jo Iner");

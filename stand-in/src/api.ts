@@ -285,21 +285,21 @@ export function buildApi(world: World): GraphQLSchema {
       if (!a.email || !a.password) throw fail("Email and password are required");
       const existing = store.userByEmail(a.email);
       if (existing?.isAuth) throw fail("Email already in use");
-      let teamId: string;
       const p = a.project ? store.get("Project", a.project) : undefined;
-      if (p) teamId = p.team;
-      else {
+      // An invited address joins the team that invited it; anyone else without a space gets a team of their own.
+      let teamId: string | undefined = (existing?.team && store.get("Team", existing.team)?.id) || p?.team;
+      if (!teamId) {
         teamId = newId();
         store.put("Team", { id: teamId, name: `${a.firstname ?? "My"}'s team`, url: null, users: [], invited: [], createdAt: now() });
       }
       const u = store.put("User", {
         ...(existing ?? {}), email: a.email.trim().toLowerCase(), firstname: a.firstname, lastname: a.lastname,
-        profileImg: a.profileImg ?? null, login: a.login ?? "email", isAuth: false, logged: false, team: existing?.team ?? teamId,
+        profileImg: a.profileImg ?? null, login: a.login ?? "email", isAuth: false, logged: false, team: teamId,
         language: "en", theme: "default", createdAt: existing?.createdAt ?? now(), updatedAt: now(),
       });
       store.passwords.set(u.id, hashPassword(a.password));
       const t = store.get("Team", u.team)!;
-      store.put("Team", { id: t.id, users: uniq([...(t.users ?? []), u.id]) });
+      store.put("Team", { id: t.id, users: uniq([...(t.users ?? []), u.id]), invited: (t.invited ?? []).filter((x: string) => x !== u.id) });
       if (p) store.put("Project", { id: p.id, users: uniq([...(p.users ?? []), u.id]) });
       else {
         const personal = store.put("Project", { name: `${a.firstname ?? "My"}'s space`, isPersonal: true, users: [u.id], team: t.id, position: 1, createdAt: now(), deletedAt: null });

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { CONVERSATION_ERRORS, PRIVAT_INVITES_PER_HOUR } from "./conversations.ts";
-import { TEAM_ERRORS } from "./teams.ts";
+import { CONVERSATION_ERRORS } from "./conversations.ts";
+import { INVITES_PER_HOUR, TEAM_ERRORS } from "./teams.ts";
 import { SEED } from "./seed.ts";
 import { BRAIN_USER_ID } from "./brain.ts";
 import { control, gql, pushesOf, signedIn, useStandIn } from "./testing.ts";
@@ -318,11 +318,11 @@ describe("private conversations", () => {
     });
 
     it("past the hourly number of invitations per member, with a clear error; another member still invites", async () => {
-      for (let i = 0; i < PRIVAT_INVITES_PER_HOUR; i++) {
+      for (let i = 0; i < INVITES_PER_HOUR; i++) {
         expect((await as("demo", SET_PRIVAT, { email: `guest${i}@example.com` })).errors).toEqual([]);
       }
       const before = kept();
-      expect((await as("demo", SET_PRIVAT, { email: "one-more@example.com", text: "Hi" })).errors).toEqual([CONVERSATION_ERRORS.tooManyInvites]);
+      expect((await as("demo", SET_PRIVAT, { email: "one-more@example.com", text: "Hi" })).errors).toEqual([TEAM_ERRORS.tooManyInvites]);
       expect(kept()).toBe(before);
       s.store.put("Team", { id: SEED.team, roles: [{ user: U.demo, role: "owner" }, { user: U.alex, role: "admin" }] });
       expect((await as("alex", SET_PRIVAT, { email: "one-more@example.com" })).errors).toEqual([]);

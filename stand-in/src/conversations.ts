@@ -3,8 +3,8 @@ import type { Ctx } from "./api.ts";
 import { byDesc, uniq } from "./records.ts";
 import { newId, now, type Rec, type Store } from "./store.ts";
 import type { DomainDeps, Root, Sub } from "./domain.ts";
-import { invitesSince, isMailAddress, sendInviteMail } from "./mail.ts";
-import { allow, inviteIntoTeam, TEAM_ERRORS } from "./teams.ts";
+import { isMailAddress } from "./mail.ts";
+import { inviteByMail, TEAM_ERRORS } from "./teams.ts";
 import { asksBrain, BRAIN_USER_ID, relatedLinks, streamThreadAnswer, type BrainControl } from "./brain.ts";
 import { bodyText } from "./search.ts";
 
@@ -14,10 +14,6 @@ export type ConversationDeps = DomainDeps & {
   /** The scripted answers of the assistant, also for requests made in conversations. */
   brain?: BrainControl;
 };
-
-/** Invitations by e-mail one member may send into private conversations per hour. */
-export const PRIVAT_INVITES_PER_HOUR = 10;
-const HOUR_MS = 3600_000;
 
 export const CONVERSATION_ERRORS = {
   noConversation: "No conversation given",
@@ -31,7 +27,6 @@ export const CONVERSATION_ERRORS = {
   wrongType: "Wrong message type",
   noRecipient: "Name one team member or one e-mail address",
   badEmail: "Email invalid",
-  tooManyInvites: "Too many invitations sent: try again in an hour",
 } as const;
 
 /** The kinds of message a client may send; the others (activity notes, the assistant's answers) are the server's own. */
@@ -221,7 +216,7 @@ export function conversationRoots(d: ConversationDeps): {
       } else {
         if (!isMailAddress(address)) throw fail(CONVERSATION_ERRORS.badEmail);
         other = store.userByEmail(address);
-        if (!other || !(t.users ?? []).includes(other.id)) other = invite(u, t, address, text);
+        if (!other || !(t.users ?? []).includes(other.id)) other = inviteByMail(d, t, u, address, text).user;
       }
       if (!other || other.deletedAt || other.id === u.id) throw fail(CONVERSATION_ERRORS.noUser);
       const pair = [u.id, other.id];
@@ -250,16 +245,6 @@ export function conversationRoots(d: ConversationDeps): {
     const text = bodyText(m.body);
     if (m.type === "text" && asksBrain(text)) answerInThread(u, type, key, conv, m, text);
     return sent;
-  }
-
-  /** Invites an address into the caller's team (as the members page does) and mails it the first message. */
-  function invite(u: Rec, t: Rec, address: string, text: unknown): Rec {
-    allow(t, u.id, "invite");
-    if (invitesSince(store.mailbox, u.id, Date.now() - HOUR_MS) >= PRIVAT_INVITES_PER_HOUR) throw fail(CONVERSATION_ERRORS.tooManyInvites);
-    const { user } = inviteIntoTeam(d, t, u, address);
-    const name = [u.firstname, u.lastname].filter(Boolean).join(" ") || u.email;
-    sendInviteMail(store.mailbox, { to: address, from: { id: u.id, name }, team: t.name ?? "", invitedId: user.id, text: typeof text === "string" ? text : null });
-    return user;
   }
 
   /** The assistant answers a request inside the request's thread (its own, when it starts one). */

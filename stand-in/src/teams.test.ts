@@ -1,6 +1,7 @@
 import { createHmac } from "node:crypto";
 import { describe, expect, it } from "vitest";
 import { SEED } from "./seed.ts";
+import { INVITES_PER_HOUR, TEAM_ERRORS } from "./teams.ts";
 import { boot, gql, Jar, signedIn, useStandIn } from "./testing.ts";
 
 const SECRET = "affiliate-secret-for-tests-3b9f";
@@ -14,7 +15,9 @@ const UPDATE_TEAM = `mutation UpdateTeam($team: ID!, $url: String, $user: ID, $k
 }`;
 const SET_TEAM = "mutation SetTeam($name: String, $logo: String) { setTeam(name: $name, logo: $logo) { id name logo url users { id } } }";
 const LEAVE_TEAM = "mutation LeaveTeam($team: ID!) { leaveTeam(team: $team) { id users { id } } }";
-const ADD_USER_TEAM = "mutation AddUserTeam($email: String, $id: ID) { addUserTeam(email: $email, id: $id) { id users { id } invited { id email } } }";
+const ADD_USER_TEAM = `mutation AddUserTeam($email: String, $id: ID, $text: String, $type: String) {
+  addUserTeam(email: $email, id: $id, text: $text, type: $type) { id users { id } invited { id email } }
+}`;
 const REMOVE_USER_TEAM = "mutation RemoveUserTeam($user: ID!, $team: ID!) { removeUserTeam(user: $user, team: $team) { id users { id } invited { id } } }";
 const REFERRAL = "query GetReferralToken { getReferralToken }";
 
@@ -154,6 +157,78 @@ describe("addUserTeam and removeUserTeam", () => {
     // Without an id the caller's current team is meant.
     const current = await gql(s.base, jar, ADD_USER_TEAM, { email: "late@example.test" });
     expect(current.body.data.addUserTeam.id).toBe(SEED.team);
+  });
+
+  const invites = () => s.store.mailbox.filter((m) => m.kind === "invite");
+
+  it("mails an address without an account its invitation, with everything it carries escaped", async () => {
+    const jar = await signedIn(s.base);
+    s.store.put("Team", { id: SEED.team, name: `Demo <b>"crew"</b>` });
+    const text = `<img src=x onerror="alert(1)"> & welcome`;
+    const r = await gql(s.base, jar, ADD_USER_TEAM, { email: " O'Neil&Co@Example.com ", text, type: "team" });
+    expect(r.body.errors).toBeUndefined();
+    const invited = s.store.userByEmail("o'neil&co@example.com")!;
+    expect(storedTeam(SEED.team).invited).toContain(invited.id);
+
+    const [mail] = invites();
+    expect(mail).toMatchObject({ to: "o'neil&co@example.com", from: U.demo, link: `/signup/user/i/${invited.id}` });
+    expect(mail.html).toContain("Demo &lt;b&gt;&quot;crew&quot;&lt;/b&gt;");
+    expect(mail.html).toContain("o&#39;neil&amp;co@example.com");
+    expect(mail.html).toContain("&lt;img src=x onerror=&quot;alert(1)&quot;&gt; &amp; welcome");
+    expect(mail.html).not.toMatch(/<img|<b>|onerror="/);
+
+    // A registered account joins at once and a member stays as is: neither gets a mail.
+    await gql(s.base, jar, ADD_USER_TEAM, { email: "noor@tessarune.test" });
+    await gql(s.base, jar, ADD_USER_TEAM, { email: "sam@tessarune.test" });
+    expect(invites()).toHaveLength(1);
+  });
+
+  it.each([
+    ["an empty address", "  ", TEAM_ERRORS.noEmail],
+    ["an invalid address", "friend@example", TEAM_ERRORS.badEmail],
+    ["an address with markup", "a@example.com<script>", TEAM_ERRORS.badEmail],
+  ])("refuses %s and mails nothing", async (_name, email, error) => {
+    const jar = await signedIn(s.base);
+    const before = JSON.stringify([storedTeam(SEED.team), s.store.list("User")]);
+    expect((await gql(s.base, jar, ADD_USER_TEAM, { email })).body.errors?.[0]?.message).toBe(error);
+    expect(JSON.stringify([storedTeam(SEED.team), s.store.list("User")])).toBe(before);
+    expect(invites()).toEqual([]);
+  });
+
+  it("counts the members page's and the new conversations' invitations against one hourly limit per inviter", async () => {
+    const SET_PRIVAT = "mutation SetPrivat($email: String) { setPrivat(email: $email) { id } }";
+    const demo = await signedIn(s.base);
+    for (let i = 0; i < INVITES_PER_HOUR - 1; i++) {
+      expect((await gql(s.base, demo, SET_PRIVAT, { email: `guest${i}@example.com` })).body.errors).toBeUndefined();
+    }
+    expect((await gql(s.base, demo, ADD_USER_TEAM, { email: "last@example.com" })).body.errors).toBeUndefined();
+    const before = JSON.stringify([storedTeam(SEED.team), s.store.mailbox]);
+    for (const query of [ADD_USER_TEAM, SET_PRIVAT]) {
+      expect((await gql(s.base, demo, query, { email: "one-more@example.com" })).body.errors?.[0]?.message).toBe(TEAM_ERRORS.tooManyInvites);
+    }
+    expect(JSON.stringify([storedTeam(SEED.team), s.store.mailbox])).toBe(before);
+    // Adding a registered account sends no mail, so the limit does not stop it; another inviter has a limit of their own.
+    expect((await gql(s.base, demo, ADD_USER_TEAM, { email: "noor@tessarune.test" })).body.errors).toBeUndefined();
+    s.store.put("Team", { id: SEED.team, roles: [{ user: U.demo, role: "owner" }, { user: U.alex, role: "admin" }] });
+    const alex = await signedIn(s.base, "alex@tessarune.test");
+    expect((await gql(s.base, alex, ADD_USER_TEAM, { email: "one-more@example.com" })).body.errors).toBeUndefined();
+  });
+
+  it("an invited address that signs up from its invitation joins the inviting team and leaves its invited list", async () => {
+    const SIGN_UP = `mutation SetUserBasic($email: String, $password: String, $firstname: String, $invited: ID) {
+      setUserBasic(email: $email, password: $password, firstname: $firstname, invited: $invited) { user { id } }
+    }`;
+    const jar = await signedIn(s.base);
+    await gql(s.base, jar, ADD_USER_TEAM, { email: "joiner@example.com" });
+    const [mail] = invites();
+    const invitedId = mail.link.split("/").at(-1)!;
+    const teams = s.store.list("Team").length;
+    const r = await gql(s.base, null, SIGN_UP, { email: "joiner@example.com", password: "a-long-secret-7", firstname: "Jo", invited: invitedId });
+    expect(r.body.data.setUserBasic.user.id).toBe(invitedId);
+    expect(storedTeam(SEED.team).users).toContain(invitedId);
+    expect(storedTeam(SEED.team).invited).not.toContain(invitedId);
+    expect(s.store.get("User", invitedId)!.team).toBe(SEED.team);
+    expect(s.store.list("Team")).toHaveLength(teams);
   });
 
   it("removes a member or an invitee and pushes the team to the removed user too", async () => {

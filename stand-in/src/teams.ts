@@ -2,6 +2,7 @@ import { createHmac, randomBytes } from "node:crypto";
 import { GraphQLError } from "graphql";
 import type { Ctx } from "./api.ts";
 import { userCookie } from "./auth.ts";
+import { invitesSince, isMailAddress, sendInviteMail } from "./mail.ts";
 import { newId, now, type Rec, type Store } from "./store.ts";
 import type { Root } from "./domain.ts";
 
@@ -29,6 +30,8 @@ export const TEAM_ERRORS = {
   wrongUser: "Wrong user",
   badUrl: "The team address must be one host label: lower-case letters, digits and inner hyphens, at most 63",
   noEmail: "Email is required",
+  badEmail: "Email invalid",
+  tooManyInvites: "Too many invitations sent: try again in an hour",
   notAllowed: "Your role in this team does not allow this",
   badRole: "Unknown role",
   lastOwner: "A team keeps at least one owner",
@@ -90,6 +93,31 @@ export function inviteIntoTeam(d: Pick<TeamDeps, "store" | "publish" | "change">
     ? { users: [...(t.users ?? []), other.id], invited }
     : { invited: [...invited, other.id] };
   return { team: d.change("Team", t.id, fields, [other.id]), user: other };
+}
+
+/** Invitation mails one member may send per hour, from the members page and new conversations together. */
+export const INVITES_PER_HOUR = 10;
+const HOUR_MS = 3600_000;
+
+/**
+ * Invites an address into a team as `inviter` and mails an address without an account its invitation, with `text`
+ * as the inviter's message. A member of the team is answered as is; a registered account joins without a mail.
+ */
+export function inviteByMail(d: Pick<TeamDeps, "store" | "publish" | "change">, t: Rec, inviter: Rec, email: unknown, text?: unknown): { team: Rec; user: Rec } {
+  allow(t, inviter.id, "invite");
+  const address = typeof email === "string" ? email.trim().toLowerCase() : "";
+  if (!address) throw new GraphQLError(TEAM_ERRORS.noEmail);
+  if (!isMailAddress(address)) throw new GraphQLError(TEAM_ERRORS.badEmail);
+  const known = d.store.userByEmail(address);
+  const member = !!known && (t.users ?? []).includes(known.id);
+  const mails = !member && !(known?.isAuth && !known.deletedAt);
+  if (mails && invitesSince(d.store.mailbox, inviter.id, Date.now() - HOUR_MS) >= INVITES_PER_HOUR) throw new GraphQLError(TEAM_ERRORS.tooManyInvites);
+  const out = inviteIntoTeam(d, t, inviter, address);
+  if (mails) {
+    const name = [inviter.firstname, inviter.lastname].filter(Boolean).join(" ") || inviter.email;
+    sendInviteMail(d.store.mailbox, { to: address, from: { id: inviter.id, name }, team: t.name ?? "", invitedId: out.user.id, text: typeof text === "string" ? text : null });
+  }
+  return out;
 }
 
 export function teamRoots(d: TeamDeps): { Query: Record<string, Root>; Mutation: Record<string, Root> } {
@@ -168,10 +196,10 @@ export function teamRoots(d: TeamDeps): { Query: Record<string, Root>; Mutation:
       const u = me(ctx);
       return drop(ctx, memberOf(u, team), u.id);
     },
-    addUserTeam: ({ email, id }, ctx) => {
-      // `text` and `type` shape the invitation mail, which the stand-in does not send.
+    addUserTeam: ({ email, id, text }, ctx) => {
+      // `text` is the inviter's message in the mail; `type` names no kind of invitation here and has no effect.
       const u = me(ctx);
-      return inviteIntoTeam(d, memberOf(u, id ?? u.team), u, email).team;
+      return inviteByMail(d, memberOf(u, id ?? u.team), u, email, text).team;
     },
     removeUserTeam: ({ user, team }, ctx) => {
       const u = me(ctx);
