@@ -56,7 +56,8 @@ function useThreadFromAddress(known: boolean) {
 export function Chat({ type, chatId }: ChatProps) {
   const client = useApolloClient();
   const { allRawChats } = useChatData();
-  const record = useMemo(() => findIdInCache(client, chatId), [client, chatId, allRawChats]); // eslint-disable-line react-hooks/exhaustive-deps
+  // Looked up again whenever the chat lists change: the record may have arrived or changed with them.
+  const record = useMemo(() => findIdInCache(client, chatId), [client, chatId, allRawChats]);
   const chat = useMemo(() => convertToChatItem(record), [record]);
   const members = useMemo(() => panelMembers(record), [record]);
   const isAi = chat?.type === 'ai';
@@ -78,9 +79,12 @@ export function Chat({ type, chatId }: ChatProps) {
     if (thread) useDashboardStore.getState().setSlidebar(undefined);
   }, [thread]);
 
-  // Leaving the conversation closes the thread it showed.
+  // Leaving the conversation closes the thread it showed. Recorded after commit, so that on a change of
+  // conversation the cleanup below still sees the old conversation's thread.
   const shownThread = useRef<Message | undefined>(undefined);
-  shownThread.current = thread;
+  useEffect(() => {
+    shownThread.current = thread;
+  }, [thread]);
   useEffect(() => {
     if (type === 'inline') return undefined;
     return () => {
