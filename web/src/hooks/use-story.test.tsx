@@ -85,6 +85,7 @@ class FakeStream {
 }
 
 let recorders: FakeRecorder[];
+let recorded: string[];
 let supported: (type: string) => boolean;
 
 class FakeRecorder {
@@ -103,7 +104,7 @@ class FakeRecorder {
   });
   stop = vi.fn(() => {
     this.state = 'inactive';
-    this.ondataavailable?.({ data: new Blob(['frames'], { type: this.options.mimeType }) });
+    this.ondataavailable?.({ data: new Blob(recorded, { type: this.options.mimeType }) });
     this.onstop?.();
   });
 }
@@ -122,6 +123,7 @@ const capture = (...kinds: ('audio' | 'video')[]) => {
 
 beforeEach(() => {
   recorders = [];
+  recorded = ['frames'];
   tracks = [];
   toasts = [];
   supported = () => true;
@@ -212,6 +214,18 @@ describe('the story recorder', () => {
     act(() => result.current.stopRecording());
     expect(result.current.state).toBe('stop');
     expect(tracks.every((t) => t.stop.mock.calls.length > 0)).toBe(true);
+  });
+
+  it('an empty recording is not offered: an error toast, and the camera again', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    recorded = [];
+    const { result } = await opened();
+    act(() => result.current.startRecording());
+    await act(async () => result.current.stopRecording());
+    expect(toasts).toEqual([expect.objectContaining({ variant: 'error', title: 'Nothing was recorded. Please try again.' })]);
+    expect(result.current.state).toBe('init');
+    act(() => result.current.upload());
+    expect(chatUpload.onUploadImage).not.toHaveBeenCalled();
   });
 
   it('uploads the recording into the conversation as a story file and closes', async () => {

@@ -228,6 +228,13 @@ export function useStory() {
     media.onstop = () => {
       recorder.current = null;
       const blob = new Blob(chunks.current, { type: recorderType ?? undefined });
+      // A recorder that claims a type its encoders cannot make hands back nothing: say so and start over.
+      if (!blob.size) {
+        console.error('The recording came out empty:', recorderType);
+        showToast({ variant: 'error', title: t('stories.empty') });
+        void openCamera();
+        return;
+      }
       recording.current = blob;
       for (const stream of [shown.current, screen.current, mic.current]) stopTracks(stream);
       shown.current = screen.current = mic.current = null;
@@ -244,7 +251,7 @@ export function useStory() {
       setState('stop');
     };
     media.stop();
-  }, [recorderType]);
+  }, [openCamera, recorderType, t]);
 
   const close = () => useDashboardStore.getState().setModal();
 

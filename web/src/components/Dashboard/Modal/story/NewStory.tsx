@@ -72,7 +72,9 @@ export default function NewStory() {
         data-testid="story-dialog"
         data-state={state}
         data-source={source}
-        className="w-[800px] max-w-[calc(100vw-32px)] min-h-[558px] overflow-hidden bg-[#0e1b1e] p-0 text-white"
+        className="w-[800px] max-w-[calc(100vw-32px)] min-h-[558px] overflow-hidden text-white"
+        // The dialog's own light surface and padding give way to the recorder's dark frame.
+        style={{ background: '#0e1b1e', padding: 0 }}
       >
         <Dialog.Title className="sr-only">{t('general.createstory')}</Dialog.Title>
         <div className="relative h-[450px] w-full bg-black">
