@@ -123,3 +123,22 @@ test("the demo team's Engineering conversation holds a story that plays", async 
   const player = page.locator("video[controls]");
   await expect.poll(() => player.evaluate((v: HTMLVideoElement) => (v.error ? -1 : v.currentTime)), { timeout: 15_000 }).toBeGreaterThan(0);
 });
+
+test("Share & Record records the shared screen and the story shares as usual", async ({ page, context, standIn }) => {
+  await standIn.signIn(context);
+  await page.goto(`/chats/${standIn.seedInfo.privat}`);
+  await expect(page.getByTestId("chat-page")).toBeVisible({ timeout: 15_000 });
+  await page.getByRole("button", { name: "New Story" }).click();
+  const dialog = page.getByTestId("story-dialog");
+  await expect(dialog).toHaveAttribute("data-state", "init", { timeout: 15_000 });
+  await page.getByRole("button", { name: "Share screen" }).click();
+  await expect(page.getByRole("dialog", { name: "Screen Sharing Options" })).toBeVisible();
+  await page.getByRole("button", { name: "Share & Record" }).click();
+  await expect(dialog).toHaveAttribute("data-source", "screen");
+  await expect(dialog).toHaveAttribute("data-state", "record", { timeout: 10_000 });
+  await expect(page.getByTestId("story-elapsed")).toHaveText(/^00:00:0[1-9]$/, { timeout: 15_000 });
+  await page.getByRole("button", { name: "Stop recording" }).click();
+  await expect(dialog).toHaveAttribute("data-state", "stop");
+  await page.getByRole("button", { name: "Share story" }).click();
+  await expect.poll(() => sentStory(standIn), { timeout: 20_000 }).toMatchObject({ category: "story" });
+});
