@@ -14,6 +14,7 @@ export default async function globalSetup(config: FullConfig) {
   const started = await Promise.all(Array.from({ length: Math.max(1, config.workers) }, () => launchStandIn(WEB_DIST)));
   // Workers inherit this; each takes the stand-in of its parallel index.
   process.env.E2E_STANDIN_URLS = JSON.stringify(started.map((s) => s.url));
+  process.env.E2E_STANDIN_HTTPS_URLS = JSON.stringify(started.map((s) => s.httpsUrl));
   return async () => {
     for (const standIn of started) standIn.stop();
   };

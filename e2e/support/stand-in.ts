@@ -9,9 +9,15 @@ export type { LogEntry, Mail };
 
 const STAND_IN_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../stand-in");
 
-export type RunningStandIn = { url: string; stop(): void };
+/**
+ * The web domain the test build of the client is made with (`VITE_WEB_DOMAIN`): no real name, so a browser reaches
+ * a team's host under it only where a test maps the name to a stand-in.
+ */
+export const TEST_WEB_DOMAIN = "tessarune-web.test";
 
-/** Starts a stand-in in test mode on a free loopback port, serving the web build in `webDist`. */
+export type RunningStandIn = { url: string; httpsUrl: string; stop(): void };
+
+/** Starts a stand-in in test mode on free loopback ports (plain HTTP and HTTPS), serving the web build in `webDist`. */
 export function launchStandIn(webDist: string): Promise<RunningStandIn> {
   return new Promise((resolve, reject) => {
     const child = spawn(process.execPath, ["--import", "tsx", "src/main.ts"], {
@@ -19,8 +25,9 @@ export function launchStandIn(webDist: string): Promise<RunningStandIn> {
       env: {
         ...process.env,
         STANDIN_TEST: "1",
-        STANDIN_HTTPS: "0",
+        STANDIN_HTTPS_PORT: "0",
         STANDIN_HTTP_PORT: "0",
+        STANDIN_WEB_DOMAIN: TEST_WEB_DOMAIN,
         STANDIN_HOST: "127.0.0.1",
         STANDIN_WEB_DIST: webDist,
       },
@@ -28,6 +35,7 @@ export function launchStandIn(webDist: string): Promise<RunningStandIn> {
     });
     let out = "";
     let url = "";
+    let httpsUrl = "";
     let ready = false;
     let stopping = false;
     const timer = setTimeout(() => {
@@ -37,12 +45,14 @@ export function launchStandIn(webDist: string): Promise<RunningStandIn> {
     const onData = (chunk: Buffer) => {
       out += chunk.toString();
       url ||= out.match(/\[stand-in\] http: (http:\/\/[^\s]+?)\/?\s/)?.[1] ?? "";
-      if (!ready && url && out.includes("[stand-in] ready")) {
+      httpsUrl ||= out.match(/\[stand-in\] https: (https:\/\/[^\s]+?)\/?\s/)?.[1] ?? "";
+      if (!ready && url && httpsUrl && out.includes("[stand-in] ready")) {
         ready = true;
         out = "";
         clearTimeout(timer);
         resolve({
           url,
+          httpsUrl,
           stop: () => {
             stopping = true;
             if (child.exitCode === null) child.kill("SIGTERM");

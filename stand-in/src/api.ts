@@ -17,7 +17,7 @@ import {
   Store,
   type Rec,
 } from "./store.ts";
-import { clearedCookies, COOKIES, Sessions, sessionCookies, tokenError, type TokenCheck } from "./auth.ts";
+import { clearedCookies, COOKIES, type CookieScope, Sessions, sessionCookies, tokenError, type TokenCheck } from "./auth.ts";
 import { checkMail, MAIL_ERRORS, sendMail, spendMails } from "./mail.ts";
 import { PubSub } from "./pubsub.ts";
 import { roleOf, teamRoots } from "./teams.ts";
@@ -42,7 +42,7 @@ import { settingsRoots } from "./settings.ts";
 export type Ctx = {
   auth: TokenCheck;
   transport: "http" | "ws";
-  secure: boolean;
+  cookieScope: CookieScope;
   cookies: Record<string, string>;
   /** Scheme and host the request came to ("" over the socket): signed file addresses point there. */
   origin: string;
@@ -146,7 +146,7 @@ export function buildApi(world: World): GraphQLSchema {
   const signIn = (ctx: Ctx, u: Rec) => {
     if (ctx.transport !== "http") throw fail("Sign-in needs an HTTP request");
     const tokens = sessions.issue(u.id);
-    ctx.setCookies.push(...sessionCookies(u, tokens, ctx.secure));
+    ctx.setCookies.push(...sessionCookies(u, tokens, ctx.cookieScope));
     store.put("User", { id: u.id, logged: true });
     return { token: tokens.access, user: u };
   };
@@ -267,7 +267,7 @@ export function buildApi(world: World): GraphQLSchema {
     },
     logout: (_, ctx) => {
       sessions.revoke(ctx.cookies[COOKIES.access], ctx.cookies[COOKIES.refresh]);
-      ctx.setCookies.push(...clearedCookies(ctx.secure));
+      ctx.setCookies.push(...clearedCookies(ctx.cookieScope));
       return true;
     },
     refreshToken: (_, ctx) => {
@@ -275,10 +275,10 @@ export function buildApi(world: World): GraphQLSchema {
       const u = r && store.get("User", r.userId);
       if (!r || !u || u.deletedAt) {
         // The session cannot go on: the browser must stop counting as signed in.
-        ctx.setCookies.push(...clearedCookies(ctx.secure));
+        ctx.setCookies.push(...clearedCookies(ctx.cookieScope));
         throw tokenError("badRefresh");
       }
-      ctx.setCookies.push(...sessionCookies(u, r, ctx.secure));
+      ctx.setCookies.push(...sessionCookies(u, r, ctx.cookieScope));
       return { token: r.access, user: u };
     },
     setUserBasic: (a) => {
@@ -344,7 +344,7 @@ export function buildApi(world: World): GraphQLSchema {
       const u = me(ctx);
       store.put("User", { id: u.id, deletedAt: now() });
       sessions.revoke(ctx.cookies[COOKIES.access], ctx.cookies[COOKIES.refresh]);
-      ctx.setCookies.push(...clearedCookies(ctx.secure));
+      ctx.setCookies.push(...clearedCookies(ctx.cookieScope));
       return true;
     },
 

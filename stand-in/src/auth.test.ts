@@ -1,5 +1,7 @@
+import { request } from "node:http";
 import { describe, expect, it } from "vitest";
-import { control, gql, Jar, LOGIN, PASSWORD, signedIn, useStandIn } from "./testing.ts";
+import { cookieScope } from "./auth.ts";
+import { boot, control, gql, Jar, LOGIN, PASSWORD, signedIn, useStandIn } from "./testing.ts";
 
 const s = useStandIn();
 
@@ -129,5 +131,44 @@ describe("token errors", () => {
       body: JSON.stringify({ query: REFRESH }),
     });
     expect((await replay.json()).errors[0].message).toBe("Invalid refresh token");
+  });
+});
+
+describe("cookies on the teams' hosts", () => {
+  it.each([
+    ["a team's host", "acme.tessarune.test", "tessarune.test"],
+    ["a team's host with a port", "Acme.Tessarune.Test:8443", "tessarune.test"],
+    ["the loopback address", "127.0.0.1:3000", undefined],
+    ["a host that only ends like the domain", "eviltessarune.test", undefined],
+    ["a host under another domain", "tessarune.test.evil.example", undefined],
+    ["no host", undefined, undefined],
+  ])("on %s the cookies' domain is %s", (_name, host, domain) => {
+    expect(cookieScope(host, true, "tessarune.test")).toEqual(domain ? { secure: true, domain } : { secure: true });
+    expect(cookieScope(host, true, undefined)).toEqual({ secure: true });
+  });
+
+  it("signs in and out for every team host when asked on one, and for the asked host alone elsewhere", async () => {
+    const standIn = await boot({ webDomain: "tessarune.test" });
+    try {
+      const post = (host: string, body: unknown, cookie = "") =>
+        new Promise<string[]>((resolve, reject) => {
+          const url = new URL(standIn.base);
+          const req = request({ host: url.hostname, port: url.port, path: "/", method: "POST", headers: { host, "content-type": "application/json", cookie } }, (res) => {
+            res.resume();
+            resolve(res.headers["set-cookie"] ?? []);
+          });
+          req.on("error", reject);
+          req.end(JSON.stringify(body));
+        });
+      const login = { query: LOGIN, variables: { email: "demo@tessarune.test", password: PASSWORD } };
+      const onTeamHost = await post("acme.tessarune.test", login);
+      expect(onTeamHost).toHaveLength(4);
+      expect(onTeamHost.every((c) => /; Domain=tessarune\.test;/.test(c))).toBe(true);
+      const cleared = await post("labs.tessarune.test", { query: "mutation Logout { logout }" }, onTeamHost.map((c) => c.split(";")[0]).join("; "));
+      expect(cleared.every((c) => /; Domain=tessarune\.test;/.test(c) && /Max-Age=0/.test(c))).toBe(true);
+      expect((await post(new URL(standIn.base).host, login)).some((c) => /Domain=/i.test(c))).toBe(false);
+    } finally {
+      await standIn.close();
+    }
   });
 });

@@ -109,25 +109,38 @@ export function userCookieValue(user: Rec): string {
   return encodeURIComponent(JSON.stringify({ id, email, firstname, lastname, profileImg: profileImg ?? null, language: language ?? "en", team: user.team ?? null }));
 }
 
-const cookieAttrs = (secure: boolean) => `Path=/; SameSite=Lax; Max-Age=${COOKIE_MAX_AGE}${secure ? "; Secure" : ""}`;
+/** Where the session cookies go: HTTPS only when asked over HTTPS, and to every team host when asked on one. */
+export type CookieScope = { secure: boolean; domain?: string };
 
-/** Only the `user` cookie: for a change of the user's public part (such as the current team) within a session. */
-export function userCookie(user: Rec, secure: boolean): string {
-  return `${COOKIES.user}=${userCookieValue(user)}; ${cookieAttrs(secure)}`;
+/**
+ * The scope of an answer to a request for `host`: a team's host (a label under the web domain) shares the session
+ * with the other teams' hosts, since changing or switching the team loads the page on another of them.
+ */
+export function cookieScope(host: string | undefined, secure: boolean, webDomain?: string): CookieScope {
+  const name = (host ?? "").replace(/:\d+$/, "").toLowerCase();
+  return webDomain && name.endsWith(`.${webDomain}`) ? { secure, domain: webDomain } : { secure };
 }
 
-export function sessionCookies(user: Rec, tokens: { access: string; refresh: string }, secure: boolean): string[] {
-  const base = cookieAttrs(secure);
+const scopeAttrs = ({ secure, domain }: CookieScope) => `Path=/; SameSite=Lax${domain ? `; Domain=${domain}` : ""}${secure ? "; Secure" : ""}`;
+const cookieAttrs = (scope: CookieScope) => `${scopeAttrs(scope)}; Max-Age=${COOKIE_MAX_AGE}`;
+
+/** Only the `user` cookie: for a change of the user's public part (such as the current team) within a session. */
+export function userCookie(user: Rec, scope: CookieScope): string {
+  return `${COOKIES.user}=${userCookieValue(user)}; ${cookieAttrs(scope)}`;
+}
+
+export function sessionCookies(user: Rec, tokens: { access: string; refresh: string }, scope: CookieScope): string[] {
+  const base = cookieAttrs(scope);
   return [
-    userCookie(user, secure),
+    userCookie(user, scope),
     `${COOKIES.wsToken}=${tokens.access}; ${base}`,
     `${COOKIES.access}=${tokens.access}; ${base}; HttpOnly`,
     `${COOKIES.refresh}=${tokens.refresh}; ${base}; HttpOnly`,
   ];
 }
 
-export function clearedCookies(secure: boolean): string[] {
-  const tail = `Path=/; SameSite=Lax; Max-Age=0${secure ? "; Secure" : ""}`;
+export function clearedCookies(scope: CookieScope): string[] {
+  const tail = `${scopeAttrs(scope)}; Max-Age=0`;
   return [
     `${COOKIES.user}=; ${tail}`,
     `${COOKIES.wsToken}=; ${tail}`,

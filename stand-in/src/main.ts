@@ -13,6 +13,7 @@ import { DEMO_EMAIL } from "./seed.ts";
 //   STANDIN_WEB_DIST          built web client, default ../web/dist
 //   STANDIN_DEMO_PASSWORD     password of the seeded accounts
 //   STANDIN_ACCESS_TTL_MS     lifetime of an access token, default 15 minutes
+//   STANDIN_WEB_DOMAIN        the web client's web domain: a team host under it shares the session with the others
 //   STANDIN_AFFILIATE_SECRET  key of the referral tokens, default a random one per process
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -38,6 +39,7 @@ const standIn = await startStandIn({
   demoPassword,
   accessTtlMs: env.STANDIN_ACCESS_TTL_MS ? Number(env.STANDIN_ACCESS_TTL_MS) : undefined,
   affiliateSecret: env.STANDIN_AFFILIATE_SECRET || undefined,
+  webDomain: env.STANDIN_WEB_DOMAIN?.toLowerCase() || undefined,
 });
 
 for (const [kind, url] of Object.entries(standIn.urls)) console.log(`[stand-in] ${kind}: ${url}/`);

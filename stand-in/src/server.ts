@@ -11,7 +11,7 @@ import { createCollab } from "./collab.ts";
 import { handleBrain } from "./brain.ts";
 import { createMeetings } from "./meetings.ts";
 import { createTranscribe } from "./transcribe.ts";
-import { COOKIES, parseCookies, Sessions, userCookieValue, sessionCookies, type TokenCheck } from "./auth.ts";
+import { cookieScope, type CookieScope, COOKIES, parseCookies, Sessions, userCookieValue, sessionCookies, type TokenCheck } from "./auth.ts";
 import { Control, sleep, type FailRule, type LogEntry } from "./control.ts";
 import { decodeOAuthState, oauthReturnUrl } from "./oauth.ts";
 import { calendarConnection } from "./calendars.ts";
@@ -47,6 +47,8 @@ export type StandInOptions = {
   /** Key of the referral tokens; never sent to clients. Omitted = a random one per process. */
   affiliateSecret?: string;
   quiet?: boolean;
+  /** The product's web domain: answers to a team's host under it set the session for all team hosts. */
+  webDomain?: string;
 };
 
 export type StandIn = Awaited<ReturnType<typeof startStandIn>>;
@@ -112,7 +114,7 @@ export async function startStandIn(opts: StandInOptions) {
   const authOf = (cookies: Record<string, string>): TokenCheck => sessions.check(cookies[COOKIES.access]);
 
   // --- GraphQL over HTTP ---------------------------------------------------------------------------------------
-  async function handleGraphql(req: http.IncomingMessage, res: http.ServerResponse, secure: boolean) {
+  async function handleGraphql(req: http.IncomingMessage, res: http.ServerResponse, scope: CookieScope) {
     let body: { query?: string; variables?: Record<string, unknown>; operationName?: string };
     try {
       body = JSON.parse(await readBody(req));
@@ -147,7 +149,7 @@ export async function startStandIn(opts: StandInOptions) {
       return sendJson(res, 200, { data: null, errors: [{ message: rule.message, path: fields.slice(0, 1) }] });
     }
 
-    const ctx: Ctx = { auth, transport: "http", secure, cookies, origin: `${secure ? "https" : "http"}://${req.headers.host ?? ""}`, setCookies: [] };
+    const ctx: Ctx = { auth, transport: "http", cookieScope: scope, cookies, origin: `${scope.secure ? "https" : "http"}://${req.headers.host ?? ""}`, setCookies: [] };
     const result = await graphql({
       schema, source: body.query ?? "", variableValues: body.variables, operationName: body.operationName, contextValue: ctx,
     });
@@ -168,7 +170,7 @@ export async function startStandIn(opts: StandInOptions) {
         meetingControl: meetings.controlRoute,
         transcribeControl: transcribe.controlRoute,
         seedInfo: () => ({ ...SEED, demoEmail: DEMO_EMAIL, demoPassword: opts.demoPassword }),
-        signInCookies: (user: Rec, secure: boolean) => sessionCookies(user, sessions.issue(user.id), secure),
+        signInCookies: (user: Rec, scope: CookieScope) => sessionCookies(user, sessions.issue(user.id), scope),
       })
     : null;
 
@@ -176,9 +178,10 @@ export async function startStandIn(opts: StandInOptions) {
     return async (req: http.IncomingMessage, res: http.ServerResponse) => {
       try {
         const url = new URL(req.url ?? "/", "http://stand-in");
-        if (url.pathname === "/" && req.method === "POST") return await handleGraphql(req, res, secure);
+        const scope = cookieScope(req.headers.host, secure, opts.webDomain);
+        if (url.pathname === "/" && req.method === "POST") return await handleGraphql(req, res, scope);
         if (url.pathname.startsWith("/__test/")) {
-          if (control$) return await control$(req, res, url, secure);
+          if (control$) return await control$(req, res, url, scope);
           res.writeHead(404).end();
           return;
         }
@@ -186,7 +189,7 @@ export async function startStandIn(opts: StandInOptions) {
         if (url.pathname.startsWith(PICTURES_PREFIX) && req.method === "GET") return servePicture(res, url);
         if (url.pathname.startsWith("/api/")) {
           const entry = control.record({ kind: "rest", method: req.method, path: url.pathname });
-          return await handleRest(req, res, url, secure, entry);
+          return await handleRest(req, res, url, scope, entry);
         }
         if (req.method === "GET" || req.method === "HEAD") {
           if (opts.webDist) {
@@ -205,7 +208,8 @@ export async function startStandIn(opts: StandInOptions) {
   }
 
   /** A call's leave notice, captions and transcription, the assistant's answer stream, and sign-in redirects (the provider step is skipped and the demo user is signed in). */
-  async function handleRest(req: http.IncomingMessage, res: http.ServerResponse, url: URL, secure: boolean, entry: LogEntry) {
+  async function handleRest(req: http.IncomingMessage, res: http.ServerResponse, url: URL, scope: CookieScope, entry: LogEntry) {
+    const { secure } = scope;
     if (url.pathname === "/api/chime/leave") {
       return meetings.leaveNotice(req, res, url, authOf(parseCookies(req.headers.cookie)), entry);
     }
@@ -234,7 +238,7 @@ export async function startStandIn(opts: StandInOptions) {
     if (!user) return sendJson(res, 404, { error: "No demo user" });
     const tokens = sessions.issue(user.id);
     const target = oauthReturnUrl(state, origin, { token: tokens.access, email: user.email });
-    res.writeHead(302, { location: target, "set-cookie": sessionCookies(user, tokens, secure) });
+    res.writeHead(302, { location: target, "set-cookie": sessionCookies(user, tokens, scope) });
     res.end();
   }
 
@@ -276,7 +280,7 @@ export async function startStandIn(opts: StandInOptions) {
         return true;
       },
       context: (ctx): Ctx => ({
-        auth: ctx.extra.auth ?? { ok: false, reason: "missing" }, transport: "ws", secure: false, cookies: {}, origin: "", setCookies: [],
+        auth: ctx.extra.auth ?? { ok: false, reason: "missing" }, transport: "ws", cookieScope: { secure: false }, cookies: {}, origin: "", setCookies: [],
       }),
       onSubscribe: (ctx, _id, payload) => {
         let op: OperationDefinitionNode | null | undefined = null;

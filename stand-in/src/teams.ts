@@ -135,7 +135,7 @@ export function teamRoots(d: TeamDeps): { Query: Record<string, Root>; Mutation:
   /** Makes `teamId` the user's current team; the caller's `user` cookie follows, as the client keys its cache by it. */
   const makeCurrent = (ctx: Ctx, userId: string, teamId: string | null) => {
     const u = change("User", userId, { team: teamId });
-    if (ctx.transport === "http" && ctx.auth.ok && ctx.auth.userId === userId) ctx.setCookies.push(userCookie(u, ctx.secure));
+    if (ctx.transport === "http" && ctx.auth.ok && ctx.auth.userId === userId) ctx.setCookies.push(userCookie(u, ctx.cookieScope));
     return u;
   };
 

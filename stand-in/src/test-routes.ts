@@ -1,6 +1,6 @@
 import type http from "node:http";
 import type { WebSocket } from "ws";
-import type { Sessions } from "./auth.ts";
+import type { CookieScope, Sessions } from "./auth.ts";
 import { roomText, type Collab } from "./collab.ts";
 import { BRAIN_SCRIPTS } from "./brain.ts";
 import type { Control, LogEntry } from "./control.ts";
@@ -24,7 +24,7 @@ type Deps = {
   /** The transcription stream's script and what it received, under /__test/transcribe. */
   transcribeControl: (req: http.IncomingMessage, res: http.ServerResponse, body: any) => void;
   seedInfo: () => unknown;
-  signInCookies: (user: Rec, secure: boolean) => string[];
+  signInCookies: (user: Rec, scope: CookieScope) => string[];
 };
 
 async function json(req: http.IncomingMessage): Promise<any> {
@@ -36,7 +36,7 @@ async function json(req: http.IncomingMessage): Promise<any> {
 
 /** The test-control API; mounted only in test mode. */
 export function testRoutes(d: Deps) {
-  return async (req: http.IncomingMessage, res: http.ServerResponse, url: URL, secure: boolean) => {
+  return async (req: http.IncomingMessage, res: http.ServerResponse, url: URL, scope: CookieScope) => {
     const route = `${req.method} ${url.pathname.slice("/__test".length)}`;
     let body: any = {};
     try {
@@ -131,7 +131,7 @@ export function testRoutes(d: Deps) {
         // Signs a seeded user in without a password: sets the session cookies on the caller.
         const u = d.store.userByEmail(body.email ?? "");
         if (!u) return send(res, 404, { error: "No such user" });
-        return send(res, 200, { ok: true, user: { id: u.id, email: u.email } }, d.signInCookies(u, secure));
+        return send(res, 200, { ok: true, user: { id: u.id, email: u.email } }, d.signInCookies(u, scope));
       }
       case "GET /log": {
         const since = Number(url.searchParams.get("since") ?? 0);
