@@ -1,9 +1,8 @@
 import { useRef, useState } from 'react';
-import { useApolloClient } from '@apollo/client/react';
 import { useTranslation } from 'react-i18next';
 import { useTeam } from '../../../hooks/teams/use-team';
 import { useOnboardingChecklist } from '../../../hooks/users/use-onboarding-checklist';
-import { CHECK_EMAIL } from '../../../js/graphql/auth';
+import { useUserAuth } from '../../../hooks/auth/use-user-auth';
 import { Avatar, Button, ButtonIcon, Icon, Input, qvClose, qvPlus, qvUsers } from '../../../vestrel';
 import { useChecklistStore } from '../../stores/checklist-state';
 import { inviteProblem } from './invite';
@@ -20,7 +19,7 @@ const UNREGISTERED = ['No Registered', 'Pending Registration', 'Pending Authenti
 /** Invites people to the team by address, from the getting-started checklist. */
 export function InviteTeamInline() {
   const { t } = useTranslation();
-  const client = useApolloClient();
+  const { verifyEmail } = useUserAuth();
   const { team, addUserTeam } = useTeam();
   const { markComplete } = useOnboardingChecklist();
   const setModalType = useChecklistStore((s) => s.setModalType);
@@ -40,7 +39,7 @@ export function InviteTeamInline() {
     }
     pending.current = [...pending.current, email];
     try {
-      const answer = ((await client.query({ query: CHECK_EMAIL, variables: { email }, fetchPolicy: 'network-only' })).data as { checkEmail?: string } | undefined)?.checkEmail;
+      const answer = await verifyEmail(email);
       let entry: Listed = { email };
       if (answer && !UNREGISTERED.includes(answer)) {
         try {
