@@ -190,6 +190,10 @@ test("an edited message changes for the other member; a deleted one goes after a
   await dana.reload();
   await expect(dana.getByTestId("message-row").first()).toBeVisible({ timeout: 15_000 });
   await expect(mine(dana, "Standup at nine thirty")).toHaveCount(0);
+  // A deletion is not pushed (a pushed message carries no deletion mark); the other member sees it on the next read.
+  await alex.reload();
+  await expect(alex.getByTestId("message-row").first()).toBeVisible({ timeout: 15_000 });
+  await expect(mine(alex, "Standup at nine thirty")).toHaveCount(0);
   // Only one's own messages can be edited and deleted.
   const theirs = dana.locator('[data-testid="message-row"]:not([data-mine])').last();
   await theirs.hover();
