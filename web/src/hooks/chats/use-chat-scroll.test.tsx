@@ -7,7 +7,7 @@ const ROW = 40;
 const VIEW = 400;
 const ids = (from: number, to: number) => Array.from({ length: to - from }, (_, i) => ({ id: `r${from + i}` }));
 
-/** jsdom lays nothing out: rows stack ROW px high in the scrolled list, whose view is VIEW px high. */
+/** jsdom lays nothing out: rows stack in the scrolled list (ROW px high unless they say), whose view is VIEW px high. */
 function layout() {
   const rect = Object.getOwnPropertyDescriptor(Element.prototype, 'getBoundingClientRect')!;
   const box = (top: number, height: number) => ({ top, bottom: top + height, height, left: 0, right: 0, width: 0, x: 0, y: top, toJSON: () => ({}) });
@@ -15,15 +15,21 @@ function layout() {
     const list = this.closest<HTMLElement>('[data-testid="list"]');
     if (!list) return box(0, 0) as DOMRect;
     if (this === list) return box(0, VIEW) as DOMRect;
-    const rows = [...list.querySelectorAll('[id^="message-"]')];
-    return box(rows.indexOf(this) * ROW - list.scrollTop, ROW) as DOMRect;
+    let top = -list.scrollTop;
+    for (const row of list.querySelectorAll<HTMLElement>('[id^="message-"]')) {
+      if (row === this) return box(top, heightOf(row)) as DOMRect;
+      top += heightOf(row);
+    }
+    return box(0, 0) as DOMRect;
   };
   return () => Object.defineProperty(Element.prototype, 'getBoundingClientRect', rect);
 }
 
+const heightOf = (row: HTMLElement) => Number(row.dataset.h ?? ROW);
+
 function scrolled(el: HTMLElement) {
   let top = 0;
-  const height = () => el.querySelectorAll('[id^="message-"]').length * ROW;
+  const height = () => [...el.querySelectorAll<HTMLElement>('[id^="message-"]')].reduce((sum, row) => sum + heightOf(row), 0);
   Object.defineProperties(el, {
     clientHeight: { configurable: true, get: () => VIEW },
     scrollHeight: { configurable: true, get: height },
@@ -41,10 +47,13 @@ interface Harness {
   /** Older rows reach the list this long after the fetch has answered, as a cache update reaches a watched list; null: the page brings no row. */
   rowsLag: number | null;
   onFetch?: () => void;
+  /** Once the page is in, a row above the held one is measured anew; the list lays it out this much later. */
+  remeasure?: { id: string; height: number; lag: number };
 }
 
-function List({ rowsLag, onFetch }: Harness) {
+function List({ rowsLag, onFetch, remeasure }: Harness) {
   const [rows, setRows] = useState(() => ids(20, 40));
+  const [heights, setHeights] = useState<Record<string, number>>({});
   const [fetching, setFetching] = useState(false);
   const fetchMore = async () => {
     onFetch?.();
@@ -52,9 +61,15 @@ function List({ rowsLag, onFetch }: Harness) {
     await new Promise((done) => setTimeout(done, 100));
     setFetching(false);
     if (rowsLag !== null) setTimeout(() => setRows((held) => [...ids(0, 20), ...held]), rowsLag);
+    if (remeasure) {
+      setTimeout(() => {
+        resizedWhileHeld();
+        setTimeout(() => setHeights((h) => ({ ...h, [remeasure.id]: remeasure.height })), remeasure.lag);
+      }, (rowsLag ?? 0) + 16);
+    }
     return true;
   };
-  const { containerRef, spacerRef, onScroll } = useChatScroll({
+  const { containerRef, spacerRef, onScroll, resizedWhileHeld } = useChatScroll({
     chatId: 'c1',
     isAiChat: false,
     messages: rows,
@@ -73,7 +88,7 @@ function List({ rowsLag, onFetch }: Harness) {
       }}
     >
       {rows.map((r) => (
-        <div key={r.id} id={`message-${r.id}`} data-testid="row" />
+        <div key={r.id} id={`message-${r.id}`} data-testid="row" data-h={heights[r.id]} />
       ))}
       <div ref={spacerRef} />
     </div>
@@ -117,6 +132,16 @@ describe('useChatScroll', () => {
     const before = topOf('r21');
     await frames(30);
     expect(screen.getAllByTestId('row')).toHaveLength(40);
+    expect(topOf('r21')).toBe(before);
+  });
+
+  it('holds the row until a row measured meanwhile is laid out, however late', async () => {
+    const list = await opened(<List rowsLag={0} remeasure={{ id: 'r20', height: ROW + 63, lag: 100 }} />);
+    list.scrollTop = 50;
+    fireEvent.scroll(list);
+    const before = topOf('r21');
+    await frames(30);
+    expect(document.getElementById('message-r20')!.dataset.h).toBe(String(ROW + 63));
     expect(topOf('r21')).toBe(before);
   });
 

@@ -87,6 +87,8 @@ export function useChatScroll({ chatId, isAiChat, messages, isFetchingMore, fetc
     // While a fetched page is on its way to the rows: the first row before it.
     awaited: undefined as string | undefined,
     awaitTimer: undefined as ReturnType<typeof setTimeout> | undefined,
+    // A row's new size is known but not yet laid out: the render that lays it out must still find the row held.
+    resized: false,
   }).current;
   const latest = useRef({ messages, isFetchingMore, fetchMore, hasMore, revealOlder, onHold });
   latest.current = { messages, isFetchingMore, fetchMore, hasMore, revealOlder, onHold };
@@ -105,7 +107,7 @@ export function useChatScroll({ chatId, isAiChat, messages, isFetchingMore, fetc
     cancelAnimationFrame(s.releaseFrame);
     s.releaseFrame = requestAnimationFrame(() => {
       s.releaseFrame = requestAnimationFrame(() => {
-        if (!s.loading && !latest.current.isFetchingMore && s.awaited === undefined) hold(null);
+        if (!s.loading && !latest.current.isFetchingMore && s.awaited === undefined && !s.resized) hold(null);
       });
     });
   }, [hold, s]);
@@ -203,6 +205,7 @@ export function useChatScroll({ chatId, isAiChat, messages, isFetchingMore, fetc
       });
       return;
     }
+    s.resized = false;
     if (s.awaited !== undefined && messages[0]?.id !== s.awaited) stopAwaiting();
     // Whatever was added above the anchor (rows, the skeleton) is compensated before paint.
     if (s.anchor) {
@@ -283,5 +286,13 @@ export function useChatScroll({ chatId, isAiChat, messages, isFetchingMore, fetc
   /** The id of the row held in place while older content loads, which must stay mounted. */
   const heldRow = useCallback(() => s.anchor?.id, [s]);
 
-  return { containerRef, spacerRef, onScroll, heldRow };
+  /**
+   * To be told, while a row is held, that a row was measured anew and the next render will lay it out: the held row
+   * is not let go before that render has kept it in place.
+   */
+  const resizedWhileHeld = useCallback(() => {
+    s.resized = true;
+  }, [s]);
+
+  return { containerRef, spacerRef, onScroll, heldRow, resizedWhileHeld };
 }

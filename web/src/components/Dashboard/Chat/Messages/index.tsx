@@ -151,7 +151,7 @@ export default function Messages({ chat, activityEnabled = false, previewMessage
     },
   });
 
-  const { containerRef, spacerRef, onScroll, heldRow } = useChatScroll({
+  const { containerRef, spacerRef, onScroll, heldRow, resizedWhileHeld } = useChatScroll({
     chatId: chat.id,
     isAiChat,
     messages: visible,
@@ -159,9 +159,15 @@ export default function Messages({ chat, activityEnabled = false, previewMessage
     fetchMore: fetchMoreMessages,
     hasMore,
     revealOlder,
-    // While a row is held the manager alone keeps it in place; the list's own correction would add to it.
+    // While a row is held the manager alone keeps it in place; the list's own correction would add to it. A row
+    // measured meanwhile moves the others only at the next render, which the manager must still see.
     onHold: (held) => {
-      virtualizer.shouldAdjustScrollPositionOnItemSizeChange = held ? () => false : undefined;
+      virtualizer.shouldAdjustScrollPositionOnItemSizeChange = held
+        ? () => {
+            resizedWhileHeld();
+            return false;
+          }
+        : undefined;
     },
   });
   anchorRef.current = heldRow;
