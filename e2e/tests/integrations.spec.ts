@@ -60,6 +60,8 @@ test("a member without the role is refused by the server, whose reason shows, an
   // The server sends the window straight back: no state is issued, GitHub's page never shows.
   await expect(popup.getByTestId("integrations-page")).toBeVisible({ timeout: 15_000 });
   await expect(popup.getByTestId("toast").filter({ hasText: "Your role in this team does not allow this" })).toBeVisible();
+  // Shown once, by the dashboard, whichever page mounts first.
+  await expect(popup.getByTestId("toast")).toHaveCount(1);
   expect(new URL(popup.url()).search).toBe("");
   expect((await standIn.records<Installation>("GithubInstallation")).map((g) => g.accountLogin)).toEqual(["tessarune"]);
   expect(await standIn.records("GithubConnection")).toEqual([]);

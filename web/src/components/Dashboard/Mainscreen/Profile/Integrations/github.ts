@@ -41,11 +41,10 @@ export const optionOn = (installation: Partial<Record<SyncOption, boolean | null
 
 export const capitalised = (text: string | null | undefined): string => (text ? text.charAt(0).toUpperCase() + text.slice(1) : '');
 
-/** What the server's return from GitHub says: the installation connected, or why none was. */
-export function connectionReturn(search: string): { connected: string } | { error: string } | null {
+/** The installation the server's return from GitHub says is connected; none when it brings a refusal. */
+export function connectionReturn(search: string): { connected: string } | null {
   const query = new URLSearchParams(search);
-  const error = query.get('error');
-  if (error) return { error };
+  if (query.get('error')) return null;
   const connected = query.get('github');
   return connected ? { connected } : null;
 }

@@ -7,7 +7,7 @@ import { useCurrentUser } from '../../../../../hooks/users/use-current-user';
 import { askSupport } from '../../../../../utils/analytics/crisp';
 import { openWindow } from '../../../../../utils/helpers/open-window';
 import { EventNames, track } from '../../../../../utils/tracking';
-import { Button, Icon, qvLink, qvMuGoogleCalendar, showToast, Skeleton } from '../../../../../vestrel';
+import { Button, Icon, qvLink, qvMuGoogleCalendar, Skeleton } from '../../../../../vestrel';
 import { useDashboardStore } from '../../../../stores/dashboard-state';
 import { Header } from '../Header';
 import { GithubMark } from './GithubMark';
@@ -41,23 +41,20 @@ function Card({ testId, mark, title, description, children }: { testId: string; 
   );
 }
 
-/** Shows what the server's return from GitHub says (in the installation window), then drops it from the address. */
+/**
+ * Closes the installation window once the server's return from GitHub says an account is connected. A refusal
+ * comes back as `?error=`, which the dashboard shows and clears like any other.
+ */
 function useConnectionReturn() {
   const location = useLocation();
   const navigate = useNavigate();
-  const { t } = useTranslation();
   useEffect(() => {
-    const back = connectionReturn(location.search);
-    if (!back) return;
+    if (!connectionReturn(location.search)) return;
     navigate(location.pathname, { replace: true });
-    if ('error' in back) {
-      showToast({ variant: 'error', title: t('toasts.error'), description: back.error });
-      return;
-    }
-    // Done in the installation window (GitHub's pages may have dropped its name): the page that opened it shows
-    // the account once it has the focus again.
+    // GitHub's pages may have dropped the window's name: the page that opened it shows the account once it has
+    // the focus again.
     if (window.opener) window.close();
-  }, [location.search, location.pathname, navigate, t]);
+  }, [location.search, location.pathname, navigate]);
 }
 
 /** The integrations tab: Google Calendar for the user, and the team's GitHub App installations. */

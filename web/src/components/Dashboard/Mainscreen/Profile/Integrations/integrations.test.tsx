@@ -64,7 +64,7 @@ describe('GitHub addresses', () => {
 
   it.each([
     ['?github=41', { connected: '41' }],
-    ['?github=41&error=Nope', { error: 'Nope' }],
+    ['?github=41&error=Nope', null],
     ['?tab=x', null],
   ])('the return %s', (search, want) => expect(connectionReturn(search)).toEqual(want));
 });
@@ -153,18 +153,27 @@ describe('integrations tab', () => {
     expect(followed).toEqual([{ href: 'https://github.com/organizations/tessarune/settings/installations/41000000', rel: 'noreferrer noopener' }]);
   });
 
-  it.each([
-    ['an error', '?error=Your%20role%20in%20this%20team%20does%20not%20allow%20this', false],
-    ['a connected account in the installation window', '?github=41000001', true],
-  ])('the server\'s return with %s is shown or closes the window, and leaves the address', async (_what, search, closes) => {
+  it('a connected account in the installation window closes it and leaves the address', async () => {
     const close = vi.spyOn(window, 'close').mockImplementation(() => undefined);
     vi.stubGlobal('opener', {});
     const s = server();
-    render(<Integrations />, { wrapper: wrapper(s, ROUTE + search) });
+    render(<Integrations />, { wrapper: wrapper(s, ROUTE + '?github=41000001') });
     await waitFor(() => expect(s.location.search).toBe(''));
     vi.unstubAllGlobals();
-    expect(close).toHaveBeenCalledTimes(closes ? 1 : 0);
-    expect(page.toasts.map((t) => [t.title, t.description])).toEqual(closes ? [] : [['Error', 'Your role in this team does not allow this']]);
+    expect(close).toHaveBeenCalledTimes(1);
+    expect(page.toasts).toEqual([]);
+  });
+
+  it('a refusal is left to the dashboard, which shows every returned error once: no toast of its own, the window stays', async () => {
+    const close = vi.spyOn(window, 'close').mockImplementation(() => undefined);
+    vi.stubGlobal('opener', {});
+    const s = server();
+    render(<Integrations />, { wrapper: wrapper(s, ROUTE + '?error=Your%20role%20in%20this%20team%20does%20not%20allow%20this') });
+    await waitFor(() => expect(calls(s, 'GetGithubInstallations').length).toBeGreaterThan(0));
+    vi.unstubAllGlobals();
+    expect(close).not.toHaveBeenCalled();
+    expect(page.toasts).toEqual([]);
+    expect(s.location.search).toContain('error=');
   });
 });
 
