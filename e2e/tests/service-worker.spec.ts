@@ -68,6 +68,8 @@ test("the push worker shows a pushed message while no window of the app is open,
 
   // No window of the app: the message becomes a notification.
   await page.goto("about:blank");
+  // The worker learns of the closed page a moment later; a push before that would go to the page.
+  await expect.poll(() => worker.evaluate(async () => (await (self as any).clients.matchAll({ type: "window", includeUncontrolled: true })).length)).toBe(0);
   await push({ notification: { title: "Build finished", body: "All checks passed", click_action: "https://elsewhere.example/login", tag: "foreign" } });
   await push({ data: { url: "/tasks?t=42", tag: "own" } });
   await expect.poll(async () => (await shownIn(worker)).map((n) => n.tag).sort(), { timeout: 10_000 }).toEqual(["foreign", "own"]);
