@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import type { ChatItemType, Message } from '../../js/types';
 import type { MessageWithPartialFile } from '../../components/stores/chat-state';
 import { messageRows, oldestMessageId, visibleMessages } from './message-rows';
@@ -26,8 +26,22 @@ describe('visible messages', () => {
     expect(ids(visibleMessages([m], activity))).toEqual(shown ? ['a'] : []);
   });
 
-  it('sorts newest first', () => {
-    expect(ids(visibleMessages([msg('b', 2), msg('c', 3), msg('a', 1)], false))).toEqual(['c', 'b', 'a']);
+  it.each([
+    { name: 'out of order', list: [msg('b', 2), msg('c', 3), msg('a', 1)], order: ['c', 'b', 'a'] },
+    { name: 'already newest first', list: [msg('c', 3), msg('b', 2), msg('a', 1)], order: ['c', 'b', 'a'] },
+    { name: 'oldest first', list: [msg('a', 1), msg('b', 2), msg('c', 3)], order: ['c', 'b', 'a'] },
+    { name: 'a row without a date counts as oldest', list: [msg('x', 0, { createdAt: undefined }), msg('b', 2), msg('a', 1)], order: ['b', 'a', 'x'] },
+  ])('sorts newest first: $name', ({ list, order }) => {
+    expect(ids(visibleMessages(list, false))).toEqual(order);
+  });
+
+  it('parses each row\'s date once, however long the list', () => {
+    const list = Array.from({ length: 500 }, (_, i) => msg(`m${i}`, (i * 7919) % 500));
+    const parse = vi.spyOn(Date, 'parse');
+    const sorted = visibleMessages(list, false);
+    expect(parse.mock.calls.length).toBeLessThanOrEqual(list.length);
+    parse.mockRestore();
+    expect(sorted.map((m) => Date.parse(m.createdAt!))).toEqual(list.map((m) => Date.parse(m.createdAt!)).sort((a, b) => b - a));
   });
 });
 

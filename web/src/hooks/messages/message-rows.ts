@@ -14,11 +14,17 @@ const isTemp = (id: unknown) => typeof id === 'string' && id.startsWith('temp-')
 
 /** What a conversation shows of its messages, newest first; thread replies are still among them. */
 export function visibleMessages(messages: readonly Message[], activity: boolean): Message[] {
-  return messages
+  const shown = messages
     .filter((m) => !!m && !HIDDEN_MESSAGE_TYPES.has(m.type ?? ''))
     .filter((m) => activity || !ACTIVITY_MESSAGE_TYPES.has(m.type ?? ''))
-    .filter((m) => !m.deleted && !!m.author)
-    .sort((a, b) => timeOf(b) - timeOf(a));
+    .filter((m) => !m.deleted && !!m.author);
+  // Each date is parsed once; the cache usually holds the list newest first already, and then no sort is needed.
+  const times = shown.map(timeOf);
+  if (times.every((t, i) => i === 0 || times[i - 1] >= t)) return shown;
+  return shown
+    .map((m, i) => ({ m, t: times[i] }))
+    .sort((a, b) => b.t - a.t)
+    .map(({ m }) => m);
 }
 
 /** The main list's rows, oldest first: this conversation's upload placeholders last, no thread replies, no optimistic twins. */

@@ -204,6 +204,32 @@ describe('what a conversation shows', () => {
     expect(pageCalls(server)).toEqual([]);
   });
 
+  it('keeps each unchanged message the same object across a page load; an edited one becomes a new object', async () => {
+    const history = { [PRIVAT]: Array.from({ length: 30 }, (_, i) => message(`m${i}`, i)) };
+    const server = historyServer(history);
+    const { result } = renderHook(() => useMessagesData({ chat: chat() }), { wrapper: wrapper(server) });
+    await waitFor(() => expect(result.current.allMessages).toHaveLength(20));
+    const byId = (list: readonly { id?: string | null }[]) => new Map(list.map((m) => [m.id, m]));
+    const shown = byId(result.current.allMessages);
+    const rows = byId(result.current.normalizedMessages);
+
+    await act(async () => {
+      await result.current.fetchMoreMessages();
+    });
+    await waitFor(() => expect(result.current.allMessages).toHaveLength(30));
+    for (const [id, m] of shown) expect(byId(result.current.allMessages).get(id)).toBe(m);
+    for (const [id, m] of rows) expect(byId(result.current.normalizedMessages).get(id)).toBe(m);
+
+    const before = byId(result.current.allMessages);
+    act(() => {
+      server.client.cache.modify({ id: server.client.cache.identify({ __typename: 'Message', id: 'm25' }), fields: { body: () => 'edited' } });
+    });
+    await waitFor(() => expect(byId(result.current.allMessages).get('m25')).toMatchObject({ body: 'edited', author: { firstname: 'Alex' } }));
+    const after = byId(result.current.allMessages);
+    expect(after.get('m25')).not.toBe(before.get('m25'));
+    for (const [id, m] of before) if (id !== 'm25') expect(after.get(id)).toBe(m);
+  });
+
   it('asks nothing when skipped or signed out', async () => {
     const server = historyServer({ [PRIVAT]: [message('m0', 0)] });
     renderHook(() => useMessagesData({ chat: chat(), skip: true }), { wrapper: wrapper(server) });

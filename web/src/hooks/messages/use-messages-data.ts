@@ -18,6 +18,15 @@ export const AI_AUTHOR: User = { id: 'ai', firstname: 'Tessarune AI', lastname: 
 const NO_PREVIEWS: MessageWithPartialFile[] = [];
 type Rec = Record<string, any>;
 
+/** The object built from `record` with `by`, reused while neither changed (the cache gives a new record on any change). */
+function memoPer<T>(memo: WeakMap<object, { by: unknown; out: T }>, record: object, by: unknown, build: () => T): T {
+  const held = memo.get(record);
+  if (held && held.by === by) return held.out;
+  const out = build();
+  memo.set(record, { by, out });
+  return out;
+}
+
 export interface UseMessagesDataOptions {
   chat?: ChatItemType;
   /** Show activity messages. */
@@ -69,24 +78,29 @@ export function useMessagesData({ chat, activity = false, skip = false, previewM
     setPaging((p) => (p.key === key ? { ...p, firstSeen: true, hasMore: raw.length >= ITEMS_PER_PAGE } : p));
   }, [raw, key, isAi, paging.key, paging.firstSeen]);
 
+  // Each mapped message is kept per cached record (and what it was mapped with), so a page load or an edit rebuilds
+  // only the records that changed and the memoised rows of the others skip.
+  const [aiMemo] = useState(() => new WeakMap<object, { by: unknown; out: Message }>());
   const aiMapped = useMemo(
     () =>
-      (rawAi ?? []).filter(Boolean).map(
-        (m): Message => ({ ...(m as Rec), author: m.type === 'user' ? (user ?? undefined) : AI_AUTHOR }) as Message,
+      (rawAi ?? []).filter(Boolean).map((m) =>
+        memoPer(aiMemo, m, user, () => ({ ...(m as Rec), author: m.type === 'user' ? (user ?? undefined) : AI_AUTHOR }) as Message),
       ),
     [rawAi, user],
   );
   const source = isAi ? aiMapped : raw;
 
-  // Rebuilt only when the source list changes, so that each message keeps its identity across renders.
+  const [resolvedMemo] = useState(() => new WeakMap<object, { by: unknown; out: Message }>());
   const resolved = useMemo(
     () =>
-      (source ?? []).filter(Boolean).map((m): Message => {
-        const author = m.author ? (resolveUser(m.author) ?? m.author) : m.author;
-        const reactions = m.reactions?.map((r) => (r?.user ? { ...r, user: resolveUser(r.user) ?? r.user } : r));
-        const parent = m.parent?.author ? { ...m.parent, author: resolveUser(m.parent.author) ?? m.parent.author } : m.parent;
-        return { ...m, author, reactions, parent };
-      }),
+      (source ?? []).filter(Boolean).map((m) =>
+        memoPer(resolvedMemo, m, resolveUser, (): Message => {
+          const author = m.author ? (resolveUser(m.author) ?? m.author) : m.author;
+          const reactions = m.reactions?.map((r) => (r?.user ? { ...r, user: resolveUser(r.user) ?? r.user } : r));
+          const parent = m.parent?.author ? { ...m.parent, author: resolveUser(m.parent.author) ?? m.parent.author } : m.parent;
+          return { ...m, author, reactions, parent };
+        }),
+      ),
     [source, resolveUser],
   );
 
