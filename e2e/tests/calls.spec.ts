@@ -31,6 +31,10 @@ test("another member's call rings in the side panel and is answered there", asyn
   await dana.goto("/overview");
   const widgets = dana.locator("[data-slot=sidebar-widgets]");
   await expect(dana.getByTestId("panel-content")).toBeVisible();
+  // The ring comes as a push: Alex calls once Dana's page listens for calls.
+  await expect
+    .poll(async () => (await standIn.log({ kind: "ws-subscribe" })).some((e) => e.operation === "SubVideocall" && e.user === standIn.seedInfo.users.demo), { timeout: 15_000 })
+    .toBe(true);
 
   // Alex calls Dana in their private conversation, from a browser of his own.
   const alex = await browser.newContext({ baseURL: standIn.baseURL });
