@@ -1,5 +1,5 @@
 import { GraphQLError } from "graphql";
-import type { Ctx } from "./api.ts";
+import type { Ctx } from "./access.ts";
 import { byDesc } from "./records.ts";
 import { now, type Rec, type Store } from "./store.ts";
 import type { Root } from "./domain.ts";

@@ -1,5 +1,5 @@
 import { GraphQLError } from "graphql";
-import type { Ctx } from "./api.ts";
+import { conversationMembers, conversationOf, CONVERSATION_KINDS, type Ctx } from "./access.ts";
 import { byDesc, uniq } from "./records.ts";
 import { newId, now, type Rec, type Store } from "./store.ts";
 import type { DomainDeps, Root, Sub } from "./domain.ts";
@@ -7,6 +7,8 @@ import { isMailAddress } from "./mail.ts";
 import { inviteByMail, TEAM_ERRORS } from "./teams.ts";
 import { asksBrain, BRAIN_USER_ID, relatedLinks, streamThreadAnswer, type BrainControl } from "./brain.ts";
 import { bodyText } from "./search.ts";
+
+export { conversationMembers, conversationOf };
 
 
 export type ConversationDeps = DomainDeps & {
@@ -37,47 +39,13 @@ const entitiesOf = (list: Rec[] | null | undefined) => (list ?? []).filter(Boole
 /** Page size of a conversation's history. */
 export const HISTORY_PAGE = 20;
 
-/** The argument (and message field) that names each kind of conversation, with the record type behind it. */
-const KINDS = [
-  ["privat", "Privat"],
-  ["project", "Project"],
-  ["task", "Task"],
-  ["meetingroom", "Meetingroom"],
-] as const;
+const KINDS = CONVERSATION_KINDS;
 
 /** Messages that never count as unread: activity notices and the hidden system notices. */
 const NOT_COUNTED = new Set(["Activity", "videoactivity", "reacted", "mentioned"]);
 
 /** An activity or system notice rather than something a member wrote. */
 export const isNotice = (type: unknown): boolean => NOT_COUNTED.has(String(type));
-
-/** The conversation a message (or a set of arguments) names: [type, id, key], or null when it names none. */
-export function conversationOf(r: Rec | Record<string, unknown>): [string, string, string] | null {
-  for (const [key, type] of KINDS) {
-    const id = r[key];
-    if (typeof id === "string" && id) return [type, id, key];
-  }
-  return null;
-}
-
-/** Who takes part in a conversation: a private one's people, a space's members, a task's space, a room's team. */
-export function conversationMembers(store: Store, type: string, conv: Rec | undefined): string[] {
-  if (!conv || conv.deletedAt) return [];
-  switch (type) {
-    case "Privat":
-      return conv.users ?? [];
-    case "Project":
-      return conv.users ?? [];
-    case "Task": {
-      const space = store.get("Project", conv.project);
-      return space && !space.deletedAt ? space.users ?? [] : [];
-    }
-    case "Meetingroom":
-      return store.get("Team", conv.team)?.users ?? [];
-    default:
-      return [];
-  }
-}
 
 /**
  * A private conversation as `viewer` sees it: its own title and picture when it has them, else named after, and

@@ -1,8 +1,8 @@
 import { GraphQLError } from "graphql";
-import type { Ctx } from "./api.ts";
+import type { Ctx } from "./access.ts";
 import type { FileStore } from "./file-store.ts";
 import { routeSegments } from "./files.ts";
-import { uniq } from "./records.ts";
+import { byDesc, given, page, uniq } from "./records.ts";
 import { newId, now, type Rec, type Store } from "./store.ts";
 import type { Root } from "./domain.ts";
 
@@ -12,7 +12,10 @@ export type DocDeps = {
   files: FileStore;
   me: (ctx: Ctx) => Rec;
   publish: (type: string, r: Rec, extra?: string[]) => Rec;
+  change: (type: string, id: string, fields: Record<string, unknown>, extra?: string[]) => Rec;
   visible: (u: Rec, r: Rec) => boolean;
+  /** The space when the user is one of its members; throws "Wrong Project" otherwise. */
+  space: (u: Rec, id: string) => Rec;
 };
 
 export const DOC_ERRORS = {
@@ -26,7 +29,7 @@ const VERSION = "DocumentVersion";
 const KINDS = ["edit", "ai"];
 
 export function docRoots(d: DocDeps): { Query: Record<string, Root>; Mutation: Record<string, Root> } {
-  const { store, files, me, publish, visible } = d;
+  const { store, files, me, publish, change, visible, space } = d;
   const fail = (text: string) => new GraphQLError(text);
 
   /** The doc or task whose body the room holds, when the user may read it. */
@@ -53,7 +56,50 @@ export function docRoots(d: DocDeps): { Query: Record<string, Root>; Mutation: R
     return routeSegments(path);
   };
 
+  /** A live doc the user may see, or "Wrong wall". */
+  const ownWall = (u: Rec, id: string) => {
+    const w = store.get("Wall", id);
+    if (!w || w.deletedAt || !visible(u, w)) throw fail(DOC_ERRORS.wrongWall);
+    return w;
+  };
+
   const Query: Record<string, Root> = {
+    getWalls: ({ project, folder, limit, offset }, ctx) => {
+      const u = me(ctx);
+      const list = store.list("Wall", (w) => !w.deletedAt && visible(u, w) && (!project || w.project === project)
+        && (!folder || w.folder === folder));
+      return page(list.sort(byDesc("updatedAt")), offset, limit);
+    },
+    getWall: ({ id }, ctx) => {
+      const u = me(ctx);
+      const w = store.get("Wall", id);
+      if (w && !w.deletedAt && !visible(u, w)) throw fail(DOC_ERRORS.wrongWall);
+      return w && !w.deletedAt ? w : null;
+    },
+    // Anybody with the link sees the team's name and logo, and nothing else of it.
+    getTeamData: ({ file, doc, meetingroom }) => {
+      const f = file ? store.get("File", file) : undefined;
+      const w = doc ? store.get("Wall", doc) : undefined;
+      const room = meetingroom ? store.get("Meetingroom", meetingroom) : undefined;
+      const owner = (r: Rec) => r.team ?? store.get("Project", r.project)?.team ?? store.get("User", r.author)?.team;
+      const teamId = room && !room.deletedAt ? room.team
+        : f && f.shared && !f.deletedAt ? owner(f)
+        : w && w.shared && !w.deletedAt ? owner(w) : undefined;
+      const t = teamId ? store.get("Team", teamId) : undefined;
+      return t ? { id: t.id, name: t.name ?? null, logo: t.logo ?? null } : null;
+    },
+    // A private doc answers that it is private and nothing of its content.
+    getWorkspace: ({ workspace }) => {
+      const w = store.get("Wall", workspace);
+      if (!w || w.deletedAt) return null;
+      return w.shared ? w : { id: w.id, shared: false, title: null, emoji: null, cover: null, description: null };
+    },
+    getRecentActivity: ({ project }, ctx) => {
+      const u = me(ctx);
+      const pick = (type: string) => store.list(type, (r) => !r.deletedAt && visible(u, r) && (!project || r.project === project))
+        .sort(byDesc(type === "Wall" ? "updatedAt" : "createdAt")).slice(0, 10);
+      return { docs: pick("Wall"), files: pick("File") };
+    },
     // Only media under a shared doc's own room (`<team>/docs/<space>/<doc id>/<name>`) is signed for anonymous
     // readers; nothing else of the store leaves through here.
     signedDownloadPublicURLDoc: ({ url }, ctx) => {
@@ -80,6 +126,17 @@ export function docRoots(d: DocDeps): { Query: Record<string, Root>; Mutation: R
   };
 
   const Mutation: Record<string, Root> = {
+    setWorkspace: (a, ctx) => {
+      const u = me(ctx);
+      if (a.project) space(u, a.project);
+      const at = now();
+      return publish("Wall", store.put("Wall", {
+        ...given(a), id: a.id ?? newId(), title: a.title ?? "", emoji: null, shared: false, author: u.id, team: u.team,
+        createdAt: at, updatedAt: at, deletedAt: null,
+      }));
+    },
+    updateWall: (a, ctx) => change("Wall", ownWall(me(ctx), a.wall).id, given(a, ["wall"])),
+    delWorkspace: ({ wall }, ctx) => change("Wall", ownWall(me(ctx), wall).id, { deletedAt: now() }),
     duplicateWorkspace: ({ id }, ctx) => {
       const u = me(ctx);
       const w = store.get("Wall", id);

@@ -1,4 +1,4 @@
-import type { Ctx } from "./api.ts";
+import type { Ctx } from "./access.ts";
 import type { PubSub } from "./pubsub.ts";
 import type { Rec, Store } from "./store.ts";
 

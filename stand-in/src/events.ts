@@ -1,5 +1,5 @@
 import { GraphQLError } from "graphql";
-import type { Ctx } from "./api.ts";
+import type { Ctx } from "./access.ts";
 import { given, page, uniq } from "./records.ts";
 import { now, type Rec } from "./store.ts";
 import type { DomainDeps, Root, Sub } from "./domain.ts";

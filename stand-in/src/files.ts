@@ -1,5 +1,5 @@
 import { GraphQLError } from "graphql";
-import type { Ctx } from "./api.ts";
+import type { Ctx } from "./access.ts";
 import { CONVERSATION_ERRORS } from "./conversations.ts";
 import { publish as publishBytes, type FileStore } from "./file-store.ts";
 import { PICTURES_PREFIX, searchPictures } from "./pictures.ts";

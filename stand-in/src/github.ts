@@ -1,7 +1,7 @@
 import type http from "node:http";
 import { randomBytes } from "node:crypto";
 import { GraphQLError } from "graphql";
-import type { Ctx } from "./api.ts";
+import type { Ctx } from "./access.ts";
 import { CONNECT_TTL_MS, html, ownPage, pendingConnections, redirectBack, RETURN_ERROR, sendPage, type ConnectRequest } from "./connect.ts";
 import type { Root } from "./domain.ts";
 import { now, type Rec, type Store } from "./store.ts";

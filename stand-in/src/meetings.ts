@@ -3,7 +3,7 @@ import type { Duplex } from "node:stream";
 import { randomBytes, randomUUID, timingSafeEqual } from "node:crypto";
 import { GraphQLError } from "graphql";
 import { WebSocket, WebSocketServer } from "ws";
-import type { Ctx } from "./api.ts";
+import type { Ctx } from "./access.ts";
 import type { TokenCheck } from "./auth.ts";
 import type { Control, LogEntry } from "./control.ts";
 import { conversationMembers, conversationOf } from "./conversations.ts";

@@ -1,4 +1,4 @@
-import type { Ctx } from "./api.ts";
+import type { Ctx } from "./access.ts";
 import type { Rec, Store } from "./store.ts";
 import type { Root } from "./domain.ts";
 

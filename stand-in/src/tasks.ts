@@ -1,5 +1,5 @@
 import { GraphQLError } from "graphql";
-import type { Ctx } from "./api.ts";
+import type { Ctx } from "./access.ts";
 import { seedRoom } from "./collab.ts";
 import { byAsc, given, page, uniq } from "./records.ts";
 import { newId, now, type Rec, type Store } from "./store.ts";

@@ -1,6 +1,6 @@
 import { createHmac, randomBytes } from "node:crypto";
 import { GraphQLError } from "graphql";
-import type { Ctx } from "./api.ts";
+import type { Ctx } from "./access.ts";
 import { userCookie } from "./auth.ts";
 import { invitesSince, isMailAddress, sendInviteMail } from "./mail.ts";
 import { newId, now, type Rec, type Store } from "./store.ts";

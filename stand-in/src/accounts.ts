@@ -1,0 +1,172 @@
+import { GraphQLError } from "graphql";
+import type { Access, Ctx } from "./access.ts";
+import { clearedCookies, COOKIES, Sessions, sessionCookies, tokenError } from "./auth.ts";
+import type { Changes } from "./changes.ts";
+import type { Root } from "./domain.ts";
+import { checkMail, MAIL_ERRORS, sendMail, spendMails } from "./mail.ts";
+import { given, uniq } from "./records.ts";
+import { checkPassword, hashPassword, newId, now, type Rec, type Store } from "./store.ts";
+import { createDefaultStates } from "./tasks.ts";
+
+export type AccountDeps = { store: Store; sessions: Sessions; access: Access; change: Changes["change"] };
+
+const fail = (text: string) => new GraphQLError(text);
+
+/** Sign-in, sign-up, verification and recovery, and the caller's own account. */
+export function accountRoots({ store, sessions, access, change }: AccountDeps): { Query: Record<string, Root>; Mutation: Record<string, Root> } {
+  const { me } = access;
+
+  const signIn = (ctx: Ctx, u: Rec) => {
+    if (ctx.transport !== "http") throw fail("Sign-in needs an HTTP request");
+    const tokens = sessions.issue(u.id);
+    ctx.setCookies.push(...sessionCookies(u, tokens, ctx.cookieScope));
+    store.put("User", { id: u.id, logged: true });
+    return { token: tokens.access, user: u };
+  };
+  const mail = (to: string, kind: "verify" | "recover") => sendMail(store.mailbox, to, kind);
+
+  /** E-mail verification by the mailed link's token or code; a link answers why it no longer works. */
+  const verifyByMail = (ctx: Ctx, email: string, secret: { token: string } | { code: string }) => {
+    const u = store.userByEmail(email);
+    const byLink = "token" in secret;
+    if (!u || u.deletedAt) {
+      if (byLink) throw fail(MAIL_ERRORS.noUser);
+      return null;
+    }
+    const check = checkMail(store.mailbox, u.email, "verify", secret);
+    if (!check.ok) {
+      if (!byLink || check.reason === "unknown") return null;
+      throw fail(check.reason === "used" || u.isAuth ? MAIL_ERRORS.used : MAIL_ERRORS.expired);
+    }
+    spendMails(store.mailbox, u.email, "verify");
+    return signIn(ctx, store.put("User", { id: u.id, isAuth: true }));
+  };
+
+  const Query: Record<string, Root> = {
+    checkEmail: ({ email }) => {
+      const u = store.userByEmail(email);
+      if (!u || u.deletedAt) return "No Registered";
+      if (!u.isAuth) return store.passwords.has(u.id) ? "Pending Authentication" : "Pending Registration";
+      return JSON.stringify({ id: u.id, firstname: u.firstname, lastname: u.lastname, profileImg: u.profileImg ?? null });
+    },
+    verifyAccount: ({ email, token }, ctx) => verifyByMail(ctx, email, { token }),
+    verifyAccountCode: ({ email, code }, ctx) => verifyByMail(ctx, email, { code }),
+    getUserBasic: ({ id }) => store.get("User", id) ?? null,
+    getProjectBasic: ({ id }) => store.get("Project", id) ?? null,
+    getUser: (_, ctx) => me(ctx),
+  };
+
+  const Mutation: Record<string, Root> = {
+    login: ({ email, password, project }, ctx) => {
+      const u = store.userByEmail(email);
+      if (!u || u.deletedAt) throw fail("No such user found");
+      if (!u.isAuth || !checkPassword(password ?? "", store.passwords.get(u.id))) throw fail("Wrong password");
+      // An invitation page signs in with its space: the user joins it when it is the user's team's.
+      const p = project ? store.get("Project", project) : undefined;
+      if (p && !p.deletedAt && p.team === u.team && !(p.users ?? []).includes(u.id)) change("Project", p.id, { users: [...(p.users ?? []), u.id] });
+      return signIn(ctx, u);
+    },
+    logout: (_, ctx) => {
+      sessions.revoke(ctx.cookies[COOKIES.access], ctx.cookies[COOKIES.refresh]);
+      ctx.setCookies.push(...clearedCookies(ctx.cookieScope));
+      return true;
+    },
+    refreshToken: (_, ctx) => {
+      const r = sessions.rotate(ctx.cookies[COOKIES.refresh]);
+      const u = r && store.get("User", r.userId);
+      if (!r || !u || u.deletedAt) {
+        // The session cannot go on: the browser must stop counting as signed in.
+        ctx.setCookies.push(...clearedCookies(ctx.cookieScope));
+        throw tokenError("badRefresh");
+      }
+      ctx.setCookies.push(...sessionCookies(u, r, ctx.cookieScope));
+      return { token: r.access, user: u };
+    },
+    setUserBasic: (a) => {
+      if (!a.email || !a.password) throw fail("Email and password are required");
+      const existing = store.userByEmail(a.email);
+      if (existing?.isAuth) throw fail("Email already in use");
+      const p = a.project ? store.get("Project", a.project) : undefined;
+      // An invited address joins the team that invited it; anyone else without a space gets a team of their own.
+      let teamId: string | undefined = (existing?.team && store.get("Team", existing.team)?.id) || p?.team;
+      if (!teamId) {
+        teamId = newId();
+        store.put("Team", { id: teamId, name: `${a.firstname ?? "My"}'s team`, url: null, users: [], invited: [], createdAt: now() });
+      }
+      const u = store.put("User", {
+        ...(existing ?? {}), email: a.email.trim().toLowerCase(), firstname: a.firstname, lastname: a.lastname,
+        profileImg: a.profileImg ?? null, login: a.login ?? "email", isAuth: false, logged: false, team: teamId,
+        language: "en", theme: "default", createdAt: existing?.createdAt ?? now(), updatedAt: now(),
+      });
+      store.passwords.set(u.id, hashPassword(a.password));
+      const t = store.get("Team", u.team)!;
+      store.put("Team", { id: t.id, users: uniq([...(t.users ?? []), u.id]), invited: (t.invited ?? []).filter((x: string) => x !== u.id) });
+      if (p) store.put("Project", { id: p.id, users: uniq([...(p.users ?? []), u.id]) });
+      else {
+        const personal = store.put("Project", { name: `${a.firstname ?? "My"}'s space`, isPersonal: true, users: [u.id], team: t.id, position: 1, createdAt: now(), deletedAt: null });
+        createDefaultStates(store, personal.id);
+      }
+      mail(u.email, "verify");
+      return { token: null, user: u };
+    },
+    ediUserBasic: (a, ctx) => {
+      const u = store.get("User", a.id);
+      if (!u || u.isAuth) throw fail("Wrong user");
+      const done = store.put("User", { ...given(a, ["id", "password"]), id: u.id, isAuth: true, updatedAt: now() });
+      store.passwords.set(u.id, hashPassword(a.password));
+      return signIn(ctx, done);
+    },
+    forgotPassword: ({ email }) => {
+      const u = store.userByEmail(email);
+      if (!u || u.deletedAt) throw fail("No such user found");
+      mail(u.email, "recover");
+      return true;
+    },
+    updatePassword: ({ email, password, token }, ctx) => {
+      const u = store.userByEmail(email);
+      if (!u || u.deletedAt || !checkMail(store.mailbox, u.email, "recover", { token }).ok) throw fail(MAIL_ERRORS.badToken);
+      spendMails(store.mailbox, u.email, "recover");
+      store.passwords.set(u.id, hashPassword(password));
+      return signIn(ctx, u);
+    },
+    resendEmail: ({ email }) => {
+      const u = store.userByEmail(email);
+      if (!u || u.isAuth) return false;
+      mail(u.email, "verify");
+      return true;
+    },
+    removeAccount: (_, ctx) => {
+      const u = me(ctx);
+      store.put("User", { id: u.id, deletedAt: now() });
+      sessions.revoke(ctx.cookies[COOKIES.access], ctx.cookies[COOKIES.refresh]);
+      ctx.setCookies.push(...clearedCookies(ctx.cookieScope));
+      return true;
+    },
+    ediUser: (a, ctx) => {
+      const u = me(ctx);
+      if (a.id !== u.id) throw fail("Wrong user");
+      if (a.password) {
+        // A new password only with the current one.
+        if (!checkPassword(a.currentPassword ?? "", store.passwords.get(u.id))) throw fail("Wrong password");
+        store.passwords.set(u.id, hashPassword(a.password));
+      }
+      const fields = given(a, ["id", "password", "currentPassword", "resume", "project"]);
+      if (a.onboardingChecklist) fields.onboardingChecklist = { ...(u.onboardingChecklist ?? {}), ...given(a.onboardingChecklist) };
+      return change("User", u.id, fields);
+    },
+    ediUserLanguage: ({ id, language }, ctx) => {
+      const u = me(ctx);
+      if (id !== u.id) throw fail("Wrong user");
+      return change("User", u.id, { language });
+    },
+    // The browser's push token: the product's server sends pushes to it; here it is only kept.
+    setIdbrowser: ({ token }, ctx) => {
+      const u = me(ctx);
+      if (typeof token !== "string" || !token) throw fail("A token is required");
+      store.put("User", { id: u.id, idBrowser: token });
+      return true;
+    },
+  };
+
+  return { Query, Mutation };
+}

@@ -1,0 +1,136 @@
+import { GraphQLError } from "graphql";
+import type { Access } from "./access.ts";
+import type { Changes } from "./changes.ts";
+import type { Root, Sub } from "./domain.ts";
+import type { PubSub } from "./pubsub.ts";
+import { byAsc, byDesc, given, page, uniq } from "./records.ts";
+import { now, type Rec, type Store } from "./store.ts";
+import { createDefaultStates } from "./tasks.ts";
+
+export type WorkspaceDeps = { store: Store; pubsub: PubSub; access: Access } & Changes;
+
+const fail = (text: string) => new GraphQLError(text);
+
+/** The caller's people, teams, spaces and notifications, and the subscriptions of the workspace's changes. */
+export function workspaceRoots({ store, pubsub, access, publish, change, softDelete }: WorkspaceDeps) {
+  const { me, space, inSpace } = access;
+  const team = (u: Rec) => store.get("Team", u.team);
+  const teamUsers = (teamId: string | undefined): string[] => store.get("Team", teamId)?.users ?? [];
+  const mySpaces = (u: Rec) => store.list("Project", (p) => p.team === u.team && inSpace(u, p));
+
+  const Query: Record<string, Root> = {
+    getUsers: ({ project, task, auth }, ctx) => {
+      const u = me(ctx);
+      let ids: string[] = teamUsers(u.team);
+      if (project) ids = space(u, project).users ?? [];
+      if (task) {
+        const t = store.get("Task", task);
+        ids = t?.project ? store.get("Project", t.project)?.users ?? [] : ids;
+      }
+      return ids.map((id) => store.get("User", id)).filter((x) => x && !x.deletedAt && (!auth || x.isAuth));
+    },
+    getTeam: (_, ctx) => team(me(ctx)) ?? null,
+    getTeams: (_, ctx) => {
+      const u = me(ctx);
+      return store.list("Team", (t) => (t.users ?? []).includes(u.id));
+    },
+    getProjects: (_, ctx) => mySpaces(me(ctx)).sort(byAsc("position")),
+    getNotifications: ({ project, first, after }, ctx) => {
+      const u = me(ctx);
+      const list = store.list("Notification", (n) => n.user === u.id && (!project || n.project === project)).sort(byDesc("createdAt"));
+      return page(list, after, first);
+    },
+    getMeetingrooms: (_, ctx) => {
+      const u = me(ctx);
+      return store.list("Meetingroom", (m) => m.team === u.team);
+    },
+    getVideocalls: (_, ctx) => {
+      const u = me(ctx);
+      return store.list("Videocall", (v) => !v.finishedAt && (v.users ?? []).includes(u.id));
+    },
+    getGithubInstallations: (_, ctx) => {
+      const u = me(ctx);
+      return store.list("GithubInstallation", (g) => g.team === u.team);
+    },
+  };
+
+  const Mutation: Record<string, Root> = {
+    joinProject: ({ project }, ctx) => {
+      const u = me(ctx);
+      const p = store.get("Project", project);
+      if (!p || p.deletedAt || p.team !== u.team) throw fail("Wrong Project");
+      return change("Project", p.id, { users: uniq([...(p.users ?? []), u.id]) });
+    },
+    configureWorkspace: ({ team: teamId, onboarding }, ctx) => {
+      const u = me(ctx);
+      const t = team(u);
+      if (!t || t.id !== teamId) throw fail("Wrong team");
+      return change("Team", t.id, { onboarding: { ...(t.onboarding ?? {}), ...given(onboarding), updatedAt: now() } });
+    },
+    setProject: (a, ctx) => {
+      const u = me(ctx);
+      const invited = (a.newusers ?? []).filter((e: Rec) => e?.email).map((e: Rec) => store.userForEmail(e.email, u.team).id);
+      const position = Math.max(0, ...mySpaces(u).map((p) => p.position ?? 0)) + 1;
+      const p = store.put("Project", {
+        name: a.name, logo: a.logo ?? null, color: a.color ?? null, description: a.description ?? null, isPersonal: false,
+        users: uniq([u.id, ...(a.users ?? []), ...invited]), team: u.team, position, lastMessage: null, createdAt: now(), deletedAt: null,
+      });
+      createDefaultStates(store, p.id);
+      return publish("Project", p);
+    },
+    ediProject: (a, ctx) => {
+      const u = me(ctx);
+      const p = space(u, a.id);
+      const fields = given(a, ["id", "newusers", "users", "type"]);
+      const invited = (a.newusers ?? []).filter((e: Rec) => e?.email).map((e: Rec) => store.userForEmail(e.email, u.team).id);
+      if (a.users) fields.users = uniq([...a.users, ...invited]);
+      else if (invited.length) fields.users = uniq([...(p.users ?? []), ...invited]);
+      // Removed members hear of it too, so their clients can leave the space.
+      return change("Project", p.id, fields, p.users ?? []);
+    },
+    delProject: ({ project }, ctx) => softDelete("Project", space(me(ctx), project)),
+    updateSpacePosition: ({ project, position }, ctx) => {
+      change("Project", space(me(ctx), project).id, { position });
+      return true;
+    },
+    readNotifications: (_, ctx) => {
+      const u = me(ctx);
+      store.list("Notification", (n) => n.user === u.id && !n.read).forEach((n) => store.put("Notification", { id: n.id, read: true }));
+      return true;
+    },
+    markNotification: ({ notification }, ctx) => {
+      const u = me(ctx);
+      const n = store.get("Notification", notification);
+      if (!n || n.user !== u.id) throw fail("Wrong notification");
+      return store.put("Notification", { id: n.id, marked: true });
+    },
+  };
+
+  // Subscriptions: each yields the changed records of its kind meant for the subscriber.
+  const mine = (field: string): Sub => (_, ctx) => pubsub.iterate(field, me(ctx).id);
+  const ofTeam = (field: string): Sub => ({ team: teamId }, ctx) => {
+    const u = me(ctx);
+    if (teamId !== u.team) throw fail("Wrong team");
+    return pubsub.iterate(field, u.id);
+  };
+  const Subscription: Record<string, Sub> = {
+    subProject: mine("subProject"),
+    subTask: ofTeam("subTask"),
+    subFile: ofTeam("subFile"),
+    subFolder: ofTeam("subFolder"),
+    subDoc: ofTeam("subDoc"),
+    subTeam: ({ user }, ctx) => {
+      const u = me(ctx);
+      if (user !== u.id) throw fail("Wrong user");
+      return pubsub.iterate("subTeam", u.id);
+    },
+    subUser: ofTeam("subUser"),
+    subReaction: mine("subReaction"),
+    subGithubInstallation: mine("subGithubInstallation"),
+    subNotification: mine("subNotification"),
+    // Guests waiting in a meeting room listen here without a session.
+    subVideocall: (_, ctx) => pubsub.iterate("subVideocall", ctx.auth.ok ? ctx.auth.userId : null),
+  };
+
+  return { Query, Mutation, Subscription };
+}
