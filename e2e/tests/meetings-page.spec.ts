@@ -72,6 +72,11 @@ test("scheduled meetings: the author has no answer, and going changes only the u
 test("start a meeting opens the new room, which its page finds even when the server is slow to make it", async ({ page, context, standIn }) => {
   await standIn.delay(2500, { operation: "InitiateMeetingroom", times: 1 });
   await page.goto("/overview/meets");
+  // The header's actions, and the right-click menu's, start before they schedule.
+  await expect(page.getByTestId("meets-page").getByRole("button", { name: /Meeting$/ })).toHaveText(["Start a Meeting", "Schedule Meeting"], { timeout: 15_000 });
+  await page.getByTestId("meets-page").click({ button: "right", position: { x: 400, y: 300 } });
+  await expect(page.getByRole("menuitem")).toHaveText(["Start a Meeting", "Schedule Meeting"]);
+  await page.keyboard.press("Escape");
   const opened = context.waitForEvent("page");
   await page.getByTestId("meets-start").click({ timeout: 15_000 });
   const room = await opened;

@@ -45,13 +45,13 @@ export default function MeetingsPage() {
         <div data-testid="meets-page" className="flex h-full min-h-0 flex-col">
           <Header icon={qvBiMeetMono} title={t('categories.meets', 'Meets')} basic>
             <div className="ml-auto flex items-center gap-2">
-              <Button variant="secondary" size="small" data-testid="meets-schedule" onClick={schedule}>
-                <Icon icon={qvPlus} size="xsmall" />
-                {t('events.schedulemeeting', 'Schedule Meeting')}
-              </Button>
               <Button size="small" data-testid="meets-start" onClick={start}>
                 <Icon icon={qvVideo} size="xsmall" />
                 {t('events.createmeeting', 'Start a Meeting')}
+              </Button>
+              <Button variant="secondary" size="small" data-testid="meets-schedule" onClick={schedule}>
+                <Icon icon={qvPlus} size="xsmall" />
+                {t('events.schedulemeeting', 'Schedule Meeting')}
               </Button>
             </div>
           </Header>
