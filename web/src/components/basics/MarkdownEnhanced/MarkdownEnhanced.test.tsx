@@ -2,6 +2,7 @@ import { render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { fakeServer, watchSignedInPage, wrapper } from '../../../hooks/users/workspace-fixture';
+import { event } from '../../../hooks/events/event-fixture';
 import { useDashboardStore } from '../../stores/dashboard-state';
 import { MarkdownEnhanced } from './MarkdownEnhanced';
 import { classifyLink, parseInternalLink } from './utils/links';
@@ -111,6 +112,26 @@ describe('rendering hostile markdown', () => {
     expect(useDashboardStore.getState().modal).toEqual({ type: 'task', file: { id: 'task1' } });
     await userEvent.click(root.querySelector('a[data-link-kind="doc"]')!);
     expect(server.location.pathname).toBe(`/${SPACE}/docs/d/doc1`);
+  });
+
+  it("a meeting card's Join opens the room in a window of its own and leaves this page where it is", async () => {
+    const server = fakeServer({
+      getProjects: () => [],
+      getUsers: () => [],
+      getEvent: () => event('ev1', Date.now() + 3_600_000, 3_600_000, { meet: { __typename: 'Meetingroom', id: 'room1' } }),
+    });
+    const Wrapper = wrapper(server, '/overview');
+    const { container } = render(
+      <Wrapper>
+        <MarkdownEnhanced markdown="[Roadmap](/meetingroom/room1)" />
+      </Wrapper>,
+    );
+    const opened = vi.spyOn(window, 'open').mockReturnValue(null);
+    await userEvent.hover(container.querySelector('a[data-link-kind="meeting"]')!);
+    await userEvent.click(await screen.findByRole('button', { name: 'Join' }));
+    expect(opened).toHaveBeenCalledWith(`${ORIGIN}/meetingroom/room1`, '_blank', undefined);
+    expect(server.location.pathname).toBe('/overview');
+    opened.mockRestore();
   });
 
   it('a huge table renders every row', () => {

@@ -8,6 +8,7 @@ import { GET_PROJECTS } from '../../../../js/graphql/spaces';
 import { GET_TASK } from '../../../../js/graphql/tasks';
 import { HoverCard } from 'radix-ui';
 import { useNavigate } from 'react-router';
+import { openMeetingRoom } from '../../../../hooks/events/event-links';
 import { useInView } from '../../../../hooks/use-in-view';
 import { openWindow } from '../../../../utils/helpers/open-window';
 import { useDashboardStore } from '../../../stores/dashboard-state';
@@ -78,7 +79,6 @@ function Card({ target, open, onJoin }: { target: LinkTarget; open: () => void; 
 export function SmartLink({ href, children }: { href?: string; children?: ReactNode }) {
   const target = classifyLink(href);
   const openInternal = useOpenInternal();
-  const navigate = useNavigate();
   const [cardOpen, setCardOpen] = useState(false);
   const { ref, inView } = useInView<HTMLAnchorElement>('200px');
   usePrefetch(target, inView);
@@ -125,7 +125,14 @@ export function SmartLink({ href, children }: { href?: string; children?: ReactN
           data-testid="link-card"
           className={`z-[70] flex flex-col gap-2 rounded-lg border border-primaryBorder bg-primary p-3 text-primaryText shadow-lg ${target.kind === 'external' ? 'w-[320px]' : 'w-[360px]'}`}
         >
-          <Card target={target} open={open} onJoin={(room) => void navigate(`/meetingroom/${room}`)} />
+          <Card
+            target={target}
+            open={open}
+            onJoin={(room) => {
+              setCardOpen(false);
+              openMeetingRoom(room);
+            }}
+          />
         </HoverCard.Content>
       </HoverCard.Portal>
     </HoverCard.Root>
