@@ -142,14 +142,17 @@ describe('joining', () => {
     expect(links).toHaveLength(0);
   });
 
-  it('releases the call when a device fails to start, so the same call can be joined again', async () => {
+  it('a device that fails to start tells the server the user left and releases the call, so it can be joined again', async () => {
     useMeetingStore.setState({ selectedAudioDevice: 'unplugged-mic', audioDevices: [{ deviceId: 'unplugged-mic', kind: 'audioinput', label: '' }] });
     await expect(useMeetingStore.getState().initializeMeeting(call('call-1'), true, false)).rejects.toThrow(DEVICE_FAILURE);
     expect(useMeetingStore.getState()).toMatchObject({ videocall: null, meetingSession: null, audioVideo: null, status: 'preview' });
     expect(links).toHaveLength(0);
-    // Its leave listeners are gone with it.
+    // The server had let the user in: it hears at once that they left, and only once.
+    expect(sendBeacon).toHaveBeenCalledTimes(1);
+    expect(sendBeacon.mock.calls[0][0]).toContain('videocall=call-1');
     window.dispatchEvent(new Event('beforeunload'));
-    expect(sendBeacon).not.toHaveBeenCalled();
+    expect(sendBeacon).toHaveBeenCalledTimes(1);
+    sendBeacon.mockClear();
 
     useMeetingStore.setState({ selectedAudioDevice: 'mic-1' });
     await joinLive('call-1', true, false);

@@ -18,7 +18,13 @@ export const MAX_TRANSCRIPTION_SEGMENTS = 50;
 
 // One session observer and one set of leave listeners at a time, across the page.
 let sessionObserver: AudioVideoObserver | null = null;
-let detachLeaveListeners: (() => void) | null = null;
+let leaveListeners: LeaveListeners | null = null;
+
+interface LeaveListeners {
+  /** Sends the leave notice now (at most once for this join). */
+  send(): void;
+  detach(): void;
+}
 
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -55,7 +61,7 @@ export function leaveAddress(videocallId: string): string {
  * navigating away counts: a page kept in the back-forward cache, a hidden tab or a locked screen is
  * still in the call. A guest has no session cookie, so the notice carries the attendee's credentials.
  */
-function attachLeaveListeners(videocall: Videocall): () => void {
+function attachLeaveListeners(videocall: Videocall): LeaveListeners {
   const address = leaveAddress(videocall.id);
   const body = () =>
     new URLSearchParams({ attendee: videocall.attendee?.attendeeId ?? '', joinToken: videocall.attendee?.joinToken ?? '' });
@@ -76,15 +82,20 @@ function attachLeaveListeners(videocall: Videocall): () => void {
   };
   window.addEventListener('pagehide', onPageHide);
   window.addEventListener('beforeunload', send);
-  return () => {
-    window.removeEventListener('pagehide', onPageHide);
-    window.removeEventListener('beforeunload', send);
+  return {
+    send,
+    detach: () => {
+      window.removeEventListener('pagehide', onPageHide);
+      window.removeEventListener('beforeunload', send);
+    },
   };
 }
 
-function detachLeave(): void {
-  detachLeaveListeners?.();
-  detachLeaveListeners = null;
+/** Forgets the leave listeners; with `notify`, the server first hears that this participant left. */
+function detachLeave(notify = false): void {
+  if (notify) leaveListeners?.send();
+  leaveListeners?.detach();
+  leaveListeners = null;
 }
 
 /** Stops what a session holds; each step may fail on its own. */
@@ -187,7 +198,7 @@ export const createSessionSlice: MeetingSlice<SessionSlice> = (set, get) => ({
     }
     set({ videocall, status: 'joining', hasStartedRecording: false });
     detachLeave();
-    detachLeaveListeners = attachLeaveListeners(videocall);
+    leaveListeners = attachLeaveListeners(videocall);
 
     let session: MeetingSession | null = null;
     try {
@@ -223,9 +234,10 @@ export const createSessionSlice: MeetingSlice<SessionSlice> = (set, get) => ({
       session.audioVideo.start();
       if (startWithVideo) session.audioVideo.startLocalVideoTile();
     } catch (error) {
-      // Release the half-built session and forget the call, so that joining it again is not taken for a repeat.
+      // The server already counts this participant in: tell it they left, release the half-built session and forget
+      // the call, so that it is neither held on the server nor taken for a repeat when joined again.
       if (get().videocall?.id === videocall.id) {
-        detachLeave();
+        detachLeave(true);
         if (session) await stopSession(session, get);
         set(CALL_CLEARED);
       }
