@@ -76,47 +76,48 @@ test("a guest asks, waits through a reload, is let in by a member and joins unde
   ]);
 });
 
-test("a signed-in user of another team waits like a guest and cannot join without being let in", async ({ browser, standIn }) => {
+test("a signed-in user of another team joins with the typed name, without the waiting room", async ({ browser, standIn }) => {
   const dana = await open(browser, standIn, "demo@tessarune.test");
   await joinAsMember(dana);
   const noor = await open(browser, standIn, "noor@tessarune.test");
-  await expect(noor.room.guestName).toBeVisible();
+  await expect(noor.room.guestName).toBeVisible({ timeout: 15_000 });
   await expect(noor.room.joinButton).toHaveCount(0);
   await expect(noor.page.getByTestId("meeting-settings")).toContainText("Settings can't be changed while the meeting is in progress");
-
-  // Straight to the server, without an invitation: refused.
-  const join = (invitation?: string) =>
-    noor.page.evaluate(
-      async ({ room, invitation }) => {
-        const res = await fetch("/", {
-          method: "POST",
-          credentials: "include",
-          headers: { "content-type": "application/json" },
-          body: JSON.stringify({
-            operationName: "JoinVideocall",
-            query: "mutation JoinVideocall($meetingroom: ID, $invitation: ID) { joinVideocall(meetingroom: $meetingroom, invitation: $invitation) { id } }",
-            variables: { meetingroom: room, invitation },
-          }),
-        });
-        return (await res.json()) as { data?: unknown; errors?: { message: string }[] };
-      },
-      { room: standIn.seedInfo.meetingroom, invitation },
-    );
-  expect((await join()).errors?.map((e) => e.message)).toEqual(["Wait for a participant to let you in"]);
+  await expect(noor.room.requestButton).toBeDisabled();
 
   await noor.room.guestName.fill("Noor H");
   await noor.room.requestButton.click();
-  await expect(noor.room.waitingRoom).toContainText("Access requested");
-  const [invitation] = await standIn.records<{ id: string }>("Invited");
-  // Still pending: refused too.
-  expect((await join(invitation.id)).errors?.map((e) => e.message)).toEqual(["Wait for a participant to let you in"]);
+  await expect(noor.room.liveRoom).toBeVisible();
+  await expect(dana.page.getByTestId("participant-name")).toHaveText(["You", "Guest Noor H"]);
+  await expect(noor.room.tiles).toHaveCount(2);
+  expect(await standIn.records("Invited")).toEqual([]);
+  await expect(dana.room.guestRequests).toHaveCount(0);
+});
 
-  await dana.room.guestRequests.getByRole("button", { name: "Reject" }).click();
-  await expect(noor.room.waitingRoom).toContainText("Access denied", { timeout: 15_000 });
-  await expect(noor.room.waitingRoom).toContainText("A participant declined your request.");
-  expect((await join(invitation.id)).errors?.map((e) => e.message)).toEqual(["Wait for a participant to let you in"]);
-  const call = await roomCall(standIn);
-  expect((await standIn.records<{ id: string; attendees: unknown[] }>("Videocall")).find((c) => c.id === call.id)?.attendees).toHaveLength(1);
+test("a join whose devices fail leaves the call on the server: the room is free again and nobody is offered it", async ({ browser, standIn }) => {
+  const dana = await open(browser, standIn, "demo@tessarune.test");
+  // Another program holds the devices: the server lets Dana in, then the session cannot start them.
+  await expect(dana.room.joinButton).toBeEnabled({ timeout: 15_000 });
+  await dana.page.evaluate(() => {
+    const devices = navigator.mediaDevices as MediaDevices & { held?: MediaDevices["getUserMedia"] };
+    devices.held = devices.getUserMedia;
+    devices.getUserMedia = () => Promise.reject(new DOMException("Could not start audio source", "NotReadableError"));
+  });
+  await dana.room.joinButton.click();
+  await expect(dana.room.joinButton).toBeEnabled({ timeout: 15_000 });
+  await expect(dana.room.liveRoom).toHaveCount(0);
+  await expect.poll(async () => (await standIn.records<{ meetingroom: string | null; users: string[]; finishedAt: string | null }>("Videocall"))
+    .filter((c) => c.meetingroom === standIn.seedInfo.meetingroom && !c.finishedAt && c.users.length)).toEqual([]);
+  // Another member finds the room free: its settings are the lobby's to choose.
+  const sam = await open(browser, standIn, "sam@tessarune.test");
+  await expect(sam.room.joinButton).toBeEnabled();
+  await expect(sam.page.getByTestId("meeting-settings")).not.toContainText("Settings can't be changed");
+  // And Dana joins again with a microphone that works.
+  await dana.page.evaluate(() => {
+    const devices = navigator.mediaDevices as MediaDevices & { held?: MediaDevices["getUserMedia"] };
+    devices.getUserMedia = devices.held!;
+  });
+  await joinAsMember(dana);
 });
 
 test("speaking marks follow the levels the meeting reports", async ({ browser, standIn }) => {

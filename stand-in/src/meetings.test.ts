@@ -165,8 +165,17 @@ describe("admission to a meeting room", () => {
     expect(call.users).toEqual([]);
   });
 
+  it("takes a signed-in user of another team at once, as a guest under the typed name", async () => {
+    expect((await run("noor", JOIN, { meetingroom: ROOM, externalUserName: "   " })).errors).toEqual([MEETING_ERRORS.guestName]);
+    const call = await join("noor", { meetingroom: ROOM, externalUserName: " Noor H " });
+    expect(call.attendee.externalUserId).toBe("Guest Noor H");
+    expect(call.users).toEqual([]);
+    // Signed out, the same join still waits for a participant.
+    expect((await run(null, JOIN, { meetingroom: ROOM, externalUserName: "Noor H" })).errors).toEqual([MEETING_ERRORS.admission]);
+  });
+
   it.each<[string, Who, () => Record<string, unknown>]>([
-    ["a signed-in user of another team without an invitation", "noor", () => ({})],
+    ["a signed-in user of another team with a pending invitation", "noor", () => ({ invitation: invite("Noor", { user: U.noor, state: "pending" }) })],
     ["a guest whose invitation is pending", null, () => ({ invitation: invite("Robin", { state: "pending" }) })],
     ["a guest whose invitation was rejected", null, () => ({ invitation: invite("Robin", { state: "rejected" }) })],
     ["a guest with another room's invitation", null, () => ({ invitation: invite("Robin", { meetingroom: otherRoom() }) })],

@@ -285,7 +285,7 @@ export function createMeetings({ store, pubsub, control }: { store: Store; pubsu
     !!u && !!room && conversationMembers(store, "Meetingroom", room).includes(u.id);
 
   /**
-   * Everybody else joins a room only by an invitation a member accepted: for this room, not used yet, and made
+   * A signed-out guest joins a room only by an invitation a member accepted: for this room, not used yet, and made
    * by this same user when one made it. The guest's name is the invitation's.
    */
   function admittedGuest(room: Rec, u: Rec | null, invitationId: string | undefined): Rec {
@@ -311,6 +311,11 @@ export function createMeetings({ store, pubsub, control }: { store: Store; pubsu
     const conv = store.get(type, id);
     if (!conv || conv.deletedAt) throw fail(MEETING_ERRORS.wrongCall);
     if (type === "Meetingroom" && !inRoomTeam(conv, u)) {
+      // A signed-in user of another team comes in by the link, as a guest under the typed name: the account is known.
+      if (u && !a.invitation) {
+        if (!a.externalUserName?.trim()) throw fail(MEETING_ERRORS.guestName);
+        return admit(callOf(type, key, conv, origin, null), null, a.externalUserName);
+      }
       const invitation = admittedGuest(conv, u, a.invitation);
       const joined = admit(callOf(type, key, conv, origin, null), null, invitation.name ?? "");
       // Used once: the attendee it let in is the only one.

@@ -129,7 +129,10 @@ function SettingsCard({ page, children }: { page: Page; children?: ReactNode }) 
   );
 }
 
-/** Members join; guests ask with their name and then wait. */
+/**
+ * Members join. Everybody else types a name: signed-out guests ask with it and then wait; a signed-in user of another
+ * team joins with it at once (the server decides).
+ */
 function JoinArea({ page, meetingroomId }: { page: Page; meetingroomId: string }) {
   const { t } = useTranslation();
   const status = useMeetingStore((s) => s.status);
@@ -142,7 +145,7 @@ function JoinArea({ page, meetingroomId }: { page: Page; meetingroomId: string }
       </Button>
     );
   }
-  if (page.invitationId) {
+  if (!page.signedIn && page.invitationId) {
     return <WaitingRoom invitationId={page.invitationId} meetingroomId={meetingroomId} onJoinApproved={page.onJoinApproved} />;
   }
   const blank = !page.guestName.trim();
@@ -153,7 +156,7 @@ function JoinArea({ page, meetingroomId }: { page: Page; meetingroomId: string }
       className="flex flex-col gap-2"
       onSubmit={(e) => {
         e.preventDefault();
-        void page.requestAccess();
+        void (page.signedIn ? page.join() : page.requestAccess());
       }}
     >
       <p className="text-sm text-secondaryText">{t('meeting_room.guests_wait')}</p>

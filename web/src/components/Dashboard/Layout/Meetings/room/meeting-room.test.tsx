@@ -115,6 +115,22 @@ describe('joining from the lobby', () => {
     expect(screen.queryByRole('button', { name: 'AI features' })).toBeNull();
   });
 
+  it('a signed-in user of another team joins with the typed name, never through the waiting room', async () => {
+    // An invitation kept from an earlier visit while signed out leads nowhere once signed in.
+    saveExternalInvitationId(ROOM, 'i-old');
+    const { server } = roomServer({ myTeams: ['other-team'], inCall: [ALEX] });
+    renderPage(<MeetingRoom />, server);
+    const name = await screen.findByLabelText('Your name');
+    expect(screen.queryByText('Access requested')).toBeNull();
+    const go = screen.getByRole('button', { name: 'Request access' });
+    expect(go).toBeDisabled();
+    fireEvent.change(name, { target: { value: ' Noor H ' } });
+    fireEvent.click(go);
+    await waitFor(() => expect(useMeetingStore.getState().status).toBe('live'));
+    expect(server.calls.filter((c) => c.operation === 'JoinVideocall').map((c) => c.variables)).toEqual([{ meetingroom: ROOM, externalUserName: 'Noor H' }]);
+    expect(server.calls.some((c) => c.operation === 'SetInvited' || c.operation === 'GetInvited')).toBe(false);
+  });
+
   it('retries a room not found yet, a moment after it was made, before taking a member for a guest', async () => {
     let asked = 0;
     const { server } = roomServer({ room: () => ++asked > 2 });

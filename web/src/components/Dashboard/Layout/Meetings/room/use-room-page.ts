@@ -124,12 +124,12 @@ export function useRoomPage(meetingroomId: string) {
     [applyPreviewSettings, inProgress, joinVideocall, meetingroomId],
   );
 
-  /** A member's join button. */
+  /** A member's join button, and a signed-in guest's form (with the typed name). */
   const join = useCallback(async () => {
     if (useMeetingStore.getState().status !== 'preview' || !meetingroomId) return;
-    if (!signedIn && !guestName.trim()) return;
-    await enter({ externalUserName: guestName });
-  }, [enter, guestName, meetingroomId, signedIn]);
+    if ((!signedIn || !isMember) && !guestName.trim()) return;
+    await enter({ externalUserName: guestName.trim() });
+  }, [enter, guestName, isMember, meetingroomId, signedIn]);
 
   /** A guest's request: the invitation is kept, so that a reload returns to the waiting room. */
   const requestAccess = useCallback(async () => {
