@@ -61,9 +61,9 @@ export function accountRoots({ store, sessions, access, change }: AccountDeps): 
       const u = store.userByEmail(email);
       if (!u || u.deletedAt) throw fail("No such user found");
       if (!u.isAuth || !checkPassword(password ?? "", store.passwords.get(u.id))) throw fail("Wrong password");
-      // An invitation page signs in with its space: the user joins it when it is the user's team's.
+      // An invitation page signs in with its space: the user joins it when it is one the user may join.
       const p = project ? store.get("Project", project) : undefined;
-      if (p && !p.deletedAt && p.team === u.team && !(p.users ?? []).includes(u.id)) change("Project", p.id, { users: [...(p.users ?? []), u.id] });
+      if (access.mayJoin(u, p) && !(p.users ?? []).includes(u.id)) change("Project", p.id, { users: [...(p.users ?? []), u.id] });
       return signIn(ctx, u);
     },
     logout: (_, ctx) => {

@@ -5,10 +5,11 @@ import {
   isListType,
   isNonNullType,
   isObjectType,
+  type GraphQLField,
   type GraphQLFieldResolver,
   type GraphQLSchema,
 } from "graphql";
-import { createAccess, type Ctx } from "./access.ts";
+import { createAccess, ID_ARGS, type Ctx } from "./access.ts";
 import { accountRoots } from "./accounts.ts";
 import type { Sessions } from "./auth.ts";
 import { createChanges } from "./changes.ts";
@@ -77,17 +78,31 @@ export function buildApi(world: World): GraphQLSchema {
     [schema.getQueryType(), Query],
     [schema.getMutationType(), Mutation],
   ];
+  /** A root field's id arguments, each with its rule: the server does not start with one left out. */
+  const idArgs = (type: GraphQLObjectType, field: GraphQLField<unknown, Ctx>) => {
+    const names = field.args.filter((a) => getNamedType(a.type).name === "ID").map((a) => a.name);
+    for (const n of names) if (!ID_ARGS[`${type.name}.${field.name}.${n}`]) throw new Error(`no id rule for ${type.name}.${field.name}(${n})`);
+    return names;
+  };
   for (const [type, impl] of roots) {
     for (const [name, field] of Object.entries(type!.getFields())) {
       const fn = impl[name];
       if (!fn) throw new Error(`no resolver for ${type!.name}.${name}`);
-      field.resolve = (_src, args, ctx) => fn(args, ctx);
+      const key = `${type!.name}.${name}`;
+      const ids = idArgs(type!, field);
+      const nothing = isListType(isNonNullType(field.type) ? field.type.ofType : field.type) ? [] : null;
+      field.resolve = (_src, args, ctx: Ctx) => (access.checkIds(key, ids, args, ctx) ? fn(args, ctx) : nothing);
     }
   }
-  for (const [name, field] of Object.entries(schema.getSubscriptionType()!.getFields())) {
+  const subscriptionType = schema.getSubscriptionType()!;
+  for (const [name, field] of Object.entries(subscriptionType.getFields())) {
     const fn = Subscription[name];
     if (!fn) throw new Error(`no resolver for Subscription.${name}`);
-    field.subscribe = (_src, args, ctx) => fn(args, ctx);
+    const ids = idArgs(subscriptionType, field);
+    field.subscribe = (_src, args, ctx: Ctx) => {
+      access.checkIds(`Subscription.${name}`, ids, args, ctx);
+      return fn(args, ctx);
+    };
     field.resolve = (payload) => payload?.[name];
   }
 

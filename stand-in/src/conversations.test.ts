@@ -59,7 +59,9 @@ describe("refused conversation operations", () => {
     ["setMessage into another team's meeting room", "sam", () => [SET_MESSAGE, { meetingroom: otherTeamsRoom(), body: "Hi" }], CONVERSATION_ERRORS.wrongConversation],
     // The member's own space must not carry the message into a conversation the caller is not in.
     ["setMessage naming one's own space and someone else's private conversation", "sam", () =>
-      [SET_MESSAGE, { project: S.engineering, privat: SEED.privat, body: "Hi" }], CONVERSATION_ERRORS.oneConversation],
+      [SET_MESSAGE, { project: S.engineering, privat: SEED.privat, body: "Hi" }], CONVERSATION_ERRORS.wrongConversation],
+    ["setMessage naming two conversations of the caller's", "sam", () =>
+      [SET_MESSAGE, { project: S.engineering, privat: SEED.privatSam, body: "Hi" }], CONVERSATION_ERRORS.oneConversation],
     ["setMessage answering a message of another conversation", "demo", () =>
       [SET_MESSAGE, { privat: SEED.privat, parentId: byText("Morning all").id, body: "Hi" }], CONVERSATION_ERRORS.wrongParent],
     ["setMessage with an id already taken", "alex", () => [SET_MESSAGE, { id: byText("Morning all").id, privat: SEED.privat, body: "Mine now" }], CONVERSATION_ERRORS.idTaken],

@@ -200,7 +200,7 @@ export function conversationRoots(d: ConversationDeps): {
   /** Stores a message of `u` into a conversation, marks it read for the author and tells its members. */
   function post(u: Rec, type: string, key: string, conv: Rec, a: Record<string, any>) {
     const at = now();
-    const m = store.put("Message", {
+    const m = store.insert("Message", {
       id: a.id ?? newId(), body: a.body ?? "", type: a.type ?? "text", author: u.id, file: a.file ?? null,
       project: null, task: null, privat: null, meetingroom: null, [key]: conv.id,
       entities: entitiesOf(a.entities),

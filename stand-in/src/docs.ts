@@ -20,6 +20,7 @@ export type DocDeps = {
 
 export const DOC_ERRORS = {
   wrongWall: "Wrong wall",
+  wrongFolder: "Wrong folder",
   wrongDocument: "Wrong document",
   badKind: "Unknown version kind",
   notShared: "Wrong file",
@@ -61,6 +62,12 @@ export function docRoots(d: DocDeps): { Query: Record<string, Root>; Mutation: R
     const w = store.get("Wall", id);
     if (!w || w.deletedAt || !visible(u, w)) throw fail(DOC_ERRORS.wrongWall);
     return w;
+  };
+
+  const ownFolder = (u: Rec, id: string) => {
+    const f = store.get("Folder", id);
+    if (!f || f.deletedAt || !visible(u, f)) throw fail(DOC_ERRORS.wrongFolder);
+    return f;
   };
 
   const Query: Record<string, Root> = {
@@ -130,17 +137,25 @@ export function docRoots(d: DocDeps): { Query: Record<string, Root>; Mutation: R
       const u = me(ctx);
       if (a.project) space(u, a.project);
       const at = now();
-      return publish("Wall", store.put("Wall", {
+      if (a.folder && a.project && ownFolder(u, a.folder).project !== a.project) throw fail(DOC_ERRORS.wrongFolder);
+      return publish("Wall", store.insert("Wall", {
         ...given(a), id: a.id ?? newId(), title: a.title ?? "", emoji: null, shared: false, author: u.id, team: u.team,
         createdAt: at, updatedAt: at, deletedAt: null,
       }));
     },
-    updateWall: (a, ctx) => change("Wall", ownWall(me(ctx), a.wall).id, given(a, ["wall"])),
+    updateWall: (a, ctx) => {
+      const u = me(ctx);
+      const w = ownWall(u, a.wall);
+      // A doc moves only into a space and a folder of the caller's, the folder in the doc's (new) space.
+      const project = a.project !== undefined ? a.project : w.project;
+      if (a.project) space(u, a.project);
+      if (a.folder && project && ownFolder(u, a.folder).project !== project) throw fail(DOC_ERRORS.wrongFolder);
+      return change("Wall", w.id, given(a, ["wall"]));
+    },
     delWorkspace: ({ wall }, ctx) => change("Wall", ownWall(me(ctx), wall).id, { deletedAt: now() }),
     duplicateWorkspace: ({ id }, ctx) => {
       const u = me(ctx);
-      const w = store.get("Wall", id);
-      if (!w || w.deletedAt || !visible(u, w)) throw fail(DOC_ERRORS.wrongWall);
+      const w = ownWall(u, id);
       const at = now();
       return publish("Wall", store.put("Wall", {
         id: newId(), title: `${w.title || "Untitled"} copy`, emoji: w.emoji ?? null, cover: w.cover ?? null,

@@ -124,7 +124,7 @@ export function eventRoots({ store, pubsub, me, publish, change, visible }: Even
       checkInvitees(u, invited);
       checkRoom(u, a.meeting);
       const at = now();
-      return publish("Event", store.put("Event", {
+      return publish("Event", store.insert("Event", {
         id: a.id ?? undefined, title: a.title, description: a.description, startDate: a.startDate, endDate: a.endDate,
         type: a.type, recurring: a.recurring, usersInvited: invited, usersAccepted: [], usersRejected: [],
         guests: a.guests ?? [], meet: a.meeting ?? null, author: u.id, team: u.team, createdAt: at, updatedAt: at, deletedAt: null,

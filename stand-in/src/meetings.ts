@@ -659,7 +659,7 @@ export function meetingRoots(d: { store: Store; pubsub: PubSub; meetings: Meetin
       if (!p || p.deletedAt || !(p.users ?? []).includes(u.id)) throw new GraphQLError("Wrong Project");
       if (store.get("Meetingroom", id)) throw new GraphQLError(MEETING_ERRORS.idTaken);
       const at = now();
-      return publish("Meetingroom", store.put("Meetingroom", {
+      return publish("Meetingroom", store.insert("Meetingroom", {
         id, name: `Meeting with ${u.firstname ?? ""}`.trim(), author: u.id, project: p.id, team: u.team, users: [u.id],
         lastMessage: null, createdAt: at, updatedAt: at,
       }));

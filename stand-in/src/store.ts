@@ -27,6 +27,8 @@ export function checkPassword(password: string, stored: string | undefined): boo
   return timingSafeEqual(got, Buffer.from(hash, "hex"));
 }
 
+export const ID_TAKEN = "This id is already in use";
+
 export class Store {
   private tables = new Map<string, Map<string, Rec>>();
   /** user id -> password hash; never part of a user record. */
@@ -57,6 +59,12 @@ export class Store {
     const merged = { ...(old ?? {}), ...rec, id } as Rec;
     this.table(type).set(id, merged);
     return merged;
+  }
+
+  /** Adds a new record: an id already taken is refused, never merged into (a client chooses the ids of its new records). */
+  insert(type: string, rec: Partial<Rec>): Rec {
+    if (rec.id && this.table(type).has(rec.id)) throw new Error(ID_TAKEN);
+    return this.put(type, rec);
   }
 
   types(): string[] {

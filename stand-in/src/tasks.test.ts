@@ -75,7 +75,7 @@ describe("refused task, state and time-entry operations", () => {
     ["setTask in a space of which the caller is no member", "alex", () => [SET_TASK, { name: "Sneak", project: S.marketing }], "Wrong Project"],
     ["ediTask of a task in a space of which the caller is no member", "alex", () => [EDI_TASK, { id: taskNamed(MKT_TASK).id, name: "Renamed" }], TASK_ERRORS.wrongTask],
     ["ediTask moving a task into a space of which the caller is no member", "alex", () => [EDI_TASK, { id: taskNamed(ENG_TASK).id, project: S.marketing }], "Wrong Project"],
-    ["ediTask into another space's state of which the caller is no member", "alex", () => [EDI_TASK, { id: taskNamed(ENG_TASK).id, stateProject: statesOf(S.marketing)[1].id }], "Wrong Project"],
+    ["ediTask into another space's state of which the caller is no member", "alex", () => [EDI_TASK, { id: taskNamed(ENG_TASK).id, stateProject: statesOf(S.marketing)[1].id }], TASK_ERRORS.wrongState],
     ["delTask of a task in a space of which the caller is no member", "alex", () => [DEL_TASK, { task: taskNamed(MKT_TASK).id }], TASK_ERRORS.wrongTask],
     ["duplicateTask of a task in a space of which the caller is no member", "alex", () => [DUPLICATE, { task: taskNamed(MKT_TASK).id }], TASK_ERRORS.wrongTask],
     ["duplicateTask onto an id already taken", "demo", () => [DUPLICATE, { id: taskNamed(MKT_TASK).id, task: taskNamed(ENG_TASK).id }], TASK_ERRORS.idTaken],
@@ -87,17 +87,17 @@ describe("refused task, state and time-entry operations", () => {
     ["removeTimeEntry on a task of a space of which the caller is no member", "alex", () => {
       entryOf(MKT_TASK, U.alex);
       return [REMOVE_ENTRY, { id: "5eedentry0000000000000001" }];
-    }, TASK_ERRORS.wrongTask],
+    }, TASK_ERRORS.wrongEntry],
     ["removeTimeEntry of an entry someone else tracked", "sam", () => {
       entryOf(ENG_TASK, U.alex);
       return [REMOVE_ENTRY, { id: "5eedentry0000000000000001" }];
     }, TASK_ERRORS.notAuthor],
     ["removeTimeEntry of no entry", "demo", () => [REMOVE_ENTRY, { id: "5eedentry0000000000000404" }], TASK_ERRORS.wrongEntry],
     ["updateStates with a state of a space of which the caller is no member", "alex", () =>
-      [UPDATE_STATES, { ids: [statesOf(S.engineering)[1].id, statesOf(S.marketing)[0].id], positions: [1, 2] }], "Wrong Project"],
+      [UPDATE_STATES, { ids: [statesOf(S.engineering)[1].id, statesOf(S.marketing)[0].id], positions: [1, 2] }], TASK_ERRORS.wrongState],
     ["updateStates with fewer positions than states", "demo", () => [UPDATE_STATES, { ids: statesOf(S.engineering).map((x) => x.id), positions: [1] }], TASK_ERRORS.positions],
-    ["updateState of a space of which the caller is no member", "alex", () => [UPDATE_STATE, { state: statesOf(S.marketing)[0].id, value: "Mine" }], "Wrong Project"],
-    ["deleteState of a space of which the caller is no member", "alex", () => [DELETE_STATE, { state: statesOf(S.marketing)[0].id }], "Wrong Project"],
+    ["updateState of a space of which the caller is no member", "alex", () => [UPDATE_STATE, { state: statesOf(S.marketing)[0].id, value: "Mine" }], TASK_ERRORS.wrongState],
+    ["deleteState of a space of which the caller is no member", "alex", () => [DELETE_STATE, { state: statesOf(S.marketing)[0].id }], TASK_ERRORS.wrongState],
     ["linkTaskResource with an address that is not on the web", "demo", () => [LINK, { taskId: taskNamed(ENG_TASK).id, url: "ftp://files.example/x" }], TASK_ERRORS.badUrl],
     ["unlinkTaskResource of a resource the task does not have", "demo", () => [UNLINK, { taskId: taskNamed(ENG_TASK).id, resourceId: "nope" }], TASK_ERRORS.wrongResource],
   ];

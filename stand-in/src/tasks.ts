@@ -166,7 +166,7 @@ export function taskRoots(d: TaskDeps): { Query: Record<string, Root>; Mutation:
       const at = now();
       // A description drafted before the task existed becomes the start of the task's room.
       if (typeof a.yjsState === "string" && a.yjsState) seedRoom(store, id, a.yjsState);
-      return publish("Task", store.put("Task", {
+      return publish("Task", store.insert("Task", {
         ...given(a, ["yjsState"]), id, stateProject: a.stateProject ?? (a.project ? statesOf(a.project)[0]?.id : null) ?? null,
         users: a.users ?? [], followers: [u.id], author: u.id, tags: a.tags ?? [], files: a.files ?? [],
         idCode: nextCode(a.project), isTemplate: !!a.isTemplate, team: u.team, githubLinks: [],
@@ -204,7 +204,7 @@ export function taskRoots(d: TaskDeps): { Query: Record<string, Root>; Mutation:
       const copyId = freshId("Task", id);
       const at = now();
       const bump = (v: unknown) => (typeof v === "number" ? v : 0) + 0.00001;
-      return publish("Task", store.put("Task", {
+      return publish("Task", store.insert("Task", {
         ...source, id: copyId, idCode: nextCode(source.project), author: u.id, followers: uniq([...(source.followers ?? []), u.id]),
         positionSection: bump(source.positionSection), positionDuedate: bump(source.positionDuedate),
         positionAsignee: bump(source.positionAsignee), files: [], githubLinks: [],
@@ -224,7 +224,7 @@ export function taskRoots(d: TaskDeps): { Query: Record<string, Root>; Mutation:
     addTimeEntry: (a, ctx) => {
       const u = me(ctx);
       const t = ownTask(u, a.task);
-      const entry = store.put("TrackingTime", {
+      const entry = store.insert("TrackingTime", {
         id: freshId("TrackingTime", a.id), task: t.id, user: u.id, duration: a.duration, startTime: a.startTime,
         description: a.description ?? null, createdAt: now(),
       });

@@ -58,7 +58,7 @@ export function workspaceRoots({ store, pubsub, access, publish, change, softDel
     joinProject: ({ project }, ctx) => {
       const u = me(ctx);
       const p = store.get("Project", project);
-      if (!p || p.deletedAt || p.team !== u.team) throw fail("Wrong Project");
+      if (!access.mayJoin(u, p)) throw fail("Wrong Project");
       return change("Project", p.id, { users: uniq([...(p.users ?? []), u.id]) });
     },
     configureWorkspace: ({ team: teamId, onboarding }, ctx) => {

@@ -1,0 +1,135 @@
+import { describe, expect, it } from "vitest";
+import { ACCESS_ERRORS, ID_ARGS, WRONG } from "./access.ts";
+import { SEED } from "./seed.ts";
+import { gql, Jar, signedIn, useStandIn } from "./testing.ts";
+
+// The one visibility rule, tried as an attacker would: raw requests with no session, as a member of the demo team
+// who is no member of the space concerned (Alex, outside Marketing), and as a member of another team (Noor).
+
+const s = useStandIn();
+const U = SEED.users;
+const S = SEED.spaces;
+const EMAILS = { alex: "alex@tessarune.test", noor: "noor@tessarune.test", demo: "demo@tessarune.test" } as const;
+type Who = keyof typeof EMAILS | null;
+
+async function as(who: Who, query: string, variables?: Record<string, unknown>) {
+  const jar = who ? await signedIn(s.base, EMAILS[who]) : new Jar();
+  const r = await gql(s.base, jar, query, variables);
+  return { data: r.body.data, errors: (r.body.errors ?? []).map((e: { message: string }) => e.message) as string[] };
+}
+
+/** Records of the Marketing space (Alex is no member) and of Noor's team, made for each case. */
+function fixtures() {
+  const at = new Date().toISOString();
+  const mktState = s.store.list("StateProject", (x) => x.project === S.marketing)[0]!;
+  const mktTag = s.store.put("Tag", { id: "a0000000000000000000tag1", name: "launch", project: S.marketing, isSprint: false, deletedAt: null });
+  const mktFolder = s.store.put("Folder", { id: "a000000000000000000fold1", name: "Plans", project: S.marketing, type: "files", author: U.demo, deletedAt: null });
+  const mktTask = s.store.put("Task", { id: "a000000000000000000task1", name: "Launch", project: S.marketing, team: SEED.team, author: U.demo, users: [], deletedAt: null });
+  const noorFile = s.store.put("File", {
+    id: "a000000000000000000file1", name: "secret.pdf", location: `${SEED.otherTeam}/ai-files/x/secret.pdf`, team: SEED.otherTeam,
+    author: U.noor, createdAt: at, deletedAt: null,
+  });
+  const noorDoc = s.store.put("Wall", { id: "a0000000000000000000doc1", title: "Northwind plans", team: SEED.otherTeam, author: U.noor, shared: false, deletedAt: null });
+  const engState = s.store.list("StateProject", (x) => x.project === S.engineering)[0]!;
+  return { mktState, mktTag, mktFolder, mktTask, noorFile, noorDoc, engState };
+}
+type F = ReturnType<typeof fixtures>;
+
+const SET_TASK = `mutation($id: ID, $project: ID, $stateProject: ID, $files: [ID], $users: [ID!], $tags: [ID], $sprint: ID, $parentTask: ID) {
+  setTask(id: $id, name: "Sneak", project: $project, stateProject: $stateProject, files: $files, users: $users, tags: $tags, sprint: $sprint, parentTask: $parentTask) { id } }`;
+const EDI_TASK = `mutation($id: ID!, $project: ID, $newproject: ID, $stateProject: ID, $files: [ID], $users: [ID], $tags: [ID], $sprint: ID) {
+  ediTask(id: $id, project: $project, newproject: $newproject, stateProject: $stateProject, files: $files, users: $users, tags: $tags, sprint: $sprint) { id } }`;
+const SET_MESSAGE = "mutation($project: ID, $file: ID) { setMessage(project: $project, body: \"x\", type: \"file\", file: $file) { id } }";
+const SET_WORKSPACE = "mutation($id: ID, $project: ID, $folder: ID) { setWorkspace(id: $id, title: \"Mine now\", project: $project, folder: $folder) { id } }";
+const UPDATE_WALL = "mutation($wall: ID!, $folder: ID, $project: ID) { updateWall(wall: $wall, folder: $folder, project: $project) { id } }";
+const SET_PROJECT = "mutation($users: [ID!]) { setProject(name: \"Pulled in\", users: $users) { id } }";
+const EDI_PROJECT = "mutation($id: ID!, $users: [ID]) { ediProject(id: $id, users: $users) { id } }";
+const JOIN = "mutation($project: ID!) { joinProject(project: $project) { id } }";
+const ADD_USER_TEAM = "mutation($id: ID) { addUserTeam(email: \"friend@example.test\", id: $id) { id } }";
+const SET_FOLDER = "mutation($task: ID) { setFolder(name: \"F\", project: \"" + S.engineering + "\", task: $task) { id } }";
+
+const ENG_TASK = () => s.store.list("Task", (t) => t.project === S.engineering && !t.deletedAt)[0]!.id;
+const ENG_DOC = () => s.store.list("Wall", (w) => w.project === S.engineering && !w.deletedAt)[0]!.id;
+
+const NO_TOKEN = "No access token";
+
+const refusals: [string, Who, string, (f: F) => Record<string, unknown>, string][] = [
+  // arguments of mutations
+  ["setTask attaching another team's file", "alex", SET_TASK, (f) => ({ project: S.engineering, files: [f.noorFile.id] }), WRONG.File],
+  ["setTask assigning another team's member", "alex", SET_TASK, () => ({ project: S.engineering, users: [U.noor] }), "No such user found"],
+  ["setTask with a list of a space of which the caller is no member", "alex", SET_TASK, (f) => ({ project: S.engineering, tags: [f.mktTag.id] }), WRONG.Tag],
+  ["setTask with a sprint of a space of which the caller is no member", "alex", SET_TASK, (f) => ({ project: S.engineering, sprint: f.mktTag.id }), WRONG.Tag],
+  ["setTask into a state of a space of which the caller is no member", "alex", SET_TASK, (f) => ({ project: S.engineering, stateProject: f.mktState.id }), WRONG.StateProject],
+  ["setTask under a task of a space of which the caller is no member", "alex", SET_TASK, (f) => ({ project: S.engineering, parentTask: f.mktTask.id }), WRONG.Task],
+  ["setTask in another team's space", "noor", SET_TASK, () => ({ project: S.engineering }), WRONG.Project],
+  ["setTask onto an existing task's id", "noor", SET_TASK, () => ({ id: ENG_TASK() }), ACCESS_ERRORS.idTaken],
+  ["ediTask attaching another team's file", "alex", EDI_TASK, (f) => ({ id: ENG_TASK(), files: [f.noorFile.id] }), WRONG.File],
+  ["ediTask assigning another team's member", "alex", EDI_TASK, () => ({ id: ENG_TASK(), users: [U.noor] }), "No such user found"],
+  ["ediTask with a list of a space of which the caller is no member", "alex", EDI_TASK, (f) => ({ id: ENG_TASK(), tags: [f.mktTag.id] }), WRONG.Tag],
+  ["ediTask with a sprint of a space of which the caller is no member", "alex", EDI_TASK, (f) => ({ id: ENG_TASK(), sprint: f.mktTag.id }), WRONG.Tag],
+  ["ediTask moving into a space of which the caller is no member", "alex", EDI_TASK, () => ({ id: ENG_TASK(), newproject: S.marketing }), WRONG.Project],
+  ["ediTask of another team's task", "noor", EDI_TASK, () => ({ id: ENG_TASK() }), WRONG.Task],
+  ["setMessage sending another team's file", "alex", SET_MESSAGE, (f) => ({ project: S.engineering, file: f.noorFile.id }), WRONG.File],
+  ["setWorkspace onto another team's doc id", "alex", SET_WORKSPACE, (f) => ({ id: f.noorDoc.id }), ACCESS_ERRORS.idTaken],
+  ["setWorkspace into a folder of a space of which the caller is no member", "alex", SET_WORKSPACE, (f) => ({ project: S.engineering, folder: f.mktFolder.id }), WRONG.Folder],
+  ["updateWall into a folder of a space of which the caller is no member", "alex", UPDATE_WALL, (f) => ({ wall: ENG_DOC(), folder: f.mktFolder.id }), WRONG.Folder],
+  ["updateWall of another team's doc", "alex", UPDATE_WALL, (f) => ({ wall: f.noorDoc.id }), WRONG.Wall],
+  ["setProject pulling in another team's member", "alex", SET_PROJECT, () => ({ users: [U.noor] }), "No such user found"],
+  ["ediProject pulling in another team's member", "alex", EDI_PROJECT, () => ({ id: S.engineering, users: [U.alex, U.noor] }), "No such user found"],
+  ["joinProject of a colleague's personal space", "alex", JOIN, () => ({ project: S.personal }), WRONG.Project],
+  ["joinProject of another team's space", "noor", JOIN, () => ({ project: S.engineering }), WRONG.Project],
+  ["addUserTeam into another team", "alex", ADD_USER_TEAM, () => ({ id: SEED.otherTeam }), WRONG.Team],
+  ["setFolder under a task of a space of which the caller is no member", "alex", SET_FOLDER, (f) => ({ task: f.mktTask.id }), WRONG.Task],
+  // no session at all
+  ["setTask without a session", null, SET_TASK, (f) => ({ files: [f.noorFile.id] }), NO_TOKEN],
+  ["setWorkspace without a session", null, SET_WORKSPACE, (f) => ({ id: f.noorDoc.id }), NO_TOKEN],
+  ["joinProject without a session", null, JOIN, () => ({ project: S.engineering }), NO_TOKEN],
+];
+
+describe("every id a request names is one the caller may reach", () => {
+  it.each(refusals)("refuses %s", async (_name, who, query, vars, error) => {
+    const f = fixtures();
+    const before = JSON.stringify(s.store.types().map((t) => s.store.list(t)));
+    const r = await as(who, query, vars(f));
+    expect(r.errors).toEqual([error]);
+    // Nothing changed: no record made, merged or joined.
+    expect(JSON.stringify(s.store.types().map((t) => s.store.list(t)))).toBe(before);
+  });
+
+  it("lets the same operations through with ids of the caller's own", async () => {
+    const eng = s.store.list("StateProject", (x) => x.project === S.engineering)[0]!;
+    const engTag = s.store.list("Tag", (t) => t.project === S.engineering && !t.isSprint)[0]!;
+    const r = await as("alex", SET_TASK, { project: S.engineering, stateProject: eng.id, users: [U.sam], tags: [engTag.id] });
+    expect(r.errors).toEqual([]);
+    expect((await as("alex", SET_PROJECT, { users: [U.sam, U.invited] })).errors).toEqual([]);
+    expect((await as("demo", JOIN, { project: S.engineering })).errors).toEqual([]);
+  });
+
+  it("signing in from a colleague's personal space's invitation page joins nothing", async () => {
+    const jar = new Jar();
+    const r = await gql(s.base, jar, "mutation($p: ID) { login(email: \"alex@tessarune.test\", password: \"pw-for-tests\", project: $p) { token } }", { p: S.personal });
+    expect(r.body.data.login.token).toBeTruthy();
+    expect(s.store.get("Project", S.personal)!.users).toEqual([U.demo]);
+  });
+
+  it.each([
+    ["getUsers of a task of a space of which the caller is no member", "alex", "query($t: ID) { getUsers(task: $t) { id } }", (f: F) => ({ t: f.mktTask.id }), "getUsers"],
+    ["getTasksNew of a space of which the caller is no member", "alex", "query($p: ID) { getTasksNew(project: $p) { id } }", () => ({ p: S.marketing }), "getTasksNew"],
+    ["getFiles of a folder of a space of which the caller is no member", "alex", "query($f: ID) { getFiles(folder: $f) { id } }", (f: F) => ({ f: f.mktFolder.id }), "getFiles"],
+    ["getFile of another team", "alex", "query($f: ID) { getFile(file: $f) { id } }", (f: F) => ({ f: f.noorFile.id }), "getFile"],
+  ] as const)("a list filter is checked first: %s answers nothing", async (_name, who, query, vars, field) => {
+    const r = await as(who, query, vars(fixtures()));
+    expect(r.errors).toEqual([]);
+    expect(r.data[field] ?? []).toEqual([]);
+  });
+
+  it("has a rule for every id argument, and no rule for an argument the API does not have", () => {
+    const fields = { ...s.schema.getQueryType()!.getFields(), ...s.schema.getMutationType()!.getFields() };
+    const args = new Set<string>();
+    for (const type of [s.schema.getQueryType()!, s.schema.getMutationType()!, s.schema.getSubscriptionType()!]) {
+      for (const f of Object.values(type.getFields())) for (const a of f.args) args.add(`${type.name}.${f.name}.${a.name}`);
+    }
+    expect(Object.keys(fields).length).toBeGreaterThan(0);
+    expect(Object.keys(ID_ARGS).filter((k) => !args.has(k))).toEqual([]);
+  });
+});
