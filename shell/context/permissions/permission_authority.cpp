@@ -180,7 +180,8 @@ Decision PermissionAuthority::check(std::string_view command, std::string_view w
 }
 
 bool PermissionAuthority::may_capture_media(std::string_view window_label, std::string_view page_url) const {
-  return glob_match("meeting-*", window_label) && classify(page_url).contexts != 0;
+  // Meeting windows for calls, the main window for stories and dictation; either only on the product's pages.
+  return (window_label == "main" || glob_match("meeting-*", window_label)) && classify(page_url).contexts != 0;
 }
 
 std::string PermissionAuthority::refusal(std::string_view command) {

@@ -53,8 +53,8 @@ class PermissionAuthority {
     return check(command, window_label, webview_label, classify(page_url));
   }
 
-  // Whether a page may have the camera and microphone: meeting windows only, showing one of the product's own
-  // pages (served by the product, the development server or the shell itself).
+  // Whether a page may have the camera and microphone: the main window and meeting windows only, showing one of the
+  // product's own pages (served by the product, the development server or the shell itself).
   bool may_capture_media(std::string_view window_label, std::string_view page_url) const;
 
   const UrlPattern& product_pattern() const { return product_; }

@@ -273,7 +273,7 @@ void GtkApp::on_load_changed(GtkShellWindow& window, WebKitLoadEvent event) {
 }
 
 gboolean GtkApp::on_permission_request(GtkShellWindow& window, WebKitPermissionRequest* request) {
-  // The camera, the microphone and the names of the devices: only meeting windows on the product's pages.
+  // The camera, the microphone and the names of the devices: only the main and meeting windows on the product's pages.
   // Other kinds of request keep WebKit's own answer.
   if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request) && !WEBKIT_IS_DEVICE_INFO_PERMISSION_REQUEST(request))
     return FALSE;

@@ -2,7 +2,7 @@
 """GUI test of meeting windows in the real program: the web client's test build, served by a test-mode stand-in on
 loopback. A meeting started from the main window (the meetings page's Start) opens in a `meeting-…` window at the
 new room's address; that window's
-page gets the camera and microphone, the main window's page does not; and where this system's web engine has no
+page gets the camera and microphone; and where this system's web engine has no
 WebRTC, the meeting window says so and opens the same room in the default browser. One case per process:
 
     gui_meeting_test.py CASE
@@ -60,11 +60,9 @@ def case_meeting_window_media(s):
         wait_for("the room's page to load", lambda: in_window(s, label, (
             "return location.href === %s && document.readyState === 'complete'") % json.dumps(address)), timeout=30)
 
-        # The media permission: granted to the meeting window's page, refused to the main window's (same origin).
+        # The media permission: granted to the meeting window's page.
         got = wait_for("the meeting window's capture", lambda: in_window(s, label, CAPTURE), timeout=20)
         check(got == ["granted", ["audio", "video"]], f"the meeting window's capture: {got}")
-        got = wait_for("the main window's capture", lambda: page(s, CAPTURE), timeout=20)
-        check(got == ["NotAllowedError", []], f"the main window's capture: {got}")
 
         # This system's engine decides the meeting window's page: a call where WebRTC exists, else the way out.
         has_webrtc = in_window(s, label, "return typeof RTCPeerConnection === 'function'")

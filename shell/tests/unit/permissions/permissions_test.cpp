@@ -174,7 +174,7 @@ void PrintTo(const MediaCase& c, std::ostream* os) { *os << c.label << " at " <<
 
 class Media : public ::testing::TestWithParam<MediaCase> {};
 
-TEST_P(Media, OnlyMeetingWindowsOnTheProductsPages) {
+TEST_P(Media, OnlyMainAndMeetingWindowsOnTheProductsPages) {
   const auto& c = GetParam();
   EXPECT_EQ(authority().may_capture_media(c.label, c.url), c.allowed) << c.label << " at " << c.url;
 }
@@ -184,9 +184,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MediaCase{"meeting-R42", "https://acme.tessarune.com/meetingroom/R42", true},
                       MediaCase{"meeting-R42", local("/meetingroom/R42"), true},
                       MediaCase{"meeting-R42", "https://devbox.local:3000/meetingroom/R42", true},
-                      // The main window's page, whatever it shows, and windows of other labels.
-                      MediaCase{"main", "https://acme.tessarune.com/meetingroom/R42", false},
-                      MediaCase{"main", local(), false},
+                      // The main window records stories and dictation on the same pages.
+                      MediaCase{"main", "https://acme.tessarune.com/chats/P1", true},
+                      MediaCase{"main", local("/chats/P1"), true},
+                      MediaCase{"main", "https://devbox.local:3000/", true},
+                      MediaCase{"main", "https://evil.example/", false},
+                      MediaCase{"main", "https://acme.tessarune.com.evil.example/", false},
+                      MediaCase{"main", "about:blank", false},
+                      MediaCase{"main", "", false},
+                      // Windows of other labels.
+                      MediaCase{"mainx", "https://acme.tessarune.com/", false},
+                      MediaCase{"Main", "https://acme.tessarune.com/", false},
                       MediaCase{"window-1712345678901-a3f9c", "https://acme.tessarune.com/", false},
                       MediaCase{"xmeeting-R", "https://acme.tessarune.com/", false},
                       MediaCase{"Meeting-R", "https://acme.tessarune.com/", false},
