@@ -1,5 +1,4 @@
 // The unread total in the desktop shell: the launcher badge, the taskbar overlay and the tray icon with its tooltip.
-import i18n from "../i18n";
 import { expectBytes, expectResourceId, invoke, isDesktopShell, withResource, type ResourceId, type ShellCommand, type ShellCommands } from "../desktop/bridge";
 import { drawOverlay, drawTray } from "./badge-images";
 
@@ -25,8 +24,8 @@ export function claimAppBadge(): () => void {
   };
 }
 
-export const trayTooltip = (total: number): string =>
-  total > 0 ? i18n.t("unread.tray_tooltip", { product: PRODUCT, total }) : PRODUCT;
+/** The tray's tooltip, the same in every language. */
+export const trayTooltip = (total: number): string => (total > 0 ? `${PRODUCT} \u2014 ${total} unread` : PRODUCT);
 
 const STALE = Symbol("a later total took over");
 const ignore = (reason: unknown) => {

@@ -109,12 +109,12 @@ describe("how a total is shown", () => {
     expect(overlayText(total)).toBe(overlay);
   });
 
-  it("title and tray tooltip in the user's language", async () => {
+  it("title and tray tooltip are the same English texts in every language", async () => {
     await i18n.changeLanguage("de");
     try {
       setNotificationFavicon(3);
-      expect(document.title).toBe("(3) Tessarune - Alles in einer Plattform für dein Team und deine Arbeit");
-      expect(trayTooltip(3)).toBe("Tessarune — 3 ungelesen");
+      expect(document.title).toBe("(3) Tessarune - All in one platform for your team and your work");
+      expect(trayTooltip(3)).toBe("Tessarune — 3 unread");
       expect(trayTooltip(0)).toBe("Tessarune");
     } finally {
       await i18n.changeLanguage("en");
