@@ -1,15 +1,10 @@
 import type { Page } from "@playwright/test";
 import { test, expect } from "../support/fixtures.ts";
+import { median, percentile as pct, round, startBenchmark } from "../support/bench.ts";
 
 // Benchmarks, not checks of speed: they print their figures and fail only when the page is wrong.
 // Run: cd e2e && npx playwright test tests/navigation-bench.spec.ts
 
-const median = (xs: number[]) => {
-  const s = [...xs].sort((a, b) => a - b);
-  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
-};
-const pct = (xs: number[], p: number) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor((p / 100) * xs.length))];
-const round = (x: number) => Math.round(x * 10) / 10;
 
 const WORDS = ["amber", "birch", "cedar", "dune", "ember", "fjord", "grove", "heath", "inlet", "juniper", "kelp"];
 const id = (prefix: string, n: number) => prefix + n.toString(16).padStart(24 - prefix.length, "0");
@@ -18,6 +13,7 @@ test.describe("benchmark", () => {
   test.describe.configure({ timeout: 240_000 });
 
   test("search: keystroke to rendered results over 5,000 items", async ({ page, context, standIn }) => {
+    const bench = startBenchmark("search benchmark");
     const { engineering } = standIn.seedInfo.spaces;
     const { alex } = standIn.seedInfo.users;
     const at = (n: number) => new Date(Date.UTC(2025, 0, 1) + n * 60_000).toISOString();
@@ -94,8 +90,7 @@ test.describe("benchmark", () => {
       p90Ms: round(pct(totals, 90)),
       maxMs: round(Math.max(...totals)),
     };
-    console.log("search benchmark", JSON.stringify(figures));
-    test.info().annotations.push({ type: "benchmark", description: JSON.stringify(figures) });
+    bench.report(figures);
   });
 
   /** Frame times while the list scrolls by `step` px each frame, `frames` times. */
@@ -128,10 +123,27 @@ test.describe("benchmark", () => {
       Privat: Array.from({ length: 1000 }, (_, n) => ({ id: id("be11", n), name: `Conversation ${n}`, users: [users.demo, users.alex], lastMessage: at(n) })),
     });
     await standIn.signIn(context);
-    // Records when the first row of each list is in the page.
+    const bench = startBenchmark("side panel benchmark");
+    // Records when the first row of each list is in the page, and how many space state lists are asked for.
     await page.addInitScript(() => {
       const marks: Record<string, number> = {};
       (window as unknown as { __marks: typeof marks }).__marks = marks;
+      const states = { asked: 0, open: 0, mostOpen: 0 };
+      (window as unknown as { __states: typeof states }).__states = states;
+      const fetch0 = window.fetch.bind(window);
+      window.fetch = async (input, init) => {
+        const asking = typeof init?.body === "string" && init.body.includes('"GetStatesProject"');
+        if (!asking) return fetch0(input, init);
+        states.asked += 1;
+        states.mostOpen = Math.max(states.mostOpen, ++states.open);
+        try {
+          const res = await fetch0(input, init);
+          await res.clone().text();
+          return res;
+        } finally {
+          states.open -= 1;
+        }
+      };
       new MutationObserver(() => {
         if (!marks.frame && document.querySelector('[data-testid="frame"]')) marks.frame = performance.now();
         if (!marks.space && document.querySelector('[data-testid="space-row"]')) marks.space = performance.now();
@@ -145,7 +157,12 @@ test.describe("benchmark", () => {
     // Only the rows near the visible ones are in the page.
     const spaceRows = await page.getByTestId("space-row").count();
     expect(spaceRows).toBeLessThan(100);
+    const statesAtStart = await page.evaluate(() => ({ ...(window as unknown as { __states: { asked: number; mostOpen: number } }).__states }));
     const spaceFrames = await scrollFrames(page, "spaces-list");
+    const statesAfterScroll = await page.evaluate(() => ({ ...(window as unknown as { __states: { asked: number; mostOpen: number } }).__states }));
+    // The states of a space load as its row is shown, a few at a time: never one request per space at start-up.
+    expect(statesAtStart.asked).toBeLessThan(100);
+    expect(statesAfterScroll.mostOpen).toBeLessThanOrEqual(6);
 
     await page.goto("/chats?type=all");
     await expect(page.getByTestId("chat-row").first()).toBeVisible({ timeout: 20_000 });
@@ -166,8 +183,10 @@ test.describe("benchmark", () => {
       chatsFirstRowAfterFrameMs: round(chatMarks.chat - chatMarks.frame),
       chatsScrollFrameMedianMs: round(median(chatFrames)),
       chatsScrollFrameP95Ms: round(pct(chatFrames, 95)),
+      stateListsAskedAtStart: statesAtStart.asked,
+      stateListsAskedAfterScroll: statesAfterScroll.asked,
+      stateListsMostInFlight: statesAfterScroll.mostOpen,
     };
-    console.log("side panel benchmark", JSON.stringify(figures));
-    test.info().annotations.push({ type: "benchmark", description: JSON.stringify(figures) });
+    bench.report(figures);
   });
 });

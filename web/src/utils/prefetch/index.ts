@@ -1,2 +1,3 @@
 export * from "./prefetch";
 export * from "./route-chunk";
+export * from "./space-states";

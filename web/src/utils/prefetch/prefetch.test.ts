@@ -61,8 +61,10 @@ describe("prefetchInitialData", () => {
     expect(await prefetchInitialData(recordingClient(calls), "/overview")).toBe(true);
     const stage1 = ops(calls);
     expect(stage1).toEqual(
-      expect.arrayContaining(["GetUser", "GetTeam", "GetProjects", "GetUsers", "GetPrivats", "GetTasksChat", "GetFiles", "GetWalls", "GetTasksNew", "GetStatesProject"]),
+      expect.arrayContaining(["GetUser", "GetTeam", "GetProjects", "GetUsers", "GetPrivats", "GetTasksChat", "GetFiles", "GetWalls", "GetTasksNew"]),
     );
+    // No space is open: the states of the spaces load as the side panel shows them.
+    expect(stage1).not.toContain("GetStatesProject");
     expect(calls.find((c) => c.op === "GetTasksNew")!.vars).toEqual({ duedate: "recently", first: 10, skip: 0 });
     expect(calls.find((c) => c.op === "GetFiles")!.vars).toEqual({});
     const n1 = calls.length;
@@ -97,6 +99,12 @@ describe("prefetchInitialData", () => {
     await vi.advanceTimersByTimeAsync(100);
     const pages = calls.filter((c) => c.op === "GetTasksNew");
     expect(pages.map((c) => c.vars)).toEqual(["s1", "s2", "s3"].map((s) => ({ project: SPACE, stateProject: s, first: 10, skip: 0 })));
+  });
+
+  it("on a space's page: that space's states at once, no other space's", async () => {
+    const calls: Call[] = [];
+    await prefetchInitialData(recordingClient(calls), `/${SPACE}/docs`);
+    expect(calls.filter((c) => c.op === "GetStatesProject").map((c) => c.vars)).toEqual([{ project: SPACE }]);
   });
 
   it("a failed GET_TEAM ends the prefetch with false and starts no stage", async () => {

@@ -21,6 +21,7 @@ import {
 import { filtersKey } from "../../hooks/use-display";
 import { getCookie } from "../cookies";
 import { isMeetingRoomPage } from "../data-layer/session";
+import { requestSpaceStates } from "./space-states";
 
 export const PREFETCH_PAGE_SIZE = 10;
 export const TOP_CHATS_TO_PREFETCH = 10;
@@ -164,8 +165,9 @@ export async function prefetchInitialData(client: ApolloClient, pathname: string
     ]);
     if (!team?.getTeam) return false;
 
-    for (const space of (projects?.getProjects ?? []) as Row[]) {
-      if (space?.id) fire(client, GET_STATES_PROJECT, { project: space.id });
+    // The other spaces' states load as their rows are shown (a large team has hundreds of spaces).
+    if (spaceId && (projects?.getProjects as Row[] | undefined)?.some((space) => space?.id === spaceId)) {
+      requestSpaceStates(client, spaceId, { first: true });
     }
 
     setTimeout(() => {

@@ -1,6 +1,7 @@
 import { memo, useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
+import { useApolloClient } from '@apollo/client/react';
 import { DragDropContext, Draggable, Droppable, type DraggableProvided, type DropResult } from '@hello-pangea/dnd';
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { Button, Icon, Skeleton, cn, qvAllSpaces, qvGripVertical } from '../../../../vestrel';
@@ -10,6 +11,7 @@ import { useSpacePosition } from '../../../../hooks/spaces/use-space-position';
 import { useDropTarget } from '../../../../hooks/use-drag-system';
 import type { Project } from '../../../../js/types';
 import { calculateNewPosition } from '../../../../utils/helpers/calculate-new-position';
+import { requestSpaceStates } from '../../../../utils/prefetch/space-states';
 import { SpaceAvatar } from '../../../basics/SpaceAvatar';
 import { useDashboardStore } from '../../../stores/dashboard-state';
 import { ContentSpace } from './ContentSpace';
@@ -50,6 +52,9 @@ const SpaceRow = memo(function SpaceRow({ space, category, selected, expanded, c
     [provided, measure],
   );
   const drop = useDropTarget({ id: space.id, name: space.name, __typename: 'Project' });
+  // A shown space's board columns are ready by the time it is opened.
+  const client = useApolloClient();
+  useEffect(() => requestSpaceStates(client, space.id), [client, space.id]);
   const row = (
     <NavRow
       {...(space.isPersonal ? {} : provided.dragHandleProps)}
