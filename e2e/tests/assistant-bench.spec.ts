@@ -1,5 +1,6 @@
 import { expect, test } from "@playwright/test";
 import { useHarness } from "../support/harness.ts";
+import { startBenchmark } from "../support/bench.ts";
 
 // Benchmark, not a check of speed: a 1 MB answer read line by line into the mounted assistant page (progress
 // display, smoother and the preview in the message list), from memory in 16 KiB chunks and from the stand-in's
@@ -11,6 +12,7 @@ const harness = useHarness("assistant");
 type Figures = { bytes: number; textChars: number; parseOnlyMedianMBps: number; memoryMBps: number[]; memoryMedianMBps: number; networkBytes: number; networkMBps: number };
 
 test("assistant stream benchmark: parsing a 1 MB answer with the page mounted", async ({ page }) => {
+  const bench = startBenchmark("assistant stream benchmark");
   test.setTimeout(180_000);
   await harness.standIn.signIn(page.context());
   await page.goto(harness.url + "/");
@@ -20,8 +22,7 @@ test("assistant stream benchmark: parsing a 1 MB answer with the page mounted", 
   // Once read as it comes, once taken whole to be replayed from memory.
   await harness.standIn.brain({ script: "bench", size: 1 << 20, times: 2 });
   const figures = await page.evaluate(() => (window as unknown as { harness: { bench: () => Promise<Figures> } }).harness.bench());
-  console.log("assistant stream benchmark", JSON.stringify(figures));
-  test.info().annotations.push({ type: "benchmark", description: JSON.stringify(figures) });
+  bench.report(figures);
   expect(figures.bytes).toBeGreaterThanOrEqual(1 << 20);
   expect(figures.networkBytes).toBeGreaterThanOrEqual(1 << 20);
   expect(figures.textChars).toBeGreaterThan(500_000);

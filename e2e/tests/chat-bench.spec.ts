@@ -1,4 +1,5 @@
 import { expect, test } from "../support/fixtures.ts";
+import { startBenchmark } from "../support/bench.ts";
 
 // Benchmark, not a check of speed: a conversation of 10,000 messages opened and scrolled from the newest to the
 // oldest. Prints the time to the first row, the page's memory, the mounted rows and the longest frame while
@@ -15,6 +16,7 @@ interface Frames {
 }
 
 test("a conversation of 10,000 messages: first render, memory and the longest frame scrolling to the oldest", async ({ page, context, standIn }) => {
+  const bench = startBenchmark("chat 10k");
   test.setTimeout(900_000);
   const { privat, users } = standIn.seedInfo;
   const start = Date.UTC(2025, 0, 1);
@@ -127,8 +129,7 @@ test("a conversation of 10,000 messages: first render, memory and the longest fr
     rows: count,
     largestAnchorShiftPx: Math.round(maxShift * 10) / 10,
   };
-  console.log("chat 10k", JSON.stringify(figures));
-  test.info().annotations.push({ type: "benchmark", description: `chat 10k ${JSON.stringify(figures)}` });
+  bench.report(figures);
   // The seeded conversation's own messages come after the benchmark's.
   if (pages === Infinity) expect(count).toBeGreaterThanOrEqual(COUNT);
   expect(maxShift).toBeLessThanOrEqual(2);

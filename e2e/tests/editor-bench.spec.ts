@@ -1,6 +1,7 @@
 import { expect, test, type Browser, type Page } from "@playwright/test";
 import { docIdOf, editorOf, openRoomAs } from "../support/editor-page.ts";
 import { useHarness } from "../support/harness.ts";
+import { startBenchmark } from "../support/bench.ts";
 
 // Benchmark, not a check of speed: typing latency between two browsers editing one body through the stand-in's
 // collaboration server, and the time a 5,000-block body takes from the page's start to its first full render.
@@ -21,6 +22,7 @@ const percentile = (sorted: number[], p: number) => sorted[Math.min(sorted.lengt
 const round = (ms: number) => Math.round(ms * 10) / 10;
 
 test("typing latency: 500 keystrokes in one browser, each timed until the other shows it", async ({ browser }) => {
+  const bench = startBenchmark("editor typing latency");
   test.setTimeout(180_000);
   const room = await docId("Release checklist");
   const writer = await openAs(browser, "demo@tessarune.test", room);
@@ -71,12 +73,12 @@ test("typing latency: 500 keystrokes in one browser, each timed until the other 
     maxMs: round(latencies.at(-1)!),
     lastKeyMs: round(shown[KEYSTROKES - 1] - pressed[KEYSTROKES - 1]),
   };
-  console.log("editor typing latency", JSON.stringify(figures));
-  test.info().annotations.push({ type: "benchmark", description: JSON.stringify(figures) });
+  bench.report(figures);
   await Promise.all([writer.context().close(), reader.context().close()]);
 });
 
 test("a 5,000-block body: time from the page's start to its first full render from the stored room", async ({ browser }) => {
+  const bench = startBenchmark("editor first render");
   test.setTimeout(180_000);
   const room = await docId("Architecture overview");
   const filler = await openAs(browser, "demo@tessarune.test", room);
@@ -131,6 +133,5 @@ test("a 5,000-block body: time from the page's start to its first full render fr
   const figures = {
     blocks: BLOCKS, runsMs: runs.map(round), medianMs: round(sorted[1]), bodyArrivedMs: arrivedAt.map(round), editorShownMs: shownAt.map(round),
   };
-  console.log("editor first render", JSON.stringify(figures));
-  test.info().annotations.push({ type: "benchmark", description: JSON.stringify(figures) });
+  bench.report(figures);
 });

@@ -4,6 +4,7 @@ import os from "node:os";
 import path from "node:path";
 import { expect, test, type APIRequestContext, type Page } from "@playwright/test";
 import { useHarness } from "../support/harness.ts";
+import { startBenchmark } from "../support/bench.ts";
 
 // Benchmarks, not checks of speed: an upload of 50 MB to the stand-in's file store on loopback, and a folder of
 // 100 files downloaded as one zip archive (time and peak page memory). Prints the figures; fails only when the
@@ -32,10 +33,10 @@ async function graphql(api: APIRequestContext, query: string, variables: Record<
   return body.data;
 }
 
-function report(name: string, figures: Record<string, unknown>) {
-  console.log(name, JSON.stringify(figures));
-  test.info().annotations.push({ type: "benchmark", description: `${name} ${JSON.stringify(figures)}` });
-}
+// Each test's figures come with the machine's load from the test's start.
+let bench: ReturnType<typeof startBenchmark>;
+test.beforeEach(() => void (bench = startBenchmark("benchmark")));
+const report = (name: string, figures: Record<string, unknown>) => bench.report(figures, name);
 
 test("upload throughput: one 50 MB file to the file store on loopback", async ({ page }) => {
   test.setTimeout(180_000);

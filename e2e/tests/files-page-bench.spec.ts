@@ -1,4 +1,5 @@
 import { test, expect } from "../support/fixtures.ts";
+import { startBenchmark } from "../support/bench.ts";
 
 // Benchmark, not a check of speed: the files page of a folder of 5,000 files as a grid. Prints the time to the first
 // cards, the longest frame while the grid scrolls from top to bottom, and how many cards were on the page at most.
@@ -8,10 +9,10 @@ const COUNT = 5000;
 
 type FileRec = { name: string; location: string; project: string; folder: string | null };
 
-function report(name: string, figures: Record<string, unknown>) {
-  console.log(name, JSON.stringify(figures));
-  test.info().annotations.push({ type: "benchmark", description: `${name} ${JSON.stringify(figures)}` });
-}
+// Each test's figures come with the machine's load from the test's start.
+let bench: ReturnType<typeof startBenchmark>;
+test.beforeEach(() => void (bench = startBenchmark("benchmark")));
+const report = (name: string, figures: Record<string, unknown>) => bench.report(figures, name);
 
 test("a folder of 5,000 files: first render and the longest frame while scrolling the grid", async ({ page, context, standIn }) => {
   test.setTimeout(600_000);
