@@ -133,3 +133,43 @@ describe("every id a request names is one the caller may reach", () => {
     expect(Object.keys(ID_ARGS).filter((k) => !args.has(k))).toEqual([]);
   });
 });
+
+describe("a record reached through a relation is shown only to who may see it", () => {
+  // Ids stored before the rule existed (or put there by any other path) must not carry the records out.
+  const engFolder = () => s.store.list("Folder", (f) => f.project === S.engineering && !f.deletedAt)[0]!;
+  const cases: [string, Who, (f: F) => [string, Record<string, unknown>], (data: any) => unknown, unknown][] = [
+    ["Message.file of another team's file", "alex", (f) => {
+      s.store.put("Message", { id: "a0000000000000000000msg1", project: S.engineering, author: U.alex, body: "x", type: "file", file: f.noorFile.id, createdAt: new Date().toISOString() });
+      return ["query { getMessages(project: \"" + S.engineering + "\") { id file { id name url } } }", {}];
+    }, (d) => d.getMessages.find((m: any) => m.id === "a0000000000000000000msg1").file, { id: "a000000000000000000file1", name: null, url: null }],
+    ["Task.files of another team's file", "alex", (f) => {
+      s.store.put("Task", { id: ENG_TASK(), files: [f.noorFile.id] });
+      return ["query($id: ID!) { getTask(id: $id) { files { id name url } } }", { id: ENG_TASK() }];
+    }, (d) => d.getTask.files, [{ id: "a000000000000000000file1", name: null, url: null }]],
+    ["Folder.files of a file of a space of which the caller is no member", "alex", () => {
+      s.store.put("File", { id: "a000000000000000000file2", name: "plan.pdf", project: S.marketing, folder: engFolder().id, location: `${SEED.team}/${S.marketing}/files/plan.pdf`, deletedAt: null });
+      return ["query($f: ID) { getFolder(folder: $f) { files { id } } }", { f: engFolder().id }];
+    }, (d) => d.getFolder.files.map((x: any) => x.id).includes("a000000000000000000file2"), false],
+    ["User.team of a teammate whose current team is another", "alex", () => {
+      s.store.put("User", { id: U.sam, team: SEED.otherTeam });
+      return ["query { getUsers { id team { id name users { id email } } } }", {}];
+    }, (d) => d.getUsers.find((u: any) => u.id === U.sam).team, { id: SEED.otherTeam, name: null, users: null }],
+    ["Task.users of another team's member", "alex", () => {
+      s.store.put("Task", { id: ENG_TASK(), users: [U.noor] });
+      return ["query($id: ID!) { getTask(id: $id) { users { id email } } }", { id: ENG_TASK() }];
+    }, (d) => d.getTask.users, [{ id: U.noor, email: null }]],
+  ];
+
+  it.each(cases)("%s", async (_name, who, build, pick, expected) => {
+    const [query, vars] = build(fixtures());
+    const r = await as(who, query, vars);
+    expect(r.errors).toEqual([]);
+    expect(pick(r.data)).toEqual(expected);
+  });
+
+  it("still shows the caller's own relations in full", async () => {
+    const r = await as("alex", "query($id: ID!) { getTask(id: $id) { project { id name } author { id email } } }", { id: ENG_TASK() });
+    expect(r.data.getTask.project.name).toBe("Engineering");
+    expect(r.data.getTask.author.email).toMatch(/@tessarune\.test$/);
+  });
+});

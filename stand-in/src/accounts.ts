@@ -20,6 +20,8 @@ export function accountRoots({ store, sessions, access, change }: AccountDeps): 
     if (ctx.transport !== "http") throw fail("Sign-in needs an HTTP request");
     const tokens = sessions.issue(u.id);
     ctx.setCookies.push(...sessionCookies(u, tokens, ctx.cookieScope));
+    // The rest of the answer is read as the one who just signed in.
+    ctx.auth = { ok: true, userId: u.id };
     store.put("User", { id: u.id, logged: true });
     return { token: tokens.access, user: u };
   };
@@ -80,6 +82,7 @@ export function accountRoots({ store, sessions, access, change }: AccountDeps): 
         throw tokenError("badRefresh");
       }
       ctx.setCookies.push(...sessionCookies(u, r, ctx.cookieScope));
+      ctx.auth = { ok: true, userId: u.id };
       return { token: r.access, user: u };
     },
     setUserBasic: (a) => {

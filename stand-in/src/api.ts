@@ -106,7 +106,14 @@ export function buildApi(world: World): GraphQLSchema {
     field.resolve = (payload) => payload?.[name];
   }
 
-  // Relations are stored as ids: resolve them against the store; objects pushed as-is pass through.
+  // Relations are stored as ids: resolve them against the store, each through the visibility rule. A record the
+  // caller may not see comes back as its bare id, like one that no longer exists; objects pushed as-is pass through.
+  const viewers = new WeakMap<Ctx, Rec | null>();
+  const viewerRec = (ctx: Ctx) => {
+    if (!viewers.has(ctx)) viewers.set(ctx, access.caller(ctx));
+    return viewers.get(ctx)!;
+  };
+  const seen = (ctx: Ctx, type: string) => (r: Rec) => access.canSee(viewerRec(ctx), type, r);
   for (const type of Object.values(schema.getTypeMap())) {
     if (!isObjectType(type) || type.name.startsWith("__") || [schema.getQueryType(), schema.getMutationType(), schema.getSubscriptionType()].includes(type)) continue;
     for (const field of Object.values(type.getFields())) {
@@ -114,11 +121,15 @@ export function buildApi(world: World): GraphQLSchema {
       if (!isObjectType(target) || !target.getFields().id) continue;
       const t = isNonNullType(field.type) ? field.type.ofType : field.type;
       const many = isListType(t);
-      const one = (v: unknown) => (typeof v === "string" ? store.get(target.name, v) ?? { id: v } : v ?? null);
-      field.resolve = ((src) => {
+      const one = (v: unknown, ctx: Ctx) => {
+        if (typeof v !== "string") return v ?? null;
+        const r = store.get(target.name, v);
+        return r && access.canSee(viewerRec(ctx), target.name, r) ? r : { id: v };
+      };
+      field.resolve = ((src, _a, ctx: Ctx) => {
         const v = src?.[field.name];
         if (v == null) return null;
-        return many ? (Array.isArray(v) ? v.map(one) : null) : one(v);
+        return many ? (Array.isArray(v) ? v.map((x) => one(x, ctx)) : null) : one(v, ctx);
       }) as GraphQLFieldResolver<any, Ctx>;
     }
   }
@@ -147,18 +158,24 @@ export function buildApi(world: World): GraphQLSchema {
   fieldsOf("Videocall").attendee.resolve = (src, _a, ctx: Ctx) => world.meetings.attendeeOf(src, ctx);
   fieldsOf("Meetingroom").invited.resolve = (src, _a, ctx: Ctx) =>
     world.meetings.roomInvitations(src, ctx.auth.ok ? (store.get("User", ctx.auth.userId) ?? null) : null);
-  fieldsOf("User").settings.resolve = (src) => store.list("Setting", (s) => s.user === src.id);
-  fieldsOf("Task").subtasks.resolve = (src) => store.list("Task", (t) => t.parentTask === src.id && !t.deletedAt);
-  fieldsOf("Task").trackingTimes.resolve = (src) => store.list("TrackingTime", (t) => t.task === src.id);
+  /** The records of `type` that hang off a record by `pred`, those the caller may see. */
+  const below = (ctx: Ctx, type: string, pred: (r: Rec) => boolean) => store.list(type, (r) => pred(r) && seen(ctx, type)(r));
+  fieldsOf("User").settings.resolve = (src, _a, ctx: Ctx) => below(ctx, "Setting", (s) => s.user === src.id);
+  fieldsOf("Task").subtasks.resolve = (src, _a, ctx: Ctx) => below(ctx, "Task", (t) => t.parentTask === src.id && !t.deletedAt);
+  fieldsOf("Task").trackingTimes.resolve = (src, _a, ctx: Ctx) => below(ctx, "TrackingTime", (t) => t.task === src.id);
   const fileRead = fileReadFields(world.files);
   fieldsOf("File").url.resolve = fileRead.url;
   fieldsOf("File").base64.resolve = fileRead.base64;
-  fieldsOf("Folder").downfolders.resolve = (src) => store.list("Folder", (f) => f.upfolder === src.id && !f.deletedAt);
-  fieldsOf("Folder").files.resolve = (src) => store.list("File", (f) => f.folder === src.id && !f.deletedAt);
-  fieldsOf("Folder").walls.resolve = (src) => store.list("Wall", (w) => w.folder === src.id && !w.deletedAt);
-  fieldsOf("Message").parent.resolve = (src) => (src.parentId ? store.get("Message", src.parentId) ?? { id: src.parentId } : null);
-  fieldsOf("Message").replies.resolve = (src) => store.list("Message", (m) => m.parentId === src.id && !m.deletedAt);
-  fieldsOf("Message").reactions.resolve = (src) => store.list("Reaction", (r) => r.message === src.id && !r.deletedAt);
+  fieldsOf("Folder").downfolders.resolve = (src, _a, ctx: Ctx) => below(ctx, "Folder", (f) => f.upfolder === src.id && !f.deletedAt);
+  fieldsOf("Folder").files.resolve = (src, _a, ctx: Ctx) => below(ctx, "File", (f) => f.folder === src.id && !f.deletedAt);
+  fieldsOf("Folder").walls.resolve = (src, _a, ctx: Ctx) => below(ctx, "Wall", (w) => w.folder === src.id && !w.deletedAt);
+  fieldsOf("Message").parent.resolve = (src, _a, ctx: Ctx) => {
+    if (!src.parentId) return null;
+    const m = store.get("Message", src.parentId);
+    return m && seen(ctx, "Message")(m) ? m : { id: src.parentId };
+  };
+  fieldsOf("Message").replies.resolve = (src, _a, ctx: Ctx) => below(ctx, "Message", (m) => m.parentId === src.id && !m.deletedAt);
+  fieldsOf("Message").reactions.resolve = (src, _a, ctx: Ctx) => below(ctx, "Reaction", (r) => r.message === src.id && !r.deletedAt);
 
   return schema;
 }
