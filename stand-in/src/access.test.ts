@@ -173,3 +173,55 @@ describe("a record reached through a relation is shown only to who may see it", 
     expect(r.data.getTask.author.email).toMatch(/@tessarune\.test$/);
   });
 });
+
+describe("signed-out operations answer only what a signed-out page needs", () => {
+  const ROOM = `query($id: ID!) { getMeetingroom(meetingroom: $id) {
+    id name author { id email } users { id } invited { id } project { id name }
+    team { id name users { id email } invited { id email } } videocall { id shouldRecord users { id email } } } }`;
+  const USER = "query($id: ID!) { getUserBasic(id: $id) { id email firstname profileImg role team { id name users { id email } invited { id email } } settings { id } } }";
+  const SPACE = "query($id: ID!) { getProjectBasic(id: $id) { id name logo color users { id email } messages { id } key } }";
+  const DOC = "query($id: ID!) { getWorkspace(workspace: $id) { id title shared description author { id email } project { id name users { id } } folder { id name } } }";
+  const sharedDoc = () => {
+    const w = s.store.list("Wall", (x) => x.project === S.engineering && !x.deletedAt)[0]!;
+    s.store.put("Wall", { id: w.id, shared: true });
+    return w;
+  };
+
+  const cases: [string, Who, string, () => Record<string, unknown>, (d: any) => unknown][] = [
+    ["getUserBasic of a pending account: its address, no relation", null, USER, () => ({ id: U.invited }),
+      (d) => d.getUserBasic],
+    ["getUserBasic of a registered account: name and picture only", null, USER, () => ({ id: U.alex }), (d) => d.getUserBasic],
+    ["getProjectBasic: the space's name and logo", null, SPACE, () => ({ id: S.engineering }), (d) => d.getProjectBasic],
+    ["getProjectBasic to another team's member", "noor", SPACE, () => ({ id: S.engineering }), (d) => d.getProjectBasic],
+    ["getMeetingroom to a guest", null, ROOM, () => ({ id: SEED.meetingroom }), (d) => d.getMeetingroom],
+    ["getMeetingroom to another team's member", "noor", ROOM, () => ({ id: SEED.meetingroom }), (d) => d.getMeetingroom],
+    ["getWorkspace of a shared doc to a visitor", null, DOC, () => ({ id: sharedDoc().id }), (d) => d.getWorkspace],
+  ];
+  const expected: Record<string, unknown> = {
+    [cases[0][0]]: { id: U.invited, email: "guest@tessarune.test", firstname: null, profileImg: null, role: null, team: null, settings: [] },
+    [cases[1][0]]: { id: U.alex, email: null, firstname: "Alex", profileImg: null, role: null, team: null, settings: [] },
+    [cases[2][0]]: { id: S.engineering, name: "Engineering", logo: null, color: "#0AC9EF", users: null, messages: null, key: null },
+    [cases[3][0]]: { id: S.engineering, name: "Engineering", logo: null, color: "#0AC9EF", users: null, messages: null, key: null },
+  };
+
+  it.each(cases)("%s", async (name, who, query, vars, pick) => {
+    const r = await as(who, query, vars());
+    expect(r.errors).toEqual([]);
+    const got = pick(r.data) as Record<string, any>;
+    if (expected[name]) return expect(got).toEqual(expected[name]);
+    if (name.startsWith("getMeetingroom")) {
+      expect(got).toMatchObject({ id: SEED.meetingroom, author: null, users: null, invited: [], project: null });
+      expect(got.team).toEqual({ id: SEED.team, name: null, users: null, invited: null });
+      return;
+    }
+    expect(got).toMatchObject({ shared: true, author: null, project: null, folder: null });
+    expect(got.title).toBeTruthy();
+  });
+
+  it("answers the room's members and the doc's readers in full", async () => {
+    const room = (await as("alex", ROOM, { id: SEED.meetingroom })).data.getMeetingroom;
+    expect(room.team.users.length).toBeGreaterThan(1);
+    const doc = (await as("alex", DOC, { id: sharedDoc().id })).data.getWorkspace;
+    expect(doc.project.name).toBe("Engineering");
+  });
+});

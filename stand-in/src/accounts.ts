@@ -53,8 +53,18 @@ export function accountRoots({ store, sessions, access, change }: AccountDeps): 
     },
     verifyAccount: ({ email, token }, ctx) => verifyByMail(ctx, email, { token }),
     verifyAccountCode: ({ email, code }, ctx) => verifyByMail(ctx, email, { code }),
-    getUserBasic: ({ id }) => store.get("User", id) ?? null,
-    getProjectBasic: ({ id }) => store.get("Project", id) ?? null,
+    // Signed-out pages read a fixed few fields: a pre-created account's address (its invitation page fills it in),
+    // anyone's name and picture, a space's name and logo. Nothing else of the record, and no relation.
+    getUserBasic: ({ id }) => {
+      const u = store.get("User", id);
+      if (!u || u.deletedAt) return null;
+      const face = { id: u.id, firstname: u.firstname ?? null, lastname: u.lastname ?? null, profileImg: u.profileImg ?? null };
+      return u.isAuth ? face : { ...face, email: u.email ?? null };
+    },
+    getProjectBasic: ({ id }) => {
+      const p = store.get("Project", id);
+      return p && !p.deletedAt ? { id: p.id, name: p.name ?? null, logo: p.logo ?? null, color: p.color ?? null } : null;
+    },
     getUser: (_, ctx) => me(ctx),
   };
 

@@ -63,8 +63,8 @@ export function buildApi(world: World): GraphQLSchema {
   const reports = reportRoots({ store, me, space });
   const events = eventRoots({ store, pubsub, me, publish, change, visible });
   const calendars = calendarRoots({ store, me });
-  const meetings = meetingRoots({ store, pubsub, meetings: world.meetings, me, publish });
-  const docs = docRoots({ store, files: world.files, me, publish, change, visible, space });
+  const meetings = meetingRoots({ store, pubsub, meetings: world.meetings, me, publish, caller: access.caller });
+  const docs = docRoots({ store, files: world.files, me, publish, change, visible, space, caller: access.caller });
   const settingsGroup = settingsRoots({ store, pubsub, me, publish, change, visible });
   const github = githubRoots({ store, me, publish, teamOf: (u) => (team(u)?.users ?? []).includes(u.id) ? team(u) : undefined });
   for (const group of [accounts, workspace, teams, tasks, conversations, fileGroup, assistant, events, calendars, search, reports, meetings, docs, settingsGroup, github]) {

@@ -16,6 +16,8 @@ export type DocDeps = {
   visible: (u: Rec, r: Rec) => boolean;
   /** The space when the user is one of its members; throws "Wrong Project" otherwise. */
   space: (u: Rec, id: string) => Rec;
+  /** The signed-in user, or null. */
+  caller: (ctx: Ctx) => Rec | null;
 };
 
 export const DOC_ERRORS = {
@@ -30,7 +32,7 @@ const VERSION = "DocumentVersion";
 const KINDS = ["edit", "ai"];
 
 export function docRoots(d: DocDeps): { Query: Record<string, Root>; Mutation: Record<string, Root> } {
-  const { store, files, me, publish, change, visible, space } = d;
+  const { store, files, me, publish, change, visible, space, caller } = d;
   const fail = (text: string) => new GraphQLError(text);
 
   /** The doc or task whose body the room holds, when the user may read it. */
@@ -95,11 +97,15 @@ export function docRoots(d: DocDeps): { Query: Record<string, Root>; Mutation: R
       const t = teamId ? store.get("Team", teamId) : undefined;
       return t ? { id: t.id, name: t.name ?? null, logo: t.logo ?? null } : null;
     },
-    // A private doc answers that it is private and nothing of its content.
-    getWorkspace: ({ workspace }) => {
+    // Whoever may see the doc reads it whole; anyone else reads a shared doc's public fields, and of a private doc
+    // only that it is private.
+    getWorkspace: ({ workspace }, ctx) => {
       const w = store.get("Wall", workspace);
       if (!w || w.deletedAt) return null;
-      return w.shared ? w : { id: w.id, shared: false, title: null, emoji: null, cover: null, description: null };
+      const u = caller(ctx);
+      if (u && visible(u, w)) return w;
+      const face = { id: w.id, shared: !!w.shared, title: null, emoji: null, cover: null, description: null };
+      return w.shared ? { ...face, title: w.title ?? null, emoji: w.emoji ?? null, cover: w.cover ?? null, description: w.description ?? null } : face;
     },
     getRecentActivity: ({ project }, ctx) => {
       const u = me(ctx);

@@ -634,12 +634,27 @@ export function createMeetings({ store, pubsub, control }: { store: Store; pubsu
   };
 }
 
-export function meetingRoots(d: { store: Store; pubsub: PubSub; meetings: Meetings; me: (ctx: Ctx) => Rec; publish: (type: string, r: Rec) => Rec }) {
+export function meetingRoots(d: {
+  store: Store; pubsub: PubSub; meetings: Meetings; me: (ctx: Ctx) => Rec; publish: (type: string, r: Rec) => Rec; caller: (ctx: Ctx) => Rec | null;
+}) {
   const { store, pubsub, meetings, me, publish } = d;
   const signedIn = (ctx: Ctx) => (ctx.auth.ok ? me(ctx) : null);
   const Query: Record<string, Root> = {
-    // Guests of a meeting room reach these without a session.
-    getMeetingroom: ({ meetingroom }) => store.get("Meetingroom", meetingroom) ?? null,
+    // Guests of a meeting room reach these without a session. The room's team reads the room whole; anyone else
+    // reads what the room's page needs: its name, its team's id, and its running call's settings and people's ids.
+    getMeetingroom: ({ meetingroom }, ctx) => {
+      const room = store.get("Meetingroom", meetingroom);
+      if (!room || room.deletedAt) return null;
+      if (meetings.inRoomTeam(room, d.caller(ctx))) return room;
+      const call = room.videocall ? store.get("Videocall", room.videocall) : undefined;
+      const running = call && !call.finishedAt
+        ? {
+            id: call.id, ambientAnswers: !!call.ambientAnswers, generateReport: !!call.generateReport, shouldRecord: !!call.shouldRecord,
+            recordingStartedAt: call.recordingStartedAt ?? null, users: (call.users ?? []).map((id: string) => ({ id })),
+          }
+        : null;
+      return { id: room.id, name: room.name ?? null, team: room.team ? { id: room.team } : null, videocall: running };
+    },
     getInvited: ({ meetingroom, invitation }, ctx) => meetings.invitations(meetingroom, signedIn(ctx), invitation),
   };
   const Mutation: Record<string, Root> = {
