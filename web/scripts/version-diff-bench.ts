@@ -1,5 +1,6 @@
 // Benchmark: the comparison of two versions of a 5,000-block document, its time and the memory it takes.
 // Run by hand: cd web && node --expose-gc scripts/version-diff-bench.ts
+import { loadavg } from "node:os";
 import { buildDiffBlocks, type DiffBlock } from "../src/components/basics/version-history/version-diff.ts";
 
 const BLOCKS = 5000;
@@ -35,41 +36,53 @@ for (let n = 0; n < BLOCKS; n++) {
   }
 }
 
-const gc = (globalThis as { gc?: () => void }).gc;
-const times: number[] = [];
-let peak = 0;
-let out: DiffBlock[] = [];
-for (let run = 0; run < RUNS; run++) {
-  gc?.();
-  const heapBefore = process.memoryUsage().heapUsed;
-  const start = performance.now();
-  out = buildDiffBlocks(older, newer);
-  times.push(performance.now() - start);
-  peak = Math.max(peak, process.memoryUsage().heapUsed - heapBefore);
-}
+// The second case rewrites a word in every block, ids kept, as a long editing session does.
+const everyBlock = older.map((b, n) => block(n, sentence(n).replace("team", "whole  team")));
 
-// The result must hold what was changed: a wrong diff is no benchmark.
+const gc = (globalThis as { gc?: () => void }).gc;
 const colours = (b: DiffBlock) => new Set((b.content as { styles: Record<string, unknown> }[]).map((i) => i.styles.backgroundColor ?? "plain"));
 const only = (b: DiffBlock, colour: string) => colours(b).size === 1 && colours(b).has(colour);
-const removed = out.filter((b) => only(b, "red")).length;
-const added = out.filter((b) => only(b, "green")).length;
-const merged = out.filter((b) => colours(b).size > 1).length;
-if (merged !== expected.changed || removed !== expected.removed || added !== expected.added) {
-  console.error("unexpected diff", { merged, removed, added, expected });
-  process.exit(1);
+
+function bench(name: string, newerBlocks: DiffBlock[], want: { changed: number; removed: number; added: number }) {
+  const times: number[] = [];
+  const load = [loadavg()[0]];
+  let peak = 0;
+  let out: DiffBlock[] = [];
+  for (let run = 0; run < RUNS; run++) {
+    gc?.();
+    const heapBefore = process.memoryUsage().heapUsed;
+    const start = performance.now();
+    out = buildDiffBlocks(older, newerBlocks);
+    times.push(performance.now() - start);
+    peak = Math.max(peak, process.memoryUsage().heapUsed - heapBefore);
+    load.push(loadavg()[0]);
+  }
+  // The result must hold what was changed: a wrong diff is no benchmark.
+  const removed = out.filter((b) => only(b, "red")).length;
+  const added = out.filter((b) => only(b, "green")).length;
+  const changed = out.filter((b) => colours(b).size > 1).length;
+  if (changed !== want.changed || removed !== want.removed || added !== want.added) {
+    console.error("unexpected diff", name, { changed, removed, added, want });
+    process.exit(1);
+  }
+  times.sort((a, b) => a - b);
+  console.log(
+    "version diff",
+    name,
+    JSON.stringify({
+      blocks: BLOCKS,
+      changed,
+      removed,
+      added,
+      medianMs: +times[Math.floor(RUNS / 2)].toFixed(1),
+      p95Ms: +times[Math.min(RUNS - 1, Math.floor(RUNS * 0.95))].toFixed(1),
+      minMs: +times[0].toFixed(1),
+      heapGrowthMB: +(peak / 1048576).toFixed(1),
+      loadAverage: { min: +Math.min(...load).toFixed(1), max: +Math.max(...load).toFixed(1) },
+      gc: !!gc,
+    }),
+  );
 }
 
-times.sort((a, b) => a - b);
-console.log(
-  JSON.stringify({
-    blocks: BLOCKS,
-    changed: merged,
-    removed,
-    added,
-    medianMs: +times[Math.floor(RUNS / 2)].toFixed(1),
-    minMs: +times[0].toFixed(1),
-    maxMs: +times.at(-1)!.toFixed(1),
-    heapGrowthMB: +(peak / 1048576).toFixed(1),
-    gc: !!gc,
-  }),
-);
+bench("10 % of blocks changed", newer, expected);
+bench("every block changed", everyBlock, { changed: BLOCKS, removed: 0, added: 0 });

@@ -68,6 +68,20 @@ describe("buildDiffBlocks", () => {
     expect(view(buildDiffBlocks([withLink("go home")], [withLink("go away")]))).toEqual([["go ", "-home", "+away"]]);
   });
 
+  it("a block kept under its id is compared with itself, not paired with a new block before it", () => {
+    const kept = (id: string, text: string): DiffBlock => ({ ...p(text), id });
+    const before = [kept("one", "alpha x"), kept("two", "beta")];
+    const after = [p("brand new"), kept("one", "alpha y"), kept("two", "beta")];
+    expect(view(buildDiffBlocks(before, after))).toEqual([["+brand new"], ["alpha ", "-x", "+y"], ["beta"]]);
+  });
+
+  it("a block moved under its id is removed where it was and added where it is", () => {
+    const kept = (id: string, text: string): DiffBlock => ({ ...p(text), id });
+    const before = [kept("a", "first"), kept("b", "second"), kept("c", "third")];
+    const after = [kept("b", "second"), kept("c", "third"), kept("a", "first")];
+    expect(view(buildDiffBlocks(before, after))).toEqual([["-first"], ["second"], ["third"], ["+first"]]);
+  });
+
   it("a rewrite into a block without inline content shows the newer block as added", () => {
     const image: DiffBlock = { id: "i", type: "image", props: { url: "u" }, children: [] };
     expect(buildDiffBlocks([p("caption")], [image])).toEqual([{ type: "image", props: { url: "u" }, content: undefined, children: [] }]);

@@ -28,6 +28,17 @@ export const blockText = (b: DiffBlock): string => inlineText(inlineOf(b));
 // Type and text: blocks with the same signature count as the same block.
 const signature = (b: DiffBlock) => `${b.type}\u0000${blockText(b)}`;
 
+/**
+ * What the sequence comparison matches blocks by: a block whose id is in both versions is the same block whatever
+ * its text (its text is compared on its own); any other block by its signature. Matching by id keeps the sequence
+ * comparison short when many blocks were edited in place.
+ */
+function keysOf(blocks: DiffBlock[], otherIds: Set<string>): string[] {
+  return blocks.map((b) => (b.id && otherIds.has(b.id) ? `i\u0000${b.id}` : `s\u0000${signature(b)}`));
+}
+
+const idsOf = (blocks: DiffBlock[]) => new Set(blocks.map((b) => b.id).filter((id): id is string => !!id));
+
 /** A copy without ids, down through the children. */
 function withoutIds(b: DiffBlock): DiffBlock {
   const { id: _id, ...rest } = b;
@@ -71,7 +82,7 @@ function merged(older: DiffBlock, newer: DiffBlock): DiffBlock {
  */
 export function buildDiffBlocks(previous: DiffBlock[] | null | undefined, current: DiffBlock[]): DiffBlock[] {
   const before = previous ?? [];
-  const runs = diffArrays(before.map(signature), current.map(signature));
+  const runs = diffArrays(keysOf(before, idsOf(current)), keysOf(current, idsOf(before)));
   const out: DiffBlock[] = [];
   let oldAt = 0;
   let newAt = 0;
@@ -79,7 +90,12 @@ export function buildDiffBlocks(previous: DiffBlock[] | null | undefined, curren
     const run = runs[r];
     const n = run.count ?? run.value.length;
     if (!run.added && !run.removed) {
-      for (let i = 0; i < n; i++) out.push(withoutIds(current[newAt + i]));
+      for (let i = 0; i < n; i++) {
+        const older = before[oldAt + i];
+        const newer = current[newAt + i];
+        // The same block by id may have been edited in place.
+        out.push(older.type === newer.type && blockText(older) === blockText(newer) ? withoutIds(newer) : merged(older, newer));
+      }
       oldAt += n;
       newAt += n;
     } else if (run.added) {
