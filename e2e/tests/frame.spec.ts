@@ -110,6 +110,28 @@ test("each rail key switches the section, its page and its accent", async ({ pag
   await expect(page.getByTestId("panel-lists")).toHaveAttribute("data-list", "chat");
 });
 
+test("Ask AI without an unused AI conversation creates one and opens it; a second click reuses it", async ({ page, standIn }) => {
+  const frame = new Frame(page);
+  await frame.open("/overview/tasks");
+  const before = (await standIn.records("ConversationAi")).map((c) => c.id);
+  await frame.rail("askai").click();
+  await expect(page).toHaveURL(/\/chats\/[0-9a-f]{24}\?type=ai$/, { timeout: 15_000 });
+  const opened = new URL(page.url()).pathname.split("/")[2];
+  expect(before).not.toContain(opened);
+  expect((await standIn.records("ConversationAi")).map((c) => c.id)).toContain(opened);
+  await expect(frame.rail("askai")).toHaveAttribute("data-active", "true");
+
+  // The next page is the route's section again.
+  await frame.rail("tasks").click();
+  await expect(page).toHaveURL(/\/overview\/tasks$/);
+  await expect(frame.rail("tasks")).toHaveAttribute("data-active", "true");
+  await expect(page.locator("[data-testid^=rail-][data-active]")).toHaveCount(1);
+
+  await frame.rail("askai").click();
+  await expect(page).toHaveURL(new RegExp(`/chats/${opened}\\?type=ai$`));
+  expect(await standIn.records("ConversationAi")).toHaveLength(before.length + 1);
+});
+
 test("the rail and the page's card have 12 px corners, the card at its top only", async ({ page }) => {
   const frame = new Frame(page);
   await frame.open("/overview");

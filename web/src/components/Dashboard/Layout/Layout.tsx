@@ -1,7 +1,8 @@
-import { Suspense, lazy, useMemo, type CSSProperties, type ReactNode } from 'react';
+import { Suspense, lazy, useCallback, useMemo, type CSSProperties, type ReactNode } from 'react';
 import { getSidebarThemeColors } from '../../../vestrel';
 import { useCurrentUser } from '../../../hooks/users/use-current-user';
 import { useSubscriptions } from '../../../hooks/subscriptions';
+import { useAiConversationsCreate } from '../../../hooks/ai/use-ai-conversations-create';
 import { getStateSetting, type UserSetting } from '../../../js/utils';
 import { SideBar } from './SideBar/SideBar';
 import { SlideBar } from './SlideBar';
@@ -18,6 +19,9 @@ export function Layout({ children }: { children?: ReactNode }) {
   const { user } = useCurrentUser();
   const dark = getStateSetting((user?.settings ?? []) as unknown as UserSetting[], 'darkmode').active;
   const colors = useMemo(() => getSidebarThemeColors(user?.theme ?? 'default', !!dark), [user?.theme, dark]);
+  const { setAiConversation } = useAiConversationsCreate();
+  // The rail's Ask AI without an unused AI conversation: a new one, which opens. A refusal is the data layer's toast.
+  const createAiConversation = useCallback(() => setAiConversation().then(() => undefined), [setAiConversation]);
 
   const style = {
     '--theme-main': colors.main,
@@ -33,7 +37,7 @@ export function Layout({ children }: { children?: ReactNode }) {
 
   return (
     <div data-testid="frame" className="flex h-screen w-screen overflow-hidden" style={style}>
-      <SideBar themeColors={colors} />
+      <SideBar themeColors={colors} onCreateAiConversation={createAiConversation} />
       <div className="flex h-full max-h-screen min-w-0 flex-1 flex-col px-2 pt-1">
         <div data-testid="frame-card" className="flex min-h-0 flex-1 flex-col overflow-hidden rounded-t-lg bg-primary shadow-md">
           <TopBar />

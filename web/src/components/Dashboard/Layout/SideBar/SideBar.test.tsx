@@ -20,7 +20,7 @@ function Probe() {
   return null;
 }
 
-function renderSideBar(route: string, props: { chats?: RailChat[]; onCreateAiConversation?: () => void } = {}) {
+function renderSideBar(route: string, props: { chats?: RailChat[]; onCreateAiConversation?: () => Promise<void> | void } = {}) {
   const server = fakeServer({
     getTeam: () => team(SEED_TEAM, 'Acme', null, [ME]),
     getUsers: () => [user(ME, 'Dana')],
@@ -75,11 +75,20 @@ describe('Ask AI', () => {
       { id: 'busy', type: 'ai', __typename: 'ConversationAi', createdAt: '2026-01-01T10:00:00Z', lastMessage: '2026-01-02T10:00:00Z' },
       { id: 'blank', type: 'ai', __typename: 'ConversationAi', createdAt: '2026-01-03T10:00:00Z', lastMessage: '2026-01-03T10:00:00Z' },
     ];
-    renderSideBar('/overview/tasks', { chats, onCreateAiConversation: () => created++ });
+    renderSideBar('/overview/tasks', { chats, onCreateAiConversation: () => void created++ });
     fireEvent.click(rail('askai'));
     await waitFor(() => expect(router.seen).toContain('/chats/blank?type=ai'));
     expect(created).toBe(0);
     expect(activeKeys()).toEqual(['rail-askai']);
+  });
+
+  it('gives the chip back to the route when the creation is refused', async () => {
+    renderSideBar('/overview/tasks', { onCreateAiConversation: () => Promise.reject(new Error('refused')) });
+    fireEvent.click(rail('askai'));
+    await waitFor(() => expect(activeKeys()).toEqual(['rail-tasks']));
+    expect(screen.getByTestId('panel-title')).toHaveTextContent('Tasks');
+    await act(() => router.navigate!('/overview/docs'));
+    expect(activeKeys()).toEqual(['rail-docs']);
   });
 });
 

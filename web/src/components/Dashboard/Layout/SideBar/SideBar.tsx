@@ -28,7 +28,7 @@ interface Preview {
 export function SideBar({ themeColors, chats: givenChats, onCreateAiConversation }: {
   themeColors: SidebarThemeColors;
   chats?: readonly RailChat[];
-  onCreateAiConversation?: () => void;
+  onCreateAiConversation?: () => Promise<void> | void;
 }) {
   const { t } = useTranslation();
   const { allChats } = useChatData();
@@ -111,7 +111,13 @@ export function SideBar({ themeColors, chats: givenChats, onCreateAiConversation
     // conversation, or to the new one the creation opens.
     askAiNavigating.current = target !== pathname;
     if (target) navigate(`${target}?type=ai`);
-    else onCreateAiConversation?.();
+    else
+      Promise.resolve(onCreateAiConversation?.()).catch(() => {
+        // Nothing opened: the chip goes back to the route's section.
+        askAiNavigating.current = false;
+        setAskAiSelected(false);
+        setPending(null);
+      });
   };
   const clickChats = () => {
     cancelTimer();
