@@ -16,6 +16,8 @@ interface ImportMetaEnv {
   readonly VITE_AFFILIATE_CUSTOMER_ID?: string;
   readonly VITE_AFFILIATE_SCRIPT_URL?: string;
   readonly VITE_WEB_FONT_URL?: string;
+  /** The host serving the font files the font stylesheet names. */
+  readonly VITE_WEB_FONT_FILES_URL?: string;
   readonly VITE_DEV_HOSTS?: string;
   readonly VITE_WEB_DOMAIN?: string;
   readonly VITE_DEFAULT_TEAM_LOGO?: string;

@@ -1,4 +1,5 @@
-import { useEffect, useRef, useState, type CSSProperties } from 'react';
+import { useEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
+import { interpolate } from 'flubber';
 
 interface Shape {
   label: string;
@@ -10,13 +11,30 @@ interface Shape {
   logo?: boolean;
 }
 
+/**
+ * One petal of the product mark, from the centre out to a corner: (sx, sy) = (1, 1) is the top-left one, -1 mirrors
+ * it to the right or the bottom.
+ */
+function petal(sx: 1 | -1, sy: 1 | -1): string {
+  const p = (x: number, y: number) => `${sx === 1 ? x : 24 - x} ${sy === 1 ? y : 24 - y}`;
+  return `M${p(11, 11)}C${p(11, 6.5)} ${p(8.5, 2.5)} ${p(4.5, 2.5)}C${p(3.4, 2.5)} ${p(2.5, 3.4)} ${p(2.5, 4.5)}C${p(2.5, 8.5)} ${p(6.5, 11)} ${p(11, 11)}Z`;
+}
+
+/** The product mark's four petals, clockwise from the top left, each in its colour. */
+export const MARK_PETALS = [
+  { d: petal(1, 1), color: '#FCB504' },
+  { d: petal(-1, 1), color: '#0AC9EF' },
+  { d: petal(-1, -1), color: '#FD3F67' },
+  { d: petal(1, -1), color: '#05D6A2' },
+] as const;
+
 // 24-unit outlines after the product mark and the section icons.
 export const SPLASH_SHAPES: readonly Shape[] = [
   {
     label: 'Tessarune',
     color: '#FCB504',
-    accent: 'M3 3h8v8H3z',
-    main: 'M13 13h8v8h-8z',
+    accent: MARK_PETALS[0].d + MARK_PETALS[2].d,
+    main: MARK_PETALS[1].d + MARK_PETALS[3].d,
     logo: true,
   },
   {
@@ -29,14 +47,14 @@ export const SPLASH_SHAPES: readonly Shape[] = [
     label: 'Docs',
     color: '#0AC9EF',
     accent: 'M6 2h8l6 6v12a2 2 0 0 1-2 2H6a2 2 0 0 1-2-2V4a2 2 0 0 1 2-2z',
-    main: 'M8 12h8v2H8zm0 4h8v2H8z',
+    main: 'M8 12h8v2H8zM8 16h8v2H8z',
     details: [{ d: 'M14 2v6h6', color: '#0AC9EF' }],
   },
   {
     label: 'Chats',
     color: '#05D6A2',
     accent: 'M4 3h16a2 2 0 0 1 2 2v11a2 2 0 0 1-2 2H9l-5 4v-4a2 2 0 0 1-2-2V5a2 2 0 0 1 2-2z',
-    main: 'M7 9h10v2H7zm0 4h6v2H7z',
+    main: 'M7 9h10v2H7zM7 13h6v2H7z',
   },
   {
     label: 'Files',
@@ -82,6 +100,70 @@ export function scrambleFrame(target: string, p: number, random: () => number = 
   return out;
 }
 
+/** The closed outlines a path draws, one `M…` each. */
+const subpaths = (d: string): string[] => d.match(/[Mm][^Mm]*/g) ?? [];
+
+/**
+ * Morphs outline `from` into outline `to`: their outlines are paired in order (the shorter list repeats its last) and
+ * each pair is resampled at most 1 unit apart, so any two shapes morph point by point. Gives the path at t in 0..1.
+ */
+export function morphPath(from: string, to: string): (t: number) => string {
+  const a = subpaths(from);
+  const b = subpaths(to);
+  // Relative moves after the first would lose their origin once the outlines are taken apart.
+  if (a.some((p, i) => i > 0 && p[0] === 'm') || b.some((p, i) => i > 0 && p[0] === 'm')) {
+    throw new Error('morphPath needs absolute moves');
+  }
+  const n = Math.max(a.length, b.length);
+  const pairs = Array.from({ length: n }, (_, i) =>
+    interpolate(a[Math.min(i, a.length - 1)], b[Math.min(i, b.length - 1)], { maxSegmentLength: 1 }),
+  );
+  return (t) => (t <= 0 ? from : t >= 1 ? to : pairs.map((f) => f(t)).join(''));
+}
+
+const channels = (hex: string) => [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
+
+/** The colour between two `#rrggbb` colours at t, mixed linearly in RGB. */
+export function mixColour(from: string, to: string, t: number): string {
+  const a = channels(from);
+  const b = channels(to);
+  return `#${a.map((v, i) => Math.round(v + (b[i] - v) * t).toString(16).padStart(2, '0')).join('')}`;
+}
+
+/** cubic-bezier(x1, y1, x2, y2) as a function of the time share. */
+export function cubicBezier(x1: number, y1: number, x2: number, y2: number): (t: number) => number {
+  const at = (p1: number, p2: number, u: number) => 3 * (1 - u) * (1 - u) * u * p1 + 3 * (1 - u) * u * u * p2 + u * u * u;
+  return (t) => {
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
+    let lo = 0;
+    let hi = 1;
+    for (let i = 0; i < 30; i++) {
+      const mid = (lo + hi) / 2;
+      if (at(x1, x2, mid) < t) lo = mid;
+      else hi = mid;
+    }
+    return at(y1, y2, (lo + hi) / 2);
+  };
+}
+
+const morphEase = cubicBezier(0.65, 0, 0.35, 1);
+
+/** The outlines and colours of a step from one shape to the next, at t in 0..1 (before easing). */
+export function morphStep(from: Shape, to: Shape) {
+  const accent = morphPath(from.accent, to.accent);
+  const main = morphPath(from.main, to.main);
+  return (t: number) => {
+    const e = morphEase(t);
+    return {
+      accent: accent(e),
+      main: main(e),
+      accentColor: mixColour(from.accentColor ?? from.color, to.accentColor ?? to.color, e),
+      color: mixColour(from.color, to.color, e),
+    };
+  };
+}
+
 function prefersDark(): boolean {
   try {
     const attr = document.documentElement.getAttribute('data-theme');
@@ -94,11 +176,10 @@ function prefersDark(): boolean {
 
 function ProductLogo() {
   return (
-    <svg width="54" height="54" viewBox="0 0 24 24" aria-hidden="true">
-      <rect x="2" y="2" width="9" height="9" rx="2" fill="#FCB504" />
-      <rect x="13" y="2" width="9" height="9" rx="2" fill="#0AC9EF" />
-      <rect x="2" y="13" width="9" height="9" rx="2" fill="#05D6A2" />
-      <rect x="13" y="13" width="9" height="9" rx="2" fill="#FD3F67" />
+    <svg width="54" height="54" viewBox="0 0 24 24" aria-hidden="true" data-testid="splash-logo">
+      {MARK_PETALS.map((p) => (
+        <path key={p.color} d={p.d} fill={p.color} />
+      ))}
     </svg>
   );
 }
@@ -116,6 +197,7 @@ export function QvLoading({
   const dark = prefersDark();
   const [index, setIndex] = useState(0);
   const [previous, setPrevious] = useState<number | null>(null);
+  const [progress, setProgress] = useState(0);
   const [detailsShown, setDetailsShown] = useState(true);
   const [label, setLabel] = useState(SPLASH_SHAPES[0].label);
   const completed = useRef(false);
@@ -126,6 +208,7 @@ export function QvLoading({
   useEffect(() => {
     const timers: number[] = [];
     let scramble: number | undefined;
+    let frameRequest: number | undefined;
     let current = 0;
     const after = (ms: number, fn: () => void) => timers.push(window.setTimeout(fn, ms));
     const step = () => {
@@ -146,8 +229,19 @@ export function QvLoading({
           }, SCRAMBLE_FRAME_MS);
           setPrevious(current);
           setIndex(next);
+          setProgress(0);
           current = next;
+          const start = performance.now();
+          const tick = () => {
+            const t = Math.min(1, (performance.now() - start) / MORPH_MS);
+            setProgress(t);
+            frameRequest = t < 1 ? window.requestAnimationFrame(tick) : undefined;
+          };
+          if (frameRequest !== undefined) window.cancelAnimationFrame(frameRequest);
+          frameRequest = window.requestAnimationFrame(tick);
           after(MORPH_MS, () => {
+            if (frameRequest !== undefined) window.cancelAnimationFrame(frameRequest);
+            frameRequest = undefined;
             setPrevious(null);
             setDetailsShown(true);
             step();
@@ -159,6 +253,7 @@ export function QvLoading({
     return () => {
       timers.forEach((t) => window.clearTimeout(t));
       window.clearInterval(scramble);
+      if (frameRequest !== undefined) window.cancelAnimationFrame(frameRequest);
     };
   }, []);
 
@@ -189,13 +284,10 @@ export function QvLoading({
     pointerEvents: fadeOut ? 'none' : 'auto',
     transition: 'opacity 0.4s cubic-bezier(0.4, 0, 0.2, 1)',
   };
-  const morph = `opacity ${MORPH_MS / 1000}s cubic-bezier(0.65, 0, 0.35, 1), fill ${MORPH_MS / 1000}s cubic-bezier(0.65, 0, 0.35, 1)`;
-  const drawn = (s: Shape, visible: boolean, key: string) => (
-    <g key={key} style={{ opacity: visible ? 1 : 0, transition: morph }}>
-      <path d={s.accent} style={{ fill: s.accentColor ?? s.color, transition: morph }} opacity={0.3} />
-      <path d={s.main} style={{ fill: s.color, transition: morph }} />
-    </g>
-  );
+  const step = useMemo(() => (previous === null ? null : morphStep(SPLASH_SHAPES[previous], SPLASH_SHAPES[index])), [previous, index]);
+  const drawn = step
+    ? step(progress)
+    : { accent: shape.accent, main: shape.main, accentColor: shape.accentColor ?? shape.color, color: shape.color };
 
   return (
     <div
@@ -209,8 +301,8 @@ export function QvLoading({
       <div className="qv-loading-mark" style={{ display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 12 }}>
         <div style={{ position: 'relative', width: 54, height: 54, display: 'flex', alignItems: 'center', justifyContent: 'center' }}>
           <svg width="48" height="48" viewBox="0 0 24 24" aria-hidden="true" style={{ opacity: shape.logo ? 0 : 1, transition: 'opacity 0.2s' }}>
-            {previous !== null && drawn(SPLASH_SHAPES[previous], false, `p${previous}`)}
-            {drawn(shape, true, `c${index}`)}
+            <path data-testid="splash-accent" d={drawn.accent} fill={drawn.accentColor} opacity={0.3} />
+            <path data-testid="splash-main" d={drawn.main} fill={drawn.color} />
             {shape.details?.map((detail, i) => (
               <path
                 key={`${index}-${i}`}

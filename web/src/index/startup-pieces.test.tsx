@@ -1,5 +1,6 @@
 import { fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { svgPathProperties } from 'svg-path-properties';
 import { ChunkErrorBoundary } from '../components/App/ChunkErrorBoundary';
 import { ChunkUnavailableError } from '../utils/lazy-with-retry';
 import { page } from '../utils/page';
@@ -7,7 +8,8 @@ import { detectPlatform, getDisplayMode, isMobile } from '../utils/platform';
 import { isDashboardRoute, isLightweightRoute } from '../utils/routes';
 import { FallbackComponent } from './FallbackComponent';
 import { polyfillRequestIdleCallback } from './polyfill';
-import { scrambleFrame } from './QvLoading';
+import { act } from '@testing-library/react';
+import { MARK_PETALS, QvLoading, SPLASH_SHAPES, cubicBezier, mixColour, morphPath, scrambleFrame } from './QvLoading';
 import { ReadySignal } from './ReadySignal';
 import { initializeTheme } from './theme';
 
@@ -158,5 +160,71 @@ describe('ReadySignal and the failure views', () => {
         </ChunkErrorBoundary>,
       ),
     ).toThrow('plain');
+  });
+});
+
+describe('splash morph', () => {
+  // jsdom lays out no SVG: outline lengths and points come from the path data, as a browser computes them.
+  beforeAll(() => {
+    const props = (el: Element) => svgPathProperties(el.getAttribute('d') ?? '');
+    Object.assign(SVGElement.prototype, {
+      getTotalLength(this: Element) {
+        return props(this).getTotalLength();
+      },
+      getPointAtLength(this: Element, length: number) {
+        return props(this).getPointAtLength(length);
+      },
+    });
+  });
+  afterAll(() => {
+    delete (SVGElement.prototype as { getTotalLength?: unknown }).getTotalLength;
+    delete (SVGElement.prototype as { getPointAtLength?: unknown }).getPointAtLength;
+  });
+
+  it('moves each outline point by point and mixes the colours in RGB', () => {
+    const square = 'M4 4H20V20H4Z';
+    const circle = 'M12 2A10 10 0 1 1 12 22A10 10 0 1 1 12 2Z';
+    const f = morphPath(square, circle);
+    expect(f(0)).toBe(square);
+    expect(f(1)).toBe(circle);
+    const mid = f(0.5);
+    // An outline between the two: resampled, so many points, none of them the end shapes'.
+    expect(mid).not.toBe(square);
+    expect(mid).not.toBe(circle);
+    expect(mid.split('L').length).toBeGreaterThan(20);
+    // Two outlines into one: both follow it.
+    expect(morphPath(MARK_PETALS[0].d + MARK_PETALS[2].d, circle)(0.5).match(/M/g)).toHaveLength(2);
+    expect(mixColour('#000000', '#ff8040', 0.5)).toBe('#804020');
+    expect(mixColour('#FCB504', '#0AC9EF', 0)).toBe('#fcb504');
+    const ease = cubicBezier(0.65, 0, 0.35, 1);
+    expect(ease(0.5)).toBeCloseTo(0.5, 3);
+    expect(ease(0.1)).toBeLessThan(0.05);
+  });
+
+  it('the splash draws the four-petal mark and morphs from one shape to the next over 350 ms', () => {
+    vi.useFakeTimers();
+    try {
+      const { container } = render(<QvLoading />);
+      const logo = screen.getByTestId('splash-logo');
+      expect([...logo.querySelectorAll('path')].map((p) => p.getAttribute('fill'))).toEqual(MARK_PETALS.map((p) => p.color));
+      expect(logo.querySelectorAll('rect')).toHaveLength(0);
+      const main = () => container.querySelector('[data-testid=splash-main]')!;
+      expect(main().getAttribute('d')).toBe(SPLASH_SHAPES[0].main);
+      // Hold 1000 ms, details out 60 ms, then half of the morph.
+      act(() => vi.advanceTimersByTime(1060 + 175));
+      const halfway = main().getAttribute('d');
+      expect(halfway).not.toBe(SPLASH_SHAPES[0].main);
+      expect(halfway).not.toBe(SPLASH_SHAPES[1].main);
+      expect(main().getAttribute('fill')).toBe('#fcb504');
+      act(() => vi.advanceTimersByTime(200));
+      expect(main().getAttribute('d')).toBe(SPLASH_SHAPES[1].main);
+      // Tasks to Docs: the colour passes through the mix.
+      act(() => vi.advanceTimersByTime(600 + 60 + 175));
+      const fill = main().getAttribute('fill');
+      expect(fill).not.toBe(SPLASH_SHAPES[1].color.toLowerCase());
+      expect(fill).not.toBe(SPLASH_SHAPES[2].color.toLowerCase());
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

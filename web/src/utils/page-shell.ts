@@ -6,11 +6,12 @@ export function pageShellTags(env: Record<string, string | undefined>): HtmlTagD
   const tags: HtmlTagDescriptor[] = [];
   const font = env.VITE_WEB_FONT_URL ?? '';
   if (font) {
-    const origin = new URL(font).origin;
-    tags.push(
-      { tag: 'link', attrs: { rel: 'preconnect', href: origin, crossorigin: true }, injectTo: 'head' },
-      { tag: 'link', attrs: { rel: 'stylesheet', href: font }, injectTo: 'head' },
-    );
+    // The stylesheet loads without CORS, the font files it names always with it: each host gets the kind of
+    // connection its request will use.
+    tags.push({ tag: 'link', attrs: { rel: 'preconnect', href: new URL(font).origin }, injectTo: 'head' });
+    const files = env.VITE_WEB_FONT_FILES_URL ?? '';
+    if (files) tags.push({ tag: 'link', attrs: { rel: 'preconnect', href: new URL(files).origin, crossorigin: true }, injectTo: 'head' });
+    tags.push({ tag: 'link', attrs: { rel: 'stylesheet', href: font }, injectTo: 'head' });
   }
   const affiliateScript = env.VITE_AFFILIATE_SCRIPT_URL ?? '';
   const affiliateCustomer = env.VITE_AFFILIATE_CUSTOMER_ID ?? '';

@@ -139,6 +139,17 @@ describe('outside services are off while their setting is empty', () => {
     ]);
   });
 
+  it('the web font preconnects its stylesheet host, and its files host with CORS, before the stylesheet', () => {
+    const font = 'https://fonts.example.test/css2?family=Inter:wght@100..900&display=swap';
+    expect(pageShellTags({ VITE_WEB_FONT_URL: font, VITE_WEB_FONT_FILES_URL: 'https://files.example.test' }).map((t) => t.attrs)).toEqual([
+      { rel: 'preconnect', href: 'https://fonts.example.test' },
+      { rel: 'preconnect', href: 'https://files.example.test', crossorigin: true },
+      { rel: 'stylesheet', href: font },
+    ]);
+    expect(pageShellTags({ VITE_WEB_FONT_URL: font }).map((t) => t.attrs?.rel)).toEqual(['preconnect', 'stylesheet']);
+    expect(pageShellTags({ VITE_WEB_FONT_FILES_URL: 'https://files.example.test' })).toEqual([]);
+  });
+
   it('the affiliate tracker is left out of the page and its calls do nothing', () => {
     expect(pageShellTags({})).toEqual([]);
     expect(pageShellTags({ VITE_AFFILIATE_SCRIPT_URL: 'https://t.example.test/gr.js' })).toEqual([]);
