@@ -1,10 +1,10 @@
 import { Suspense, useEffect, type ReactNode } from 'react';
 import { Navigate, Route, Routes, useLocation } from 'react-router';
-import { getPageTitle, sendVirtualPageview } from '../../utils/analytics/page-views';
-import { hasUsableSession, isSignedIn, readUserCookie } from '../../utils/cookies';
+import { hasUsableSession, isSignedIn } from '../../utils/cookies';
 import { isMobile } from '../../utils/platform';
 import { isDashboardRoute } from '../../utils/routes';
 import { ChunkErrorBoundary } from './ChunkErrorBoundary';
+import { PageViews } from './PageViews';
 import * as Screens from './screens';
 
 /** Replaces the current history entry, keeping the query string. */
@@ -21,7 +21,6 @@ export function App({ onReady }: { onReady?: () => void }) {
 
   useEffect(() => {
     if (!isDashboardRoute(pathname)) onReady?.();
-    void sendVirtualPageview({ virtualPath: pathname, pageTitle: getPageTitle(pathname) }, readUserCookie());
   }, [pathname, onReady]);
 
   // Signed-out pages: a signed-in desktop visitor goes into the workspace, but
@@ -37,6 +36,7 @@ export function App({ onReady }: { onReady?: () => void }) {
 
   return (
     <ChunkErrorBoundary onReady={onReady}>
+      <PageViews />
       <Suspense fallback={null}>
         <Routes>
           {Screens.storyEnabled && <Route path="/__story" element={<Screens.VestrelStory />} />}

@@ -17,7 +17,9 @@ export interface ReferralUser {
 
 /**
  * Opens the affiliate service's referral widget. The widget's token is signed
- * by our server with the affiliate secret; the client only passes it on.
+ * by our server with the affiliate secret; the client only passes it on. Never
+ * rejects: a refused or empty token, or a widget that never appears, ends this
+ * attempt and the next click starts afresh.
  */
 export async function openReferralWidget(
   user: ReferralUser | null | undefined,
@@ -31,8 +33,16 @@ export async function openReferralWidget(
   }
   if (!user?.email || typeof win.gr !== 'function' || loading.has(win)) return;
   loading.add(win);
-  const token = await fetchToken();
-  if (!token || typeof win.gr !== 'function') return;
+  let token: string | null | undefined;
+  try {
+    token = await fetchToken();
+  } catch (e) {
+    console.warn('The referral widget has no token:', e);
+  }
+  if (!token || typeof win.gr !== 'function') {
+    loading.delete(win);
+    return;
+  }
   win.gr('loadReferralWidget', {
     product_id: AFFILIATE_PRODUCT_ID,
     auth_token: token,
@@ -48,9 +58,11 @@ export async function openReferralWidget(
   const timer = win.setInterval(() => {
     if (win.referralWidget) {
       win.clearInterval(timer);
+      loading.delete(win);
       win.referralWidget.show();
     } else if (Date.now() - started >= GIVE_UP_MS) {
       win.clearInterval(timer);
+      loading.delete(win);
     }
   }, POLL_MS);
 }

@@ -163,15 +163,45 @@ describe('referral widget', () => {
     });
     const show = vi.fn();
     vi.advanceTimersByTime(600);
+    // A load still under way is not started again.
+    await openReferralWidget({ email: 'dana@example.com' }, null, fetchToken);
+    expect(fetchToken).toHaveBeenCalledTimes(1);
     (window as W).referralWidget = { show };
     vi.advanceTimersByTime(300);
     expect(show).toHaveBeenCalledTimes(1);
     vi.advanceTimersByTime(3000);
     expect(show).toHaveBeenCalledTimes(1);
-    // A load already started on this page is not started again.
-    delete (window as W).referralWidget;
-    await openReferralWidget({ email: 'dana@example.com' }, null, fetchToken);
+  });
+
+  it('recovers after a refused or empty token and after a widget that never appears', async () => {
+    vi.useFakeTimers();
+    const gr = vi.fn();
+    (window as W).gr = gr;
+    const user = { email: 'dana@example.com' };
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    // A refused query: the call resolves, and the next click asks again.
+    const refused = vi.fn(async (): Promise<string> => {
+      throw new Error('Forbidden');
+    });
+    await expect(openReferralWidget(user, null, refused)).resolves.toBeUndefined();
+    expect(warn).toHaveBeenCalled();
+    const empty = vi.fn(async () => null);
+    await openReferralWidget(user, null, empty);
+    expect(empty).toHaveBeenCalledTimes(1);
+    expect(gr).not.toHaveBeenCalled();
+    // A token, but the widget never comes: after ten seconds the next click loads it again.
+    const fetchToken = vi.fn(async () => 'signed.jwt.token');
+    await openReferralWidget(user, null, fetchToken);
+    await openReferralWidget(user, null, fetchToken);
     expect(fetchToken).toHaveBeenCalledTimes(1);
+    vi.advanceTimersByTime(10_200);
+    await openReferralWidget(user, null, fetchToken);
+    expect(fetchToken).toHaveBeenCalledTimes(2);
+    expect(gr).toHaveBeenCalledTimes(2);
+    const show = vi.fn();
+    (window as W).referralWidget = { show };
+    vi.advanceTimersByTime(300);
+    expect(show).toHaveBeenCalledTimes(1);
   });
 
   it('does nothing without an e-mail or without the affiliate tracker; an open widget is just shown', async () => {
