@@ -130,6 +130,24 @@ test("a space of the route opens its content: task lists, or folders and files w
   await expect(designRow).not.toHaveAttribute("data-open", "true");
 });
 
+test("a collapsing space keeps its tree on screen until the fold has ended", async ({ page, standIn }) => {
+  const { engineering } = standIn.seedInfo.spaces;
+  const engineeringRow = page.getByTestId("space-row").filter({ hasText: "Engineering" });
+  await open(page, `/${engineering}/tasks`);
+  await expect(engineeringRow.getByTestId("nav-list")).toHaveText(["Sprint 12"]);
+  // The click's own update (rendered before the next frame) still holds the tree, folding.
+  const during = await engineeringRow.evaluate(async (row) => {
+    (row.querySelector("[data-testid=space-expand]") as HTMLElement).click();
+    for (let i = 0; i < 5; i++) await Promise.resolve();
+    const fold = row.querySelector("[data-testid=space-collapse]");
+    return { expanded: row.getAttribute("data-expanded"), state: fold?.getAttribute("data-state"), rows: fold?.getAttribute("style"), lists: row.querySelectorAll("[data-testid=nav-list]").length };
+  });
+  expect(during).toMatchObject({ expanded: null, state: "closing", lists: 1 });
+  expect(during.rows).toContain("grid-template-rows: 0fr");
+  await expect(engineeringRow.getByTestId("content-space")).toHaveCount(0);
+  await expect(engineeringRow.getByTestId("space-collapse")).toHaveCount(0);
+});
+
 test("on the meetings section a space row leads to its meetings and does not expand", async ({ page, standIn }) => {
   const { engineering, marketing } = standIn.seedInfo.spaces;
   await open(page, `/${engineering}/meets`);

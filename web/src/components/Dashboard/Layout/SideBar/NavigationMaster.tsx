@@ -1,4 +1,4 @@
-import { memo, useCallback, useEffect, useRef, useState } from 'react';
+import { memo, useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
 import { useApolloClient } from '@apollo/client/react';
@@ -21,6 +21,37 @@ import { NavRow, RowMenuButton } from './NavRow';
 const ROW_ESTIMATE = 34;
 /** Rows drawn beyond the visible ones, in pixels. */
 const OVERSCAN_PX = 400;
+
+/** How long a space's content tree takes to fold away. */
+export const COLLAPSE_MS = 200;
+
+/**
+ * A space's content tree, folding open and shut: a closing tree stays mounted until its animation has ended, so
+ * the animation shows it. Pages that send no transition event end it after the animation's time.
+ */
+function Collapsible({ open, children }: { open: boolean; children: ReactNode }) {
+  const [mounted, setMounted] = useState(open);
+  if (open && !mounted) setMounted(true);
+  const closing = !open && mounted;
+  useEffect(() => {
+    if (!closing) return;
+    const t = window.setTimeout(() => setMounted(false), COLLAPSE_MS + 100);
+    return () => window.clearTimeout(t);
+  }, [closing]);
+  if (!mounted) return null;
+  return (
+    <div
+      data-testid="space-collapse"
+      data-state={closing ? 'closing' : 'open'}
+      style={{ display: 'grid', gridTemplateRows: closing ? '0fr' : '1fr', transition: `grid-template-rows ${COLLAPSE_MS}ms ease-out` }}
+      onTransitionEnd={(e) => {
+        if (closing && e.target === e.currentTarget) setMounted(false);
+      }}
+    >
+      <div className="min-h-0 overflow-hidden">{children}</div>
+    </div>
+  );
+}
 
 /** The section a space row leads to: the route's own category, when it has one. */
 const sectionPath = (category?: string) => (category ? `/${category}` : '');
@@ -105,7 +136,9 @@ const SpaceRow = memo(function SpaceRow({ space, category, selected, expanded, c
       className={cn('pb-0.5', dragging && 'opacity-90')}
     >
       {space.isPersonal ? row : <SpaceMenu project={space}>{row}</SpaceMenu>}
-      {expanded && <ContentSpace space={space} category={category} />}
+      <Collapsible open={expanded}>
+        <ContentSpace space={space} category={category} />
+      </Collapsible>
     </div>
   );
 });
