@@ -7,7 +7,8 @@ export const SIDEBAR_MAX_WIDTH = 400;
 const SLIDEBAR_DEFAULT = 440;
 const SIDEBAR_DEFAULT = 260;
 
-export type ChatValues = Record<string, string>;
+export type { ChatValues } from '../../js/types';
+import type { ChatValues } from '../../js/types';
 export type FolderProcessingAction = 'moving' | 'duplicating';
 
 export interface GalleryCustomItem {

@@ -1,8 +1,8 @@
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, expectTypeOf, it } from 'vitest';
 import i18n from '../../utils/i18n';
 import { mapChatType } from '../../utils/constants';
 import { colorsIcon } from '../../js/utils';
-import type { ChatKind } from '../../js/types';
+import type { ChatInfoType, ChatKind, ChatValues } from '../../js/types';
 import { buildChatItems, convertToChatItem } from './chat-items';
 
 afterEach(() => i18n.changeLanguage('en'));
@@ -127,5 +127,12 @@ describe('convertToChatItem', () => {
     });
     expect(convertToChatItem({ __typename: 'Task', id: 't', stateProject: { icon: 132 }, color: '#000' })?.color).toBe(colorsIcon(132));
     expect(convertToChatItem(null)).toBeUndefined();
+  });
+});
+
+describe('shared chat types', () => {
+  it('name a conversation by its kind and id, and a place by kind', () => {
+    expectTypeOf<ChatInfoType>().toEqualTypeOf<{ id: string; type: ChatKind }>();
+    expectTypeOf<ChatValues>().toEqualTypeOf<Record<string, string>>();
   });
 });

@@ -543,6 +543,15 @@ export interface MessageAI {
 /** The five kinds of conversation; `project` is a synonym of `space` that callers holding a space pass. */
 export type ChatKind = "private" | "space" | "project" | "task" | "meetingroom" | "ai";
 
+/** A conversation as the screens name it: its kind and the id of its record. */
+export interface ChatInfoType {
+  id: string;
+  type: ChatKind;
+}
+
+/** A place by kind: the kind's name (`task`, `privat`, `folder`, ...) to the id of its record. */
+export type ChatValues = Record<string, string>;
+
 /** One entry of the chat list, whatever kind of conversation it stands for. */
 export interface ChatItemType {
   id: string;
