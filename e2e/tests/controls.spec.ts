@@ -76,10 +76,14 @@ test("logging out signs out on the server, empties the kept data and ends on the
   // The installed app keeps a copy of the workspace in the browser; this page gets one as it would.
   await page.evaluate(() => localStorage.setItem("tessarune-cache:dana:demo", JSON.stringify({ ROOT_QUERY: {} })));
   await standIn.clearLog();
+  // The demo user has unread messages: the title counts them.
+  await expect(page).toHaveTitle(/^\(\d+\) Tessarune - /, { timeout: 15_000 });
   await page.getByTestId("topbar-account").click();
   await expect(page.getByTestId("account-name")).toHaveText("Dana Demo");
   await page.getByTestId("account-logout").click();
   await expect(page).toHaveURL(/\/signin$/);
+  // Signed out, nothing is counted any more.
+  await expect(page).toHaveTitle("Tessarune - All in one platform for your team and your work");
   expect((await standIn.log({ kind: "graphql" })).map((e) => e.operation)).toContain("Logout");
   // Nothing of the account stays in the browser (the sign-in page may still be loading).
   await page.waitForLoadState();

@@ -10,7 +10,7 @@ import { dispatchToast, Icon, qvMuLogo } from '../vestrel';
 import { getCookie, readUserCookie } from '../utils/cookies';
 import { markNotificationsRead, updateNotificationCache } from '../utils/cache-update';
 import { resolveMessage } from './subscriptions/message-toast';
-import { recountNow, requestUnreadRecount } from './subscriptions/unread-recount';
+import { recountNow, requestNotificationRecount } from './subscriptions/unread-recount';
 import { useLive } from './subscriptions/use-subscriptions';
 import { useUsers } from './users/use-users';
 
@@ -32,7 +32,7 @@ export function handlePushedNotification(client: ApolloClient, payload: Payload 
   if (currentUserId && author.id === currentUserId) return;
   sound('notification');
   updateNotificationCache(client, payload);
-  requestUnreadRecount(client);
+  requestNotificationRecount(client);
 }
 
 /** The user's notifications, newest first page by page, kept current from the server's pushes while mounted. */
@@ -73,7 +73,7 @@ export function useNotifications() {
         if (answer?.readNotifications) markNotificationsRead(cache);
       },
     }).then(
-      () => requestUnreadRecount(client),
+      () => requestNotificationRecount(client),
       (e: unknown) => console.error('Marking the notifications read failed:', e),
     );
     // The server has not answered yet: this recount still sees the old marks; the one above brings it up to date.

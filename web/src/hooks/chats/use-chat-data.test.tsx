@@ -6,12 +6,12 @@ import { usePrivatsData } from '../privats/use-privats-data';
 import { useChatData } from './use-chat-data';
 import { useChatLastViewed } from './use-chat-last-viewed';
 
-const recount = vi.hoisted(() => ({ requestUnreadRecount: vi.fn() }));
+const recount = vi.hoisted(() => ({ recountNow: vi.fn() }));
 vi.mock('../subscriptions/unread-recount', async (original) => ({ ...(await original<object>()), ...recount }));
 
 beforeEach(() => {
   signIn();
-  recount.requestUnreadRecount.mockClear();
+  recount.recountNow.mockClear();
 });
 afterEach(() => signOut());
 
@@ -86,7 +86,7 @@ describe('read marks', () => {
   const unreadOf = (server: ReturnType<typeof workspace>, id: string, optimistic = true) =>
     server.client.readQuery<{ getPrivats: { id: string; unread: number }[] }>({ query: GET_PRIVATS }, optimistic)?.getPrivats.find((p) => p.id === id)?.unread;
 
-  it('clear the unread count at once and ask for the unread recount', async () => {
+  it('clear the unread count at once and recount the total at once, on the optimistic zero and on the answer', async () => {
     const server = workspace({ lastViewed: () => true });
     const held = server.hold('LastViewed');
     await server.client.query({ query: GET_PRIVATS });
@@ -96,11 +96,13 @@ describe('read marks', () => {
       done = result.current.lastViewed({ privat: 'p-alex' });
     });
     expect(unreadOf(server, 'p-alex')).toBe(0);
-    expect(recount.requestUnreadRecount).toHaveBeenCalledWith(server.client);
+    expect(recount.recountNow).toHaveBeenCalledTimes(1);
+    expect(recount.recountNow).toHaveBeenCalledWith(server.client);
     held.release();
     await act(async () => {
       await done;
     });
+    expect(recount.recountNow).toHaveBeenCalledTimes(2);
     expect(unreadOf(server, 'p-alex', false)).toBe(0);
     expect(server.calls.find((c) => c.operation === 'LastViewed')?.variables).toEqual({ privat: 'p-alex' });
   });
@@ -114,6 +116,6 @@ describe('read marks', () => {
     });
     expect(unreadOf(server, 'p-alex')).toBe(3);
     // The total is counted again without the rolled-back zero.
-    expect(recount.requestUnreadRecount).toHaveBeenCalledTimes(2);
+    expect(recount.recountNow).toHaveBeenCalledTimes(2);
   });
 });

@@ -2,7 +2,7 @@ import { useCallback } from 'react';
 import { useApolloClient, useMutation } from '@apollo/client/react';
 import { LAST_VIEWED } from '../../js/graphql/messages';
 import { updateLastViewedCache } from '../../utils/cache-update';
-import { requestUnreadRecount } from '../subscriptions/unread-recount';
+import { recountNow } from '../subscriptions/unread-recount';
 
 export type LastViewedVariables = { project?: string; privat?: string; task?: string; meetingroom?: string };
 
@@ -18,11 +18,11 @@ export function useChatLastViewed() {
         optimisticResponse: { lastViewed: true },
         update: (cache) => {
           updateLastViewedCache(cache, variables);
-          // The same quiet-period recount the live updates ask for; the open conversation is left out there.
-          requestUnreadRecount(client);
+          // At once, on the optimistic zero and again on the server's answer; the open conversation is left out.
+          recountNow(client);
         },
         // A refused mark rolls the optimistic zero back: the total is counted again without it.
-      }).catch(() => requestUnreadRecount(client)),
+      }).catch(() => recountNow(client)),
     [mutate, client],
   );
 

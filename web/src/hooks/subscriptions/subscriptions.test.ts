@@ -5,7 +5,7 @@ import { GET_PRIVATS } from "../../js/graphql/lists";
 import { useDashboardStore } from "../../components/stores/dashboard-state";
 import { handlePushedMessage } from "./message-toast";
 import { blocknoteToPlainText } from "../../utils/blocknote-to-text";
-import { requestUnreadRecount, setActiveChatReader } from "./unread-recount";
+import { cancelUnreadRecounts, requestNotificationRecount, requestUnreadRecount, setActiveChatReader } from "./unread-recount";
 import { pathAfterRemoval } from "./use-subscriptions";
 
 const sounds = vi.hoisted(() => ({ sound: vi.fn() }));
@@ -107,6 +107,30 @@ describe("a pushed message", () => {
     vi.advanceTimersByTime(300);
     expect(document.title).toBe("Tessarune - All in one platform for your team and your work");
     setActiveChatReader(() => undefined);
+  });
+});
+
+describe("recount timers", () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it("the notification centre keeps its own timer: the live updates' requests neither delay nor drop its recount", () => {
+    const c = client();
+    const read = vi.spyOn(c, "readQuery");
+    const recounts = () => read.mock.calls.filter(([o]) => (o.query.definitions[0] as any).name?.value === "GetPrivats").length;
+    requestNotificationRecount(c);
+    vi.advanceTimersByTime(200);
+    requestUnreadRecount(c);
+    vi.advanceTimersByTime(100);
+    expect(recounts()).toBe(1);
+    vi.advanceTimersByTime(200);
+    expect(recounts()).toBe(2);
+    // Leaving the workspace drops whatever is pending.
+    requestNotificationRecount(c);
+    requestUnreadRecount(c);
+    cancelUnreadRecounts();
+    vi.advanceTimersByTime(1000);
+    expect(recounts()).toBe(2);
   });
 });
 

@@ -139,18 +139,22 @@ describe("in the desktop program", () => {
     delete (window as any).__TESSARUNE__;
   });
 
-  it("the page with the dashboard's lists drives the badge; a page without them (a meeting window) leaves it alone", async () => {
+  it("the page with the dashboard's lists drives the badge and clears it when it goes (signing out); a page without them (a meeting window) leaves it alone", async () => {
     vi.useFakeTimers();
     try {
       const { unmount } = setup({ team: true, user: true, cookie: true, prepare: privats(3) });
       await act(() => vi.advanceTimersByTimeAsync(2000));
       expect(badges).toEqual([3]);
+      expect(document.title).toBe(`(3) ${TITLE}`);
       unmount();
+      await vi.advanceTimersByTimeAsync(0);
+      expect(badges).toEqual([3, "cleared"]);
+      expect(document.title).toBe(TITLE);
       // A meeting window's recount sees only its own small cache: its title changes, the badge does not.
       setNotificationFavicon(1);
       await vi.advanceTimersByTimeAsync(0);
       expect(document.title).toBe(`(1) ${TITLE}`);
-      expect(badges).toEqual([3]);
+      expect(badges).toEqual([3, "cleared"]);
     } finally {
       vi.useRealTimers();
     }

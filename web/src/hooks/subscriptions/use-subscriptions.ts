@@ -36,8 +36,8 @@ import {
 } from "../../utils/cache-update";
 import { sortProjects } from "../spaces/sort-projects";
 import { handlePushedMessage, writePushedMessage } from "./message-toast";
-import { claimAppBadge } from "../../utils/unread";
-import { FIRST_RECOUNT_DELAY_MS, requestUnreadRecount, setActiveChatReader } from "./unread-recount";
+import { claimAppBadge, setNotificationFavicon } from "../../utils/unread";
+import { cancelUnreadRecounts, FIRST_RECOUNT_DELAY_MS, requestUnreadRecount, setActiveChatReader } from "./unread-recount";
 
 type Payload = Record<string, any>;
 type Handler = (client: ApolloClient, payload: Payload) => void;
@@ -180,8 +180,16 @@ export function useSubscriptions(): void {
     setActiveChatReader(() => chat.current);
   }, []);
 
-  // This page holds the dashboard's lists, so its total is the one the badge and the tray show.
-  useEffect(() => claimAppBadge(), []);
+  // This page holds the dashboard's lists, so its total is the one the badge and the tray show. Leaving the
+  // workspace (signing out) clears them, and the title, before letting go.
+  useEffect(() => {
+    const release = claimAppBadge();
+    return () => {
+      cancelUnreadRecounts();
+      setNotificationFavicon(0);
+      release();
+    };
+  }, []);
 
   useEffect(() => {
     requestUnreadRecount(client, FIRST_RECOUNT_DELAY_MS);
