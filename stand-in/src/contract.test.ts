@@ -1,6 +1,7 @@
 import { SDL } from "./schema.ts";
 import { buildSchema, Kind, validate, type DocumentNode } from "graphql";
 import { expect, it } from "vitest";
+import { MAX_COST, MAX_DEPTH, measure } from "./limits.ts";
 
 // Every document the web client sends must fit this server's schema: a field the contract lacks fails here.
 const schema = buildSchema(SDL);
@@ -19,4 +20,10 @@ it("finds the client's documents", () => {
 
 it.each(operations)("%s fits the schema", (_name, doc) => {
   expect(validate(schema, doc).map((e) => e.message)).toEqual([]);
+});
+
+it("every document of the client stays within the API's depth and cost limits", () => {
+  const over = operations.map(([name, doc]) => [name, measure(doc)] as const)
+    .filter(([, m]) => m.depth > MAX_DEPTH || m.cost > MAX_COST);
+  expect(over).toEqual([]);
 });

@@ -26,6 +26,7 @@ import { Store, type Rec } from "./store.ts";
 import { FileStore, STORE_PREFIX } from "./file-store.ts";
 import { PICTURES_PREFIX, servePicture } from "./pictures.ts";
 import { routeRefs } from "./files.ts";
+import { LIMIT_ERRORS, MAX_BODY_BYTES, overLimits } from "./limits.ts";
 import { testRoutes } from "./test-routes.ts";
 
 export type StandInOptions = {
@@ -55,22 +56,46 @@ export type StandInOptions = {
 export type StandIn = Awaited<ReturnType<typeof startStandIn>>;
 
 const WS_PATH = "/graphql";
-const MAX_BODY = 10 * 1024 * 1024;
 
+class TooLarge extends Error {}
+
+/** The body, up to the limit: a larger one is refused from its length header, or as soon as it passes the limit. */
 function readBody(req: http.IncomingMessage): Promise<string> {
   return new Promise((resolve, reject) => {
+    if (Number(req.headers["content-length"] ?? 0) > MAX_BODY_BYTES) return reject(new TooLarge());
     let size = 0;
     const chunks: Buffer[] = [];
     req.on("data", (c: Buffer) => {
       size += c.length;
-      if (size > MAX_BODY) {
-        reject(new Error("body too large"));
-        req.destroy();
-      } else chunks.push(c);
+      if (size > MAX_BODY_BYTES) reject(new TooLarge());
+      else chunks.push(c);
     });
     req.on("end", () => resolve(Buffer.concat(chunks).toString("utf8")));
     req.on("error", reject);
   });
+}
+
+/** The request's address, or null when it cannot be read (bad percent-encoding included). */
+function requestUrl(req: http.IncomingMessage): URL | null {
+  try {
+    const url = new URL(req.url ?? "/", "http://stand-in");
+    decodeURIComponent(url.pathname);
+    return url;
+  } catch {
+    return null;
+  }
+}
+
+type GraphqlBody = { query: string; variables?: Record<string, unknown> | null; operationName?: string | null };
+
+/** A GraphQL request body: an object with a string query, variables an object and the operation's name a string when given. */
+function graphqlBody(v: unknown): GraphqlBody | null {
+  if (!v || typeof v !== "object" || Array.isArray(v)) return null;
+  const b = v as Record<string, unknown>;
+  if (typeof b.query !== "string") return null;
+  if (b.variables != null && (typeof b.variables !== "object" || Array.isArray(b.variables))) return null;
+  if (b.operationName != null && typeof b.operationName !== "string") return null;
+  return b as GraphqlBody;
 }
 
 /** Names of the root fields an operation selects (aliases ignored). */
@@ -116,20 +141,28 @@ export async function startStandIn(opts: StandInOptions) {
 
   // --- GraphQL over HTTP ---------------------------------------------------------------------------------------
   async function handleGraphql(req: http.IncomingMessage, res: http.ServerResponse, scope: CookieScope) {
-    let body: { query?: string; variables?: Record<string, unknown>; operationName?: string };
+    let raw: unknown;
     try {
-      body = JSON.parse(await readBody(req));
-    } catch {
-      return sendJson(res, 400, { errors: [{ message: "Body must be JSON" }] });
+      raw = JSON.parse(await readBody(req));
+    } catch (e) {
+      // Past the limit the rest of the body is not read: the connection closes after the answer.
+      if (e instanceof TooLarge) return sendJson(res.setHeader("connection", "close"), 413, { errors: [{ message: LIMIT_ERRORS.bodySize }] });
+      return sendJson(res, 400, { errors: [{ message: LIMIT_ERRORS.notJson }] });
     }
+    const body = graphqlBody(raw);
+    if (!body) return sendJson(res, 400, { errors: [{ message: LIMIT_ERRORS.shape }] });
     const cookies = parseCookies(req.headers.cookie);
     const auth = authOf(cookies);
     let op: OperationDefinitionNode | null | undefined;
+    let over: GraphQLError | null = null;
     try {
-      op = getOperationAST(parse(body.query ?? ""), body.operationName);
+      const doc = parse(body.query);
+      over = overLimits(doc);
+      op = getOperationAST(doc, body.operationName);
     } catch {
       op = null;
     }
+    if (over) return sendJson(res, 400, { errors: [{ message: over.message }] });
     const name = body.operationName ?? op?.name?.value;
     const fields = rootFields(op);
     const entry = control.record({
@@ -152,7 +185,7 @@ export async function startStandIn(opts: StandInOptions) {
 
     const ctx: Ctx = { auth, transport: "http", cookieScope: scope, cookies, origin: `${scope.secure ? "https" : "http"}://${req.headers.host ?? ""}`, setCookies: [] };
     const result = await graphql({
-      schema, source: body.query ?? "", variableValues: body.variables, operationName: body.operationName, contextValue: ctx,
+      schema, source: body.query, variableValues: body.variables, operationName: body.operationName, contextValue: ctx,
     });
     if (result.errors?.length) {
       entry.errors = result.errors.map((e) => e.message);
@@ -178,7 +211,8 @@ export async function startStandIn(opts: StandInOptions) {
   function handler(secure: boolean) {
     return async (req: http.IncomingMessage, res: http.ServerResponse) => {
       try {
-        const url = new URL(req.url ?? "/", "http://stand-in");
+        const url = requestUrl(req);
+        if (!url) return sendJson(res, 400, { errors: [{ message: LIMIT_ERRORS.badAddress }] });
         const scope = cookieScope(req.headers.host, secure, opts.webDomain);
         if (url.pathname === "/" && req.method === "POST") return await handleGraphql(req, res, scope);
         if (url.pathname.startsWith("/__test/")) {
@@ -201,9 +235,10 @@ export async function startStandIn(opts: StandInOptions) {
         }
         res.writeHead(404).end();
       } catch (e) {
+        // One request's fault ends that request (and its connection), never the server.
         log("request failed:", e);
-        if (!res.headersSent) sendJson(res, 500, { errors: [{ message: "Internal error" }] });
-        else res.end();
+        if (!res.headersSent) sendJson(res.setHeader("connection", "close"), 500, { errors: [{ message: "Internal error" }] });
+        else res.destroy();
       }
     };
   }
@@ -285,11 +320,15 @@ export async function startStandIn(opts: StandInOptions) {
       }),
       onSubscribe: (ctx, _id, payload) => {
         let op: OperationDefinitionNode | null | undefined = null;
+        let over: GraphQLError | null = null;
         try {
-          op = getOperationAST(parse(payload.query), payload.operationName);
+          const doc = parse(payload.query);
+          over = overLimits(doc);
+          op = getOperationAST(doc, payload.operationName);
         } catch {
           /* validation reports it */
         }
+        if (over) return [over];
         const name = payload.operationName ?? op?.name?.value ?? undefined;
         const fields = rootFields(op);
         const auth = ctx.extra.auth;
@@ -308,8 +347,25 @@ export async function startStandIn(opts: StandInOptions) {
     10_000,
   );
 
+  /** A socket's upgrade: any fault answers that request and closes its connection, never the server. */
   function upgrade(req: http.IncomingMessage, socket: Duplex, head: Buffer) {
-    const url = new URL(req.url ?? "/", "http://stand-in");
+    socket.on("error", () => socket.destroy());
+    try {
+      upgradeTo(req, socket, head);
+    } catch (e) {
+      log("upgrade failed:", e);
+      refuseUpgrade(socket, 500, "Internal Server Error");
+    }
+  }
+
+  function refuseUpgrade(socket: Duplex, status: number, text: string) {
+    if (socket.writable) socket.end(`HTTP/1.1 ${status} ${text}\r\nConnection: close\r\nContent-Length: 0\r\n\r\n`);
+    else socket.destroy();
+  }
+
+  function upgradeTo(req: http.IncomingMessage, socket: Duplex, head: Buffer) {
+    const url = requestUrl(req);
+    if (!url) return refuseUpgrade(socket, 400, "Bad Request");
     if (collab.handles(url.pathname)) return collab.upgrade(req, socket, head);
     if (meetings.handles(url.pathname)) return meetings.upgrade(req, socket, head);
     if (transcribe.handles(url.pathname)) return transcribe.upgrade(req, socket, head);

@@ -1,0 +1,112 @@
+import net from "node:net";
+import { describe, expect, it } from "vitest";
+import { LIMIT_ERRORS, MAX_BODY_BYTES } from "./limits.ts";
+import { gql, useStandIn } from "./testing.ts";
+
+// No request brings the stand-in down: each fault answers its own request and closes only its connection.
+
+const s = useStandIn();
+
+/** Sends raw bytes and answers the first line the server writes back (empty when it only closes). */
+function raw(text: string): Promise<string> {
+  const { hostname, port } = new URL(s.base);
+  return new Promise((resolve, reject) => {
+    const sock = net.connect(Number(port), hostname, () => sock.write(text));
+    let got = "";
+    sock.on("data", (d) => {
+      got += d.toString("latin1");
+      if (got.includes("\r\n")) sock.destroy();
+    });
+    sock.on("close", () => resolve(got.split("\r\n")[0]));
+    sock.on("error", reject);
+  });
+}
+const upgradeTo = (path: string) =>
+  raw(`GET ${path} HTTP/1.1\r\nHost: x\r\nConnection: Upgrade\r\nUpgrade: websocket\r\nSec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n`);
+const post = (body: string) => fetch(s.base + "/", { method: "POST", headers: { "content-type": "application/json" }, body });
+const stillUp = async () => expect((await gql(s.base, null, "{ checkEmail(email: \"x@y.z\") }")).body.data.checkEmail).toBe("No Registered");
+
+describe("malformed requests", () => {
+  it.each([
+    ["an upgrade to a badly encoded collaboration room", () => upgradeTo("/collaboration/%E0%A4%A"), "HTTP/1.1 400"],
+    ["an upgrade to an address that is no address", () => upgradeTo("//["), "HTTP/1.1 400"],
+    ["a request for an address that is no address", () => raw("GET //[ HTTP/1.1\r\nHost: x\r\n\r\n"), "HTTP/1.1 400"],
+  ])("%s answers an error and the server stays up", async (_name, send, status) => {
+    expect(await send()).toMatch(new RegExp(`^${status}`));
+    await stillUp();
+  });
+
+  it.each([
+    ["variables that are not an object", "{\"query\":\"{ getUser { id } }\",\"variables\":\"x\"}", LIMIT_ERRORS.shape],
+    ["variables alone", "{\"variables\":\"x\"}", LIMIT_ERRORS.shape],
+    ["a null body", "null", LIMIT_ERRORS.shape],
+    ["a body that is no JSON", "{", LIMIT_ERRORS.notJson],
+  ])("GraphQL with %s answers 400 with a message", async (_name, body, message) => {
+    const res = await post(body);
+    expect(res.status).toBe(400);
+    expect((await res.json()).errors[0].message).toBe(message);
+    await stillUp();
+  });
+
+  it("a store address with a bad percent-encoding answers 400 with a message", async () => {
+    const res = await fetch(s.base + "/store/%");
+    expect(res.status).toBe(400);
+    expect((await res.json()).errors[0].message).toBe(LIMIT_ERRORS.badAddress);
+  });
+});
+
+describe("GraphQL limits", () => {
+  const nested = (n: number) => `{ getTeam { ${"users { team { ".repeat(n)}id${" } }".repeat(n)} } }`;
+  it.each([
+    ["a query nesting team { users { … } } 200 times", nested(200), LIMIT_ERRORS.depth],
+    ["a query a little past the limit", nested(5), LIMIT_ERRORS.depth],
+    ["a query repeating a field by 2000 aliases", `{ ${Array.from({ length: 2000 }, (_, i) => `a${i}: getUser { id }`).join(" ")} }`, LIMIT_ERRORS.cost],
+    ["a fragment spread into itself many times over", `query { getTeam { ...A } }
+      fragment A on Team { ${Array.from({ length: 40 }, (_, i) => `u${i}: users { ...B }`).join(" ")} }
+      fragment B on User { ${Array.from({ length: 40 }, (_, i) => `f${i}: firstname`).join(" ")} }`, LIMIT_ERRORS.cost],
+  ])("refuses %s before running it", async (_name, query, message) => {
+    const res = await post(JSON.stringify({ query }));
+    expect(res.status).toBe(400);
+    expect((await res.json()).errors[0].message).toBe(message);
+  });
+
+  it("runs a query within the limits", async () => {
+    const r = await gql(s.base, null, nested(3));
+    expect(r.status).toBe(200);
+    expect(r.body.errors[0].message).toBe("No access token");
+  });
+
+  it("refuses a body past the limit from its length, before reading it", async () => {
+    const line = await raw(`POST / HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: ${MAX_BODY_BYTES + 1}\r\n\r\n{`);
+    expect(line).toMatch(/^HTTP\/1.1 413/);
+    await stillUp();
+  });
+});
+
+describe("a fault inside a handler", () => {
+  it("answers 500 for that request and the next one is served", async () => {
+    const handle = s.files.handle;
+    s.files.handle = () => {
+      throw new Error("boom");
+    };
+    try {
+      expect((await fetch(s.base + "/store/x")).status).toBe(500);
+    } finally {
+      s.files.handle = handle;
+    }
+    await stillUp();
+  });
+
+  it("answers a failed upgrade with an error and the next one is served", async () => {
+    const up = s.collab.upgrade;
+    s.collab.upgrade = () => {
+      throw new Error("boom");
+    };
+    try {
+      expect(await upgradeTo("/collaboration/room")).toMatch(/^HTTP\/1.1 500/);
+    } finally {
+      s.collab.upgrade = up;
+    }
+    await stillUp();
+  });
+});
