@@ -11,8 +11,10 @@ export type Ctx = {
   transport: "http" | "ws";
   cookieScope: CookieScope;
   cookies: Record<string, string>;
-  /** Scheme and host the request came to ("" over the socket): signed file addresses point there. */
+  /** Scheme and host the request came to ("" over the socket). */
   origin: string;
+  /** The file store's origin for this request (another port of the same host): signed file addresses point there. */
+  storeOrigin: string;
   /** Set-Cookie lines the HTTP answer carries. */
   setCookies: string[];
 };

@@ -122,7 +122,7 @@ export function docRoots(d: DocDeps): { Query: Record<string, Root>; Mutation: R
       if (!w || !w.shared || w.deletedAt || team !== parts![0] || (w.project && w.project !== parts![2])) {
         throw fail(DOC_ERRORS.notShared);
       }
-      return files.sign(ctx.origin, parts!.join("/"), "get", "public");
+      return files.sign(ctx.storeOrigin, parts!.join("/"), "get", "public");
     },
     getDocumentVersions: ({ document }, ctx) => {
       body(me(ctx), document);

@@ -13,7 +13,8 @@ export type SignOp = "put" | "get";
 export const STORE_PREFIX = "/store/";
 /** Signed addresses live this long. */
 export const SIGNED_TTL_MS = 15 * 60_000;
-const MAX_OBJECT = 256 * 1024 * 1024;
+/** Largest object the store takes (100 MiB). */
+export const MAX_OBJECT = 100 * 1024 * 1024;
 
 /** A PUT switch set by tests: the next matching uploads fail with `status`, or answer only after `ms`. */
 type PutRule = { status?: number; ms?: number; route?: string; times: number };
@@ -36,12 +37,16 @@ export class FileStore {
   private fails: PutRule[] = [];
   private slows: PutRule[] = [];
 
+  /** Largest upload taken; a larger one is refused from its headers. */
+  maxObject = MAX_OBJECT;
+
   constructor(
     private control: Control,
     private secret = randomBytes(32).toString("hex"),
   ) {}
 
   reset(): void {
+    this.maxObject = MAX_OBJECT;
     this.objects.clear();
     this.issued.clear();
     this.fails = [];
@@ -62,6 +67,13 @@ export class FileStore {
     const exp = Date.now() + ttlMs;
     const q = new URLSearchParams({ op, exp: String(exp), u: user, sig: this.signature(op, route, exp, user).toString("base64url") });
     return `${origin}${STORE_PREFIX}${route}?${q}`;
+  }
+
+  /** Whether a route is taken: bytes lie there, or an upload address of it was made for someone else than `user`. */
+  taken(route: string, user: string): boolean {
+    if (this.objects.has(route)) return true;
+    const users = this.issued.get(route);
+    return !!users && [...users].some((x) => x !== user);
   }
 
   /** Whether an upload address of `route` was made for `user`. */
@@ -91,23 +103,31 @@ export class FileStore {
   async handle(req: http.IncomingMessage, res: http.ServerResponse, url: URL): Promise<void> {
     const route = decodeURIComponent(url.pathname.slice(STORE_PREFIX.length));
     const origin = req.headers.origin;
-    const cors = { ...CORS, "access-control-allow-origin": origin ?? "*", vary: "origin" };
+    // The store reads no cookie (a signature is an address's only key), so a page's credentials give it nothing.
+    const cors = { ...CORS, "access-control-allow-origin": origin ?? "*", ...(origin ? { "access-control-allow-credentials": "true" } : {}), vary: "origin" };
     const entry = this.control.record({ kind: "store", method: req.method, path: route });
     const answer = (status: number, headers: Record<string, string | number> = {}, body?: Buffer | string) => {
       entry.status = status;
-      res.writeHead(status, { ...cors, "cache-control": "no-store", ...headers });
+      res.writeHead(status, { ...cors, "cache-control": "no-store", "x-content-type-options": "nosniff", ...headers });
       res.end(req.method === "HEAD" ? undefined : body);
     };
 
     if (req.method === "OPTIONS") return answer(204);
     if (req.method === "PUT") {
+      // Refusals are decided from the request line and headers alone; a refused body is never read.
+      const refuse = (status: number, why: string) => {
+        entry.failed = why;
+        res.setHeader("connection", "close");
+        answer(status, { "content-type": "text/plain" }, why);
+      };
       const refused = this.refusal(route, "put", url.searchParams);
-      const bytes = await readAll(req, MAX_OBJECT).catch(() => null);
-      if (refused) {
-        entry.failed = refused;
-        return answer(403, { "content-type": "text/plain" }, refused);
-      }
-      if (!bytes) return answer(413, { "content-type": "text/plain" }, "too large");
+      if (refused) return refuse(403, refused);
+      const declared = Number(req.headers["content-length"]);
+      if (Number.isFinite(declared) && declared > this.maxObject) return refuse(413, "too large");
+      // An upload address writes a fresh route once: it never replaces bytes already stored.
+      if (this.objects.has(route)) return refuse(409, "already stored");
+      const bytes = await readAll(req, this.maxObject).catch(() => null);
+      if (!bytes) return refuse(413, "too large");
       entry.size = bytes.length;
       const slow = this.take(this.slows, route);
       if (slow?.ms) await sleep(slow.ms);
@@ -116,6 +136,8 @@ export class FileStore {
         entry.failed = `status ${fail.status}`;
         return answer(fail.status ?? 500, { "content-type": "text/plain" }, "upload refused");
       }
+      // Two uploads to one route at once: the first to finish keeps it.
+      if (this.objects.has(route)) return refuse(409, "already stored");
       const type = String(req.headers["content-type"] ?? "application/octet-stream");
       this.objects.set(route, { bytes, type, at: new Date().toISOString() });
       return answer(200);
@@ -130,7 +152,7 @@ export class FileStore {
       const obj = this.objects.get(route);
       if (!obj) return answer(404, { "content-type": "text/plain" }, "no such object");
       entry.size = obj.bytes.length;
-      return answer(200, { "content-type": obj.type, "content-length": obj.bytes.length, ...sandboxed(obj.type) }, obj.bytes);
+      return answer(200, { "content-type": obj.type, "content-length": obj.bytes.length, ...servedAs(obj.type, route) }, obj.bytes);
     }
     return answer(405, { allow: "GET, HEAD, PUT, OPTIONS" });
   }
@@ -171,19 +193,29 @@ export class FileStore {
 /** A team's published copies: `<team>/public/<folder>/<name>`, read without a signature. */
 export const isPublicRoute = (route: string) => route.split("/")[1] === "public";
 
-/** Stores published bytes and answers their address. */
+/** Stores published bytes (covers, chosen by the server under a fresh name) and answers their address. */
 export function publish(store: FileStore, origin: string, route: string, bytes: Buffer, type: string): string {
   store.objects.set(route, { bytes, type, at: new Date().toISOString() });
   return `${origin}${STORE_PREFIX}${route}`;
 }
 
+/** Types shown in place: pictures, sound, video and PDF as they are; text the client previews, sandboxed. */
+const MEDIA = /^(image|audio|video)\//;
+const PREVIEWED_TEXT = new Set(["text/plain", "text/html", "text/markdown", "text/x-markdown", "text/csv"]);
+
 /**
- * The store shares the app's origin: a page or drawing a user uploaded must never run as the app. HTML and SVG are
- * served in a sandbox of their own (an opaque origin, no scripts).
+ * How stored bytes are served. The store has an origin of its own, but cookies ignore ports: anything that could run
+ * script there (pages, XML, SVG drawings, unknown types) gets a sandbox, an opaque origin without cookies or storage.
+ * Pictures, sound, video and PDF show in place; previewed text shows sandboxed; every other type is a download.
  */
-export function sandboxed(type: string): Record<string, string> {
-  const t = type.toLowerCase();
-  return t.includes("html") || t.includes("svg") ? { "content-security-policy": "sandbox", "x-content-type-options": "nosniff" } : {};
+export function servedAs(type: string, route: string): Record<string, string> {
+  const t = type.toLowerCase().split(";")[0].trim();
+  const media = (MEDIA.test(t) && !t.includes("svg")) || t === "application/pdf";
+  if (media) return {};
+  const sandbox = { "content-security-policy": "sandbox" };
+  if (PREVIEWED_TEXT.has(t) || t === "image/svg+xml") return sandbox;
+  const name = (route.split("/").pop() ?? "file").replace(/[^A-Za-z0-9._-]/g, "_");
+  return { ...sandbox, "content-disposition": `attachment; filename="${name}"` };
 }
 
 function readAll(req: http.IncomingMessage, max: number): Promise<Buffer> {
@@ -193,10 +225,15 @@ function readAll(req: http.IncomingMessage, max: number): Promise<Buffer> {
     let over = false;
     req.on("data", (c: Buffer) => {
       size += c.length;
-      if (size > max) over = true;
-      else chunks.push(c);
+      if (size <= max) chunks.push(c);
+      else if (!over) {
+        // A body without a length that runs past the limit: stop at once rather than read the rest.
+        over = true;
+        chunks.length = 0;
+        reject(new Error("too large"));
+        req.pause();
+      }
     });
-    // The whole body is read even when it is refused, so the client hears the answer instead of a reset.
     req.on("end", () => (over ? reject(new Error("too large")) : resolve(Buffer.concat(chunks))));
     req.on("error", reject);
   });

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { FILE_ERRORS, routeSegments } from "./files.ts";
 import { SEED } from "./seed.ts";
+import http from "node:http";
 import { control, gql, signedIn, useStandIn } from "./testing.ts";
 
 const s = useStandIn();
@@ -114,7 +115,7 @@ describe("the file store", () => {
   });
 
   it("answers the preflight of a PUT from another origin", async () => {
-    const r = await fetch(`${s.base}/store/${filesRoute()}`, {
+    const r = await fetch(`${s.storeBase}/store/${filesRoute()}`, {
       method: "OPTIONS",
       headers: { origin: "http://localhost:5173", "access-control-request-method": "PUT", "access-control-request-headers": "content-type" },
     });
@@ -140,7 +141,7 @@ describe("the file store", () => {
 
   it("refuses an expired address", async () => {
     const route = filesRoute();
-    const url = s.files.sign(s.base, route, "put", U.demo, -1);
+    const url = s.files.sign(s.storeBase, route, "put", U.demo, -1);
     expect((await put(url, "late")).status).toBe(403);
     expect(s.files.objects.has(route)).toBe(false);
   });
@@ -288,13 +289,20 @@ describe("reading stored files", () => {
     expect(new URL(theirs.url).searchParams.get("u")).toBe(U.alex);
   });
 
-  it.each([
-    ["text/html", "sandbox"],
-    ["image/svg+xml", "sandbox"],
-    ["application/xhtml+xml", "sandbox"],
-    ["image/png", null],
-    ["text/plain", null],
-  ])("the store serves %s with the content-security policy %j", async (type, policy) => {
+  it.each<[string, string | null, boolean]>([
+    ["text/html", "sandbox", false],
+    ["text/plain", "sandbox", false],
+    ["text/markdown", "sandbox", false],
+    ["image/svg+xml", "sandbox", false],
+    ["application/xhtml+xml", "sandbox", true],
+    ["text/xml", "sandbox", true],
+    ["unknown/unknown", "sandbox", true],
+    ["application/octet-stream", "sandbox", true],
+    ["image/png", null, false],
+    ["video/mp4", null, false],
+    ["audio/mpeg", null, false],
+    ["application/pdf", null, false],
+  ])("the store serves %s with the policy %j, as an attachment: %s, never sniffed", async (type, policy, attachment) => {
     const route = filesRoute();
     const { urls } = await sign("demo", route);
     await put(urls!.original, "<svg onload=alert(1)>", type);
@@ -302,6 +310,111 @@ describe("reading stored files", () => {
     const read = await fetch((await as("demo", READ, { file: r.data.setFile.id })).data.getFile.url);
     expect(read.headers.get("content-type")).toBe(type);
     expect(read.headers.get("content-security-policy")).toBe(policy);
+    expect(read.headers.get("x-content-type-options")).toBe("nosniff");
+    expect(read.headers.get("content-disposition")?.startsWith("attachment") ?? false).toBe(attachment);
+  });
+});
+
+describe("the store's own origin", () => {
+  it("signs addresses on the store's port, not the API's; the API's origin serves no stored bytes", async () => {
+    const { id, route } = await upload("demo", "hello");
+    const url = new URL((await as("demo", DOWNLOAD, { file: id })).data.signedDownloadPublicURL);
+    expect(url.origin).toBe(s.storeBase);
+    expect(url.origin).not.toBe(new URL(s.base).origin);
+    expect(await (await fetch(url)).text()).toBe("hello");
+    const onApp = await fetch(`${s.base}${url.pathname}${url.search}`);
+    expect(await onApp.text()).not.toBe("hello");
+    const put = await fetch(`${s.base}/store/${route}x${url.search}`, { method: "PUT", body: "x" });
+    expect(put.status).toBe(404);
+    expect(s.files.objects.has(`${route}x`)).toBe(false);
+  });
+});
+
+describe("uploads write fresh routes only", () => {
+  it("a second PUT to a stored route, even with a valid address, keeps the first bytes", async () => {
+    const route = filesRoute();
+    const { urls } = await sign("demo", route);
+    expect((await put(urls!.original, "first")).status).toBe(200);
+    expect((await put(urls!.original, "second")).status).toBe(409);
+    expect(s.files.objects.get(route)!.bytes.toString()).toBe("first");
+  });
+
+  it.each<[string, Who, (r: { route: string }) => string]>([
+    ["a colleague's stored file", "alex", ({ route }) => route],
+    ["the thumbnail route of a colleague's file", "alex", ({ route }) => `${route}_preview`],
+    ["the caller's own stored file", "demo", ({ route }) => route],
+  ])("refuses to sign %s again", async (_what, who, target) => {
+    const up = await upload("demo", "mine");
+    const before = s.files.objects.get(up.route)!.bytes.toString();
+    const { urls, errors } = await sign(who, target(up));
+    expect(urls).toBeNull();
+    expect(errors).toEqual([FILE_ERRORS.taken]);
+    expect(s.files.objects.get(up.route)!.bytes.toString()).toBe(before);
+  });
+
+  it("refuses to sign a route whose upload address was made for someone else, so its record cannot be taken over", async () => {
+    const route = `${T}/ai-files/${uuid()}`;
+    expect((await sign("demo", route)).errors).toEqual([]);
+    expect((await sign("alex", route)).errors).toEqual([FILE_ERRORS.taken]);
+    const r = await as("alex", SET_FILE, { name: "x", code: "c", type: "image/png", size: 1, location: route });
+    expect(r.errors).toEqual([FILE_ERRORS.unsigned]);
+  });
+
+  it("refuses to sign a teammate's AI file again, so it cannot be read through a record of one's own", async () => {
+    const route = `${T}/ai-files/${uuid()}`;
+    const { urls } = await sign("alex", route);
+    await put(urls!.original, "alex's picture", "image/png");
+    const mine = await as("alex", SET_FILE, { name: "a.png", code: "c", type: "image/png", size: 14, location: route });
+    expect(mine.errors).toEqual([]);
+    expect((await sign("sam", route)).errors).toEqual([FILE_ERRORS.taken]);
+    expect(s.files.objects.get(route)!.bytes.toString()).toBe("alex's picture");
+  });
+});
+
+describe("the store's size limit", () => {
+  it("refuses a PUT larger than the limit from its headers, without waiting for the body", async () => {
+    const { urls } = await sign("demo", filesRoute());
+    const u = new URL(urls!.original);
+    const answer = await new Promise<{ status: number; body: string }>((resolve, reject) => {
+      // Only the headers go out: the answer must come without a byte of the 200 MiB body.
+      const req = http.request(u, { method: "PUT", headers: { "content-type": "text/plain", "content-length": String(200 * 1024 * 1024) } }, (res) => {
+        let body = "";
+        res.on("data", (c) => (body += c));
+        res.on("end", () => resolve({ status: res.statusCode!, body }));
+      });
+      req.on("error", reject);
+      req.flushHeaders();
+    });
+    expect(answer).toEqual({ status: 413, body: "too large" });
+  });
+
+  it("refuses a PUT with a forged signature from its headers too", async () => {
+    const u = new URL(s.files.sign(s.storeBase, filesRoute(), "put", U.demo));
+    u.searchParams.set("sig", "AAAA");
+    const status = await new Promise<number>((resolve, reject) => {
+      const req = http.request(u, { method: "PUT", headers: { "content-length": String(200 * 1024 * 1024) } }, (res) => {
+        res.resume();
+        resolve(res.statusCode!);
+      });
+      req.on("error", reject);
+      req.flushHeaders();
+    });
+    expect(status).toBe(403);
+  });
+
+  it("stops reading a body without a length once it passes the limit", async () => {
+    s.files.maxObject = 1024;
+    const route = filesRoute();
+    const url = s.files.sign(s.storeBase, route, "put", U.demo);
+    const body = new ReadableStream({
+      start(c) {
+        for (let i = 0; i < 64; i++) c.enqueue(new Uint8Array(1024));
+        c.close();
+      },
+    });
+    const r = await fetch(url, { method: "PUT", body, duplex: "half" } as RequestInit).catch(() => null);
+    expect(r === null || r.status === 413).toBe(true);
+    expect(s.files.objects.has(route)).toBe(false);
   });
 });
 

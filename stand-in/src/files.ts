@@ -26,6 +26,7 @@ export const FILE_ERRORS = {
   wrongTeam: "Wrong team",
   wrongPlace: "You cannot store files there",
   unsigned: "Unknown file location",
+  taken: "This storage route is already in use",
   badThumbnail: "The thumbnail must lie beside the file",
   wrongFile: "Wrong file",
   wrongFolder: "Wrong folder",
@@ -129,9 +130,13 @@ export function fileRoots(d: FileDeps): { Query: Record<string, Root>; Mutation:
       const u = me(ctx);
       const route = checkRoute(u, filename);
       void filetype;
+      // Only a fresh route is signed: never one that holds bytes, that a record names, or that another user may fill;
+      // the same for its thumbnail's route, and for the file beside it when the route is itself a thumbnail's.
+      const near = [route, route + THUMBNAIL_SUFFIX, ...(route.endsWith(THUMBNAIL_SUFFIX) ? [route.slice(0, -THUMBNAIL_SUFFIX.length)] : [])];
+      if (near.some((r) => files.taken(r, u.id) || store.list("File", (f) => f.location === r).length)) throw fail(FILE_ERRORS.taken);
       return {
-        original: files.sign(ctx.origin, route, "put", u.id),
-        thumbnail: files.sign(ctx.origin, route + THUMBNAIL_SUFFIX, "put", u.id),
+        original: files.sign(ctx.storeOrigin, route, "put", u.id),
+        thumbnail: files.sign(ctx.storeOrigin, route + THUMBNAIL_SUFFIX, "put", u.id),
       };
     },
     // Public pages ask without a session: a shared file is signed for anyone, any other only for who may see it.
@@ -139,7 +144,7 @@ export function fileRoots(d: FileDeps): { Query: Record<string, Root>; Mutation:
       const f = store.get("File", file);
       const u = ctx.auth.ok ? store.get("User", ctx.auth.userId) : undefined;
       if (!f || f.deletedAt || !f.location || !(f.shared || (u && visible(u, f)))) throw fail(FILE_ERRORS.wrongFile);
-      return files.sign(ctx.origin, f.location, "get", u?.id ?? "public");
+      return files.sign(ctx.storeOrigin, f.location, "get", u?.id ?? "public");
     },
     suggestPics: ({ name, value }, ctx) => {
       me(ctx);
@@ -203,7 +208,7 @@ export function fileRoots(d: FileDeps): { Query: Record<string, Root>; Mutation:
       const place = SEGMENT.test(String(folder ?? "")) ? String(folder) : "covers";
       const safe = label.replace(/[^A-Za-z0-9._-]+/g, "-").replace(/^[^A-Za-z0-9]+/, "").slice(0, 80) || "picture";
       const route = `${u.team}/public/${place}/${newId()}-${safe}`;
-      return { url: publishBytes(files, ctx.origin, route, bytes, type), path: route, mimeType: type, size: bytes.length };
+      return { url: publishBytes(files, ctx.storeOrigin, route, bytes, type), path: route, mimeType: type, size: bytes.length };
     },
     delFile: ({ file }, ctx) => {
       const u = me(ctx);
@@ -233,7 +238,7 @@ export function routeRefs(store: Store, route: string): number {
  * addresses signed for that reader (the stand-in's file CDN), unless the record holds an address of its own.
  */
 export function fileReadFields(files: FileStore) {
-  const signed = (route: string, ctx: Ctx) => (ctx.auth.ok ? files.sign(ctx.origin, route, "get", ctx.auth.userId) : null);
+  const signed = (route: string, ctx: Ctx) => (ctx.auth.ok ? files.sign(ctx.storeOrigin, route, "get", ctx.auth.userId) : null);
   return {
     url: (src: Rec, _a: unknown, ctx: Ctx) => src.url ?? (src.location ? signed(src.location, ctx) : null),
     base64: (src: Rec, _a: unknown, ctx: Ctx) =>

@@ -15,6 +15,8 @@ import { DEMO_EMAIL } from "./seed.ts";
 //   STANDIN_ACCESS_TTL_MS     lifetime of an access token, default 15 minutes
 //   STANDIN_WEB_DOMAIN        the web client's web domain: a team host under it shares the session with the others
 //   STANDIN_AFFILIATE_SECRET  key of the referral tokens, default a random one per process
+//   STANDIN_STORE_HTTPS_PORT  the file store's HTTPS port, default the HTTPS port + 1 (any free port beside port 0)
+//   STANDIN_STORE_HTTP_PORT   the file store's plain HTTP port, default the HTTP port + 1 (any free port beside port 0)
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const env = process.env;
@@ -28,9 +30,16 @@ if (!existsSync(path.join(webDist, "index.html"))) {
   console.warn(`[stand-in] ${webDist}/index.html is missing: build the client (cd web && npx vite build); serving the API only meanwhile`);
 }
 
+const httpPort = env.STANDIN_HTTP_PORT ? Number(env.STANDIN_HTTP_PORT) : undefined;
+const httpsPort = httpsOn ? Number(env.STANDIN_HTTPS_PORT ?? 3000) : undefined;
+// The store sits beside the API's port, like the product's storage host beside its web host.
+const storePort = (own: string | undefined, api: number | undefined) => (own ? Number(own) : api ? api + 1 : 0);
+
 const standIn = await startStandIn({
-  httpPort: env.STANDIN_HTTP_PORT ? Number(env.STANDIN_HTTP_PORT) : undefined,
-  httpsPort: httpsOn ? Number(env.STANDIN_HTTPS_PORT ?? 3000) : undefined,
+  httpPort,
+  httpsPort,
+  storeHttpPort: storePort(env.STANDIN_STORE_HTTP_PORT, httpPort),
+  storeHttpsPort: storePort(env.STANDIN_STORE_HTTPS_PORT, httpsPort),
   certFile: env.STANDIN_CERT ?? path.join(certDir, "cert.pem"),
   keyFile: env.STANDIN_KEY ?? path.join(certDir, "key.pem"),
   host: env.STANDIN_HOST ?? "127.0.0.1",
@@ -42,7 +51,8 @@ const standIn = await startStandIn({
   webDomain: env.STANDIN_WEB_DOMAIN?.toLowerCase() || undefined,
 });
 
-for (const [kind, url] of Object.entries(standIn.urls)) console.log(`[stand-in] ${kind}: ${url}/`);
+const LABELS: Record<string, string> = { http: "http", https: "https", storeHttp: "file store (http)", storeHttps: "file store (https)" };
+for (const [kind, url] of Object.entries(standIn.urls)) console.log(`[stand-in] ${LABELS[kind] ?? kind}: ${url}/`);
 console.log(`[stand-in] sign in as ${DEMO_EMAIL} / ${demoPassword}${test ? " (test mode: /__test/ is on)" : ""}`);
 // One line the harness waits for.
 console.log("[stand-in] ready");

@@ -51,6 +51,12 @@ export type StandInOptions = {
   quiet?: boolean;
   /** The product's web domain: answers to a team's host under it set the session for all team hosts. */
   webDomain?: string;
+  /**
+   * Ports of the file store, the storage host's stand-in: one per scheme the API listens on (0 = any free port,
+   * the default). Stored bytes are served only there, never on the web client's origin.
+   */
+  storeHttpPort?: number;
+  storeHttpsPort?: number;
 };
 
 export type StandIn = Awaited<ReturnType<typeof startStandIn>>;
@@ -138,6 +144,19 @@ export async function startStandIn(opts: StandInOptions) {
   reset(opts.seed !== false);
 
   const authOf = (cookies: Record<string, string>): TokenCheck => sessions.check(cookies[COOKIES.access]);
+  const storePorts: { http?: number; https?: number } = {};
+  /** The file store's origin for a request that came to `host`: the same host name on the store's port of that scheme. */
+  const storeOrigin = (hostHeader: string | undefined, secure: boolean): string => {
+    const scheme = secure ? (storePorts.https !== undefined ? "https" : "http") : (storePorts.http !== undefined ? "http" : "https");
+    const port = scheme === "https" ? storePorts.https : storePorts.http;
+    let name = "localhost";
+    try {
+      name = new URL(`http://${hostHeader ?? "localhost"}`).hostname || name;
+    } catch {
+      /* a malformed Host header falls back to localhost */
+    }
+    return `${scheme}://${name}:${port}`;
+  };
 
   // --- GraphQL over HTTP ---------------------------------------------------------------------------------------
   async function handleGraphql(req: http.IncomingMessage, res: http.ServerResponse, scope: CookieScope) {
@@ -183,7 +202,10 @@ export async function startStandIn(opts: StandInOptions) {
       return sendJson(res, 200, { data: null, errors: [{ message: rule.message, path: fields.slice(0, 1) }] });
     }
 
-    const ctx: Ctx = { auth, transport: "http", cookieScope: scope, cookies, origin: `${scope.secure ? "https" : "http"}://${req.headers.host ?? ""}`, setCookies: [] };
+    const ctx: Ctx = {
+      auth, transport: "http", cookieScope: scope, cookies, origin: `${scope.secure ? "https" : "http"}://${req.headers.host ?? ""}`,
+      storeOrigin: storeOrigin(req.headers.host, scope.secure), setCookies: [],
+    };
     const result = await graphql({
       schema, source: body.query, variableValues: body.variables, operationName: body.operationName, contextValue: ctx,
     });
@@ -220,7 +242,6 @@ export async function startStandIn(opts: StandInOptions) {
           res.writeHead(404).end();
           return;
         }
-        if (url.pathname.startsWith(STORE_PREFIX)) return await files.handle(req, res, url);
         if (url.pathname.startsWith(PICTURES_PREFIX) && req.method === "GET") return servePicture(res, url);
         if (url.pathname.startsWith("/api/")) {
           const entry = control.record({ kind: "rest", method: req.method, path: url.pathname });
@@ -316,7 +337,8 @@ export async function startStandIn(opts: StandInOptions) {
         return true;
       },
       context: (ctx): Ctx => ({
-        auth: ctx.extra.auth ?? { ok: false, reason: "missing" }, transport: "ws", cookieScope: { secure: false }, cookies: {}, origin: "", setCookies: [],
+        auth: ctx.extra.auth ?? { ok: false, reason: "missing" }, transport: "ws", cookieScope: { secure: false }, cookies: {}, origin: "",
+        storeOrigin: storeOrigin(ctx.extra.request.headers.host, "encrypted" in ctx.extra.request.socket), setCookies: [],
       }),
       onSubscribe: (ctx, _id, payload) => {
         let op: OperationDefinitionNode | null | undefined = null;
@@ -390,7 +412,31 @@ export async function startStandIn(opts: StandInOptions) {
       srv.once("error", reject);
       srv.listen(port, host, () => resolve((srv.address() as AddressInfo).port));
     });
-  const urls: { http?: string; https?: string } = {};
+  const urls: { http?: string; https?: string; storeHttp?: string; storeHttps?: string } = {};
+  // The store answers on ports of its own: a page stored there never shares the web client's origin.
+  const storeHandler = async (req: http.IncomingMessage, res: http.ServerResponse) => {
+    try {
+      const url = new URL(req.url ?? "/", "http://stand-in");
+      if (url.pathname.startsWith(STORE_PREFIX)) return await files.handle(req, res, url);
+      res.writeHead(404, { "x-content-type-options": "nosniff" }).end();
+    } catch (e) {
+      log("store request failed:", e);
+      if (!res.headersSent) res.writeHead(400, { "content-type": "text/plain" }).end("bad request");
+      else res.end();
+    }
+  };
+  if (opts.httpPort !== undefined) {
+    const srv = http.createServer(storeHandler);
+    servers.push(srv);
+    storePorts.http = await listen(srv, opts.storeHttpPort ?? 0);
+    urls.storeHttp = `http://${host.includes(":") ? `[${host}]` : host}:${storePorts.http}`;
+  }
+  if (opts.httpsPort !== undefined) {
+    const srv = https.createServer({ cert: readFileSync(opts.certFile!), key: readFileSync(opts.keyFile!) }, storeHandler);
+    servers.push(srv);
+    storePorts.https = await listen(srv, opts.storeHttpsPort ?? 0);
+    urls.storeHttps = `https://localhost:${storePorts.https}`;
+  }
   if (opts.httpPort !== undefined) {
     const srv = http.createServer(handler(false));
     srv.on("upgrade", upgrade);

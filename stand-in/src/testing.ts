@@ -5,9 +5,9 @@ import { startStandIn, type StandIn } from "./server.ts";
 
 export const PASSWORD = "pw-for-tests";
 
-export async function boot(extra: Partial<Parameters<typeof startStandIn>[0]> = {}): Promise<StandIn & { base: string }> {
+export async function boot(extra: Partial<Parameters<typeof startStandIn>[0]> = {}): Promise<StandIn & { base: string; storeBase: string }> {
   const s = await startStandIn({ httpPort: 0, test: true, quiet: true, demoPassword: PASSWORD, ...extra });
-  return Object.assign(s, { base: s.urls.http! });
+  return Object.assign(s, { base: s.urls.http!, storeBase: s.urls.storeHttp! });
 }
 
 /** One stand-in for the calling file's tests, reset before each; its fields are there once they start. */

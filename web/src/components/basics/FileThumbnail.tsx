@@ -2,6 +2,7 @@ import { useEffect, useRef, useState, type HTMLAttributes, type ReactNode } from
 import ReactMarkdown from 'react-markdown';
 import remarkGfm from 'remark-gfm';
 import { useInView } from '../../hooks/use-in-view';
+import { useVerifiedPdf } from '../../hooks/files/use-verified-pdf';
 import { isHtmlFile, isMarkdownFile } from '../../utils/helpers/file-kind';
 import { isPdfType, isVideoType, previewSources, tileSource, type PreviewableFile } from '../../utils/helpers/file-preview';
 import { resolveFileUrl } from '../../utils/helpers/file-url';
@@ -106,6 +107,25 @@ function VideoTile({ src, poster, duration, origin }: { src: string; poster: str
   );
 }
 
+/** A PDF's first page, framed only once the store has shown that the address holds a PDF; else the type's icon. */
+function PdfTile({ address, name, icon, origin }: { address: string; name?: string | null; icon: IconDrawing; origin?: Record<string, string> }) {
+  const check = useVerifiedPdf(address);
+  if (check === 'other') return <IconTile icon={icon} />;
+  return (
+    <div className="relative h-full w-full overflow-hidden bg-white" data-pdf-check={check} {...origin}>
+      {check === 'pdf' && (
+        <iframe
+          title={name ?? ''}
+          src={`${address}#page=1&view=FitH&toolbar=0&navpanes=0&scrollbar=0`}
+          tabIndex={-1}
+          loading="lazy"
+          className="pointer-events-none absolute left-0 top-0 h-[200%] w-[200%] origin-top-left scale-50 border-0"
+        />
+      )}
+    </div>
+  );
+}
+
 /** Markdown's first lines or an HTML page's look, small, closed by a white fade. */
 export function TextFileTilePreview({ file, originProps, className }: { file: ThumbnailFile; originProps?: HTMLAttributes<HTMLElement>; className?: string }) {
   const address = resolveFileUrl(file);
@@ -157,17 +177,7 @@ export function FileThumbnail({ type, category, base64, url, location, name, byt
     if (isVideoType(type) && address) body = <VideoTile src={address} poster={sources} duration={duration} origin={origin} />;
     else if (sources.length) body = <Picture sources={sources} width={GRID_WIDTH} className="h-full w-full object-contain" origin={origin} fallback={<IconTile icon={icon} />} />;
     else if (isPdfType(type) && address && (bytes == null || bytes <= PDF_TILE_MAX_BYTES)) {
-      body = (
-        <div className="relative h-full w-full overflow-hidden bg-white" {...origin}>
-          <iframe
-            title={name ?? ''}
-            src={`${address}#page=1&view=FitH&toolbar=0&navpanes=0&scrollbar=0`}
-            tabIndex={-1}
-            loading="lazy"
-            className="pointer-events-none absolute left-0 top-0 h-[200%] w-[200%] origin-top-left scale-50 border-0"
-          />
-        </div>
-      );
+      body = <PdfTile address={address} name={name} icon={icon} origin={origin} />;
     } else if ((isMarkdownFile(name, type) || isHtmlFile(name, type)) && (address || location || originId)) {
       body = <TextFileTilePreview file={file} originProps={origin as HTMLAttributes<HTMLElement>} />;
     } else body = <IconTile icon={icon} />;

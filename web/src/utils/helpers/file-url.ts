@@ -27,3 +27,26 @@ export function normalizePublicAssetUrl(address: string, base = cdnBase()): stri
   if (/^https?:\/\//i.test(value) || !base) return value;
   return `${base.replace(/\/+$/, '')}/${value.replace(/^\/+/, '')}`;
 }
+
+/**
+ * Whether an address lies on the file store's origin: the file CDN's when one is set; without one, any http(s) origin
+ * but the page's own, so nothing stored is ever framed or embedded as the app.
+ */
+export function isStorageAddress(address: string | null | undefined, base = cdnBase(), page = globalThis.location?.origin): boolean {
+  if (!address) return false;
+  let url: URL;
+  try {
+    url = new URL(address);
+  } catch {
+    return false;
+  }
+  if (url.protocol !== 'https:' && url.protocol !== 'http:') return false;
+  if (base) {
+    try {
+      return url.origin === new URL(base).origin;
+    } catch {
+      return false;
+    }
+  }
+  return url.origin !== page;
+}

@@ -5,6 +5,7 @@ import { formatBytes } from '../../../../js/utils';
 import { useFileDownload } from '../../../../hooks/files/use-file-download';
 import { isHtmlFile } from '../../../../utils/helpers/file-kind';
 import { resolveFileUrl } from '../../../../utils/helpers/file-url';
+import { useVerifiedPdf } from '../../../../hooks/files/use-verified-pdf';
 import { Button, Icon, Skeleton, qvMuFileStandard } from '../../../../vestrel';
 import { UPLOADED_PAGE_SANDBOX } from '../../../basics/FileThumbnail';
 
@@ -41,8 +42,6 @@ function ZoomPicture({ src, alt }: { src: string; alt: string }) {
 
 /** The large preview of one file: picture, video, page, PDF, or a card to download it. */
 export function FileView({ file }: { file?: FileRecord | null }) {
-  const { t } = useTranslation();
-  const { downloadFiles } = useFileDownload();
   if (!file) return <Skeleton width={256} height={192} />;
   const type = (file.type ?? '').toLowerCase();
   const address = resolveFileUrl(file);
@@ -53,7 +52,22 @@ export function FileView({ file }: { file?: FileRecord | null }) {
     // An uploaded page never runs with the app's origin, nor runs at all.
     return <iframe key={file.id} title={name} src={address} sandbox={UPLOADED_PAGE_SANDBOX} className="h-full w-full rounded-lg border-0 bg-white" />;
   }
-  if (type.includes('pdf')) return <embed key={file.id} src={address + PDF_VIEW} type="application/pdf" className="h-full w-full rounded-lg" />;
+  if (type.includes('pdf')) return <PdfView key={file.id} file={file} address={address} />;
+  return <DownloadCard file={file} />;
+}
+
+/** The browser's PDF viewer, only for an address of the store that holds a PDF; anything else gets the download card. */
+function PdfView({ file, address }: { file: FileRecord; address: string }) {
+  const check = useVerifiedPdf(address);
+  if (check === 'checking') return <Skeleton width={256} height={192} />;
+  if (check === 'other') return <DownloadCard file={file} />;
+  return <embed src={address + PDF_VIEW} type="application/pdf" className="h-full w-full rounded-lg" />;
+}
+
+function DownloadCard({ file }: { file: FileRecord }) {
+  const { t } = useTranslation();
+  const { downloadFiles } = useFileDownload();
+  const name = file.name ?? '';
   return (
     <div data-testid="file-placeholder" className="flex w-full max-w-[420px] flex-col items-center gap-3 rounded-xl border border-[rgba(255,255,255,0.08)] bg-[#1e1e1e] p-8 text-center text-white">
       <Icon icon={qvMuFileStandard} size="large" />

@@ -1,0 +1,45 @@
+import { useEffect, useState } from 'react';
+import { isStorageAddress } from '../../utils/helpers/file-url';
+
+const PDF_MAGIC = '%PDF-';
+
+/** What a PDF's address turned out to hold: still being read, a PDF, or something else (or not the store's). */
+export type PdfCheck = 'checking' | 'pdf' | 'other';
+
+/** Whether the first bytes of an answer are a PDF's, read without taking the rest of the body. */
+export async function holdsPdf(address: string, signal?: AbortSignal): Promise<boolean> {
+  const res = await fetch(address, { signal });
+  if (!res.ok || !(res.headers.get('content-type') ?? '').toLowerCase().includes('pdf') || !res.body) return false;
+  const reader = res.body.getReader();
+  const got: number[] = [];
+  try {
+    while (got.length < PDF_MAGIC.length) {
+      const { done, value } = await reader.read();
+      if (done || !value) break;
+      got.push(...value.subarray(0, PDF_MAGIC.length - got.length));
+    }
+  } finally {
+    void reader.cancel().catch(() => undefined);
+  }
+  return String.fromCharCode(...got) === PDF_MAGIC;
+}
+
+/**
+ * A file that says it is a PDF is drawn as one only from the file store and only when its bytes are a PDF's and the
+ * store serves them as one; anything else falls back to the type's icon or the download card.
+ */
+export function useVerifiedPdf(address: string, enabled = true): PdfCheck {
+  const trusted = enabled && isStorageAddress(address);
+  const [state, setState] = useState<{ address: string; check: PdfCheck }>({ address: '', check: 'checking' });
+  useEffect(() => {
+    if (!trusted) return;
+    const abort = new AbortController();
+    holdsPdf(address, abort.signal)
+      .then((ok) => !abort.signal.aborted && setState({ address, check: ok ? 'pdf' : 'other' }))
+      .catch(() => !abort.signal.aborted && setState({ address, check: 'other' }));
+    return () => abort.abort();
+  }, [address, trusted]);
+  if (!enabled) return 'other';
+  if (!trusted) return 'other';
+  return state.address === address ? state.check : 'checking';
+}
