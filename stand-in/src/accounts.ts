@@ -3,7 +3,7 @@ import type { Access, Ctx } from "./access.ts";
 import { clearedCookies, COOKIES, Sessions, sessionCookies, tokenError } from "./auth.ts";
 import type { Changes } from "./changes.ts";
 import type { Root } from "./domain.ts";
-import { checkMail, MAIL_ERRORS, sendMail, spendMails } from "./mail.ts";
+import { checkMail, isMailAddress, MAIL_ERRORS, sendMail, spendMails } from "./mail.ts";
 import { given, uniq } from "./records.ts";
 import { checkPassword, hashPassword, newId, now, type Rec, type Store } from "./store.ts";
 import { createDefaultStates } from "./tasks.ts";
@@ -11,6 +11,13 @@ import { createDefaultStates } from "./tasks.ts";
 export type AccountDeps = { store: Store; sessions: Sessions; access: Access; change: Changes["change"] };
 
 const fail = (text: string) => new GraphQLError(text);
+
+export const ACCOUNT_ERRORS = {
+  emailInUse: "Email already in use",
+  badEmail: "Email invalid",
+  badInvitation: "This invitation is not valid",
+  wrongUser: "Wrong user",
+} as const;
 
 /** Sign-in, sign-up, verification and recovery, and the caller's own account. */
 export function accountRoots({ store, sessions, access, change }: AccountDeps): { Query: Record<string, Root>; Mutation: Record<string, Root> } {
@@ -25,13 +32,32 @@ export function accountRoots({ store, sessions, access, change }: AccountDeps): 
     store.put("User", { id: u.id, logged: true });
     return { token: tokens.access, user: u };
   };
-  const mail = (to: string, kind: "verify" | "recover") => sendMail(store.mailbox, to, kind);
+  const mail = (to: string, kind: "verify" | "recover" | "change") => sendMail(store.mailbox, to, kind);
+  /** Another live account than `self` signs in with `email`. */
+  const takenBy = (email: string, self?: string) => {
+    const other = store.userByEmail(email);
+    return !!other && !other.deletedAt && other.id !== self;
+  };
+
+  /** A change of sign-in address waiting for its code: applied once the code mailed to the new address comes back. */
+  const confirmChange = (ctx: Ctx, email: string, secret: { token: string } | { code: string }) => {
+    const check = checkMail(store.mailbox, email, "change", secret);
+    if (!check.ok) return null;
+    const u = store.get("User", check.mail.changes);
+    if (!u || u.deletedAt || u.pendingEmail !== email.trim().toLowerCase()) return null;
+    // Someone else may have taken the address meanwhile.
+    if (takenBy(email, u.id)) throw fail(ACCOUNT_ERRORS.emailInUse);
+    spendMails(store.mailbox, email, "change");
+    return signIn(ctx, change("User", u.id, { email: u.pendingEmail, pendingEmail: null }));
+  };
 
   /** E-mail verification by the mailed link's token or code; a link answers why it no longer works. */
   const verifyByMail = (ctx: Ctx, email: string, secret: { token: string } | { code: string }) => {
     const u = store.userByEmail(email);
     const byLink = "token" in secret;
     if (!u || u.deletedAt) {
+      const changed = confirmChange(ctx, email, secret);
+      if (changed) return changed;
       if (byLink) throw fail(MAIL_ERRORS.noUser);
       return null;
     }
@@ -100,6 +126,16 @@ export function accountRoots({ store, sessions, access, change }: AccountDeps): 
       const existing = store.userByEmail(a.email);
       if (existing?.isAuth) throw fail("Email already in use");
       const p = a.project ? store.get("Project", a.project) : undefined;
+      // A space is joined only through an invitation to it: the address waits in it as invited, or the link names a
+      // member of the space who shared it.
+      if (a.project) {
+        const pendingThere = !!existing && !!p && (p.users ?? []).includes(existing.id);
+        const inviter = a.invited ? store.get("User", a.invited) : undefined;
+        const sharedBy = !!inviter && !inviter.deletedAt && inviter.isAuth && !!p && (p.users ?? []).includes(inviter.id)
+          && (store.get("Team", p.team)?.users ?? []).includes(inviter.id);
+        if (!p || p.deletedAt || p.isPersonal || !(pendingThere || sharedBy)) throw fail(ACCOUNT_ERRORS.badInvitation);
+        if (existing?.team && existing.team !== p.team) throw fail(ACCOUNT_ERRORS.badInvitation);
+      }
       // An invited address joins the team that invited it; anyone else without a space gets a team of their own.
       let teamId: string | undefined = (existing?.team && store.get("Team", existing.team)?.id) || p?.team;
       if (!teamId) {
@@ -122,12 +158,25 @@ export function accountRoots({ store, sessions, access, change }: AccountDeps): 
       mail(u.email, "verify");
       return { token: null, user: u };
     },
+    // A pending invitation is taken only with its mail's token: the mail reached the address, so it counts as verified.
     ediUserBasic: (a, ctx) => {
       const u = store.get("User", a.id);
-      if (!u || u.isAuth) throw fail("Wrong user");
-      const done = store.put("User", { ...given(a, ["id", "password"]), id: u.id, isAuth: true, updatedAt: now() });
+      if (!u || u.isAuth || u.deletedAt) throw fail(ACCOUNT_ERRORS.wrongUser);
+      const mail = typeof a.token === "string" && a.token
+        ? store.mailbox.find((m) => m.kind === "invite" && m.token === a.token && m.invitedId === u.id)
+        : undefined;
+      if (!mail || mail.usedAt || Date.parse(mail.expiresAt) <= Date.now()) throw fail(ACCOUNT_ERRORS.badInvitation);
+      if (a.email != null && a.email.trim().toLowerCase() !== u.email) throw fail(ACCOUNT_ERRORS.badInvitation);
+      const done = store.put("User", { ...given(a, ["id", "password", "email", "token"]), id: u.id, isAuth: true, updatedAt: now() });
       store.passwords.set(u.id, hashPassword(a.password));
-      return signIn(ctx, done);
+      mail.usedAt = now();
+      // The inviting team takes its invitee in.
+      const t = mail.team ? store.get("Team", mail.team) : undefined;
+      if (t && (t.invited ?? []).includes(u.id)) {
+        change("Team", t.id, { users: uniq([...(t.users ?? []), u.id]), invited: (t.invited ?? []).filter((x: string) => x !== u.id) });
+        if (!done.team) store.put("User", { id: u.id, team: t.id });
+      }
+      return signIn(ctx, store.get("User", u.id)!);
     },
     forgotPassword: ({ email }) => {
       const u = store.userByEmail(email);
@@ -163,7 +212,15 @@ export function accountRoots({ store, sessions, access, change }: AccountDeps): 
         if (!checkPassword(a.currentPassword ?? "", store.passwords.get(u.id))) throw fail("Wrong password");
         store.passwords.set(u.id, hashPassword(a.password));
       }
-      const fields = given(a, ["id", "password", "currentPassword", "resume", "project"]);
+      const fields = given(a, ["id", "password", "currentPassword", "resume", "project", "email"]);
+      // A new sign-in address changes nothing until the code mailed to it comes back (`verifyAccountCode`).
+      const email = typeof a.email === "string" ? a.email.trim().toLowerCase() : null;
+      if (email && email !== u.email) {
+        if (!isMailAddress(email)) throw fail(ACCOUNT_ERRORS.badEmail);
+        if (takenBy(email, u.id)) throw fail(ACCOUNT_ERRORS.emailInUse);
+        store.put("User", { id: u.id, pendingEmail: email });
+        mail(email, "change").changes = u.id;
+      }
       if (a.onboardingChecklist) fields.onboardingChecklist = { ...(u.onboardingChecklist ?? {}), ...given(a.onboardingChecklist) };
       return change("User", u.id, fields);
     },

@@ -161,6 +161,8 @@ export function buildApi(world: World): GraphQLSchema {
   /** The records of `type` that hang off a record by `pred`, those the caller may see. */
   const below = (ctx: Ctx, type: string, pred: (r: Rec) => boolean) => store.list(type, (r) => pred(r) && seen(ctx, type)(r));
   fieldsOf("User").settings.resolve = (src, _a, ctx: Ctx) => below(ctx, "Setting", (s) => s.user === src.id);
+  // A member's phone is theirs alone, like their settings.
+  fieldsOf("User").deviceId.resolve = (src, _a, ctx: Ctx) => (ctx.auth.ok && ctx.auth.userId === src.id ? src.deviceId ?? null : null);
   fieldsOf("Task").subtasks.resolve = (src, _a, ctx: Ctx) => below(ctx, "Task", (t) => t.parentTask === src.id && !t.deletedAt);
   fieldsOf("Task").trackingTimes.resolve = (src, _a, ctx: Ctx) => below(ctx, "TrackingTime", (t) => t.task === src.id);
   const fileRead = fileReadFields(world.files);

@@ -1,7 +1,7 @@
 import { randomBytes, randomInt } from "node:crypto";
 import { now } from "./store.ts";
 
-export type MailKind = "verify" | "recover" | "invite";
+export type MailKind = "verify" | "recover" | "invite" | "change";
 
 /** A mail the server would have sent; tests read it from the mailbox. */
 export type Mail = {
@@ -18,6 +18,14 @@ export type Mail = {
   /** Invitations: who sent it, and the mail's HTML as it would go out. */
   from?: string;
   html?: string;
+  /** Invitations: the team, the invited user's record and the space it is for, if any. */
+  team?: string;
+  invitedId?: string;
+  space?: string | null;
+  /** Wrong codes or tokens tried against this mail; past the limit it no longer works. */
+  misses?: number;
+  /** E-mail changes: the account whose address changes to `to` once the code is entered. */
+  changes?: string;
 };
 
 export const MAIL_TTL_MS = 24 * 3600_000;
@@ -30,7 +38,7 @@ export const MAIL_ERRORS = {
   badToken: "Invalid or expired token",
 } as const;
 
-const LINK_PATH: Record<Exclude<MailKind, "invite">, string> = { verify: "/signup/verify", recover: "/signup/recover" };
+const LINK_PATH: Record<Exclude<MailKind, "invite">, string> = { verify: "/signup/verify", recover: "/signup/recover", change: "/signup/verify" };
 
 const same = (a: string, b: string) => a.trim().toLowerCase() === b.trim().toLowerCase();
 
@@ -41,7 +49,7 @@ export function sendMail(box: Mail[], to: string, kind: Exclude<MailKind, "invit
     to,
     kind,
     token,
-    code: kind === "verify" ? String(randomInt(0, 1_000_000)).padStart(6, "0") : undefined,
+    code: kind !== "recover" ? String(randomInt(0, 1_000_000)).padStart(6, "0") : undefined,
     link: `${LINK_PATH[kind]}?${query}`,
     at: new Date(at).toISOString(),
     expiresAt: new Date(at + MAIL_TTL_MS).toISOString(),
@@ -53,6 +61,9 @@ export function sendMail(box: Mail[], to: string, kind: Exclude<MailKind, "invit
 
 export type MailCheck = { ok: true; mail: Mail } | { ok: false; reason: "unknown" | "used" | "expired" };
 
+/** Wrong codes or tokens one mail takes; the next try finds it dead, even with the right value. */
+export const MAIL_MISSES = 5;
+
 /**
  * Finds the mail a link token or a code belongs to. Only the newest mail of its kind counts:
  * sending again retires the earlier link.
@@ -61,7 +72,15 @@ export function checkMail(box: Mail[], to: string, kind: MailKind, secret: { tok
   const value = "token" in secret ? secret.token : secret.code;
   const mine = box.filter((m) => same(m.to, to) && m.kind === kind);
   const match = value ? mine.find((m) => ("token" in secret ? m.token : m.code) === value) : undefined;
-  if (!match) return { ok: false, reason: "unknown" };
+  const newest = mine.at(-1);
+  if (!match) {
+    // A wrong guess counts against the mail that is open; a few of them and it dies.
+    if (newest && !newest.usedAt) {
+      newest.misses = (newest.misses ?? 0) + 1;
+      if (newest.misses >= MAIL_MISSES) newest.expiresAt = new Date(Math.min(at, Date.parse(newest.expiresAt)) - 1).toISOString();
+    }
+    return { ok: false, reason: "unknown" };
+  }
   if (match.usedAt) return { ok: false, reason: "used" };
   if (match !== mine.at(-1) || Date.parse(match.expiresAt) <= at) return { ok: false, reason: "expired" };
   return { ok: true, mail: match };
@@ -93,14 +112,21 @@ const HTML_ESCAPES: Record<string, string> = { "&": "&amp;", "<": "&lt;", ">": "
 /** Text made safe to stand in HTML, text or attribute alike. */
 export const escapeHtml = (text: string): string => text.replace(/[&<>"']/g, (c) => HTML_ESCAPES[c]);
 
-export type Invitation = { to: string; from: { id: string; name: string }; team: string; invitedId: string; text?: string | null };
+export type Invitation = {
+  to: string; from: { id: string; name: string }; team: string; teamId?: string; invitedId: string; text?: string | null;
+  space?: string | null; spaceName?: string | null;
+  /** For an address that has an account: the server path that takes the invitation by the mail's token. */
+  accept?: string | null;
+};
 
 /** The mail that invites an address into a team with a first message; everything the sender chose is escaped. */
 export function sendInviteMail(box: Mail[], inv: Invitation, at = Date.now()): Mail {
-  const link = `/signup/user/i/${encodeURIComponent(inv.invitedId)}`;
+  const token = randomBytes(16).toString("hex");
+  const link = inv.accept ? `${inv.accept}?${new URLSearchParams({ token })}` : `/signup/user/i/${encodeURIComponent(inv.invitedId)}`;
   const text = inv.text?.trim();
+  const where = inv.spaceName ? `${escapeHtml(inv.spaceName)} in ${escapeHtml(inv.team)}` : escapeHtml(inv.team);
   const html = [
-    `<p>${escapeHtml(inv.from.name)} invited you to ${escapeHtml(inv.team)} on Tessarune.</p>`,
+    `<p>${escapeHtml(inv.from.name)} invited you to ${where} on Tessarune.</p>`,
     ...(text ? [`<blockquote>${escapeHtml(text)}</blockquote>`] : []),
     `<p><a href="${escapeHtml(link)}">Join ${escapeHtml(inv.team)}</a></p>`,
     `<p>This invitation was sent to ${escapeHtml(inv.to)}.</p>`,
@@ -108,13 +134,16 @@ export function sendInviteMail(box: Mail[], inv: Invitation, at = Date.now()): M
   const mail: Mail = {
     to: inv.to,
     kind: "invite",
-    token: randomBytes(16).toString("hex"),
+    token,
     link,
     at: new Date(at).toISOString(),
     expiresAt: new Date(at + MAIL_TTL_MS).toISOString(),
     usedAt: null,
     from: inv.from.id,
     html,
+    team: inv.teamId,
+    invitedId: inv.invitedId,
+    space: inv.space ?? null,
   };
   box.push(mail);
   return mail;

@@ -28,6 +28,7 @@ import { PICTURES_PREFIX, servePicture } from "./pictures.ts";
 import { routeRefs } from "./files.ts";
 import { LIMIT_ERRORS, MAX_BODY_BYTES, overLimits } from "./limits.ts";
 import { testRoutes } from "./test-routes.ts";
+import { ACCEPT_PATH, acceptInvitation } from "./teams.ts";
 
 export type StandInOptions = {
   /** Plain HTTP port (0 = any free port); omitted = no HTTP listener. */
@@ -280,6 +281,19 @@ export async function startStandIn(opts: StandInOptions) {
     const origin = `${secure ? "https" : "http"}://${req.headers.host ?? ""}`;
     if (url.pathname === "/api/transcribe/token") {
       return transcribe.token(req, res, authOf(parseCookies(req.headers.cookie)), entry, origin);
+    }
+    if (url.pathname === ACCEPT_PATH && req.method === "GET") {
+      // An invitation mail's link: the token takes the invitation, then the browser goes on to the app.
+      const pushed = (type: string, id: string, fields: Record<string, unknown>, extra: string[] = []) => {
+        const r = store.put(type, { ...fields, id, updatedAt: new Date().toISOString() });
+        pubsub.publish(type === "Team" ? "subTeam" : "subProject", r, [...new Set([...(r.users ?? []), ...extra])]);
+        return r;
+      };
+      const user = acceptInvitation({ store, change: pushed }, url.searchParams.get("token"));
+      entry.status = user ? 302 : 410;
+      if (!user) return sendJson(res, 410, { error: "This invitation is no longer valid" });
+      res.writeHead(302, { location: "/" }).end();
+      return;
     }
     const cookies = parseCookies(req.headers.cookie);
     const connect = (): ConnectRequest => ({ req, res, url, secure, origin, auth: authOf(cookies), cookies });

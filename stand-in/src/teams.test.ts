@@ -129,6 +129,8 @@ describe("setTeam and leaveTeam", () => {
   });
 
   it("leaving answers the team without the caller, tells the rest, and moves the caller to another team", async () => {
+    // Another owner remains, so Dana may go.
+    s.store.put("Team", { id: SEED.team, roles: [{ user: U.demo, role: "owner" }, { user: U.alex, role: "owner" }] });
     const jar = await signedIn(s.base);
     const alexSees = nextTeamPush(U.alex);
     const r = await gql(s.base, jar, LEAVE_TEAM, { team: SEED.team });
@@ -144,7 +146,7 @@ describe("setTeam and leaveTeam", () => {
 });
 
 describe("addUserTeam and removeUserTeam", () => {
-  it("invites an unknown address and adds a registered account as a member", async () => {
+  it("invites an unknown address and a registered account alike: neither joins before accepting", async () => {
     const jar = await signedIn(s.base);
     const invited = await gql(s.base, jar, ADD_USER_TEAM, { email: "New.Person@Example.test", id: SEED.secondTeam });
     const team = invited.body.data.addUserTeam;
@@ -153,7 +155,8 @@ describe("addUserTeam and removeUserTeam", () => {
     expect(ids(team.users)).toEqual([U.demo, U.alex].sort());
 
     const added = await gql(s.base, jar, ADD_USER_TEAM, { email: "priya@tessarune.test", id: SEED.secondTeam });
-    expect(ids(added.body.data.addUserTeam.users)).toEqual([U.demo, U.alex, U.priya].sort());
+    expect(ids(added.body.data.addUserTeam.users)).toEqual([U.demo, U.alex].sort());
+    expect(added.body.data.addUserTeam.invited.map((u: { email: string }) => u.email)).toContain("priya@tessarune.test");
     // Without an id the caller's current team is meant.
     const current = await gql(s.base, jar, ADD_USER_TEAM, { email: "late@example.test" });
     expect(current.body.data.addUserTeam.id).toBe(SEED.team);
@@ -177,10 +180,11 @@ describe("addUserTeam and removeUserTeam", () => {
     expect(mail.html).toContain("&lt;img src=x onerror=&quot;alert(1)&quot;&gt; &amp; welcome");
     expect(mail.html).not.toMatch(/<img|<b>|onerror="/);
 
-    // A registered account joins at once and a member stays as is: neither gets a mail.
+    // A registered account gets a mail whose link accepts; a member stays as is, without one.
     await gql(s.base, jar, ADD_USER_TEAM, { email: "noor@tessarune.test" });
     await gql(s.base, jar, ADD_USER_TEAM, { email: "sam@tessarune.test" });
-    expect(invites()).toHaveLength(1);
+    expect(invites().map((m) => m.to)).toEqual(["o'neil&co@example.com", "noor@tessarune.test"]);
+    expect(invites()[1].link).toMatch(/^\/api\/invitation\?token=/);
   });
 
   it.each([
@@ -207,8 +211,8 @@ describe("addUserTeam and removeUserTeam", () => {
       expect((await gql(s.base, demo, query, { email: "one-more@example.com" })).body.errors?.[0]?.message).toBe(TEAM_ERRORS.tooManyInvites);
     }
     expect(JSON.stringify([storedTeam(SEED.team), s.store.mailbox])).toBe(before);
-    // Adding a registered account sends no mail, so the limit does not stop it; another inviter has a limit of their own.
-    expect((await gql(s.base, demo, ADD_USER_TEAM, { email: "noor@tessarune.test" })).body.errors).toBeUndefined();
+    // A registered account is mailed too, so the limit holds for it; another inviter has a limit of their own.
+    expect((await gql(s.base, demo, ADD_USER_TEAM, { email: "noor@tessarune.test" })).body.errors?.[0]?.message).toBe(TEAM_ERRORS.tooManyInvites);
     s.store.put("Team", { id: SEED.team, roles: [{ user: U.demo, role: "owner" }, { user: U.alex, role: "admin" }] });
     const alex = await signedIn(s.base, "alex@tessarune.test");
     expect((await gql(s.base, alex, ADD_USER_TEAM, { email: "one-more@example.com" })).body.errors).toBeUndefined();
@@ -268,13 +272,13 @@ describe("team roles", () => {
     expect(storedTeam(SEED.team)).toMatchObject({ url: "app", users: [U.demo, U.alex, U.sam, U.priya] });
   });
 
-  it("an admin invites and removes but may not change roles or the address; a member may leave on their own", async () => {
+  it("an admin invites, removes and changes a member's role but may not change the address; a member may leave on their own", async () => {
     const owner = await signedIn(s.base);
     expect(refusal(await gql(s.base, owner, SET_ROLE, { team: SEED.team, user: U.alex, role: "admin" }))).toBeUndefined();
     const alex = await signedIn(s.base, "alex@tessarune.test");
     expect(refusal(await gql(s.base, alex, ADD_USER_TEAM, { email: "new@example.test" }))).toBeUndefined();
     expect(refusal(await gql(s.base, alex, REMOVE_USER_TEAM, { team: SEED.team, user: U.sam }))).toBeUndefined();
-    expect(refusal(await gql(s.base, alex, SET_ROLE, { team: SEED.team, user: U.priya, role: "admin" }))).toBe("Your role in this team does not allow this");
+    expect(refusal(await gql(s.base, alex, SET_ROLE, { team: SEED.team, user: U.priya, role: "admin" }))).toBeUndefined();
     expect(refusal(await gql(s.base, alex, UPDATE_TEAM, { team: SEED.team, url: "mine" }))).toBe("Your role in this team does not allow this");
     const priya = await signedIn(s.base, "priya@tessarune.test");
     expect(refusal(await gql(s.base, priya, REMOVE_USER_TEAM, { team: SEED.team, user: U.priya }))).toBeUndefined();

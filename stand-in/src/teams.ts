@@ -40,14 +40,22 @@ export const TEAM_ERRORS = {
 export const TEAM_ROLES = ["owner", "admin", "member"] as const;
 export type TeamRole = (typeof TEAM_ROLES)[number];
 
-/** What each role may do: admins manage people and integrations, only owners change roles and the team's address. */
-const MAY: Record<"invite" | "remove" | "setRole" | "changeUrl" | "integrations", readonly TeamRole[]> = {
+/**
+ * What each role may do: admins rename the team, change its assistant switches and manage people, roles and
+ * integrations; only owners change the team's address and give or take the owner role.
+ */
+const MAY: Record<"invite" | "remove" | "setRole" | "setOwner" | "changeUrl" | "integrations" | "settings", readonly TeamRole[]> = {
   invite: ["owner", "admin"],
   remove: ["owner", "admin"],
   integrations: ["owner", "admin"],
-  setRole: ["owner"],
+  settings: ["owner", "admin"],
+  setRole: ["owner", "admin"],
+  setOwner: ["owner"],
   changeUrl: ["owner"],
 };
+
+/** Team fields that only owners and admins change. */
+const SETTINGS_FIELDS = ["logo", "name", "ambientAnswers", "brainMention", "reportsAi", "meetingAssistant"] as const;
 
 /** A member's role; without a stored one the team's author owns it and everyone else is a member. */
 export function roleOf(t: Rec, userId: string): TeamRole {
@@ -80,8 +88,8 @@ export function signHs512(claims: Record<string, unknown>, secret: string): stri
 }
 
 /**
- * Invites an address into a team as `inviter`, whose role must allow it: a registered account joins at once, an
- * address without one waits as invited. Answers the team and the invited user.
+ * Invites an address into a team as `inviter`, whose role must allow it. Nobody joins without consent: an address
+ * that is not a member waits as invited, with or without an account, until it accepts through its mail.
  */
 export function inviteIntoTeam(d: Pick<TeamDeps, "store" | "publish" | "change">, t: Rec, inviter: Rec, email: unknown): { team: Rec; user: Rec } {
   allow(t, inviter.id, "invite");
@@ -89,35 +97,56 @@ export function inviteIntoTeam(d: Pick<TeamDeps, "store" | "publish" | "change">
   const other = d.store.userForEmail(email, t.id);
   if ((t.users ?? []).includes(other.id)) return { team: d.publish("Team", t), user: other };
   const invited = (t.invited ?? []).filter((x: string) => x !== other.id);
-  const fields = other.isAuth && !other.deletedAt
-    ? { users: [...(t.users ?? []), other.id], invited }
-    : { invited: [...invited, other.id] };
-  return { team: d.change("Team", t.id, fields, [other.id]), user: other };
+  return { team: d.change("Team", t.id, { invited: [...invited, other.id] }, [other.id]), user: other };
 }
 
 /** Invitation mails one member may send per hour, from the members page and new conversations together. */
 export const INVITES_PER_HOUR = 10;
 const HOUR_MS = 3600_000;
 
+/** Where an invitation mail leads: the sign-up page for a new address, the acceptance link for an account. */
+export const ACCEPT_PATH = "/api/invitation";
+
 /**
- * Invites an address into a team as `inviter` and mails an address without an account its invitation, with `text`
- * as the inviter's message. A member of the team is answered as is; a registered account joins without a mail.
+ * Invites an address into a team as `inviter` and mails it its invitation, with `text` as the inviter's message and,
+ * for a space invitation, the space it is for. A member of the team is answered as is, without a mail.
  */
-export function inviteByMail(d: Pick<TeamDeps, "store" | "publish" | "change">, t: Rec, inviter: Rec, email: unknown, text?: unknown): { team: Rec; user: Rec } {
+export function inviteByMail(d: Pick<TeamDeps, "store" | "publish" | "change">, t: Rec, inviter: Rec, email: unknown, text?: unknown, space?: Rec): { team: Rec; user: Rec } {
   allow(t, inviter.id, "invite");
   const address = typeof email === "string" ? email.trim().toLowerCase() : "";
   if (!address) throw new GraphQLError(TEAM_ERRORS.noEmail);
   if (!isMailAddress(address)) throw new GraphQLError(TEAM_ERRORS.badEmail);
   const known = d.store.userByEmail(address);
   const member = !!known && (t.users ?? []).includes(known.id);
-  const mails = !member && !(known?.isAuth && !known.deletedAt);
-  if (mails && invitesSince(d.store.mailbox, inviter.id, Date.now() - HOUR_MS) >= INVITES_PER_HOUR) throw new GraphQLError(TEAM_ERRORS.tooManyInvites);
+  if (!member && invitesSince(d.store.mailbox, inviter.id, Date.now() - HOUR_MS) >= INVITES_PER_HOUR) throw new GraphQLError(TEAM_ERRORS.tooManyInvites);
   const out = inviteIntoTeam(d, t, inviter, address);
-  if (mails) {
+  if (!member) {
     const name = [inviter.firstname, inviter.lastname].filter(Boolean).join(" ") || inviter.email;
-    sendInviteMail(d.store.mailbox, { to: address, from: { id: inviter.id, name }, team: t.name ?? "", invitedId: out.user.id, text: typeof text === "string" ? text : null });
+    const account = !!(known?.isAuth && !known.deletedAt);
+    sendInviteMail(d.store.mailbox, {
+      to: address, from: { id: inviter.id, name }, team: t.name ?? "", teamId: t.id, invitedId: out.user.id, space: space?.id ?? null,
+      spaceName: space?.name ?? null, text: typeof text === "string" ? text : null, accept: account ? ACCEPT_PATH : null,
+    });
   }
   return out;
+}
+
+/**
+ * Takes an invitation by its mail's token: the invited account joins the team (and the space the mail was for).
+ * Answers the user, or null when the token names no live invitation.
+ */
+export function acceptInvitation(d: Pick<TeamDeps, "store" | "change">, token: unknown): Rec | null {
+  const mail = typeof token === "string" && token ? d.store.mailbox.find((m) => m.kind === "invite" && m.token === token) : undefined;
+  if (!mail || mail.usedAt || Date.parse(mail.expiresAt) <= Date.now()) return null;
+  const u = d.store.get("User", mail.invitedId);
+  const t = d.store.get("Team", mail.team);
+  if (!u || u.deletedAt || !t || !(t.invited ?? []).includes(u.id)) return null;
+  mail.usedAt = now();
+  d.change("Team", t.id, { users: [...(t.users ?? []), u.id], invited: (t.invited ?? []).filter((x: string) => x !== u.id) }, [u.id]);
+  const p = mail.space ? d.store.get("Project", mail.space) : undefined;
+  if (p && !p.deletedAt && p.team === t.id && !(p.users ?? []).includes(u.id)) d.change("Project", p.id, { users: [...(p.users ?? []), u.id] });
+  if (!u.team || !d.store.get("Team", u.team)?.users?.includes(u.id)) d.store.put("User", { id: u.id, team: t.id });
+  return d.store.get("User", u.id)!;
 }
 
 export function teamRoots(d: TeamDeps): { Query: Record<string, Root>; Mutation: Record<string, Root> } {
@@ -179,6 +208,7 @@ export function teamRoots(d: TeamDeps): { Query: Record<string, Root>; Mutation:
       const t = memberOf(u, a.team);
       if (a.url !== undefined && !isHostLabel(a.url)) throw fail(TEAM_ERRORS.badUrl);
       if (a.url !== undefined && a.url !== t.url) allow(t, u.id, "changeUrl");
+      if (SETTINGS_FIELDS.some((k) => a[k] !== undefined && a[k] !== t[k])) allow(t, u.id, "settings");
       if (a.kick != null && a.kick !== u.id) allow(t, u.id, "remove");
       if (a.kick != null) keepOwner(t, a.kick);
       if (a.user != null && a.user !== u.id) throw fail(TEAM_ERRORS.wrongUser);
@@ -194,7 +224,9 @@ export function teamRoots(d: TeamDeps): { Query: Record<string, Root>; Mutation:
     },
     leaveTeam: ({ team }, ctx) => {
       const u = me(ctx);
-      return drop(ctx, memberOf(u, team), u.id);
+      const t = memberOf(u, team);
+      keepOwner(t, u.id);
+      return drop(ctx, t, u.id);
     },
     addUserTeam: ({ email, id, text }, ctx) => {
       // `text` is the inviter's message in the mail; `type` names no kind of invitation here and has no effect.
@@ -215,6 +247,7 @@ export function teamRoots(d: TeamDeps): { Query: Record<string, Root>; Mutation:
       allow(t, u.id, "setRole");
       if (!TEAM_ROLES.includes(role)) throw fail(TEAM_ERRORS.badRole);
       if (!(t.users ?? []).includes(user)) throw fail(TEAM_ERRORS.wrongUser);
+      if (role === "owner" || roleOf(t, user) === "owner") allow(t, u.id, "setOwner");
       if (role !== "owner") keepOwner(t, user);
       return change("Team", t.id, { roles: rolesWith(t, user, role) });
     },

@@ -6,6 +6,7 @@ import type { PubSub } from "./pubsub.ts";
 import { byAsc, byDesc, given, page, uniq } from "./records.ts";
 import { now, type Rec, type Store } from "./store.ts";
 import { createDefaultStates } from "./tasks.ts";
+import { inviteByMail, roleOf } from "./teams.ts";
 
 export type WorkspaceDeps = { store: Store; pubsub: PubSub; access: Access } & Changes;
 
@@ -17,6 +18,25 @@ export function workspaceRoots({ store, pubsub, access, publish, change, softDel
   const team = (u: Rec) => store.get("Team", u.team);
   const teamUsers = (teamId: string | undefined): string[] => store.get("Team", teamId)?.users ?? [];
   const mySpaces = (u: Rec) => store.list("Project", (p) => p.team === u.team && inSpace(u, p));
+  /** The space's admins: its author and the team's owners and admins. */
+  const spaceAdmin = (u: Rec, p: Rec) => {
+    const t = store.get("Team", p.team);
+    return p.author === u.id || (!!t && ["owner", "admin"].includes(roleOf(t, u.id)));
+  };
+  /**
+   * Invites addresses into a space: each is invited into the team by mail. Answers who joins the space now: the
+   * team's members at once, and addresses without an account as invited (they sign up into it); an account of
+   * another team joins only once it accepts its mail.
+   */
+  const inviteToSpace = (u: Rec, p: Rec, newusers: unknown): string[] => {
+    const t = store.get("Team", p.team);
+    const list = Array.isArray(newusers) ? newusers.filter((e: Rec) => typeof e?.email === "string" && e.email.trim()) : [];
+    if (!t || !list.length) return [];
+    return list.flatMap((e: Rec) => {
+      const { user, team: after } = inviteByMail({ store, publish, change }, store.get("Team", t.id)!, u, e.email, null, p);
+      return (after.users ?? []).includes(user.id) || !user.isAuth ? [user.id] : [];
+    });
+  };
 
   const Query: Record<string, Root> = {
     getUsers: ({ project, task, auth }, ctx) => {
@@ -69,26 +89,36 @@ export function workspaceRoots({ store, pubsub, access, publish, change, softDel
     },
     setProject: (a, ctx) => {
       const u = me(ctx);
-      const invited = (a.newusers ?? []).filter((e: Rec) => e?.email).map((e: Rec) => store.userForEmail(e.email, u.team).id);
       const position = Math.max(0, ...mySpaces(u).map((p) => p.position ?? 0)) + 1;
       const p = store.put("Project", {
         name: a.name, logo: a.logo ?? null, color: a.color ?? null, description: a.description ?? null, isPersonal: false,
-        users: uniq([u.id, ...(a.users ?? []), ...invited]), team: u.team, position, lastMessage: null, createdAt: now(), deletedAt: null,
+        users: uniq([u.id, ...(a.users ?? [])]), team: u.team, position, lastMessage: null, author: u.id, createdAt: now(), deletedAt: null,
       });
       createDefaultStates(store, p.id);
-      return publish("Project", p);
+      const invited = inviteToSpace(u, p, a.newusers);
+      return publish("Project", invited.length ? store.put("Project", { id: p.id, users: uniq([...p.users, ...invited]) }) : p);
     },
     ediProject: (a, ctx) => {
       const u = me(ctx);
       const p = space(u, a.id);
       const fields = given(a, ["id", "newusers", "users", "type"]);
-      const invited = (a.newusers ?? []).filter((e: Rec) => e?.email).map((e: Rec) => store.userForEmail(e.email, u.team).id);
-      if (a.users) fields.users = uniq([...a.users, ...invited]);
+      const invited = inviteToSpace(u, p, a.newusers);
+      // The dialog lists only signed-up members: people still invited stay until they sign up or a member removes them
+      // from the team.
+      const pending = (p.users ?? []).filter((id: string) => !store.get("User", id)?.isAuth);
+      if (a.users) fields.users = uniq([...a.users, ...pending, ...invited]);
       else if (invited.length) fields.users = uniq([...(p.users ?? []), ...invited]);
       // Removed members hear of it too, so their clients can leave the space.
       return change("Project", p.id, fields, p.users ?? []);
     },
-    delProject: ({ project }, ctx) => softDelete("Project", space(me(ctx), project)),
+    // Leaving: the caller goes; the space itself goes only when one of its admins leaves it with nobody else in it.
+    delProject: ({ project }, ctx) => {
+      const u = me(ctx);
+      const p = space(u, project);
+      const others = (p.users ?? []).filter((id: string) => id !== u.id);
+      if (!others.length && spaceAdmin(u, p)) return softDelete("Project", p);
+      return change("Project", p.id, { users: others }, [u.id]);
+    },
     updateSpacePosition: ({ project, position }, ctx) => {
       change("Project", space(me(ctx), project).id, { position });
       return true;

@@ -131,6 +131,29 @@ describe("useAuthentification", () => {
   });
 });
 
+describe("completing an invited account", () => {
+  it("sends the invitation mail's token from the page address with the account's fields", async () => {
+    const { sent, client } = scriptedClient(() => ({
+      data: { ediUserBasic: { __typename: "AuthPayload", token: "t", user: { __typename: "User", id: "u9", team: null } } },
+    }) as ApolloLink.Result);
+    const wrapper = ({ children }: { children: ReactNode }) => (
+      <ApolloProvider client={client}>
+        <MemoryRouter initialEntries={["/signup/user/u/u9?token=mail-token"]}>
+          <Routes>
+            <Route path="/signup/user/u/:user" element={children} />
+          </Routes>
+        </MemoryRouter>
+      </ApolloProvider>
+    );
+    const { result } = renderHook(() => useAuthentification(), { wrapper });
+    await act(async () => {
+      await result.current.signUp("ivy@example.test", "pw", "Ivy Stone");
+    });
+    expect(sent.map((c) => c.name)).toEqual(["EdiUserBasic"]);
+    expect(sent[0].variables).toMatchObject({ id: "u9", email: "ivy@example.test", firstname: "Ivy", lastname: "Stone", token: "mail-token" });
+  });
+});
+
 describe("useUserAuth", () => {
   it("sign-out purges every persisted copy of the cache, even when the answer fails", async () => {
     localStorage.setItem(CACHE_VERSION_KEY, "5");

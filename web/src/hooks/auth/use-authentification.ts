@@ -143,7 +143,8 @@ export function useAuthentification() {
         if (preCreatedUser) {
           const result = await client.mutate({
             mutation: EDI_USER_BASIC,
-            variables: { id: preCreatedUser, firstname, lastname, email, password },
+            // The invitation mail's token: only its holder completes the invited account.
+            variables: { id: preCreatedUser, firstname, lastname, email, password, token: query.token },
             errorPolicy: "all",
           });
           setLoading(false);
@@ -188,7 +189,7 @@ export function useAuthentification() {
         signingUp.current = false;
       }
     },
-    [client, invited, navigate, preCreatedUser, project, search, verifyEmail],
+    [client, invited, navigate, preCreatedUser, project, query.token, search, verifyEmail],
   );
 
   const handleRecoveryEmail = useCallback(

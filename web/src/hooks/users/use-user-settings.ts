@@ -13,19 +13,26 @@ export type Channel = (typeof CHANNELS)[number];
 /** A channel's master switch, or that channel's switch for one kind of notification. */
 export const settingName = (channel: string, kind?: string) => (kind ? `${channel}_${kind}` : channel);
 
+/**
+ * Creations of settings still in flight, by name: a change made meanwhile waits for the first answer's id instead of
+ * sending the optimistic answer's temporary one, which the server does not know.
+ */
+const creating = new Map<string, Promise<string | undefined>>();
+
+const isTemporary = (id: unknown) => typeof id === 'string' && id.startsWith('temp-');
+
 /** The user's switches: read by the default rule, written one setting at a time. */
 export function useUserSettings() {
   const { user } = useCurrentUser();
   const [mutate] = useMutation(SET_SETTING);
   const list = user?.settings as UserSetting[] | null | undefined;
 
-  const setSetting = useCallback(
-    (name: string, active: boolean) => {
-      const stored = list?.find((s) => s.name === name);
-      const variables: SetSettingVariables = { id: stored?.id as string | undefined, name, active };
+  const send = useCallback(
+    (name: string, active: boolean, id: string | undefined) => {
+      const variables: SetSettingVariables = { id, name, active };
       return mutate({
         variables,
-        optimisticResponse: { setSetting: { __typename: 'Setting', id: (stored?.id as string | undefined) ?? `temp-${name}`, name, active } },
+        optimisticResponse: { setSetting: { __typename: 'Setting', id: id ?? `temp-${name}`, name, active } },
         update: (cache, { data }) => {
           const answer = data?.setSetting;
           if (!answer || !user?.id) return;
@@ -44,7 +51,24 @@ export function useUserSettings() {
         return result;
       });
     },
-    [list, mutate, user?.id],
+    [mutate, user?.id],
+  );
+
+  const setSetting = useCallback(
+    (name: string, active: boolean) => {
+      const stored = list?.find((s) => s.name === name);
+      const known = isTemporary(stored?.id) ? undefined : (stored?.id as string | undefined);
+      const first = creating.get(name);
+      if (first && !known) return first.then((id) => send(name, active, id));
+      const sent = send(name, active, known);
+      if (!known) {
+        const id = sent.then((r) => (r.data as { setSetting?: { id?: string } } | undefined)?.setSetting?.id, () => undefined);
+        creating.set(name, id);
+        void id.finally(() => creating.get(name) === id && creating.delete(name));
+      }
+      return sent;
+    },
+    [list, send],
   );
 
   const getSetting = useCallback(

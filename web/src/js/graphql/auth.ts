@@ -63,6 +63,7 @@ export const EDI_USER_BASIC = gql`
     $email: String
     $password: String!
     $profileImg: String
+    $token: String
   ) {
     ediUserBasic(
       id: $id
@@ -71,6 +72,7 @@ export const EDI_USER_BASIC = gql`
       email: $email
       password: $password
       profileImg: $profileImg
+      token: $token
     ) {
       token
       user {

@@ -24,7 +24,10 @@ function server(settings: { name: string; active: boolean }[] = [], extra: Recor
   let n = 0;
   return fakeServer({
     getUser: () => fullUser(ME, 'Dana', { settings: settings.map((s, i) => ({ __typename: 'Setting', id: `s${i}`, ...s })), ...extra }),
-    setSetting: (v) => ({ __typename: 'Setting', id: (v.id as string) ?? `new${n++}`, name: v.name, active: v.active }),
+    // Like the server: an id it never gave out is refused.
+    setSetting: (v) => (String(v.id ?? '').startsWith('temp-')
+      ? new Error('Wrong setting')
+      : { __typename: 'Setting', id: (v.id as string) ?? `new${n++}`, name: v.name, active: v.active }),
   });
 }
 
@@ -54,6 +57,24 @@ describe('notification kinds', () => {
 });
 
 describe('notifications tab', () => {
+  it('a second quick toggle of a never-saved switch waits for the first answer\'s id and keeps its state', async () => {
+    const s = server();
+    render(<Notifications />, { wrapper: wrapper(s, '/overview/profile/notifications') });
+    const email = () => screen.getByTestId('channel-switch-email');
+    await waitFor(() => expect(email().getAttribute('aria-checked')).toBe('true'));
+    const held = s.hold('SetSetting');
+    fireEvent.click(email());
+    await waitFor(() => expect(email().getAttribute('aria-checked')).toBe('false'));
+    fireEvent.click(email());
+    await waitFor(() => expect(sets(s)).toHaveLength(1));
+    expect(sets(s)[0]).toEqual({ name: 'email', active: false });
+    held.release();
+    await waitFor(() => expect(sets(s)).toHaveLength(2));
+    expect(sets(s)[1]).toEqual({ id: 'new0', name: 'email', active: true });
+    await waitFor(() => expect(email().getAttribute('aria-checked')).toBe('true'));
+    expect(page.toasts.filter((t) => t.title === 'Error' || /Wrong setting/.test(String(t.description)))).toEqual([]);
+  });
+
   it('with nothing stored every usable kind is ticked; e-mail boxes outside Reminders are off and disabled', async () => {
     render(<Notifications />, { wrapper: wrapper(server(), '/overview/profile/notifications') });
     await waitFor(() => expect(box('category-tasks-desktop').checked).toBe(true));

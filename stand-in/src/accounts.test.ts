@@ -1,0 +1,323 @@
+import { describe, expect, it } from "vitest";
+import { ACCOUNT_ERRORS } from "./accounts.ts";
+import { MAIL_MISSES } from "./mail.ts";
+import { SEED } from "./seed.ts";
+import { TEAM_ERRORS } from "./teams.ts";
+import { gql, Jar, PASSWORD, signedIn, useStandIn } from "./testing.ts";
+
+const s = useStandIn();
+const U = SEED.users;
+const S = SEED.spaces;
+const EMAILS = { demo: "demo@tessarune.test", alex: "alex@tessarune.test", sam: "sam@tessarune.test", priya: "priya@tessarune.test", noor: "noor@tessarune.test" } as const;
+type Who = keyof typeof EMAILS;
+
+async function as(who: Who | Jar | null, query: string, variables?: Record<string, unknown>) {
+  const jar = who === null ? null : typeof who === "string" ? await signedIn(s.base, EMAILS[who]) : who;
+  const r = await gql(s.base, jar, query, variables);
+  return { data: r.body.data, errors: (r.body.errors ?? []).map((e: { message: string }) => e.message) as string[], jar };
+}
+const mails = (to: string, kind: string) => s.store.mailbox.filter((m) => m.to === to && m.kind === kind);
+
+const EDI_USER_BASIC = `mutation EdiUserBasic($id: ID!, $email: String, $password: String!, $firstname: String, $token: String) {
+  ediUserBasic(id: $id, email: $email, password: $password, firstname: $firstname, token: $token) { token user { id } }
+}`;
+const SET_USER_BASIC = `mutation SetUserBasic($email: String, $password: String, $firstname: String, $project: ID, $invited: ID) {
+  setUserBasic(email: $email, password: $password, firstname: $firstname, project: $project, invited: $invited) { user { id } }
+}`;
+const EDI_USER = "mutation EdiUser($id: ID!, $email: String, $firstname: String) { ediUser(id: $id, email: $email, firstname: $firstname) { id email firstname } }";
+const VERIFY_CODE = "query VerifyAccountCode($email: String!, $code: String!) { verifyAccountCode(email: $email, code: $code) { token user { id } } }";
+const VERIFY = "query VerifyAccount($email: String!, $token: String!) { verifyAccount(email: $email, token: $token) { token user { id } } }";
+const UPDATE_PASSWORD = "mutation UpdatePassword($email: String!, $password: String!, $token: String!) { updatePassword(email: $email, password: $password, token: $token) { token } }";
+const FORGOT = "mutation ForgotPassword($email: String!) { forgotPassword(email: $email) }";
+const LOGIN = "mutation Login($email: String!, $password: String) { login(email: $email, password: $password) { token } }";
+const ADD_USER_TEAM = "mutation AddUserTeam($email: String, $id: ID) { addUserTeam(email: $email, id: $id) { id users { id } invited { id } } }";
+const UPDATE_TEAM = `mutation UpdateTeam($team: ID!, $name: String, $reportsAi: Boolean, $brainMention: Boolean, $logo: String, $kick: ID) {
+  updateTeam(team: $team, name: $name, reportsAi: $reportsAi, brainMention: $brainMention, logo: $logo, kick: $kick) { id name }
+}`;
+const SET_ROLE = "mutation SetTeamRole($team: ID!, $user: ID!, $role: String!) { setTeamRole(team: $team, user: $user, role: $role) { id } }";
+const LEAVE_TEAM = "mutation LeaveTeam($team: ID!) { leaveTeam(team: $team) { id } }";
+const DEL_PROJECT = "mutation DelProject($project: ID!) { delProject(project: $project) { id deletedAt users { id } } }";
+const EDI_PROJECT = "mutation EdiProject($id: ID!, $users: [ID], $newusers: [Employee]) { ediProject(id: $id, users: $users, newusers: $newusers) { id users { id } } }";
+const SET_PROJECT = "mutation SetProject($name: String!, $users: [ID!], $newusers: [Employee]) { setProject(name: $name, users: $users, newusers: $newusers) { id users { id } } }";
+const SETTING = "mutation SetSetting($name: String!, $active: Boolean!) { setSetting(name: $name, active: $active) { id } }";
+const USERS = "query GetUsers { getUsers { id deviceId settings { name active } } }";
+
+/** Invites `email` into the demo team as Dana, answering the invitation mail. */
+async function invite(email: string) {
+  expect((await as("demo", ADD_USER_TEAM, { email })).errors).toEqual([]);
+  return mails(email, "invite").at(-1)!;
+}
+
+describe("a pending invitation is taken only with its mail's token", () => {
+  it.each<[string, (m: { token: string }) => Record<string, unknown>]>([
+    ["without a token", () => ({})],
+    ["with a made-up token", () => ({ token: "0".repeat(32) })],
+    ["with the token of another invitation", () => ({ token: s.store.mailbox.find((m) => m.to === "other@example.test")!.token })],
+    ["with its token but another address", (m) => ({ token: m.token, email: "taker@example.test" })],
+  ])("refuses to complete an invited account %s", async (_what, extra) => {
+    const mail = await invite("invitee@example.test");
+    await invite("other@example.test");
+    const r = await as(null, EDI_USER_BASIC, { id: mail.invitedId, password: "taken!", ...extra(mail) });
+    expect(r.errors).toEqual([ACCOUNT_ERRORS.badInvitation]);
+    expect(r.jar).toBeNull();
+    expect(s.store.get("User", mail.invitedId)!.isAuth).toBe(false);
+    expect(s.store.get("Team", SEED.team)!.users).not.toContain(mail.invitedId);
+  });
+
+  it("completes the account with its mail's token once: signed in, in the team, the token spent", async () => {
+    const mail = await invite("invitee@example.test");
+    const jar = new Jar();
+    const r = await as(jar, EDI_USER_BASIC, { id: mail.invitedId, password: "mine!", firstname: "Ivy", token: mail.token });
+    expect(r.errors).toEqual([]);
+    expect(jar.get("ws-access-token")).toBeTruthy();
+    expect(s.store.get("Team", SEED.team)!.users).toContain(mail.invitedId);
+    expect(s.store.get("Team", SEED.team)!.invited).not.toContain(mail.invitedId);
+    const again = await as(null, EDI_USER_BASIC, { id: mail.invitedId, password: "again", token: mail.token });
+    expect(again.errors).toEqual([ACCOUNT_ERRORS.wrongUser]);
+  });
+});
+
+describe("signing up into a space needs an invitation to it", () => {
+  it.each<[string, () => Record<string, unknown>]>([
+    ["a space without any invitation", () => ({ project: S.engineering })],
+    ["a space with a made-up inviter", () => ({ project: S.engineering, invited: "0".repeat(24) })],
+    ["a space whose inviter is not in it", () => ({ project: S.marketing, invited: U.alex })],
+    ["someone's personal space", () => ({ project: S.personal, invited: U.demo })],
+    ["a space of another team with its member as inviter", () => ({ project: S.engineering, invited: U.noor })],
+  ])("refuses %s", async (_what, extra) => {
+    const r = await as(null, SET_USER_BASIC, { email: "walker@example.test", password: "pw", firstname: "W", ...extra() });
+    expect(r.errors).toEqual([ACCOUNT_ERRORS.badInvitation]);
+    expect(s.store.userByEmail("walker@example.test")).toBeUndefined();
+  });
+
+  it.each<[string, () => Promise<Record<string, unknown>>]>([
+    ["a member's shared link", async () => ({ project: S.engineering, invited: U.alex })],
+    ["an invitation by address into the space", async () => {
+      expect((await as("demo", EDI_PROJECT, { id: S.engineering, newusers: [{ email: "walker@example.test" }] })).errors).toEqual([]);
+      return { project: S.engineering };
+    }],
+  ])("joins through %s", async (_what, extra) => {
+    const r = await as(null, SET_USER_BASIC, { email: "walker@example.test", password: "pw", firstname: "W", ...(await extra()) });
+    expect(r.errors).toEqual([]);
+    const id = r.data.setUserBasic.user.id;
+    expect(s.store.get("Project", S.engineering)!.users).toContain(id);
+    expect(s.store.get("User", id)!.team).toBe(SEED.team);
+  });
+});
+
+describe("changing one's sign-in address", () => {
+  it("mails a code to the new address and changes nothing until the code comes back", async () => {
+    const dana = await signedIn(s.base);
+    const r = await as(dana, EDI_USER, { id: U.demo, email: "dana.new@example.test" });
+    expect(r.errors).toEqual([]);
+    expect(r.data.ediUser.email).toBe(EMAILS.demo);
+    expect(s.store.get("User", U.demo)!.email).toBe(EMAILS.demo);
+    expect((await as(null, LOGIN, { email: EMAILS.demo, password: PASSWORD })).errors).toEqual([]);
+
+    const code = mails("dana.new@example.test", "change").at(-1)!.code!;
+    const wrong = code === "000000" ? "111111" : "000000";
+    expect((await as(null, VERIFY_CODE, { email: "dana.new@example.test", code: wrong })).data.verifyAccountCode).toBeNull();
+    const jar = new Jar();
+    const ok = await as(jar, VERIFY_CODE, { email: "dana.new@example.test", code });
+    expect(ok.data.verifyAccountCode.user.id).toBe(U.demo);
+    expect(s.store.get("User", U.demo)!.email).toBe("dana.new@example.test");
+    expect((await as(null, LOGIN, { email: "dana.new@example.test", password: PASSWORD })).errors).toEqual([]);
+    expect((await as(null, LOGIN, { email: EMAILS.demo, password: PASSWORD })).errors).toEqual(["No such user found"]);
+  });
+
+  it.each<[string, string, string]>([
+    ["another member's address", EMAILS.alex, ACCOUNT_ERRORS.emailInUse],
+    ["an account's address in another case", "NOOR@tessarune.test", ACCOUNT_ERRORS.emailInUse],
+    ["a pending invitee's address", "guest@tessarune.test", ACCOUNT_ERRORS.emailInUse],
+    ["a malformed address", "not an address", ACCOUNT_ERRORS.badEmail],
+  ])("refuses %s and mails nothing", async (_what, email, error) => {
+    const r = await as("demo", EDI_USER, { id: U.demo, email });
+    expect(r.errors).toEqual([error]);
+    expect(s.store.mailbox.filter((m) => m.kind === "change")).toEqual([]);
+    expect(s.store.get("User", U.demo)!.email).toBe(EMAILS.demo);
+  });
+
+  it("keeps the address when it was taken between the request and the code", async () => {
+    await as("demo", EDI_USER, { id: U.demo, email: "wanted@example.test" });
+    await as(null, SET_USER_BASIC, { email: "wanted@example.test", password: "pw", firstname: "Q" });
+    const code = mails("wanted@example.test", "change").at(-1)!.code!;
+    const r = await as(null, VERIFY_CODE, { email: "wanted@example.test", code });
+    expect(r.data?.verifyAccountCode ?? null).toBeNull();
+    expect(s.store.get("User", U.demo)!.email).toBe(EMAILS.demo);
+  });
+
+  it("saving the profile with the same address sends no mail", async () => {
+    expect((await as("demo", EDI_USER, { id: U.demo, email: EMAILS.demo, firstname: "Dana" })).errors).toEqual([]);
+    expect(s.store.mailbox).toEqual([]);
+  });
+});
+
+describe("codes die after a few wrong attempts", () => {
+  const signUp = async () => {
+    await as(null, SET_USER_BASIC, { email: "counted@example.test", password: "pw", firstname: "C" });
+    return mails("counted@example.test", "verify").at(-1)!;
+  };
+  const miss = (code: string) => (code === "000000" ? "111111" : "000000");
+
+  it.each<[string, () => Promise<{ tryWrong: () => Promise<unknown>; tryRight: () => Promise<boolean> }>]>([
+    ["a verification code", async () => {
+      const m = await signUp();
+      return {
+        tryWrong: () => as(null, VERIFY_CODE, { email: m.to, code: miss(m.code!) }),
+        tryRight: async () => !!(await as(null, VERIFY_CODE, { email: m.to, code: m.code! })).data.verifyAccountCode,
+      };
+    }],
+    ["a verification link's token", async () => {
+      const m = await signUp();
+      return {
+        tryWrong: () => as(null, VERIFY, { email: m.to, token: "f".repeat(32) }),
+        tryRight: async () => !!(await as(null, VERIFY, { email: m.to, token: m.token })).data?.verifyAccount,
+      };
+    }],
+    ["a recovery token", async () => {
+      await as(null, FORGOT, { email: EMAILS.sam });
+      const m = mails(EMAILS.sam, "recover").at(-1)!;
+      return {
+        tryWrong: () => as(null, UPDATE_PASSWORD, { email: m.to, password: "x", token: "f".repeat(32) }),
+        tryRight: async () => !!(await as(null, UPDATE_PASSWORD, { email: m.to, password: "x", token: m.token })).data?.updatePassword,
+      };
+    }],
+    ["an address change's code", async () => {
+      await as("priya", EDI_USER, { id: U.priya, email: "priya.new@example.test" });
+      const m = mails("priya.new@example.test", "change").at(-1)!;
+      return {
+        tryWrong: () => as(null, VERIFY_CODE, { email: m.to, code: miss(m.code!) }),
+        tryRight: async () => !!(await as(null, VERIFY_CODE, { email: m.to, code: m.code! })).data.verifyAccountCode,
+      };
+    }],
+  ])("%s still works after fewer misses than the limit, and no longer after the limit", async (_what, make) => {
+    const a = await make();
+    for (let i = 0; i < MAIL_MISSES - 1; i++) await a.tryWrong();
+    expect(await a.tryRight()).toBe(true);
+
+    s.reset();
+    const b = await make();
+    for (let i = 0; i < MAIL_MISSES; i++) await b.tryWrong();
+    expect(await b.tryRight()).toBe(false);
+  });
+});
+
+describe("adding to a team invites", () => {
+  it("an existing account of another team is only invited, and joins once it takes its mail's link", async () => {
+    const r = await as("demo", ADD_USER_TEAM, { email: EMAILS.noor });
+    expect(r.errors).toEqual([]);
+    const team = () => s.store.get("Team", SEED.team)!;
+    expect(team().users).not.toContain(U.noor);
+    expect(team().invited).toContain(U.noor);
+    const mail = mails(EMAILS.noor, "invite").at(-1)!;
+    expect(mail.link).toMatch(/^\/api\/invitation\?token=[0-9a-f]{32}$/);
+
+    expect((await fetch(`${s.base}/api/invitation?token=${"0".repeat(32)}`, { redirect: "manual" })).status).toBe(410);
+    expect(team().users).not.toContain(U.noor);
+    const took = await fetch(`${s.base}${mail.link}`, { redirect: "manual" });
+    expect([took.status, took.headers.get("location")]).toEqual([302, "/"]);
+    expect(team().users).toContain(U.noor);
+    expect(team().invited).not.toContain(U.noor);
+    // Noor's own team stays her current one.
+    expect(s.store.get("User", U.noor)!.team).toBe(SEED.otherTeam);
+    expect((await fetch(`${s.base}${mail.link}`, { redirect: "manual" })).status).toBe(410);
+  });
+});
+
+describe("team roles", () => {
+  it.each<[string, Record<string, unknown>]>([
+    ["rename the team", { name: "Taken over" }],
+    ["change its assistant switches", { reportsAi: true }],
+    ["change @brain mentions", { brainMention: false }],
+    ["change its logo", { logo: "data:image/png;base64,AAAA" }],
+  ])("a member may not %s; an owner and an admin may", async (_what, fields) => {
+    const member = await as("alex", UPDATE_TEAM, { team: SEED.team, ...fields });
+    expect(member.errors).toEqual([TEAM_ERRORS.notAllowed]);
+    await as("demo", SET_ROLE, { team: SEED.team, user: U.sam, role: "admin" });
+    expect((await as("sam", UPDATE_TEAM, { team: SEED.team, ...fields })).errors).toEqual([]);
+    expect((await as("demo", UPDATE_TEAM, { team: SEED.team, ...fields })).errors).toEqual([]);
+  });
+
+  it.each<[string, Who, string, Record<string, unknown>, string | null]>([
+    ["a member changes a role", "alex", SET_ROLE, { team: SEED.team, user: U.priya, role: "admin" }, TEAM_ERRORS.notAllowed],
+    ["an admin changes a member's role", "sam", SET_ROLE, { team: SEED.team, user: U.alex, role: "admin" }, null],
+    ["an admin makes someone owner", "sam", SET_ROLE, { team: SEED.team, user: U.alex, role: "owner" }, TEAM_ERRORS.notAllowed],
+    ["an admin demotes the owner", "sam", SET_ROLE, { team: SEED.team, user: U.demo, role: "member" }, TEAM_ERRORS.notAllowed],
+    ["the last owner leaves", "demo", LEAVE_TEAM, { team: SEED.team }, TEAM_ERRORS.lastOwner],
+  ])("%s: %j", async (_what, who, query, vars, error) => {
+    expect((await as("demo", SET_ROLE, { team: SEED.team, user: U.sam, role: "admin" })).errors).toEqual([]);
+    const r = await as(who, query, vars);
+    expect(r.errors).toEqual(error ? [error] : []);
+    expect(s.store.get("Team", SEED.team)!.users).toContain(U.demo);
+  });
+
+  it("an owner leaves once another owner remains", async () => {
+    await as("demo", SET_ROLE, { team: SEED.team, user: U.alex, role: "owner" });
+    expect((await as("demo", LEAVE_TEAM, { team: SEED.team })).errors).toEqual([]);
+  });
+});
+
+describe("leaving a space", () => {
+  it("takes only the caller out; the others keep the space", async () => {
+    const before = s.store.get("Project", S.engineering)!.users as string[];
+    const r = await as("alex", DEL_PROJECT, { project: S.engineering });
+    expect(r.errors).toEqual([]);
+    const after = s.store.get("Project", S.engineering)!;
+    expect(after.deletedAt ?? null).toBeNull();
+    expect(after.users).toEqual(before.filter((id) => id !== U.alex));
+  });
+
+  it.each<[string, Who, boolean]>([
+    ["a space's author", "alex", true],
+    ["a team owner", "demo", true],
+    ["a member who is not an admin", "sam", false],
+  ])("the last member leaving deletes the space when that member is %s", async (_what, who, deleted) => {
+    const made = await as("alex", SET_PROJECT, { name: "Solo", users: [U.alex, U.demo, U.sam] });
+    const id = made.data.setProject.id;
+    for (const other of (["alex", "demo", "sam"] as Who[]).filter((x) => x !== who)) await as(other, DEL_PROJECT, { project: id });
+    const r = await as(who, DEL_PROJECT, { project: id });
+    expect(r.errors).toEqual([]);
+    expect(!!s.store.get("Project", id)!.deletedAt).toBe(deleted);
+    expect(s.store.get("Project", id)!.users).toEqual(deleted ? [U[who as "alex"]] : []);
+  });
+});
+
+describe("inviting more people into a space", () => {
+  it("keeps the pending invitees, mails every new address, and waits for an account of another team to accept", async () => {
+    const first = await as("demo", EDI_PROJECT, { id: S.engineering, newusers: [{ email: "first@example.test" }] });
+    expect(first.errors).toEqual([]);
+    const pendingId = s.store.userByEmail("first@example.test")!.id;
+    const members = (s.store.get("Project", S.engineering)!.users as string[]).filter((id) => s.store.get("User", id)!.isAuth);
+    // The dialog sends the signed-up members it shows, never the pending ones.
+    const r = await as("demo", EDI_PROJECT, { id: S.engineering, users: members, newusers: [{ email: "second@example.test" }, { email: EMAILS.noor }] });
+    expect(r.errors).toEqual([]);
+    const users = s.store.get("Project", S.engineering)!.users as string[];
+    expect(users).toContain(pendingId);
+    expect(users).toContain(s.store.userByEmail("second@example.test")!.id);
+    expect(users).not.toContain(U.noor);
+    expect(["first@example.test", "second@example.test", EMAILS.noor].map((to) => mails(to, "invite").length)).toEqual([1, 1, 1]);
+    expect(mails("second@example.test", "invite")[0].html).toContain("Engineering");
+
+    await fetch(`${s.base}${mails(EMAILS.noor, "invite")[0].link}`, { redirect: "manual" });
+    expect(s.store.get("Project", S.engineering)!.users).toContain(U.noor);
+  });
+
+  it("a new space's invitations are mailed too", async () => {
+    const r = await as("demo", SET_PROJECT, { name: "Launch", newusers: [{ email: "launch@example.test" }] });
+    expect(r.errors).toEqual([]);
+    expect(mails("launch@example.test", "invite")).toHaveLength(1);
+  });
+});
+
+describe("a member's settings and device id", () => {
+  it("are read by that member only", async () => {
+    await as("alex", SETTING, { name: "darkmode", active: true });
+    s.store.put("User", { id: U.alex, deviceId: "alex-phone" });
+    const seen = async (who: Who) => ((await as(who, USERS)).data.getUsers as { id: string; deviceId: string | null; settings: unknown[] | null }[])
+      .find((u) => u.id === U.alex)!;
+    expect(await seen("alex")).toMatchObject({ deviceId: "alex-phone", settings: [{ name: "darkmode", active: true }] });
+    const other = await seen("demo");
+    expect(other.deviceId).toBeNull();
+    expect(other.settings ?? []).toEqual([]);
+  });
+});
