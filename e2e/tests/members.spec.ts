@@ -128,6 +128,41 @@ test("an invited address opens its invitation mail from the stand-in's mailbox i
   await expect(row(page, "joiner@example.test").getByTestId("member-name")).toHaveText("Jo Iner");
 });
 
+test("an account of another team is only invited: it joins once it opens its invitation mail, and then switches to the team", async ({ page, context, standIn, browser }) => {
+  await standIn.signIn(context);
+  await openMembers(page);
+  await page.getByTestId("members-invite").click();
+  const dialog = page.getByTestId("invite-dialog");
+  await dialog.getByTestId("invite-email").fill("noor@tessarune.test");
+  await dialog.getByTestId("invite-send").click();
+  await expect(dialog).toHaveCount(0);
+  const { team, users } = standIn.seedInfo;
+  const teamRecord = async () => (await standIn.records<TeamRecord>("Team")).find((t) => t.id === team)!;
+  await expect.poll(async () => (await teamRecord()).invited).toContain(users.noor);
+  expect((await teamRecord()).users).not.toContain(users.noor);
+
+  const other = await browser.newContext({ baseURL: standIn.baseURL });
+  try {
+    await standIn.signInAs(other, "noor@tessarune.test");
+    const noor = await other.newPage();
+    await noor.goto("/overview");
+    await noor.getByTestId("team-switcher").click({ timeout: 15_000 });
+    await expect(noor.getByTestId("team-entry")).toHaveText(["Northwind Research"]);
+    await noor.keyboard.press("Escape");
+
+    const mail = (await standIn.mailbox()).filter((m) => m.to === "noor@tessarune.test" && m.kind === "invite").at(-1)!;
+    expect(mail.html).toContain(`href="${mail.link}"`);
+    await noor.goto(mail.link);
+    await expect(noor).toHaveURL(/\/overview$/, { timeout: 15_000 });
+    await noor.getByTestId("team-switcher").click({ timeout: 15_000 });
+    await expect(noor.getByTestId("team-entry")).toHaveCount(2);
+    await expect(noor.getByTestId("team-entry").filter({ hasText: "Tessarune Demo" })).toHaveCount(1);
+  } finally {
+    await other.close();
+  }
+  expect((await teamRecord()).users).toContain(users.noor);
+});
+
 test("the invitation dialog picks its space and people with the shared pickers; a member left out leaves the space", async ({ page, context, standIn }) => {
   await standIn.signIn(context);
   await openMembers(page);

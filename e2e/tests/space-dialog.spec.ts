@@ -118,8 +118,16 @@ test("clearing the logo of a space with one saves an empty logo", async ({ page,
   await expect.poll(async () => (await standIn.records<SpaceRow>("Project")).find((p) => p.id === spaces.marketing)!.logo).toBe("");
 });
 
-test("leaving a space from its settings asks first, then the space is gone and the first remaining one opens", async ({ page, standIn }) => {
-  const { spaces } = standIn.seedInfo;
+test("leaving a space from its settings asks first, then takes only the leaver out: the others keep it, live", async ({ page, standIn, browser }) => {
+  const { spaces, users } = standIn.seedInfo;
+  // Priya, another member of Marketing, has it open in her own browser.
+  const priyaContext = await browser.newContext();
+  await standIn.signInAs(priyaContext, "priya@tessarune.test");
+  const priya = await priyaContext.newPage();
+  await priya.goto(`/${spaces.marketing}`);
+  const priyaRow = priya.locator(`[data-testid="space-row"][data-space="${spaces.marketing}"]`);
+  await expect(priyaRow).toBeVisible({ timeout: 15_000 });
+
   await page.goto(`/${spaces.marketing}`);
   const dialog = await openSpaceSettings(page, spaces.marketing);
   await dialog.getByRole("button", { name: "Leave space" }).click();
@@ -130,5 +138,14 @@ test("leaving a space from its settings asks first, then the space is gone and t
   await expect(page.locator(`[data-testid="space-row"][data-space="${spaces.marketing}"]`)).toHaveCount(0);
   await expect(page).not.toHaveURL(new RegExp(spaces.marketing));
   await expect(page).toHaveURL(new RegExp(`/(${spaces.engineering}|${spaces.personal})$`));
-  await expect.poll(async () => (await standIn.records<SpaceRow>("Project")).find((p) => p.id === spaces.marketing)!.deletedAt).not.toBeNull();
+  const marketing = async () => (await standIn.records<SpaceRow>("Project")).find((p) => p.id === spaces.marketing)!;
+  await expect.poll(async () => (await marketing()).users).not.toContain(users.demo);
+  expect((await marketing()).deletedAt ?? null).toBeNull();
+  expect((await marketing()).users).toEqual(expect.arrayContaining([users.priya, users.sam]));
+
+  // Priya still has Marketing, and she is still in it after a reload.
+  await expect(priyaRow).toBeVisible();
+  await priya.reload();
+  await expect(priyaRow).toBeVisible({ timeout: 15_000 });
+  await priyaContext.close();
 });

@@ -7,6 +7,7 @@ import { checkMail, isMailAddress, MAIL_ERRORS, sendMail, spendMails } from "./m
 import { given, uniq } from "./records.ts";
 import { checkPassword, hashPassword, newId, now, type Rec, type Store } from "./store.ts";
 import { createDefaultStates } from "./tasks.ts";
+import { invitationMail, takeInvitation } from "./teams.ts";
 
 export type AccountDeps = { store: Store; sessions: Sessions; access: Access; change: Changes["change"] };
 
@@ -162,20 +163,13 @@ export function accountRoots({ store, sessions, access, change }: AccountDeps): 
     ediUserBasic: (a, ctx) => {
       const u = store.get("User", a.id);
       if (!u || u.isAuth || u.deletedAt) throw fail(ACCOUNT_ERRORS.wrongUser);
-      const mail = typeof a.token === "string" && a.token
-        ? store.mailbox.find((m) => m.kind === "invite" && m.token === a.token && m.invitedId === u.id)
-        : undefined;
-      if (!mail || mail.usedAt || Date.parse(mail.expiresAt) <= Date.now()) throw fail(ACCOUNT_ERRORS.badInvitation);
+      const mail = invitationMail(store, a.token, u.id);
+      if (!mail) throw fail(ACCOUNT_ERRORS.badInvitation);
       if (a.email != null && a.email.trim().toLowerCase() !== u.email) throw fail(ACCOUNT_ERRORS.badInvitation);
-      const done = store.put("User", { ...given(a, ["id", "password", "email", "token"]), id: u.id, isAuth: true, updatedAt: now() });
+      store.put("User", { ...given(a, ["id", "password", "email", "token"]), id: u.id, isAuth: true, updatedAt: now() });
       store.passwords.set(u.id, hashPassword(a.password));
-      mail.usedAt = now();
-      // The inviting team takes its invitee in.
-      const t = mail.team ? store.get("Team", mail.team) : undefined;
-      if (t && (t.invited ?? []).includes(u.id)) {
-        change("Team", t.id, { users: uniq([...(t.users ?? []), u.id]), invited: (t.invited ?? []).filter((x: string) => x !== u.id) });
-        if (!done.team) store.put("User", { id: u.id, team: t.id });
-      }
+      // The inviting team takes its invitee in, and the mail is spent.
+      if (!takeInvitation({ store, change }, mail)) mail.usedAt = now();
       return signIn(ctx, store.get("User", u.id)!);
     },
     forgotPassword: ({ email }) => {

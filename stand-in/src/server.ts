@@ -28,7 +28,7 @@ import { PICTURES_PREFIX, servePicture } from "./pictures.ts";
 import { routeRefs } from "./files.ts";
 import { LIMIT_ERRORS, MAX_BODY_BYTES, overLimits } from "./limits.ts";
 import { testRoutes } from "./test-routes.ts";
-import { ACCEPT_PATH, acceptInvitation } from "./teams.ts";
+import { ACCEPT_PATH, invitationMail, takeInvitation } from "./teams.ts";
 
 export type StandInOptions = {
   /** Plain HTTP port (0 = any free port); omitted = no HTTP listener. */
@@ -289,7 +289,7 @@ export async function startStandIn(opts: StandInOptions) {
         pubsub.publish(type === "Team" ? "subTeam" : "subProject", r, [...new Set([...(r.users ?? []), ...extra])]);
         return r;
       };
-      const user = acceptInvitation({ store, change: pushed }, url.searchParams.get("token"));
+      const user = takeInvitation({ store, change: pushed }, invitationMail(store, url.searchParams.get("token")));
       entry.status = user ? 302 : 410;
       if (!user) return sendJson(res, 410, { error: "This invitation is no longer valid" });
       res.writeHead(302, { location: "/" }).end();

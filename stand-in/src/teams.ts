@@ -2,7 +2,7 @@ import { createHmac, randomBytes } from "node:crypto";
 import { GraphQLError } from "graphql";
 import type { Ctx } from "./access.ts";
 import { userCookie } from "./auth.ts";
-import { invitesSince, isMailAddress, sendInviteMail } from "./mail.ts";
+import { invitesSince, isMailAddress, sendInviteMail, type Mail } from "./mail.ts";
 import { newId, now, type Rec, type Store } from "./store.ts";
 import type { Root } from "./domain.ts";
 
@@ -131,16 +131,21 @@ export function inviteByMail(d: Pick<TeamDeps, "store" | "publish" | "change">, 
   return out;
 }
 
+/** The live invitation mail a token names, for `userId` when given; none when used, expired or unknown. */
+export function invitationMail(store: Store, token: unknown, userId?: string): Mail | undefined {
+  if (typeof token !== "string" || !token) return undefined;
+  const mail = store.mailbox.find((m) => m.kind === "invite" && m.token === token && (!userId || m.invitedId === userId));
+  return mail && !mail.usedAt && Date.parse(mail.expiresAt) > Date.now() ? mail : undefined;
+}
+
 /**
- * Takes an invitation by its mail's token: the invited account joins the team (and the space the mail was for).
- * Answers the user, or null when the token names no live invitation.
+ * Takes an invitation by its mail: the mail is spent and the invited user joins the team (and the space the mail was
+ * for). Answers the user, or null when the mail's invitation no longer stands.
  */
-export function acceptInvitation(d: Pick<TeamDeps, "store" | "change">, token: unknown): Rec | null {
-  const mail = typeof token === "string" && token ? d.store.mailbox.find((m) => m.kind === "invite" && m.token === token) : undefined;
-  if (!mail || mail.usedAt || Date.parse(mail.expiresAt) <= Date.now()) return null;
-  const u = d.store.get("User", mail.invitedId);
-  const t = d.store.get("Team", mail.team);
-  if (!u || u.deletedAt || !t || !(t.invited ?? []).includes(u.id)) return null;
+export function takeInvitation(d: Pick<TeamDeps, "store" | "change">, mail: Mail | undefined): Rec | null {
+  const u = mail && d.store.get("User", mail.invitedId);
+  const t = mail && d.store.get("Team", mail.team);
+  if (!mail || !u || u.deletedAt || !t || !(t.invited ?? []).includes(u.id)) return null;
   mail.usedAt = now();
   d.change("Team", t.id, { users: [...(t.users ?? []), u.id], invited: (t.invited ?? []).filter((x: string) => x !== u.id) }, [u.id]);
   const p = mail.space ? d.store.get("Project", mail.space) : undefined;
