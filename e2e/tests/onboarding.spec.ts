@@ -14,7 +14,7 @@ type TeamRecord = { id: string; onboarding?: Record<string, unknown> };
 const seedNewcomers = (standIn: StandIn, team: Record<string, unknown> = {}) => {
   const at = new Date().toISOString();
   return standIn.seed({
-    Team: [{ id: NEW_TEAM, name: "Newcomers", url: null, users: [NEW_USER], invited: [], createdAt: at, ...team }],
+    Team: [{ id: NEW_TEAM, name: "Newcomers", url: null, users: [NEW_USER], invited: [], author: NEW_USER, createdAt: at, ...team }],
     User: [{ id: NEW_USER, email: EMAIL, firstname: "Nina", lastname: "New", isAuth: true, logged: true, team: NEW_TEAM, language: "en", theme: "default", createdAt: at }],
     Project: [{ id: NEW_SPACE, name: "Nina's space", isPersonal: true, users: [NEW_USER], team: NEW_TEAM, position: 1, createdAt: at, deletedAt: null }],
   });

@@ -105,6 +105,19 @@ describe("signing up into a space needs an invitation to it", () => {
   });
 });
 
+describe("a team of one's own", () => {
+  it("is owned by the person who signed up with it, who may then rename it and invite", async () => {
+    const r = await as(null, SET_USER_BASIC, { email: "founder@example.test", password: PASSWORD, firstname: "F" });
+    const id = r.data.setUserBasic.user.id;
+    const team = s.store.get("Team", s.store.get("User", id)!.team)!;
+    expect(team.roles).toEqual([{ user: id, role: "owner" }]);
+    s.store.put("User", { id, isAuth: true });
+    const jar = await signedIn(s.base, "founder@example.test");
+    expect((await as(jar, UPDATE_TEAM, { team: team.id, name: "Founders" })).errors).toEqual([]);
+    expect((await as(jar, ADD_USER_TEAM, { email: "first.hire@example.test" })).errors).toEqual([]);
+  });
+});
+
 describe("changing one's sign-in address", () => {
   it("mails a code to the new address and changes nothing until the code comes back", async () => {
     const dana = await signedIn(s.base);

@@ -139,6 +139,7 @@ export function accountRoots({ store, sessions, access, change }: AccountDeps): 
       }
       // An invited address joins the team that invited it; anyone else without a space gets a team of their own.
       let teamId: string | undefined = (existing?.team && store.get("Team", existing.team)?.id) || p?.team;
+      const ownTeam = !teamId;
       if (!teamId) {
         teamId = newId();
         store.put("Team", { id: teamId, name: `${a.firstname ?? "My"}'s team`, url: null, users: [], invited: [], createdAt: now() });
@@ -150,7 +151,11 @@ export function accountRoots({ store, sessions, access, change }: AccountDeps): 
       });
       store.passwords.set(u.id, hashPassword(a.password));
       const t = store.get("Team", u.team)!;
-      store.put("Team", { id: t.id, users: uniq([...(t.users ?? []), u.id]), invited: (t.invited ?? []).filter((x: string) => x !== u.id) });
+      store.put("Team", {
+        id: t.id, users: uniq([...(t.users ?? []), u.id]), invited: (t.invited ?? []).filter((x: string) => x !== u.id),
+        // A team of one's own is one's own to run.
+        ...(ownTeam ? { author: u.id, roles: [{ user: u.id, role: "owner" }] } : {}),
+      });
       if (p) store.put("Project", { id: p.id, users: uniq([...(p.users ?? []), u.id]) });
       else {
         const personal = store.put("Project", { name: `${a.firstname ?? "My"}'s space`, isPersonal: true, users: [u.id], team: t.id, position: 1, createdAt: now(), deletedAt: null });
