@@ -49,7 +49,7 @@ describe("malformed requests", () => {
   });
 
   it("a store address with a bad percent-encoding answers 400 with a message", async () => {
-    const res = await fetch(s.base + "/store/%");
+    const res = await fetch(s.storeBase + "/store/%");
     expect(res.status).toBe(400);
     expect((await res.json()).errors[0].message).toBe(LIMIT_ERRORS.badAddress);
   });
@@ -90,7 +90,7 @@ describe("a fault inside a handler", () => {
       throw new Error("boom");
     };
     try {
-      expect((await fetch(s.base + "/store/x")).status).toBe(500);
+      expect((await fetch(s.storeBase + "/store/x")).status).toBe(500);
     } finally {
       s.files.handle = handle;
     }

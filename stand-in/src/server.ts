@@ -430,12 +430,13 @@ export async function startStandIn(opts: StandInOptions) {
   // The store answers on ports of its own: a page stored there never shares the web client's origin.
   const storeHandler = async (req: http.IncomingMessage, res: http.ServerResponse) => {
     try {
-      const url = new URL(req.url ?? "/", "http://stand-in");
+      const url = requestUrl(req);
+      if (!url) return sendJson(res, 400, { errors: [{ message: LIMIT_ERRORS.badAddress }] });
       if (url.pathname.startsWith(STORE_PREFIX)) return await files.handle(req, res, url);
       res.writeHead(404, { "x-content-type-options": "nosniff" }).end();
     } catch (e) {
       log("store request failed:", e);
-      if (!res.headersSent) res.writeHead(400, { "content-type": "text/plain" }).end("bad request");
+      if (!res.headersSent) sendJson(res.setHeader("connection", "close"), 500, { errors: [{ message: "Internal error" }] });
       else res.end();
     }
   };
