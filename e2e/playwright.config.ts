@@ -16,8 +16,10 @@ export default defineConfig({
   workers: Number(process.env.E2E_WORKERS ?? 2),
   // A shared CI machine can stall a timing step; a test must pass on its own second run to count.
   retries: process.env.CI ? 1 : 0,
-  timeout: 30_000,
-  expect: { timeout: 5_000 },
+  // Limits for a shared machine: a test waits for what it expects, so a passing test is as quick either way and
+  // only a failing one takes longer to say so.
+  timeout: 60_000,
+  expect: { timeout: 10_000 },
   // One stand-in per worker, started here; each test resets its own.
   globalSetup: "./support/global-setup.ts",
   reporter: [

@@ -148,6 +148,24 @@ export class StandIn {
     return this.call("DELETE", "delay");
   }
 
+  /**
+   * Holds the next `times` matching requests (every one without `times`) until `release`: a test sees the page
+   * while the answer is out, however slow the machine, and then lets it go.
+   */
+  hold(opts: { operation?: string; times?: number } = {}) {
+    return this.call("POST", "hold", opts);
+  }
+
+  /** The operations of the requests held now, in arrival order. */
+  holding() {
+    return this.call<{ holding: (string | null)[] }>("GET", "hold").then((r) => r.holding);
+  }
+
+  /** Lets the held requests go (those of one operation when named); answers how many went. */
+  release(operation?: string) {
+    return this.call<{ released: number }>("POST", "hold/release", operation ? { operation } : {}).then((r) => r.released);
+  }
+
   /** Closes every open socket: abruptly, or with a close `code`. */
   dropSockets(code?: number) {
     return this.call<{ dropped: number }>("POST", "sockets/drop", code ? { code } : {});

@@ -104,13 +104,15 @@ test("an answer that breaks off shows the failure and keeps the text that arrive
     parts: [
       { send: 'loading: Searching your workspace\n' },
       { send: 'data: "The first half "\ndata: "of the answer"\n' },
-      // Long enough for the text to be shown before the connection drops.
-      { wait: 1500 },
+      // Held until the text is shown; then the connection drops.
+      { hold: true },
       { fail: true },
     ],
   });
   await open(page, "/overview");
   await ask(page, "Will it break?");
+  await expect(bubble(page).getByTestId("markdown")).toHaveText("The first half of the answer");
+  expect(await standIn.releaseBrain()).toMatchObject({ released: 1 });
   await expect(bubble(page)).toHaveAttribute("data-state", "failed", { timeout: 15_000 });
   await expect(bubble(page).getByTestId("markdown")).toHaveText("The first half of the answer");
   await expect(bubble(page).getByRole("alert")).toHaveText("The answer broke off. What arrived is kept above; ask again to get the rest.");

@@ -121,11 +121,12 @@ test("an expired session is renewed once and the question answered", async ({ pa
   await harness.standIn.expire("access");
   // The question's save is held back on the server, so the question to the assistant is the first to find the
   // session expired (held back, it is also stored after the answer: the order of the two is not the point here).
-  await harness.standIn.delay(2000, { operation: "SetAiMessage", times: 1 });
+  await harness.standIn.hold({ operation: "SetAiMessage", times: 1 });
   const since = Date.now();
   await ask(page, "Are you there?");
+  await expect.poll(async () => (await brainRequests(since)).map((e) => e.status)).toEqual([401, 200]);
+  await harness.standIn.release("SetAiMessage");
   await expect.poll(async () => (await shown(page)).sort()).toEqual([["ai", "Still here."], ["user", "Are you there?"]]);
-  expect((await brainRequests(since)).map((e) => e.status)).toEqual([401, 200]);
   const renewals = (await harness.standIn.log({ kind: "graphql", since })).filter((e) => e.operation === "RefreshToken");
   expect(renewals).toHaveLength(1);
 });

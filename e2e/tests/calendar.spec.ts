@@ -100,8 +100,10 @@ test("two members answering one invitation at once both keep their answers", asy
     pages.push(page);
   }
   // Both answers are on their way before either arrives: each was sent with the lists as they were before.
-  await standIn.delay(1500, { operation: "ediEvent", times: 2 });
+  await standIn.hold({ operation: "ediEvent", times: 2 });
   await Promise.all(pages.map((page) => row(page, "Roadmap review").getByTestId("agenda-accept").click()));
+  await expect.poll(async () => (await standIn.holding()).length).toBe(2);
+  await standIn.release();
   for (const page of pages) {
     await expect(page.getByTestId("toast").getByText("You have accepted to join the event Roadmap review")).toBeVisible({ timeout: 10_000 });
   }

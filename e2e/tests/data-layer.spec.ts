@@ -43,12 +43,18 @@ test("two operations failing together share one refresh", async ({ page }) => {
   await openHarness(page);
   const since = Date.now();
   await harness.standIn.expire("access");
-  // A slow refresh makes sure the second failure arrives while the first refresh is in flight.
-  await harness.standIn.delay(300, { operation: "RefreshToken", times: 1 });
+  // The refresh is held until the second failure has arrived too.
+  await harness.standIn.hold({ operation: "RefreshToken", times: 1 });
+  const release = (async () => {
+    await expect.poll(async () => operations(await logOf(since), "GetMessages").length + operations(await logOf(since), "GetProjects").length).toBe(2);
+    await expect.poll(() => harness.standIn.holding()).toEqual(["RefreshToken"]);
+    await harness.standIn.release();
+  })();
   const outcomes = (await page.evaluate((space) => {
     const h = (window as unknown as { harness: { run: (n: string, v: object) => Promise<{ error?: string }> } }).harness;
     return Promise.all([h.run("GetProjects", {}), h.run("GetMessages", { project: space })]);
   }, SPACE)) as { error?: string }[];
+  await release;
   expect(outcomes.map((o) => o.error)).toEqual([undefined, undefined]);
 
   const log = await logOf(since);
@@ -63,13 +69,18 @@ test("an expired answer that arrives after the refresh has finished replays with
   await openHarness(page);
   const since = Date.now();
   await harness.standIn.expire("access");
-  // The first of these answers "expired" only well after the others have had the session refreshed.
-  await harness.standIn.delay(1500, { operation: "GetMessages", times: 1 });
+  // The first of these answers "expired" only after the others have had the session refreshed and replayed.
+  await harness.standIn.hold({ operation: "GetMessages", times: 1 });
   const lists = [{ project: spaces.engineering }, { project: spaces.marketing }, { project: spaces.personal }, { privat }];
-  const outcomes = (await page.evaluate((variables) => {
+  const running = page.evaluate((variables) => {
     const h = (window as unknown as { harness: { run: (n: string, v: object) => Promise<{ error?: string }> } }).harness;
     return Promise.all([h.run("GetProjects", {}), ...variables.map((v) => h.run("GetMessages", v))]);
-  }, lists)) as { error?: string }[];
+  }, lists) as Promise<{ error?: string }[]>;
+  // Four first tries (one held) and the three others' replays.
+  await expect.poll(async () => operations(await logOf(since), "GetMessages").length).toBe(7);
+  expect(operations(await logOf(since), "RefreshToken")).toHaveLength(1);
+  expect(await harness.standIn.release("GetMessages")).toBe(1);
+  const outcomes = await running;
   expect(outcomes.map((o) => o.error)).toEqual([undefined, undefined, undefined, undefined, undefined]);
 
   const log = await logOf(since);
@@ -84,9 +95,15 @@ test("two pages of one browser whose token expires together make one refresh; th
   await expect(other.locator("#spaces li").first()).toBeVisible();
   const since = Date.now();
   await harness.standIn.expire("access");
-  // The refresh stays in flight long enough for the other page's request to fail too.
-  await harness.standIn.delay(1000, { operation: "RefreshToken", times: 1 });
+  // The refresh stays in flight until the other page's request has failed too.
+  await harness.standIn.hold({ operation: "RefreshToken", times: 1 });
+  const release = (async () => {
+    await expect.poll(async () => operations(await logOf(since), "GetProjects").length).toBe(2);
+    await expect.poll(() => harness.standIn.holding()).toEqual(["RefreshToken"]);
+    await harness.standIn.release();
+  })();
   const outcomes = (await Promise.all([run(page, "GetProjects"), run(other, "GetProjects")])) as { error?: string }[];
+  await release;
   expect(outcomes.map((o) => o.error)).toEqual([undefined, undefined]);
 
   const log = await logOf(since);

@@ -67,17 +67,19 @@ test.describe("live updates on the harness page", () => {
     const todo = column(page, "To do");
     const before = await todo.getByTestId("task-row").count();
 
-    await standIn.delay(1500, { operation: "SetTask", times: 1 });
+    await standIn.hold({ operation: "SetTask", times: 1 });
     const created = harness<{ id: string; error?: string }>(page, "createTask", "Ship the harness", states["To do"]);
     await expect(todo.getByText("Ship the harness")).toHaveCount(1);
     const id = await todo.getByText("Ship the harness").getAttribute("data-id");
     expect(id).toMatch(/^c[0-9a-z]{24}$/);
+    await expect.poll(() => standIn.holding()).toEqual(["SetTask"]);
 
     // The server's copy arrives on the socket while the answer is still held back.
     await standIn.push("subTask", { id, name: "Ship the harness", project: ENGINEERING, stateProject: states["To do"], users: [], deletedAt: null });
     await page.waitForTimeout(200);
     await expect(todo.getByText("Ship the harness")).toHaveCount(1);
 
+    expect(await standIn.release("SetTask")).toBe(1);
     const outcome = await created;
     expect(outcome).toEqual({ id });
     await expect(todo.getByTestId("task-row")).toHaveCount(before + 1);
@@ -87,10 +89,12 @@ test.describe("live updates on the harness page", () => {
   test('"Quota exceeded": the optimistic row disappears and a toast says so', async ({ page, standIn }) => {
     await openHarness(page, standIn);
     const states = await stateIds(standIn);
-    await standIn.delay(600, { operation: "SetTask", times: 1 });
+    await standIn.hold({ operation: "SetTask", times: 1 });
     await standIn.fail("SetTask", { message: "Quota exceeded" });
     const created = harness<{ error?: string }>(page, "createTask", "Too much", states["Review"]);
     await expect(column(page, "Review").getByText("Too much")).toBeVisible();
+    await expect.poll(() => standIn.holding()).toEqual(["SetTask"]);
+    await standIn.release();
     expect((await created).error).toContain("Quota exceeded");
     await expect(page.getByText("Too much")).toHaveCount(0);
     await expect(page.getByTestId("toast").filter({ hasText: "Quota exceeded" })).toBeVisible();

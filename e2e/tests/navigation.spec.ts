@@ -38,13 +38,14 @@ test("dragging a space between two others moves it there at once, with one posit
   await open(page, "/overview");
   await expect(spaceNames(page)).toHaveText(["Engineering", "Marketing", "Dana's space", "Design"]);
   await standIn.clearLog();
-  await standIn.delay(3000, { operation: "UpdateSpacePosition", times: 1 });
+  await standIn.hold({ operation: "UpdateSpacePosition", times: 1 });
 
   const rows = page.getByTestId("spaces-list").getByTestId("space-row");
   await dragOnto(page, rows.filter({ hasText: "Design" }), rows.filter({ hasText: "Marketing" }));
-  // Long before the held answer.
-  await expect(spaceNames(page)).toHaveText(["Engineering", "Design", "Marketing", "Dana's space"], { timeout: 1500 });
+  // While the server's answer is held back.
+  await expect(spaceNames(page)).toHaveText(["Engineering", "Design", "Marketing", "Dana's space"]);
   await expect.poll(() => moves(standIn)).toEqual([{ project: DESIGN, position: 1.5 }]);
+  expect(await standIn.release("UpdateSpacePosition")).toBe(1);
 
   // The server keeps it: a new page load shows the same order.
   await expect.poll(async () => (await standIn.records<{ id: string; position: number }>("Project")).find((p) => p.id === DESIGN)?.position, { timeout: 5000 }).toBe(1.5);

@@ -29,19 +29,21 @@ async function openBoard(page: Page) {
 
 test("a created task shows at once under its client id, stays when the server answers and after a reload, estimate included", async ({ page }) => {
   await openBoard(page);
-  await harness.standIn.delay(4000, { operation: "SetTask", times: 1 });
+  await harness.standIn.hold({ operation: "SetTask", times: 1 });
   const since = Date.now();
   await page.getByLabel("Task name").fill("Write the changelog");
   await page.getByLabel("Estimate in hours").fill("3");
   await page.getByRole("button", { name: "Add task" }).click();
 
-  // Long before the held answer comes back.
+  // While the server's answer is held back.
   const created = row(page, "Write the changelog");
-  await expect(created).toHaveCount(1, { timeout: 1500 });
+  await expect(created).toHaveCount(1);
   const id = await created.getAttribute("data-id");
   expect(id).toMatch(CLIENT_ID);
   // The server has not stored it yet: what shows is the optimistic copy.
+  await expect.poll(() => harness.standIn.holding()).toEqual(["SetTask"]);
   expect((await harness.standIn.records<{ id: string }>("Task")).some((t) => t.id === id)).toBe(false);
+  await harness.standIn.release();
 
   await expect.poll(async () => (await harness.standIn.records<{ id: string }>("Task")).some((t) => t.id === id), { timeout: 10_000 }).toBe(true);
   await expect(created).toHaveCount(1);
@@ -60,11 +62,13 @@ test("a created task shows at once under its client id, stays when the server an
 
 test("a creation the server refuses is taken back and its text shown", async ({ page }) => {
   await openBoard(page);
-  await harness.standIn.delay(2000, { operation: "SetTask", times: 1 });
+  await harness.standIn.hold({ operation: "SetTask", times: 1 });
   await harness.standIn.fail("SetTask", { message: "Task limit reached for this space" });
   await page.getByLabel("Task name").fill("One too many");
   await page.getByRole("button", { name: "Add task" }).click();
   await expect(row(page, "One too many")).toHaveCount(1);
+  await expect.poll(() => harness.standIn.holding()).toEqual(["SetTask"]);
+  await harness.standIn.release();
   await expect(page.getByTestId("toast").filter({ hasText: "Task limit reached for this space" })).toBeVisible();
   await expect(row(page, "One too many")).toHaveCount(0);
   await expect(column(page, "To do").getByTestId("task-row")).toHaveCount(10);
@@ -72,10 +76,12 @@ test("a creation the server refuses is taken back and its text shown", async ({ 
 
 test("a move the server refuses puts the task back in its column and shows the server's text", async ({ page }) => {
   await openBoard(page);
-  await harness.standIn.delay(2000, { operation: "EdiTask", times: 1 });
+  await harness.standIn.hold({ operation: "EdiTask", times: 1 });
   await harness.standIn.fail("EdiTask", { message: "Wrong Task" });
   await page.getByRole("button", { name: "Move Write API docs" }).click();
   await expect(inColumn(page, "In progress", "Write API docs")).toBeVisible();
+  await expect.poll(() => harness.standIn.holding()).toEqual(["EdiTask"]);
+  await harness.standIn.release();
   await expect(page.getByTestId("toast").filter({ hasText: "Wrong Task" })).toBeVisible();
   await expect(inColumn(page, "To do", "Write API docs")).toBeVisible();
   await expect(inColumn(page, "In progress", "Write API docs")).toHaveCount(0);

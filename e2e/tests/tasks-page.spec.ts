@@ -145,13 +145,15 @@ test("a drop into the finishing column stamps the completion and celebrates with
 
 test("a drop the server refuses puts the task back where it was and shows the server's text", async ({ page, standIn }) => {
   await openBoard(page, standIn);
-  await standIn.delay(1500, { operation: "EdiTask", times: 1 });
+  await standIn.hold({ operation: "EdiTask", times: 1 });
   await standIn.fail("EdiTask", { message: "This task is locked" });
   await draggable(page, "Add keyboard shortcuts").focus();
   await page.keyboard.press("Space");
   await page.keyboard.press("ArrowRight");
   await page.keyboard.press("Space");
   await expect(column(page, "In progress").getByTestId("task-name").getByText("Add keyboard shortcuts")).toBeVisible();
+  await expect.poll(() => standIn.holding()).toEqual(["EdiTask"]);
+  await standIn.release("EdiTask");
   await expect(page.getByTestId("toast").filter({ hasText: "This task is locked" })).toBeVisible();
   await expect(column(page, "In progress").getByTestId("task-name").getByText("Add keyboard shortcuts")).toHaveCount(0);
   await expect.poll(async () => (await names(column(page, "To do"))).indexOf("Add keyboard shortcuts")).toBe(3);

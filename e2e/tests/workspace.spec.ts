@@ -31,13 +31,15 @@ test("a new space shows at once and stays after the server has answered", async 
   await harness.standIn.signIn(context);
   await page.goto(`${harness.url}/overview`);
   await expect(spaces(page)).toHaveCount(3);
-  await harness.standIn.delay(2000, { operation: "SetProject", times: 1 });
+  await harness.standIn.hold({ operation: "SetProject", times: 1 });
   const since = Date.now();
   await page.getByLabel("Space name").fill("Launch");
   await page.getByRole("button", { name: "Create space" }).click();
-  // Long before the held answer comes back.
-  await expect(spaces(page).filter({ hasText: "Launch" })).toHaveCount(1, { timeout: 1000 });
+  // While the server's answer is held back.
+  await expect(spaces(page).filter({ hasText: "Launch" })).toHaveCount(1);
   await expect(spaces(page).filter({ hasText: "Launch" })).toHaveAttribute("data-id", /^temp-/);
+  await expect.poll(() => harness.standIn.holding()).toEqual(["SetProject"]);
+  await harness.standIn.release();
   await expect(spaces(page).filter({ hasText: "Launch" })).toHaveAttribute("data-id", OBJECT_ID, { timeout: 5000 });
   await expect(spaces(page).filter({ hasText: "Launch" })).toHaveCount(1);
   const sent = (await harness.standIn.log({ kind: "graphql", since })).filter((e) => e.operation === "SetProject");

@@ -58,6 +58,32 @@ describe("delay", () => {
   });
 });
 
+describe("hold", () => {
+  it("keeps the matching answers until released, lets others through, and is used up", async () => {
+    const jar = await signedIn(s.base);
+    await control(s.base, "hold", { operation: "GetUser", times: 1 });
+    let answered = false;
+    const held = gql(s.base, jar, GET_USER).then((r) => ((answered = true), r));
+    await expect.poll(async () => (await control(s.base, "hold")).holding).toEqual(["GetUser"]);
+    // Another operation is not held.
+    expect((await gql(s.base, jar, GET_MESSAGES, { privat: SEED.privat })).body.data.getMessages).toHaveLength(20);
+    expect(answered).toBe(false);
+    expect((await control(s.base, "hold/release", {})).released).toBe(1);
+    expect((await held).body.data.getUser.id).toBe(SEED.users.demo);
+    // The rule was for one request only.
+    expect((await gql(s.base, jar, GET_USER)).body.data.getUser.id).toBe(SEED.users.demo);
+  });
+
+  it("a reset lets every held request go", async () => {
+    const jar = await signedIn(s.base);
+    await control(s.base, "hold", { operation: "GetUser" });
+    const held = gql(s.base, jar, GET_USER);
+    await expect.poll(async () => (await control(s.base, "hold")).holding).toHaveLength(1);
+    await control(s.base, "reset", {});
+    expect((await held).status).toBe(200);
+  });
+});
+
 describe("paging and ids", () => {
   it("keeps a client-made id and makes 24-hex ids of its own", async () => {
     const jar = await signedIn(s.base);

@@ -15,6 +15,9 @@ export type FailRule = {
 
 export type DelayRule = { operation?: string; ms: number; times?: number };
 
+/** Matching requests wait until the test releases them: `times` requests, or every one while the rule stands. */
+export type HoldRule = { operation?: string; times?: number };
+
 export type LogEntry = {
   /** Milliseconds since the epoch. */
   t: number;
@@ -39,6 +42,9 @@ export type LogEntry = {
 export class Control {
   fails: FailRule[] = [];
   delays: DelayRule[] = [];
+  holds: HoldRule[] = [];
+  /** Requests waiting for `release`, with the operation each named. */
+  held: { operation: string | undefined; go: () => void }[] = [];
   refuseSockets = false;
   log: LogEntry[] = [];
   /** Scripted answers of the assistant's stream. */
@@ -48,6 +54,8 @@ export class Control {
     this.brain.reset();
     this.fails = [];
     this.delays = [];
+    this.holds = [];
+    this.release();
     this.refuseSockets = false;
     this.log = [];
   }
@@ -70,6 +78,23 @@ export class Control {
     rule.times--;
     this.fails = this.fails.filter((r) => r.times > 0);
     return rule;
+  }
+
+  /** A wait for the test's release when a hold rule matches; rules with a count are used up. */
+  takeHold(name: string | undefined, fields: string[]): Promise<void> | undefined {
+    const rule = this.holds.find((r) => (r.times === undefined || r.times > 0) && this.matches(r, name, fields));
+    if (!rule) return undefined;
+    if (rule.times !== undefined) rule.times--;
+    this.holds = this.holds.filter((r) => r.times === undefined || r.times > 0);
+    return new Promise((go) => this.held.push({ operation: name, go }));
+  }
+
+  /** Lets held requests go on (those of one operation when named); answers how many went. */
+  release(operation?: string): number {
+    const going = this.held.filter((h) => !operation || h.operation === operation);
+    this.held = this.held.filter((h) => !going.includes(h));
+    for (const h of going) h.go();
+    return going.length;
   }
 
   /** Total delay for a request; rules with a count are used up. */

@@ -192,6 +192,8 @@ export async function startStandIn(opts: StandInOptions) {
 
     const delay = control.takeDelay(name, fields);
     if (delay) await sleep(delay);
+    const hold = control.takeHold(name, fields);
+    if (hold) await hold;
     const rule = control.takeFail(name, fields);
     if (rule) {
       entry.failed = rule.message ?? `status ${rule.status}`;

@@ -100,6 +100,13 @@ export function testRoutes(d: Deps) {
       case "DELETE /delay":
         d.control.delays = [];
         return send(res, 200, { ok: true });
+      case "POST /hold":
+        d.control.holds.push({ operation: body.operation, times: body.times });
+        return send(res, 200, { ok: true });
+      case "GET /hold":
+        return send(res, 200, { holding: d.control.held.map((h) => h.operation ?? null) });
+      case "POST /hold/release":
+        return send(res, 200, { ok: true, released: d.control.release(body.operation) });
       case "GET /sockets":
         return send(res, 200, { open: d.sockets.size, subscriptions: d.pubsub.count(), refusing: d.control.refuseSockets });
       case "POST /sockets/drop": {
