@@ -53,6 +53,41 @@ test("the owner connects a GitHub account in the installation window and sees it
   await expect(account(page, "tessarune")).toBeVisible();
 });
 
+test("in the desktop program the system browser, which has no session, connects the account and the page shows it at once", async ({ page, context, browser, standIn }) => {
+  // The program's bridge, as far as this page needs it: addresses it is asked to open are kept.
+  await page.addInitScript(() => {
+    const w = window as unknown as { __TESSARUNE__: unknown; __opened: string[] };
+    w.__opened = [];
+    w.__TESSARUNE__ = {
+      invoke: async (cmd: string, args: { url?: string }) => {
+        if (cmd === "opener.open_url" && args.url) w.__opened.push(args.url);
+        return null;
+      },
+      listen: async () => async () => undefined,
+    };
+  });
+  await standIn.signIn(context);
+  await openIntegrations(page);
+  await page.getByTestId("github-install").click();
+  const openedInBrowser = () => page.evaluate(() => (window as unknown as { __opened: string[] }).__opened);
+  await expect.poll(openedInBrowser).toHaveLength(1);
+  const [opened] = await openedInBrowser();
+  expect(new URL(opened).pathname).toBe("/api/github/apps/tessarune/installations/select_target");
+
+  // The system browser: a context of its own, signed in nowhere.
+  const system = await browser.newContext();
+  const github = await system.newPage();
+  await github.goto(opened);
+  await github.getByTestId("github-install-tessarune-labs").click();
+  await expect(github.getByTestId("github-connected")).toContainText("GitHub is connected");
+  await system.close();
+
+  // The program's page shows it without being touched.
+  await expect(account(page, "tessarune-labs").getByTestId("github-repository")).toHaveText(["tessarune-labs/api", "tessarune-labs/docs", "tessarune-labs/site"]);
+  const stored = (await standIn.records<Installation>("GithubInstallation")).find((g) => g.id === "41000001");
+  expect(stored?.team).toBe(standIn.seedInfo.team);
+});
+
 test("a member without the role is refused by the server, whose reason shows, and nothing is connected", async ({ page, context, standIn }) => {
   await standIn.signInAs(context, "alex@tessarune.test");
   await openIntegrations(page);

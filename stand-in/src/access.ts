@@ -463,6 +463,7 @@ export const ID_ARGS: Record<string, IdRule> = {
   "Mutation.restoreDeletedItem.id": own("a deleted item of the kind named, which the caller could have deleted"),
   "Mutation.purgeDeletedItem.id": own("a deleted item of the kind named, which the caller could have deleted"),
   "Mutation.updateGithubInstallationSettings.issuesProjectId": see("Project"),
+  "Mutation.startGithubConnection.team": see("Team"),
 
   "Subscription.subTask.team": see("Team"),
   "Subscription.subFile.team": see("Team"),

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { html } from "./connect.ts";
-import { GITHUB_COOKIE, GITHUB_ERRORS, GITHUB_PATHS } from "./github.ts";
+import { GITHUB_CONNECTED, GITHUB_ERRORS, GITHUB_PATHS } from "./github.ts";
 import { SEED } from "./seed.ts";
 import { TEAM_ERRORS } from "./teams.ts";
 import { gql, Jar, pushesOf, signedIn, useStandIn } from "./testing.ts";
@@ -44,7 +44,7 @@ const errorOf = (res: Response) => new URL(res.headers.get("location")!).searchP
 const logins = async (jar: Jar) => (await gql(s.base, jar, LIST)).body.data.getGithubInstallations.map((g: { accountLogin: string }) => g.accountLogin);
 
 describe("GitHub connection", () => {
-  it("sends the browser to GitHub with a random state bound to it, then back with the installation and its repositories", async () => {
+  it("sends the browser to GitHub with a random state kept with the user and the team, then back with the installation and its repositories", async () => {
     const jar = await signedIn(s.base);
     const first = await start(jar);
     expect(first.status).toBe(302);
@@ -52,8 +52,7 @@ describe("GitHub connection", () => {
     expect(github.origin + github.pathname).toBe(s.base + GITHUB_PATHS.selectTarget);
     const state = github.searchParams.get("state")!;
     expect(state).toMatch(/^[0-9a-f]{48}$/);
-    expect(jar.get(GITHUB_COOKIE)).toBe(state);
-    expect(jar.cookies.get(GITHUB_COOKIE)!.httpOnly).toBe(true);
+    expect(s.store.get("GithubConnection", state)).toMatchObject({ user: U.demo, team: SEED.team });
 
     // GitHub's page hands the state on to the return for each account offered.
     const page = await (await get(github.pathname + github.search, jar)).text();
@@ -66,7 +65,7 @@ describe("GitHub connection", () => {
     const to = new URL(res.headers.get("location")!);
     expect(to.origin + to.pathname).toBe(back());
     expect(to.searchParams.get("github")).toBe("41000001");
-    expect(jar.get(GITHUB_COOKIE)).toBeUndefined();
+    expect(s.store.get("GithubConnection", state)).toBeUndefined();
 
     const list = (await gql(s.base, jar, LIST)).body.data.getGithubInstallations;
     const labs = list.find((g: { id: string }) => g.id === "41000001");
@@ -122,22 +121,10 @@ describe("GitHub connection", () => {
   // [what, how the return is made from the browser `jar` that started with `state`]
   it.each([
     ["a forged state", async (jar: Jar) => setup(jar, "f".repeat(48))],
-    ["the state returned by another browser of the same user", async (_jar: Jar, state: string) => setup(await signedIn(s.base), state)],
-    ["the browser's own state under another user's session", async (jar: Jar, state: string) => {
-      const alex = await signedIn(s.base, ALEX);
-      alex.cookies.set(GITHUB_COOKIE, jar.cookies.get(GITHUB_COOKIE)!);
-      return setup(alex, state);
-    }],
-    ["the state after the session signed out", async (jar: Jar, state: string) => {
-      const cookieOnly = new Jar();
-      cookieOnly.cookies.set(GITHUB_COOKIE, jar.cookies.get(GITHUB_COOKIE)!);
-      return setup(cookieOnly, state);
-    }],
+    ["the state returned under another user's session", async (_jar: Jar, state: string) => setup(await signedIn(s.base, ALEX), state)],
     ["a state used twice", async (jar: Jar, state: string) => {
-      const saved = jar.cookies.get(GITHUB_COOKIE)!;
-      await setup(jar, state);
+      await setup(null, state);
       s.store.table("GithubInstallation").delete("41000001");
-      jar.cookies.set(GITHUB_COOKIE, saved);
       return setup(jar, state);
     }],
     ["an expired state", async (jar: Jar, state: string) => {
@@ -152,6 +139,34 @@ describe("GitHub connection", () => {
     expect(res.headers.get("location")).toBeNull();
     expect(await res.text()).toContain(GITHUB_ERRORS.badState);
     expect(s.store.get("GithubInstallation", "41000001")).toBeUndefined();
+  });
+
+  it("from the desktop program: the signed-in page gets GitHub's address, and a browser without a session completes it for that team", async () => {
+    const START = "mutation StartGithubConnection($team: ID, $redirectUri: String) { startGithubConnection(team: $team, redirectUri: $redirectUri) }";
+    const jar = await signedIn(s.base);
+    const { body } = await gql(s.base, jar, START, { team: SEED.secondTeam });
+    const github = new URL(body.data.startGithubConnection);
+    expect(github.origin + github.pathname).toBe(s.base + GITHUB_PATHS.selectTarget);
+    const state = github.searchParams.get("state")!;
+    expect(s.store.get("GithubConnection", state)).toMatchObject({ user: U.demo, team: SEED.secondTeam, redirectUri: "" });
+    // The system browser: no session, no cookie. The return ends on a page of its own.
+    const res = await setup(null, state, 41000002);
+    expect(res.status).toBe(200);
+    expect(await res.text()).toContain(html(GITHUB_CONNECTED));
+    expect(s.store.get("GithubInstallation", "41000002")?.team).toBe(SEED.secondTeam);
+    // Spent: the same address again is refused.
+    expect((await setup(null, state, 41000002)).status).toBe(400);
+
+    // A refusal at the return shows its reason there.
+    const again = new URL((await gql(s.base, jar, START, {})).body.data.startGithubConnection).searchParams.get("state")!;
+    const taken = await setup(null, again, 41000002);
+    expect(taken.status).toBe(400);
+    expect(await taken.text()).toContain(html(GITHUB_ERRORS.otherTeam));
+
+    // Refused at the start: a team the user is not in, a return address elsewhere, nobody signed in.
+    expect((await gql(s.base, jar, START, { team: SEED.otherTeam })).body.errors[0].message).toBeTruthy();
+    expect((await gql(s.base, jar, START, { redirectUri: "https://evil.example/x" })).body.errors[0].message).toBe(GITHUB_ERRORS.badReturn);
+    expect((await gql(s.base, null, START, {})).body.errors).toBeTruthy();
   });
 
   it("checks the role again on return, and keeps an account connected to one team", async () => {

@@ -2,7 +2,7 @@ import type http from "node:http";
 import { randomBytes } from "node:crypto";
 import { GraphQLError } from "graphql";
 import type { Ctx } from "./access.ts";
-import { CONNECT_TTL_MS, html, ownPage, pendingConnections, redirectBack, RETURN_ERROR, sendPage, type ConnectRequest } from "./connect.ts";
+import { CONNECT_TTL_MS, html, ownPage, redirectBack, RETURN_ERROR, sendPage, type ConnectRequest } from "./connect.ts";
 import type { Root } from "./domain.ts";
 import { now, type Rec, type Store } from "./store.ts";
 import { allow, TEAM_ERRORS } from "./teams.ts";
@@ -16,8 +16,8 @@ export const GITHUB_PATHS = {
   selectTarget: "/api/github/apps/tessarune/installations/select_target",
   setup: "/api/github/setup",
 } as const;
-/** The browser's half of a pending connection: without it a state names nothing. */
-export const GITHUB_COOKIE = "github-connect";
+/** What the return shows where it has no page of the product to go back to. */
+export const GITHUB_CONNECTED = "GitHub is connected. You can close this window and go back to Tessarune.";
 
 export const GITHUB_ERRORS = {
   badReturn: RETURN_ERROR,
@@ -27,6 +27,37 @@ export const GITHUB_ERRORS = {
   otherTeam: "This GitHub account is connected to another team",
   wrongInstallation: "Wrong GitHub installation",
 } as const;
+
+/** A started connection: the state GitHub hands back names the user and the team it was started for. */
+type Pending = { id: string; user: string; team: string; redirectUri: string; expiresAt: number };
+
+/** Why `userId` may not connect integrations to `teamId` (null: they may). */
+function refusal(store: Store, userId: string, teamId: string): string | null {
+  const t = store.get("Team", teamId);
+  if (!t || t.deletedAt || !(t.users ?? []).includes(userId)) return TEAM_ERRORS.wrongTeam;
+  try {
+    allow(t, userId, "integrations");
+    return null;
+  } catch (e) {
+    return (e as Error).message;
+  }
+}
+
+/**
+ * Starts a connection for `userId` and `teamId` (the user's current team when empty): a random, single-use state
+ * kept with them on the server, and GitHub's installation page that carries it. `redirectUri` is where GitHub's return
+ * ends; empty, it ends on a page of its own (a system browser opened by the desktop program, which has no session).
+ */
+function issue(store: Store, userId: string, teamId: string, redirectUri: string, origin: string): { error: string } | { address: string } {
+  const team = teamId || store.get("User", userId)?.team || "";
+  const refused = refusal(store, userId, team);
+  if (refused) return { error: refused };
+  const id = randomBytes(24).toString("hex");
+  store.put("GithubConnection", { id, user: userId, team, redirectUri, expiresAt: Date.now() + CONNECT_TTL_MS } satisfies Pending);
+  const github = new URL(GITHUB_PATHS.selectTarget, origin);
+  github.searchParams.set("state", id);
+  return { address: github.toString() };
+}
 
 type Account = { installationId: number; accountId: number; login: string; targetType: "Organization" | "User"; repositories: string[] };
 
@@ -74,6 +105,14 @@ export function githubRoots({ store, me, publish, teamOf }: Deps) {
   };
 
   const Mutation: Record<string, Root> = {
+    startGithubConnection: ({ team, redirectUri }, ctx) => {
+      const u = me(ctx);
+      const target = redirectUri ? ownPage(redirectUri, ctx.origin) : null;
+      if (redirectUri && !target) throw fail(GITHUB_ERRORS.badReturn);
+      const issued = issue(store, u.id, team ?? "", target?.toString() ?? "", ctx.origin);
+      if ("error" in issued) throw fail(issued.error);
+      return issued.address;
+    },
     disconnectGithubInstallation: ({ installationId }, ctx) => {
       const { g } = ownInstallation(ctx, installationId);
       store.table("GithubInstallation").delete(g.id);
@@ -96,43 +135,32 @@ export function githubRoots({ store, me, publish, teamOf }: Deps) {
 
 /**
  * The connection of a GitHub account, with the stand-in playing GitHub: the start checks the return address, the
- * session and the role, and sends the browser to GitHub's page with a random state bound to this browser (a
- * cookie), the user and the team; GitHub's return is checked against all of them and spends the state.
+ * session and the role, and sends the browser to GitHub's page with a random state bound on the server to the user and
+ * the team; GitHub's return spends the state, from whichever browser it comes, unless that browser is signed in as
+ * somebody else.
  */
 export function githubConnection(store: Store, announce: (installation: Rec) => void) {
-  type Pending = { id: string; user: string; team: string; redirectUri: string; expiresAt: number };
   const pending = () => store.table("GithubConnection") as Map<string, Pending>;
-  const connections = pendingConnections(pending, GITHUB_COOKIE, "/api/github");
   const message = (res: http.ServerResponse, status: number, text: string) =>
     sendPage(res, status, "GitHub", `<h1>GitHub</h1><p data-testid="github-connect-refused">${html(text)}</p>`);
 
-  /** Why `userId` may not connect integrations to `teamId` (null: they may). */
-  const refusal = (userId: string, teamId: string): string | null => {
-    const t = store.get("Team", teamId);
-    if (!t || t.deletedAt || !(t.users ?? []).includes(userId)) return TEAM_ERRORS.wrongTeam;
-    try {
-      allow(t, userId, "integrations");
-      return null;
-    } catch (e) {
-      return (e as Error).message;
-    }
-  };
-
   /** `api/github/install?team=&redirectUri=`: the team defaults to the user's current one. */
-  function start({ res, url, secure, origin, auth }: ConnectRequest) {
+  function start({ res, url, origin, auth }: ConnectRequest) {
     const target = ownPage(url.searchParams.get("redirectUri"), origin);
     if (!target) return message(res, 400, GITHUB_ERRORS.badReturn);
     if (!auth.ok) return redirectBack(res, target.toString(), { error: GITHUB_ERRORS.signedOut });
-    const team = url.searchParams.get("team") || store.get("User", auth.userId)?.team || "";
-    const refused = refusal(auth.userId, team);
-    if (refused) return redirectBack(res, target.toString(), { error: refused });
-
-    const id = randomBytes(24).toString("hex");
-    store.put("GithubConnection", { id, user: auth.userId, team, redirectUri: target.toString(), expiresAt: Date.now() + CONNECT_TTL_MS });
-    const github = new URL(GITHUB_PATHS.selectTarget, origin);
-    github.searchParams.set("state", id);
-    res.writeHead(302, { location: github.toString(), "cache-control": "no-store", "set-cookie": [connections.cookie(id, secure)] });
+    const issued = issue(store, auth.userId, url.searchParams.get("team") ?? "", target.toString(), origin);
+    if ("error" in issued) return redirectBack(res, target.toString(), { error: issued.error });
+    res.writeHead(302, { location: issued.address, "cache-control": "no-store" });
     res.end();
+  }
+
+  /** The started connection GitHub's return names: known, not expired, and not brought by another user's session. */
+  function check({ url, auth }: ConnectRequest): Pending | null {
+    const entry = pending().get(url.searchParams.get("state") ?? "");
+    if (!entry || entry.expiresAt < Date.now()) return null;
+    if (auth.ok && auth.userId !== entry.user) return null;
+    return entry;
   }
 
   /** GitHub's page: it knows nothing of our sessions and hands the state back as it came. */
@@ -153,23 +181,25 @@ export function githubConnection(store: Store, announce: (installation: Rec) => 
 
   /** GitHub's return: only a checked state stores anything, and is spent by it whatever the outcome. */
   function setup(r: ConnectRequest) {
-    const entry = connections.check(r);
-    // A refusal leaves the browser's pending connection alone: anyone can send a browser to a made-up return.
+    const entry = check(r);
     if (!entry) return message(r.res, 400, GITHUB_ERRORS.badState);
     pending().delete(entry.id);
-    const spent = [connections.cookie("", r.secure)];
-    const back = (params: Record<string, string>) => redirectBack(r.res, entry.redirectUri, params, spent);
+    const done = (params: { github: string } | { error: string }) => {
+      if (entry.redirectUri) return redirectBack(r.res, entry.redirectUri, params);
+      if ("error" in params) return message(r.res, 400, params.error);
+      sendPage(r.res, 200, "GitHub", `<h1>GitHub</h1><p data-testid="github-connected">${html(GITHUB_CONNECTED)}</p>`);
+    };
     // The role may have changed while the user was on GitHub.
-    const refused = refusal(entry.user, entry.team);
-    if (refused) return back({ error: refused });
+    const refused = refusal(store, entry.user, entry.team);
+    if (refused) return done({ error: refused });
     const account = GITHUB_ACCOUNTS.find((a) => String(a.installationId) === r.url.searchParams.get("installation_id"));
-    if (!account) return back({ error: GITHUB_ERRORS.noInstallation });
+    if (!account) return done({ error: GITHUB_ERRORS.noInstallation });
     const held = store.get("GithubInstallation", String(account.installationId));
-    if (held && held.team !== entry.team) return back({ error: GITHUB_ERRORS.otherTeam });
+    if (held && held.team !== entry.team) return done({ error: GITHUB_ERRORS.otherTeam });
     // Installing again on the same account keeps its options.
     const record = held ? { ...installationRecord(account, entry.team), ...pick(held), createdAt: held.createdAt } : installationRecord(account, entry.team);
     announce(store.put("GithubInstallation", record));
-    back({ github: record.id });
+    done({ github: record.id });
   }
 
   return {

@@ -20,4 +20,4 @@ export * from "./recent-activity";
 export * from "./share";
 export * from "./notifications";
 export * from "./settings";
-export { DISCONNECT_GITHUB_INSTALLATION, GET_GITHUB_INSTALLATIONS, UPDATE_GITHUB_SYNC_SETTINGS } from "./integrations";
+export { DISCONNECT_GITHUB_INSTALLATION, GET_GITHUB_INSTALLATIONS, START_GITHUB_CONNECTION, UPDATE_GITHUB_SYNC_SETTINGS } from "./integrations";

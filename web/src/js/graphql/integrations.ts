@@ -73,3 +73,14 @@ export const UPDATE_GITHUB_SYNC_SETTINGS: TypedDocumentNode<{ updateGithubInstal
     }
   }
 `;
+
+/**
+ * Where the desktop program's connection starts: GitHub's installation page, with a state the server keeps for this
+ * user and team. The system browser it opens in has no session, so the return ends on a page of its own and this
+ * page learns of the installation from the live updates (and on focus).
+ */
+export const START_GITHUB_CONNECTION: TypedDocumentNode<{ startGithubConnection: string }, { team?: string }> = gql`
+  mutation StartGithubConnection($team: ID) {
+    startGithubConnection(team: $team)
+  }
+`;

@@ -14,8 +14,8 @@ export function installWindowFeatures(screen: Pick<Screen, 'width' | 'height'>):
 }
 
 /**
- * Where the installation starts: the server issues the state GitHub hands back (bound to this browser, the user
- * and the team) and sends the window on to GitHub's installation page; it comes back to `returnTo`.
+ * Where the installation starts in a browser: the server issues the state GitHub hands back (kept with the user and
+ * the team) and sends the window on to GitHub's installation page; it comes back to `returnTo`.
  */
 export function installAddress(teamId: string | null | undefined, returnTo: string, root: string = apiUrl()): string {
   const query = new URLSearchParams();

@@ -6,6 +6,9 @@ import { useTeam } from '../../../../../hooks/teams/use-team';
 import { useCurrentUser } from '../../../../../hooks/users/use-current-user';
 import { askSupport } from '../../../../../utils/analytics/crisp';
 import { openWindow } from '../../../../../utils/helpers/open-window';
+import { isDesktopShell } from '../../../../../utils/desktop/bridge';
+import { START_GITHUB_CONNECTION } from '../../../../../js/graphql/integrations';
+import { useMutation } from '@apollo/client/react';
 import { EventNames, track } from '../../../../../utils/tracking';
 import { Button, Icon, qvLink, qvMuGoogleCalendar, Skeleton } from '../../../../../vestrel';
 import { useDashboardStore } from '../../../../stores/dashboard-state';
@@ -65,8 +68,19 @@ export default function Integrations() {
   const { installations, loading, disconnect, disconnecting, changeSetting } = useGithubInstallations();
   useConnectionReturn();
 
+  const [startConnection] = useMutation(START_GITHUB_CONNECTION);
   const install = () => {
     track(EventNames.GITHUB_INSTALL_CLICKED);
+    if (isDesktopShell()) {
+      // The program's own pages are no return address: the system browser goes to GitHub with a state the server
+      // keeps for this user and team, and the installation reaches this page by the live updates.
+      startConnection({ variables: team.id ? { team: team.id } : {} }).then(({ data }) => {
+        if (!data?.startGithubConnection) return;
+        track(EventNames.GITHUB_INSTALL_OPENED);
+        openWindow({ url: data.startGithubConnection });
+      }, (error: unknown) => console.error('GitHub could not be connected:', error));
+      return;
+    }
     track(EventNames.GITHUB_INSTALL_OPENED);
     openWindow({
       url: installAddress(team.id, `${window.location.origin}${window.location.pathname}`),
