@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import WebSocket from "ws";
 import { control, gql, Jar, signedIn, useStandIn } from "./testing.ts";
 import { SEED } from "./seed.ts";
+import { LIMIT_ERRORS } from "./limits.ts";
 
 const s = useStandIn();
 
@@ -164,6 +165,21 @@ describe("socket faults", () => {
     await control(s.base, "fail", { operation: "SubProject", message: "boom" });
     subscribe(c, "p", "subscription SubProject { subProject { id } }");
     expect((await c.next("error")).payload[0]).toMatchObject({ message: "boom", path: ["subProject"] });
+    c.ws.close();
+  });
+});
+
+describe("limits over the socket", () => {
+  it("refuses a subscription nested past the depth limit with an error, and the socket goes on serving", async () => {
+    const jar = await signedIn(s.base);
+    const c = connect(paramsOf(jar));
+    expect(await c.outcome).toBe("ack");
+    const deep = `subscription { subTeam(user: "${SEED.users.demo}") { ${"users { team { ".repeat(6)}id${" } }".repeat(6)} } }`;
+    subscribe(c, "deep", deep);
+    const refused = await c.next("error");
+    expect(refused.id).toBe("deep");
+    expect(refused.payload[0].message).toBe(LIMIT_ERRORS.depth);
+    expect(c.ws.readyState).toBe(WebSocket.OPEN);
     c.ws.close();
   });
 });
