@@ -2,13 +2,14 @@ import { ApolloClient, ApolloLink, HttpLink } from "@apollo/client";
 import { getMainDefinition } from "@apollo/client/utilities";
 import type { Client } from "graphql-ws";
 import { OperationTypeNode } from "graphql";
+import { Observable, type Subscription } from "rxjs";
 import { apiUrl } from "./config";
 import { createErrorLink, isRefreshRefused } from "./error-rules";
 import { createCacheWithPersistence } from "./persistence";
 import { refreshSession, sessionStamp } from "./refresh";
 import { endSession, isMeetingRoomPage } from "./session";
 import { showErrorToast } from "./toast";
-import { attachRecoveryListeners, createRetryController, createWsClient, createWsLink } from "./ws";
+import { attachRecoveryListeners, createRetryController } from "./ws";
 
 // One back-off state and one set of wake-up listeners per page.
 export const wsRetry = createRetryController();
@@ -16,7 +17,8 @@ let listenersAttached = false;
 
 export interface GraphqlClient {
   client: ApolloClient;
-  wsClient: Client;
+  /** The socket's client, made with the first subscription. */
+  wsClient: () => Promise<Client>;
 }
 
 function isSubscription(operation: ApolloLink.Operation): boolean {
@@ -40,6 +42,34 @@ export function createConnectionCallback(getClient: () => ApolloClient | undefin
   };
 }
 
+/**
+ * A link that loads its real link on the first operation and hands every operation to it, so code only
+ * subscriptions need stays out of the first load. A failed load is tried again by the next operation.
+ */
+export function lazyLink(load: () => Promise<ApolloLink>): ApolloLink {
+  let loading: Promise<ApolloLink> | undefined;
+  return new ApolloLink(
+    (operation, forward) =>
+      new Observable<ApolloLink.Result>((observer) => {
+        let inner: Subscription | undefined;
+        let closed = false;
+        (loading ??= load()).then(
+          (link) => {
+            if (!closed) inner = link.request(operation, forward).subscribe(observer);
+          },
+          (error: unknown) => {
+            loading = undefined;
+            observer.error(error);
+          },
+        );
+        return () => {
+          closed = true;
+          inner?.unsubscribe();
+        };
+      }),
+  );
+}
+
 /** The page's GraphQL client and its WebSocket transport. */
 export async function createGraphqlClient(): Promise<GraphqlClient> {
   const cache = await createCacheWithPersistence();
@@ -59,7 +89,19 @@ export async function createGraphqlClient(): Promise<GraphqlClient> {
       if (isRefreshRefused(error) && !isMeetingRoomPage()) endSession();
       throw error;
     });
-  const wsClient = createWsClient({ controller: wsRetry, onOpened, refresh: refreshForSocket });
+  let socket: Promise<Client> | undefined;
+  const wsClient = () =>
+    (socket ??= import("./ws-socket").then(
+      ({ createWsClient }) => createWsClient({ controller: wsRetry, onOpened, refresh: refreshForSocket }),
+      (error: unknown) => {
+        socket = undefined;
+        throw error;
+      },
+    ));
+  const wsLink = lazyLink(async () => {
+    const [{ createWsLink }, ws] = await Promise.all([import("./ws-socket"), wsClient()]);
+    return createWsLink(ws);
+  });
 
   const errorLink = createErrorLink({
     refresh: refreshSession,
@@ -77,7 +119,7 @@ export async function createGraphqlClient(): Promise<GraphqlClient> {
 
   const link = ApolloLink.from([
     errorLink,
-    ApolloLink.split(isSubscription, passHeaders.concat(createWsLink(wsClient)), httpLink),
+    ApolloLink.split(isSubscription, passHeaders.concat(wsLink), httpLink),
   ]);
 
   client = new ApolloClient({ link, cache });

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { attachRecoveryListeners, connectionParams, createRetryController, createWsClient, retryBaseMs, retryDelayMs } from "./ws";
+import { attachRecoveryListeners, connectionParams, createRetryController, retryBaseMs, retryDelayMs } from "./ws";
+import { createWsClient } from "./ws-socket";
 
 const EXPECTED_BASES = [1000, 1000, 2000, 4000, 8000, 16000, 30000, 30000, 30000];
 
