@@ -148,6 +148,29 @@ test("speaking marks follow the levels the meeting reports", async ({ browser, s
   await level(0.8, false, true);
 });
 
+test("two members see each other with names, speaking from their own microphones, and their own camera", async ({ browser, standIn }) => {
+  test.slow(); // two browsers each join a call
+  const dana = await open(browser, standIn, "demo@tessarune.test");
+  await joinAsMember(dana);
+  const alex = await open(browser, standIn, "alex@tessarune.test");
+  await joinAsMember(alex);
+  await expect(dana.page.getByTestId("participant-name")).toHaveText(["You", "Alex Rivera"]);
+  await expect(alex.page.getByTestId("participant-name")).toHaveText(["Dana Demo", "You"]);
+
+  // The fake microphone beeps: each hears the other speak, and sees itself speak.
+  const tileNamed = (person: Person, name: string) => person.room.tiles.filter({ has: person.page.getByTestId("participant-name").getByText(name, { exact: true }) });
+  await expect(tileNamed(dana, "Alex Rivera")).toHaveAttribute("data-speaking", "true", { timeout: 15_000 });
+  await expect(tileNamed(alex, "Dana Demo")).toHaveAttribute("data-speaking", "true", { timeout: 15_000 });
+  await expect(tileNamed(dana, "You")).toHaveAttribute("data-speaking", "true", { timeout: 15_000 });
+  // One's own tile shows one's own camera.
+  await expect.poll(() => tileNamed(dana, "You").locator("video").evaluate((v) =>
+    ((v as HTMLVideoElement).srcObject as MediaStream | null)?.getVideoTracks()[0]?.readyState ?? null)).toBe("live");
+
+  // Muted, Alex is silent for Dana.
+  await alex.room.liveRoom.getByRole("button", { name: "Mute microphone" }).click();
+  await expect(tileNamed(dana, "Alex Rivera")).toHaveAttribute("data-speaking", "false");
+});
+
 test("only the starter stops a recording early, and it stops by itself at 30 minutes", async ({ browser, standIn }) => {
   const dana = await open(browser, standIn, "demo@tessarune.test", (page) => page.clock.install());
   const alex = await open(browser, standIn, "alex@tessarune.test");

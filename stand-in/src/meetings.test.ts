@@ -386,10 +386,18 @@ describe("the meeting socket", () => {
     const two = session(b, b.attendee);
     await two.until(presenceOf(a.attendee.attendeeId));
     await one.until(presenceOf(b.attendee.attendeeId));
+    // A participant's own microphone level reaches everyone, itself included, clamped; muted, it is dropped.
+    two.send({ type: "level", volume: 0.4 });
+    two.send({ type: "level", volume: 7 });
+    await one.until((m) => m.type === "volume" && m.attendeeId === b.attendee.attendeeId && m.volume === 0.4 && m.muted === false);
+    await two.until((m) => m.type === "volume" && m.attendeeId === b.attendee.attendeeId && m.volume === 0.4);
+    await one.until((m) => m.type === "volume" && m.attendeeId === b.attendee.attendeeId && m.volume === 1);
     two.send({ type: "mute", muted: true });
+    two.send({ type: "level", volume: 0.9 });
     two.send({ type: "video", on: true });
     await one.until((m) => m.type === "volume" && m.attendeeId === b.attendee.attendeeId && m.muted === true);
     await one.until((m) => m.type === "tile" && m.attendeeId === b.attendee.attendeeId && m.externalUserId === U.alex);
+    expect(one.heard.some((m) => m.type === "volume" && m.volume === 0.9)).toBe(false);
     two.send({ type: "leave" });
     await one.until((m) => m.type === "tileRemoved" && m.attendeeId === b.attendee.attendeeId);
     await one.until(presenceOf(b.attendee.attendeeId, false));

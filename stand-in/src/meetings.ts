@@ -21,9 +21,9 @@ import {
 import type { Root } from "./domain.ts";
 
 // Calls of the meeting service. The server makes the meeting and one attendee per participant; the
-// client joins with what it gets back. Test builds of the client meet on this server's meeting socket
-// (presence, volume levels, tiles, captions, the recording bot, reconnects and stops), which tests
-// drive through the control API.
+// client joins with what it gets back. Development and test builds of the client meet on this server's meeting
+// socket (presence, volume levels, tiles, captions, the recording bot, reconnects and stops), which tests
+// drive through the control API. No media travels through it: each participant sends only its microphone's level.
 
 
 export const MEETING_ERRORS = {
@@ -164,6 +164,11 @@ export function createMeetings({ store, pubsub, control }: { store: Store; pubsu
       case "mute":
         p.muted = m.muted;
         broadcast(conn.meetingId, { type: "volume", attendeeId: p.attendeeId, volume: 0, muted: m.muted });
+        break;
+      case "level":
+        // The participant's own microphone level reaches everyone (itself too, as the meeting service reports it).
+        if (p.muted || typeof m.volume !== "number" || !Number.isFinite(m.volume)) break;
+        broadcast(conn.meetingId, { type: "volume", attendeeId: p.attendeeId, volume: Math.min(1, Math.max(0, m.volume)), muted: false });
         break;
       case "video":
       case "content": {

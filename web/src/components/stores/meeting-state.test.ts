@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Videocall } from '../../js/types';
 import { setVideoEffects, type VideoEffectConfig, type VideoEffects, type VideoTransformDevice } from '../../utils/meeting-sdk';
 import { canvasFilter } from '../../utils/meeting-sdk/canvas-effects';
-import { setFakeMeetingLink, type FakeLinkFactory, type FakeLinkHandlers } from '../../utils/meeting-sdk/fake';
+import { LEVEL_INTERVAL_MS, levelOf, setFakeMeetingLink, type FakeLinkFactory, type FakeLinkHandlers } from '../../utils/meeting-sdk/fake';
 import type { FakeClientMessage, FakeServerMessage } from '../../utils/meeting-sdk/fake-protocol';
 import { DEVICE_FAILURE } from './meeting/meeting-session';
 import { useMeetingStore } from './meeting-state';
@@ -220,6 +220,59 @@ describe('presence and levels', () => {
     expect(useMeetingStore.getState().tiles.map((t) => [t.boundAttendeeId, t.active])).toEqual([['a-3', true], ['a-2', false]]);
     link.deliver({ type: 'tileRemoved', attendeeId: 'a-3', isContent: false });
     expect(useMeetingStore.getState().tiles.map((t) => t.boundAttendeeId)).toEqual(['a-2']);
+  });
+});
+
+describe("the microphone's own level", () => {
+  /** An audio graph whose analyser hears a steady tone of this amplitude. */
+  function hear(amplitude: { value: number }) {
+    const node = () => ({ connect: vi.fn(), disconnect: vi.fn(), gain: { value: 1 } });
+    vi.stubGlobal(
+      'AudioContext',
+      class {
+        destination = {};
+        createMediaStreamSource = node;
+        createGain = node;
+        createAnalyser = () => ({ ...node(), fftSize: 0, getFloatTimeDomainData: (out: Float32Array) => out.fill(amplitude.value) });
+        resume = async () => undefined;
+        close = async () => undefined;
+      },
+    );
+  }
+  const levels = (link: { sent: FakeClientMessage[] }) => link.sent.filter((m) => m.type === 'level').map((m) => (m as { volume: number }).volume);
+
+  it.each([
+    [0, 0],
+    [0.001, 0],
+    [0.01, 0.25],
+    [0.1, 0.75],
+    [1, 1],
+  ])('an RMS of %s is the level %s', (rms, level) => expect(levelOf(rms)).toBe(level));
+
+  it('goes to the meeting while unmuted, only when it changes, and stops while muted', async () => {
+    vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] });
+    try {
+      const amplitude = { value: 0.1 };
+      hear(amplitude);
+      const link = await joinLive('call-1', true, false);
+      const tick = (times = 1) => vi.advanceTimersByTime(times * LEVEL_INTERVAL_MS);
+      tick();
+      expect(levels(link)).toEqual([0.75]);
+      tick(3);
+      expect(levels(link)).toEqual([0.75]);
+      amplitude.value = 0.0001;
+      tick();
+      expect(levels(link)).toEqual([0.75, 0]);
+      useMeetingStore.getState().toggleAudio(false);
+      amplitude.value = 1;
+      tick(3);
+      expect(levels(link)).toEqual([0.75, 0]);
+      useMeetingStore.getState().toggleAudio(true);
+      tick();
+      expect(levels(link)).toEqual([0.75, 0, 1]);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });
 

@@ -1,7 +1,7 @@
-// Messages between the test builds' meeting session and the stand-in's meeting
-// socket. Shared by both sides; plain data only.
+// Messages between the stand-in builds' meeting session and the stand-in's
+// meeting socket. Shared by both sides; plain data only.
 
-/** `mediaRegion` of a meeting the stand-in made: test builds meet there instead of the meeting service. */
+/** `mediaRegion` of a meeting the stand-in made: stand-in builds meet there instead of the meeting service. */
 export const FAKE_MEETING_REGION = 'stand-in';
 /** Path of the stand-in's meeting socket. */
 export const FAKE_MEETING_PATH = '/meeting-session';
@@ -9,6 +9,8 @@ export const FAKE_MEETING_PATH = '/meeting-session';
 export type FakeClientMessage =
   | { type: 'join'; meetingId: string; attendeeId: string; joinToken: string }
   | { type: 'mute'; muted: boolean }
+  /** The speaking level of this participant's own microphone, in [0, 1]. No media travels: only this number. */
+  | { type: 'level'; volume: number }
   | { type: 'video'; on: boolean }
   | { type: 'content'; on: boolean }
   | { type: 'leave' };

@@ -1,7 +1,8 @@
-// Test builds only: a meeting session that meets other browser contexts on the
+// Stand-in builds only: a meeting session that meets other browsers on the
 // stand-in's meeting socket instead of the meeting service. Devices are the
 // browser's own (fake camera and microphone in the browser tests); presence,
 // volume levels, tiles, captions, reconnects and stops come from the socket.
+// No media travels: each participant sends only its microphone's level.
 import { FAKE_MEETING_PATH, type FakeClientMessage, type FakeServerMessage } from './fake-protocol';
 import type {
   AudioVideo,
@@ -66,6 +67,59 @@ export const RECONNECT_DELAY_MS = 300;
 export const RECONNECT_ATTEMPTS = 5;
 
 const status = (terminal: boolean): SessionStatus => ({ isTerminal: () => terminal });
+
+/** How often the microphone's level is read, and the least change worth sending. */
+export const LEVEL_INTERVAL_MS = 100;
+const LEVEL_STEP = 0.02;
+
+/** A speaking level from a sound's RMS amplitude: nothing below -50 dBFS (a quiet room), full from -10 dBFS. */
+export function levelOf(rms: number): number {
+  if (!(rms > 0)) return 0;
+  const level = (20 * Math.log10(rms) + 50) / 40;
+  return Math.min(1, Math.max(0, Math.round(level * 100) / 100));
+}
+
+interface LevelMeter {
+  read(): number;
+  close(): void;
+}
+
+/** Reads a microphone stream's level through the page's audio graph; null where there is none. */
+function meterOf(stream: MediaStream): LevelMeter | null {
+  const AudioCtx = globalThis.AudioContext;
+  if (typeof AudioCtx !== 'function') return null;
+  let context: AudioContext | null = null;
+  try {
+    context = new AudioCtx();
+    const source = context.createMediaStreamSource(stream);
+    const analyser = context.createAnalyser();
+    analyser.fftSize = 1024;
+    // Some engines pull an analyser only when it leads to the output: a silent gain closes the graph.
+    const silent = context.createGain();
+    silent.gain.value = 0;
+    source.connect(analyser);
+    analyser.connect(silent);
+    silent.connect(context.destination);
+    void context.resume?.()?.catch(() => undefined);
+    const samples = new Float32Array(analyser.fftSize);
+    const ctx = context;
+    return {
+      read: () => {
+        analyser.getFloatTimeDomainData(samples);
+        let sum = 0;
+        for (const x of samples) sum += x * x;
+        return levelOf(Math.sqrt(sum / samples.length));
+      },
+      close: () => {
+        source.disconnect();
+        void ctx.close()?.catch(() => undefined);
+      },
+    };
+  } catch {
+    void context?.close()?.catch(() => undefined);
+    return null;
+  }
+}
 
 /** The meeting socket's address: the join data's signalling address, else this page's origin. */
 export function meetingSocketUrl(join: MeetingJoinData): string {
@@ -139,6 +193,31 @@ export function createFakeMeetingSession(join: MeetingJoinData): MeetingSession 
   let failedAttempts = 0;
   let retryTimer: ReturnType<typeof setTimeout> | undefined;
   const devices = fakeDevices();
+  // The microphone's level, read while the session runs and sent while in the meeting and unmuted.
+  let meter: LevelMeter | null = null;
+  let metered: MediaStream | null = null;
+  let levelTimer: ReturnType<typeof setInterval> | undefined;
+  let lastLevel = -1;
+  const readLevel = () => {
+    const stream = devices.input('audio');
+    if (stream !== metered) {
+      meter?.close();
+      metered = stream;
+      meter = stream ? meterOf(stream) : null;
+    }
+    if (!started || muted || !meter) return;
+    const volume = meter.read();
+    if (Math.abs(volume - lastLevel) < LEVEL_STEP && !(volume === 0 && lastLevel !== 0)) return;
+    lastLevel = volume;
+    send({ type: 'level', volume });
+  };
+  const stopMeter = () => {
+    clearInterval(levelTimer);
+    levelTimer = undefined;
+    meter?.close();
+    meter = null;
+    metered = null;
+  };
   // No media travels through the stand-in: the local tile shows this browser's camera, the others stay dark.
   const boundVideo = new Map<number, HTMLVideoElement>();
 
@@ -162,6 +241,7 @@ export function createFakeMeetingSession(join: MeetingJoinData): MeetingSession 
     running = false;
     started = false;
     clearTimeout(retryTimer);
+    stopMeter();
     const l = link;
     link = null;
     l?.close();
@@ -173,6 +253,7 @@ export function createFakeMeetingSession(join: MeetingJoinData): MeetingSession 
       case 'started':
         failedAttempts = 0;
         started = true;
+        lastLevel = -1;
         send({ type: 'mute', muted });
         if (videoOn) send({ type: 'video', on: true });
         if (contentOn) send({ type: 'content', on: true });
@@ -256,6 +337,7 @@ export function createFakeMeetingSession(join: MeetingJoinData): MeetingSession 
     },
     realtimeUnmuteLocalAudio: () => {
       muted = false;
+      lastLevel = -1;
       send({ type: 'mute', muted });
       return true;
     },
@@ -263,6 +345,7 @@ export function createFakeMeetingSession(join: MeetingJoinData): MeetingSession 
       if (running) return;
       running = true;
       failedAttempts = 0;
+      levelTimer = setInterval(readLevel, LEVEL_INTERVAL_MS);
       notify((o) => o.audioVideoDidStartConnecting?.(false));
       connect();
     },
@@ -317,7 +400,7 @@ export function createFakeMeetingSession(join: MeetingJoinData): MeetingSession 
   return { audioVideo, deviceController: devices, logger: {} };
 }
 
-/** Effects that pass the camera through unchanged, so test builds can choose them offline. */
+/** Effects that pass the camera through unchanged, so stand-in builds can choose them offline. */
 export const fakeVideoEffects: VideoEffects = {
   isSupported: async () => true,
   createProcessor: async () => ({ destroy: async () => undefined }),

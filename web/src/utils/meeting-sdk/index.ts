@@ -1,16 +1,15 @@
-// The one way into the meeting SDK. The SDK (and, in test builds, the stand-in
-// session) loads on demand, the first time a call or an effect needs it.
+// The one way into the meeting SDK. The SDK (and, where the servers are the
+// stand-in, its meeting session) loads on demand, the first time a call or an
+// effect needs it.
+import { servedByStandIn, standInBuild } from '../stand-in-build';
 import { FAKE_MEETING_REGION } from './fake-protocol';
 import type { MeetingJoinData, MeetingSession, VideoEffects } from './types';
 
 export type * from './types';
 
-// Shipping builds leave the stand-in session out entirely: this is false there at build time.
-const testBuild = import.meta.env.VITE_STORY === '1' || import.meta.env.MODE === 'test';
-
 /** A meeting session for the joined call; nothing connects before its `start`. */
 export async function createMeetingSession(join: MeetingJoinData): Promise<MeetingSession> {
-  if (testBuild && join.meeting?.mediaRegion === FAKE_MEETING_REGION) {
+  if (standInBuild && join.meeting?.mediaRegion === FAKE_MEETING_REGION) {
     const { createFakeMeetingSession } = await import('./fake');
     return createFakeMeetingSession(join);
   }
@@ -19,10 +18,10 @@ export async function createMeetingSession(join: MeetingJoinData): Promise<Meeti
 }
 
 /**
- * Whether this web engine can carry calls at all: the SDK needs peer connections. Some desktop web engines are built
- * without them (while camera and microphone capture still work).
+ * Whether calls can run here. The stand-in's session needs no peer connections; the meeting service's SDK does, and
+ * some desktop web engines are built without them (while camera and microphone capture still work).
  */
-export const canCarryCalls = (): boolean => typeof globalThis.RTCPeerConnection === 'function';
+export const canCarryCalls = (): boolean => servedByStandIn() || typeof globalThis.RTCPeerConnection === 'function';
 
 let injectedEffects: VideoEffects | null = null;
 
@@ -34,10 +33,10 @@ export function setVideoEffects(effects: VideoEffects | null): void {
   injectedEffects = effects;
 }
 
-/** Background blur and replacement. Test builds use pass-through effects: the real ones fetch their models online. */
+/** Background blur and replacement. Stand-in builds use pass-through effects: the real ones fetch their models online. */
 export async function loadVideoEffects(): Promise<VideoEffects> {
   if (injectedEffects) return injectedEffects;
-  if (testBuild) return (await import('./fake')).fakeVideoEffects;
+  if (standInBuild) return (await import('./fake')).fakeVideoEffects;
   return (await import('./chime')).chimeVideoEffects;
 }
 

@@ -156,6 +156,20 @@ describe('an incoming call', () => {
     expect(server.calls.some((c) => c.operation === 'JoinVideocall')).toBe(false);
     expect(useMeetingStore.getState().initializeMeeting).not.toHaveBeenCalled();
   });
+
+  it('where the servers are the stand-in, Join joins without peer connections', async () => {
+    vi.stubGlobal('RTCPeerConnection', undefined);
+    vi.stubEnv('MODE', 'development');
+    try {
+      const server = await callServer([videocall('v1', { users: [ALEX] })]);
+      renderWidget(server);
+      fireEvent.click(await screen.findByRole('button', { name: 'Join' }));
+      await waitFor(() => expect(useMeetingStore.getState().initializeMeeting).toHaveBeenCalled());
+      expect(screen.queryByText(/cannot carry calls/)).toBeNull();
+    } finally {
+      vi.unstubAllEnvs();
+    }
+  });
 });
 
 

@@ -251,4 +251,18 @@ describe('a web engine that cannot carry calls', () => {
     expect(screen.queryByRole('button', { name: 'Join meeting' })).toBeNull();
     expect(server.calls.some((c) => c.operation === 'JoinVideocall')).toBe(false);
   });
+
+  it('needs none where the servers are the stand-in, whose session has no peer connections: the lobby joins', async () => {
+    vi.stubGlobal('RTCPeerConnection', undefined);
+    vi.stubEnv('MODE', 'development');
+    try {
+      const { server } = roomServer();
+      renderPage(<MeetingRoom />, server);
+      fireEvent.click(await joinButton());
+      await waitFor(() => expect(useMeetingStore.getState().status).toBe('live'));
+      expect(screen.queryByText(/cannot carry calls/)).toBeNull();
+    } finally {
+      vi.unstubAllEnvs();
+    }
+  });
 });
