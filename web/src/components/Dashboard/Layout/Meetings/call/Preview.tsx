@@ -38,7 +38,7 @@ export function Preview({ videocall }: { videocall: ResolvedVideocall }) {
 
   const join = () => {
     stopRingtone();
-    void joinCall({ videocall: videocall.id });
+    void joinCall({ videocall: videocall.id }, { project: videocall.project?.id, task: videocall.task?.id, privat: videocall.privat?.id });
   };
 
   const decline = async () => {

@@ -27,7 +27,7 @@ import { videocall } from '../hooks/meeting-fixture';
 import { CallWidget } from '.';
 import { MeetingPortal } from './MeetingPortal';
 import { Preview, RING_MS } from './Preview';
-import { useStartCall } from './use-start-call';
+import { callPageAddress, useStartCall } from './use-start-call';
 import { Videocall as InCall } from './Videocall';
 
 type Rec = Record<string, any>;
@@ -144,18 +144,24 @@ describe('an incoming call', () => {
     expect(useMeetingStore.getState().leaveMeeting).not.toHaveBeenCalled();
   });
 
-  it('where the web engine cannot carry calls, Join offers the default browser and joins nothing', async () => {
+  it("where the web engine cannot carry calls, Join offers the call's conversation in the default browser and joins nothing", async () => {
     vi.stubGlobal('RTCPeerConnection', undefined);
     const open = vi.spyOn(window, 'open').mockReturnValue(null);
-    const server = await callServer([videocall('v1', { users: [ALEX] })]);
+    const server = await callServer([videocall('v1', { users: [ALEX], privat: 'p7' })]);
     renderWidget(server);
     fireEvent.click(await screen.findByRole('button', { name: 'Join' }));
     expect(await screen.findByText(/cannot carry calls/)).toBeInTheDocument();
     fireEvent.click(screen.getByRole('button', { name: 'Open in browser' }));
-    expect(open).toHaveBeenCalledWith(window.location.href, '_blank', undefined);
+    expect(open).toHaveBeenCalledWith(`${window.location.origin}/chats/p7`, '_blank', undefined);
     expect(server.calls.some((c) => c.operation === 'JoinVideocall')).toBe(false);
     expect(useMeetingStore.getState().initializeMeeting).not.toHaveBeenCalled();
   });
+
+  it.each([
+    [{ project: 's1', privat: 'p1' }, '/s1'],
+    [{ task: 't1' }, '/chats/t1'],
+    [{ privat: 'p1' }, '/chats/p1'],
+  ])("a call in %o is joined in a browser at %s", (place, path) => expect(callPageAddress(place)).toBe(`${window.location.origin}${path}`));
 
   it('where the servers are the stand-in, Join joins without peer connections', async () => {
     vi.stubGlobal('RTCPeerConnection', undefined);

@@ -7,14 +7,32 @@ import { useMeetingStore } from '../../../../stores/meeting-state';
 import { offerDefaultBrowser } from '../components/NoCalls';
 import { useMeeting, type JoinVideocallVariables } from '../hooks/use-meeting-data';
 
+/** The conversation a direct call belongs to: a space, a task or a private conversation. */
+export interface CallPlace {
+  project?: string | null;
+  task?: string | null;
+  privat?: string | null;
+}
+
+/** Where a direct call is joined in a browser: its conversation's page (a space's own page, else the chat's). */
+export function callPageAddress(place: CallPlace): string {
+  const { origin } = window.location;
+  if (place.project) return `${origin}/${place.project}`;
+  const chat = place.task ?? place.privat;
+  return chat ? `${origin}/chats/${chat}` : window.location.href;
+}
+
 /** Joining a direct call from this window, which then shows it in the side panel. */
 export function useStartCall() {
   const { joinVideocall } = useMeeting();
 
-  /** Joins with microphone and camera on; where this web engine cannot carry calls, offers the default browser. */
+  /**
+   * Joins with microphone and camera on; where this web engine cannot carry calls, offers the call's conversation in
+   * the default browser. `place` names it when the variables name only the call.
+   */
   const joinCall = useCallback(
-    async (variables: JoinVideocallVariables) => {
-      if (!canCarryCalls()) return offerDefaultBrowser();
+    async (variables: JoinVideocallVariables, place: CallPlace = variables) => {
+      if (!canCarryCalls()) return offerDefaultBrowser(callPageAddress(place));
       try {
         const joined = await joinVideocall(variables);
         if (joined) await useMeetingStore.getState().initializeMeeting(joined, true, true);
