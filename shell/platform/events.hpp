@@ -34,6 +34,7 @@ enum class WindowEventKind { CloseRequested, Destroyed, Focused, Unfocused, Resi
 struct WindowEvent {
   WindowEventKind kind = WindowEventKind::Focused;
   CloseRequest* close = nullptr;  // set for CloseRequested only
+  bool by_page = false;           // CloseRequested: the page's own window.close(), not the user
 };
 
 class ExitRequest {

@@ -115,7 +115,8 @@ void show_main_window(AppHandle& app) {
 void handle_window_event(Window& window, const WindowEvent& event) {
   if (event.kind == WindowEventKind::CloseRequested && event.close && window.label() == kMainLabel) {
     event.close->prevent_close();
-    ignore(window.hide());
+    // A page does not put the program away: only the user's close hides the main window.
+    if (!event.by_page) ignore(window.hide());
   }
 }
 

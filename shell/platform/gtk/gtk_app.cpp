@@ -221,6 +221,12 @@ Result<Window*> GtkApp::create_window(const WindowSpec& spec) {
                      return FALSE;
                    }),
                    w);
+  // The page's own window.close(): the same request as the user's close, which the handlers may refuse.
+  g_signal_connect(view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer d) {
+                     auto* w = static_cast<GtkShellWindow*>(d);
+                     w->app().on_page_close(*w);
+                   }),
+                   w);
   g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer d) {
                      auto* w = static_cast<GtkShellWindow*>(d);
                      w->app().on_load_changed(*w, e);
@@ -246,6 +252,12 @@ gboolean GtkApp::on_delete(GtkShellWindow& window) {
   ShellCloseRequest request;
   send_window_event(window, WindowEvent{WindowEventKind::CloseRequested, &request});
   return request.refused;
+}
+
+void GtkApp::on_page_close(GtkShellWindow& window) {
+  ShellCloseRequest request;
+  send_window_event(window, WindowEvent{WindowEventKind::CloseRequested, &request, true});
+  if (!request.refused) gtk_widget_destroy(GTK_WIDGET(window.gtk_window()));
 }
 
 void GtkApp::on_destroy(GtkShellWindow& window) {

@@ -140,6 +140,7 @@ class GtkApp : public App {
   // Signal trampolines.
   void on_activate();
   gboolean on_delete(GtkShellWindow& window);
+  void on_page_close(GtkShellWindow& window);
   void on_destroy(GtkShellWindow& window);
   void on_focus(GtkShellWindow& window, bool in);
   void on_load_changed(GtkShellWindow& window, WebKitLoadEvent event);

@@ -203,11 +203,11 @@ struct RecordedExitRequest : ExitRequest {
 };
 }  // namespace
 
-bool Platform::request_close(std::string_view label) {
+bool Platform::request_close(std::string_view label, bool by_page) {
   HeadlessWindow* w = window(label);
   if (!w) throw std::logic_error("no window " + std::string(label));
   RecordedCloseRequest request(*this, w->label());
-  for (auto& h : window_handlers_) h(*w, WindowEvent{WindowEventKind::CloseRequested, &request});
+  for (auto& h : window_handlers_) h(*w, WindowEvent{WindowEventKind::CloseRequested, &request, by_page});
   if (request.refused) return true;
   std::string name = w->label();
   log(name + ".destroyed");

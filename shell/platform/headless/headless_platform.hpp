@@ -43,8 +43,9 @@ class Platform {
   HeadlessTray* tray(std::string_view id);
 
   // Event injection. Each returns after the handlers have run.
-  // Returns whether the close was refused; an unrefused close destroys the window.
-  bool request_close(std::string_view label);
+  // Returns whether the close was refused; an unrefused close destroys the window. `by_page`: the page's own
+  // window.close() rather than the user's.
+  bool request_close(std::string_view label, bool by_page = false);
   void send_window_event(std::string_view label, WindowEventKind kind);
   void send_run_event(const RunEvent& event);
   // A second launch: "any window visible" as the real backend works it out.

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """GUI test of meeting windows in the real program: the web client's test build, served by a test-mode stand-in on
 loopback. A meeting started from the main window (the meetings page's Start) opens in a `meeting-…` window at the
-new room's address; that window's
-page gets the camera and microphone; and where this system's web engine has no
-WebRTC, the meeting window says so and opens the same room in the default browser. One case per process:
+new room's address; that window's page gets the camera and microphone; the call goes live in the meeting window on
+the stand-in's session (no WebRTC needed), with one's own camera in one's own tile; and hanging up, the page closes
+its window. One case per process:
 
     gui_meeting_test.py CASE
 
@@ -12,7 +12,6 @@ gets a stream. Ends with SKIP_CODE when the web client's test build, the project
 are missing."""
 import json
 import os
-import time
 
 from gui_frame_test import ROOT, StandIn, navigate, open_dashboard, page, run_cases
 from gui_test import check, wait_for
@@ -31,6 +30,9 @@ CAPTURE = """
   }"""
 
 
+JOIN_BUTTON = "const join = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Join meeting');"
+
+
 def in_window(s, label, script):
     try:
         return json.loads(s.eval(label, script))
@@ -41,7 +43,7 @@ def in_window(s, label, script):
 # --- cases ---
 
 def case_meeting_window_media(s):
-    opened = s.stub_default_handler()
+    s.stub_default_handler()
     stand_in = StandIn(WEB_TEST_DIST)
     try:
         base, _ = open_dashboard(s, stand_in)
@@ -64,26 +66,30 @@ def case_meeting_window_media(s):
         got = wait_for("the meeting window's capture", lambda: in_window(s, label, CAPTURE), timeout=20)
         check(got == ["granted", ["audio", "video"]], f"the meeting window's capture: {got}")
 
-        # This system's engine decides the meeting window's page: a call where WebRTC exists, else the way out.
+        # The test build's servers are the stand-in, whose meeting session needs no WebRTC: the lobby shows on any
+        # engine, this one's included, and the call goes live in the meeting window itself.
         has_webrtc = in_window(s, label, "return typeof RTCPeerConnection === 'function'")
-        view = wait_for("the room's page", lambda: in_window(
+        print(f"this web engine has WebRTC: {has_webrtc}")
+        view = wait_for("the room's lobby", lambda: in_window(
             s, label, "return document.querySelector('[data-testid=meeting-room]')?.dataset.view || null"), timeout=30)
-        if has_webrtc:
-            check(view == "lobby", f"an engine with WebRTC shows {view}, not the lobby")
-            return
-        check(view == "no-calls", f"an engine without WebRTC shows {view}")
-        text = in_window(s, label, "return document.querySelector('[data-testid=no-calls]').textContent")
-        check("cannot carry calls" in text, f"the page does not say why: {text!r}")
-        check(in_window(s, label, "return navigator.mediaDevices.enumerateDevices().then(() => 1)") == 1,
-              "the page failed while reading devices")
-        s.eval(label, "document.querySelector('[data-testid=open-in-browser]').click(); return 1")
+        check(view == "lobby", f"the meeting window shows {view}, not the lobby")
+        wait_for("the join button", lambda: in_window(s, label, JOIN_BUTTON + "return !!join && !join.disabled"), timeout=30)
+        s.eval(label, JOIN_BUTTON + "join.click(); return 1")
+        wait_for("the live room", lambda: in_window(
+            s, label, "return document.querySelector('[data-testid=meeting-room]')?.dataset.view === 'live'"), timeout=30)
+        # One's own tile, named "You", shows one's own camera (the engine's mock device).
+        own = wait_for("the own tile's camera", lambda: in_window(s, label, """
+            const tile = [...document.querySelectorAll('[data-testid=participant-tile]')].find(
+                (t) => t.querySelector('[data-testid=participant-name]')?.textContent === 'You');
+            const track = tile?.querySelector('video')?.srcObject?.getVideoTracks()[0];
+            return track && track.readyState === 'live' ? [document.querySelectorAll('[data-testid=participant-tile]').length, track.kind] : null"""),
+                       timeout=30)
+        check(own == [1, "video"], f"the live room's tiles: {own}")
 
-        def browser_opened():
-            return open(opened).read().split() if os.path.exists(opened) else None
-        got = wait_for("the default browser", browser_opened, timeout=15)
-        time.sleep(0.5)
-        check(open(opened).read().split() == [address], f"the default browser was asked for {got}")
-        check(s.state(label)["uri"] == address, "the meeting window went elsewhere")
+        # Hanging up: the page closes its own window.
+        s.eval(label, "document.querySelector('[data-testid=live-room] [data-testid=control-hang-up]').click(); return 1")
+        wait_for("the meeting window to close", lambda: label not in s.labels(), timeout=20)
+        check(s.state("main")["visible"], "the main window went with the meeting window")
     finally:
         stand_in.stop()
 

@@ -197,6 +197,7 @@ struct WindowCase {
   WindowEventKind kind;
   bool refused;
   Calls calls;
+  bool by_page = false;  // a close the page asked for with window.close()
 };
 
 class WindowEvents : public Started, public ::testing::WithParamInterface<WindowCase> {};
@@ -206,15 +207,15 @@ TEST_P(WindowEvents, Table) {
   p.add_window("meeting-r1");
   p.add_window("settings");
   if (c.kind == WindowEventKind::CloseRequested) {
-    EXPECT_EQ(p.request_close(c.label), c.refused);
+    EXPECT_EQ(p.request_close(c.label, c.by_page), c.refused);
   } else {
     p.send_window_event(c.label, c.kind);
   }
   EXPECT_EQ(p.calls, c.calls);
   EXPECT_EQ(p.window(c.label) != nullptr, c.refused || c.kind != WindowEventKind::CloseRequested);
-  // `main` is left alone by events on other windows, and hidden only by its own close.
+  // `main` is left alone by events on other windows, and hidden only by the user's close of it.
   ASSERT_NE(p.window("main"), nullptr);
-  EXPECT_EQ(p.window("main")->is_visible(), std::string(c.label) != "main" || !c.refused);
+  EXPECT_EQ(p.window("main")->is_visible(), std::string(c.label) != "main" || !c.refused || c.by_page);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,6 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"meeting-r1.destroyed"}},
         WindowCase{"OtherCloseCloses", "settings", WindowEventKind::CloseRequested, false,
                    {"settings.destroyed"}},
+        WindowCase{"MainPageCloseStays", "main", WindowEventKind::CloseRequested, true, {"main.prevent_close"}, true},
+        WindowCase{"MeetingPageCloseCloses", "meeting-r1", WindowEventKind::CloseRequested, false,
+                   {"meeting-r1.destroyed"}, true},
         WindowCase{"MainFocused", "main", WindowEventKind::Focused, false, {}},
         WindowCase{"MainResized", "main", WindowEventKind::Resized, false, {}},
         WindowCase{"MainMoved", "main", WindowEventKind::Moved, false, {}},
