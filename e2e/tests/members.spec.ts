@@ -129,6 +129,8 @@ test("an invited address opens its invitation mail from the stand-in's mailbox i
 });
 
 test("an account of another team is only invited: it joins once it opens its invitation mail, and then switches to the team", async ({ page, context, standIn, browser }) => {
+  // Two browsers on a loaded machine: more than the default time.
+  test.setTimeout(90_000);
   await standIn.signIn(context);
   await openMembers(page);
   await page.getByTestId("members-invite").click();

@@ -119,6 +119,8 @@ test("clearing the logo of a space with one saves an empty logo", async ({ page,
 });
 
 test("leaving a space from its settings asks first, then takes only the leaver out: the others keep it, live", async ({ page, standIn, browser }) => {
+  // Two browsers on a loaded machine: more than the default time.
+  test.setTimeout(90_000);
   const { spaces, users } = standIn.seedInfo;
   // Priya, another member of Marketing, has it open in her own browser.
   const priyaContext = await browser.newContext();
