@@ -310,8 +310,9 @@ for (const [name, fault] of [
     await expect(
       view.getByText("Please try again in a few moments. If the problem persists, please contact our support team.", { exact: true }),
     ).toBeVisible();
-    // The picture is really served, not a broken image.
-    await expect.poll(() => view.locator("img").evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth)).toBeGreaterThan(0);
+    // The picture is really served and is a picture: at its 250 px width it stands well above the text.
+    await expect.poll(() => view.locator("img").evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth)).toBeGreaterThanOrEqual(250);
+    expect((await view.locator("img").boundingBox())!.height).toBeGreaterThan(100);
     expect(await page.getByTestId("story-files").count()).toBe(0);
 
     await standIn.clearFails();
