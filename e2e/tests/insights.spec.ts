@@ -98,6 +98,16 @@ test("the agents tab starts from the team's settings and a switch sends only its
   await expect(page.getByTestId("agent-demo-video")).toHaveCount(0);
 });
 
+test("a refused agent switch goes back to the team's setting and says why", async ({ page, standIn }) => {
+  await page.goto("/overview/profile/agents");
+  const switchOf = page.locator('[data-testid="agent-card"][data-agent="daily-reporter"]').getByTestId("agent-switch");
+  await expect(switchOf).toHaveAttribute("data-state", "unchecked", { timeout: 15_000 });
+  await standIn.fail("UpdateTeam", { message: "Your role in this team does not allow this" });
+  await switchOf.click();
+  await expect(page.getByTestId("toast").filter({ hasText: "Your role in this team does not allow this" })).toBeVisible();
+  await expect(switchOf).toHaveAttribute("data-state", "unchecked");
+});
+
 test("the counts take states by their exact names, and a finished task past its deadline is both completed and overdue", async ({ page, standIn }) => {
   const { spaces } = standIn.seedInfo;
   await page.goto(`/${spaces.marketing}/profile/analytics`);

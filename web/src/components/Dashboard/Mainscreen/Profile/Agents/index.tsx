@@ -134,7 +134,14 @@ export default function Agents() {
   const isOn = (setting: Setting) => chosen[setting] ?? !!team[setting];
   const change = (setting: Setting, value: boolean) => {
     setChosen((s) => ({ ...s, [setting]: value }));
-    void handleUpdateSettings({ [setting]: value });
+    void handleUpdateSettings({ [setting]: value }).then((answer) => {
+      // Refused (the error link has said why): the switch shows the team's setting again.
+      if (!answer)
+        setChosen((s) => {
+          const { [setting]: _dropped, ...rest } = s;
+          return rest;
+        });
+    });
   };
 
   return (
