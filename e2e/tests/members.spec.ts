@@ -198,3 +198,12 @@ test("the invitation dialog picks its space and people with the shared pickers; 
     .poll(async () => [...(await standIn.records<{ id: string; users: string[] }>("Project")).find((p) => p.id === spaces.marketing)!.users].sort())
     .toEqual([users.demo, users.priya, users.alex].sort());
 });
+
+test("the built-in assistant is listed without a menu to change or remove it", async ({ page, context, standIn }) => {
+  await standIn.signIn(context);
+  await page.goto("/overview/profile/members");
+  const assistant = page.locator('[data-testid="member-row"][data-id="000000000000000000000b1a"]');
+  await expect(assistant).toHaveCount(1, { timeout: 15_000 });
+  await expect(assistant.getByTestId("member-menu")).toHaveCount(0);
+  await expect(row(page, "alex@tessarune.test").getByTestId("member-menu")).toHaveCount(1);
+});

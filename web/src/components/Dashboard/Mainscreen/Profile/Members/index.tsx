@@ -1,5 +1,6 @@
 import { useTranslation } from 'react-i18next';
 import { useMutation, useQuery } from '@apollo/client/react';
+import { isBrainUser } from '../../../../../hooks/users/brain-user';
 import { useTeam } from '../../../../../hooks/teams/use-team';
 import { useCurrentUser } from '../../../../../hooks/users/use-current-user';
 import { GET_TEAM_ROLES, GET_USERS, SET_TEAM_ROLE } from '../../../../../js/graphql/workspace';
@@ -77,22 +78,25 @@ export default function Members() {
                     {t(`members.role.${role}`)}
                   </span>
                 )}
-                <DropdownMenu>
-                  <DropdownMenu.Trigger>
-                    <ButtonIcon variant="ghost" size="small" data-testid="member-menu" aria-label={shownName(person)} icon={<Icon icon={qvEllipsis} size="small" />} />
-                  </DropdownMenu.Trigger>
-                  <DropdownMenu.Content align="end">
-                    {role &&
-                      ROLES.filter((r) => r !== role).map((r) => (
-                        <DropdownMenu.Item key={r} data-testid="member-set-role" data-role={r} onClick={() => changeRole(person, r)}>
-                          {`${t('members.change_role')}: ${t(`members.role.${r}`)}`}
-                        </DropdownMenu.Item>
-                      ))}
-                    <DropdownMenu.Item data-testid="member-remove" onClick={() => remove(person)}>
-                      {t('general.remove')}
-                    </DropdownMenu.Item>
-                  </DropdownMenu.Content>
-                </DropdownMenu>
+                {/* The built-in assistant belongs to every team: nothing to change or remove. */}
+                {!isBrainUser(person.id) && (
+                  <DropdownMenu>
+                    <DropdownMenu.Trigger>
+                      <ButtonIcon variant="ghost" size="small" data-testid="member-menu" aria-label={shownName(person)} icon={<Icon icon={qvEllipsis} size="small" />} />
+                    </DropdownMenu.Trigger>
+                    <DropdownMenu.Content align="end">
+                      {role &&
+                        ROLES.filter((r) => r !== role).map((r) => (
+                          <DropdownMenu.Item key={r} data-testid="member-set-role" data-role={r} onClick={() => changeRole(person, r)}>
+                            {`${t('members.change_role')}: ${t(`members.role.${r}`)}`}
+                          </DropdownMenu.Item>
+                        ))}
+                      <DropdownMenu.Item data-testid="member-remove" onClick={() => remove(person)}>
+                        {t('general.remove')}
+                      </DropdownMenu.Item>
+                    </DropdownMenu.Content>
+                  </DropdownMenu>
+                )}
               </li>
             );
           })}
