@@ -58,6 +58,8 @@ export type StandInOptions = {
    */
   storeHttpPort?: number;
   storeHttpsPort?: number;
+  /** The speech recogniser's program; default Debian's pocketsphinx. */
+  recogniser?: string;
 };
 
 export type StandIn = Awaited<ReturnType<typeof startStandIn>>;
@@ -117,7 +119,7 @@ export async function startStandIn(opts: StandInOptions) {
   const control = new Control();
   const files = new FileStore(control);
   const meetings = createMeetings({ store, pubsub, control });
-  const transcribe = createTranscribe();
+  const transcribe = createTranscribe({ recogniser: opts.recogniser });
   const schema: GraphQLSchema = buildApi({ store, sessions, pubsub, files, meetings, brain: control.brain, affiliateSecret: opts.affiliateSecret });
   const sockets = new Set<WebSocket>();
   const collab = createCollab({ store, sessions, control });

@@ -1,9 +1,9 @@
+import { execFileSync } from "node:child_process";
 import { describe, expect, it } from "vitest";
 import WebSocket from "ws";
 import { fromUtf8, toUtf8 } from "@smithy/util-utf8";
 import { audioOf, codec, TRANSCRIBE_PATH, transcriptEvent } from "./transcribe.ts";
-import { control, signedIn } from "./testing.ts";
-import { useStandIn } from "./testing.ts";
+import { boot, control, signedIn, useStandIn } from "./testing.ts";
 
 const s = useStandIn();
 
@@ -115,5 +115,99 @@ describe("transcription stand-in", () => {
     ws.send(new Uint8Array(0));
     await closed;
     expect(finals).toEqual(["Only this"]);
+  });
+});
+
+/** 16 kHz 16-bit mono PCM of an espeak-ng voice saying the sentence, with half a second of silence before and after. */
+function speak(sentence: string): Uint8Array {
+  const wav = execFileSync("espeak-ng", ["-v", "en-us+klatt", "-s", "175", "--stdout", sentence]);
+  const rate = wav.readUInt32LE(24);
+  let at = 12;
+  while (wav.toString("latin1", at, at + 4) !== "data") at += 8 + wav.readUInt32LE(at + 4);
+  const input = new Int16Array(wav.buffer.slice(wav.byteOffset + at + 8, wav.byteOffset + wav.length));
+  // Windowed-sinc resampling, low-passed below the new Nyquist frequency so the voice's highs do not fold back.
+  const ratio = 16000 / rate;
+  const cut = 0.9 * Math.min(1, ratio);
+  const half = 24;
+  const pad = 8000;
+  const out = new Int16Array(Math.floor(input.length * ratio) + 2 * pad);
+  for (let i = 0; i < out.length - 2 * pad; i++) {
+    const t = i / ratio;
+    const j = Math.floor(t);
+    let sum = 0;
+    for (let k = Math.max(0, j - half + 1); k <= Math.min(input.length - 1, j + half); k++) {
+      const x = t - k;
+      const window = 0.5 + 0.5 * Math.cos((Math.PI * x) / half);
+      sum += input[k] * (x === 0 ? cut : Math.sin(Math.PI * cut * x) / (Math.PI * x)) * window;
+    }
+    out[pad + i] = Math.max(-32768, Math.min(32767, Math.round(sum)));
+  }
+  return new Uint8Array(out.buffer);
+}
+
+/** Opens a signed stream and collects its results and exceptions until it closes. */
+async function stream(base: string, language = "en-US") {
+  const jar = await signedIn(base);
+  const { accessKeyId } = await (await fetch(`${base}/api/transcribe/token`, { headers: { cookie: jar.header() } })).json();
+  const ws = new WebSocket(`${base.replace("http", "ws")}${TRANSCRIBE_PATH}?${new URLSearchParams({ ...signedQuery(accessKeyId), "language-code": language })}`);
+  ws.binaryType = "arraybuffer";
+  const results: { text: string; partial: boolean }[] = [];
+  const exceptions: string[] = [];
+  ws.on("message", (data: ArrayBuffer) => {
+    const msg = codec.decode(new Uint8Array(data));
+    const body = JSON.parse(toUtf8(msg.body));
+    if (msg.headers[":message-type"].value === "exception") exceptions.push(body.Message);
+    else results.push({ text: body.Transcript.Results[0].Alternatives[0].Transcript, partial: body.Transcript.Results[0].IsPartial });
+  });
+  const closed = new Promise<void>((resolve) => ws.on("close", () => resolve()));
+  await new Promise((resolve) => ws.on("open", resolve));
+  return { ws, results, exceptions, closed };
+}
+
+/** Sends the audio in 100 ms events, as the client does. */
+function sendAudio(ws: WebSocket, pcm: Uint8Array) {
+  for (let i = 0; i < pcm.length; i += 3200) ws.send(audioEvent(pcm.subarray(i, i + 3200)));
+}
+
+describe("transcription by the local recogniser", () => {
+  it("transcribes a spoken sentence: partial results while it streams, the sentence final after the pause", async () => {
+    const { ws, results, closed } = await stream(s.base);
+    // The recogniser ends an utterance after half a second of quiet.
+    sendAudio(ws, speak("we need more time for the project"));
+    sendAudio(ws, new Uint8Array(32000));
+    await expect.poll(() => results.find((r) => r.partial)?.text, { timeout: 20_000 }).toBe("we need more time for the project");
+    expect(results.some((r) => !r.partial)).toBe(false);
+    // Two seconds of quiet after it close the sentence.
+    sendAudio(ws, new Uint8Array(2 * 32000));
+    await expect.poll(() => results.filter((r) => !r.partial), { timeout: 15_000 }).toEqual([{ text: "we need more time for the project", partial: false }]);
+    // A second sentence, cut off by the end of the stream, still comes back final.
+    sendAudio(ws, speak("the weather is nice today"));
+    ws.send(audioEvent(new Uint8Array(0)));
+    await closed;
+    expect(results.filter((r) => !r.partial).map((r) => r.text)).toEqual(["we need more time for the project", "the weather is nice today"]);
+    expect((await control(s.base, "transcribe")).received[0].results).toEqual(results);
+  }, 60_000);
+});
+
+describe("a stream the recogniser cannot serve", () => {
+  it.each([
+    ["no recogniser installed", "/nonexistent/pocketsphinx_continuous", "en-US", /No speech recogniser: \/nonexistent\/pocketsphinx_continuous is not installed/],
+    ["a language it does not know", undefined, "de-DE", /en-US only, not de-DE/],
+  ])("gets a clear error: %s, and the stand-in stays up", async (_, recogniser, language, message) => {
+    const other = await boot(recogniser ? { recogniser } : {});
+    try {
+      const { ws, exceptions, closed } = await stream(other.base, language);
+      sendAudio(ws, new Uint8Array(6400));
+      await closed;
+      expect(exceptions).toEqual([expect.stringMatching(message)]);
+      // The next stream is served.
+      await control(other.base, "transcribe", { script: ["Still here"] });
+      const next = await stream(other.base);
+      next.ws.send(audioEvent(new Uint8Array(0)));
+      await next.closed;
+      expect(next.results.at(-1)).toEqual({ text: "Still here", partial: false });
+    } finally {
+      await other.close();
+    }
   });
 });

@@ -1,5 +1,6 @@
 import type http from "node:http";
 import type { Duplex } from "node:stream";
+import { spawn } from "node:child_process";
 import { randomBytes } from "node:crypto";
 import { EventStreamCodec } from "@smithy/eventstream-codec";
 import { fromUtf8, toUtf8 } from "@smithy/util-utf8";
@@ -42,22 +43,111 @@ export function audioOf(frame: Uint8Array): Uint8Array | null {
 type Issued = { accessKeyId: string; expires: number };
 const CREDENTIAL_TTL_MS = 15 * 60_000;
 
+/** Debian's pocketsphinx (with pocketsphinx-en-us): reads 16 kHz 16-bit mono PCM, prints one line per utterance. */
+export const RECOGNISER = "pocketsphinx_continuous";
+const RECOGNISER_ARGS = ["-infile", "/dev/stdin", "-logfn", "/dev/null"];
+/** A sentence is final once this much audio (2 s at 16 kHz, 16-bit) followed its last utterance. */
+const SENTENCE_GAP_BYTES = 2 * 16000 * 2;
+
+type Result = { text: string; partial: boolean };
+type Stat = { bytes: number; events: number; language: string | null; identify: boolean; results: Result[] };
+
 /**
- * The transcription credentials route and a streaming endpoint that answers audio with a scripted transcript: each
- * sentence is sent as a partial result (its first half) when audio arrives, then as a final one.
+ * Transcribes a stream's audio with the local recogniser. Each utterance it hears grows the open sentence, sent as a
+ * partial result; the sentence is sent final after a pause or at the end of the stream. Without the recogniser the
+ * stream gets an exception saying so.
  */
-export function createTranscribe() {
+function recognise(ws: WebSocket, stat: Stat, command: string) {
+  let sentence = "";
+  let sentences = 0;
+  let bytesAtUtterance = 0;
+  let failed = false;
+  let ending = false;
+  const send = (text: string, partial: boolean) => {
+    stat.results.push({ text, partial });
+    ws.send(transcriptEvent(text, partial, `r${sentences}`));
+  };
+  const finish = () => {
+    if (!sentence) return;
+    send(sentence, false);
+    sentence = "";
+    sentences++;
+  };
+  const fail = (message: string) => {
+    if (failed) return;
+    failed = true;
+    if (ws.readyState === ws.OPEN) ws.send(exceptionEvent("ServiceUnavailableException", message));
+    ws.close(1011);
+  };
+
+  // The recogniser opens its input by name, and a child's standard input from here is a socket, which /dev/stdin
+  // cannot open: `cat` turns it into a pipe. Exit status 127 is the shell's "no such program".
+  const child = spawn("sh", ["-c", 'command -v "$0" >/dev/null || exit 127; cat | exec "$0" "$@"', command, ...RECOGNISER_ARGS], {
+    stdio: ["pipe", "pipe", "ignore"],
+  });
+  child.on("error", (e) => fail(`The speech recogniser could not start: ${e.message}`));
+  // The client may leave before the recogniser has read everything.
+  child.stdin.on("error", () => {});
+  let rest = "";
+  child.stdout.setEncoding("utf8");
+  child.stdout.on("data", (chunk: string) => {
+    const lines = (rest + chunk).split("\n");
+    rest = lines.pop() ?? "";
+    for (const line of lines.map((l) => l.trim()).filter(Boolean)) {
+      sentence = sentence ? `${sentence} ${line}` : line;
+      bytesAtUtterance = stat.bytes;
+      send(sentence, true);
+    }
+  });
+  child.on("close", (code) => {
+    if (failed) return;
+    if (code === 127) return fail(`No speech recogniser: ${command} is not installed (scripts/setup installs Debian's pocketsphinx and pocketsphinx-en-us)`);
+    if (!ending) return fail(`The speech recogniser stopped (exit status ${code}); is pocketsphinx-en-us installed?`);
+    finish();
+    ws.close(1000);
+  });
+  ws.on("close", () => {
+    if (ending) return;
+    // The client left: no more audio, nothing more to hear.
+    child.stdin.destroy();
+    if (child.exitCode === null) child.kill();
+  });
+
+  return {
+    audio(bytes: Uint8Array) {
+      if (failed || ending) return;
+      if (bytes.length === 0) {
+        ending = true;
+        child.stdin.end();
+        return;
+      }
+      child.stdin.write(bytes);
+      if (sentence && stat.bytes - bytesAtUtterance >= SENTENCE_GAP_BYTES) finish();
+    },
+  };
+}
+
+/**
+ * The transcription credentials route and a streaming endpoint. Audio is transcribed by the local recogniser (English
+ * only), unless a test has scripted the transcript: then each sentence is sent as a partial result (its first half)
+ * when audio arrives, then as a final one.
+ */
+export function createTranscribe({ recogniser = RECOGNISER }: { recogniser?: string } = {}) {
   const wss = new WebSocketServer({ noServer: true });
   const issued = new Map<string, Issued>();
   const conns = new Set<WebSocket>();
   let script: string[] = [];
   let streams = 0;
-  const received: { bytes: number; events: number; language: string | null; identify: boolean }[] = [];
+  const received: Stat[] = [];
 
-  function play(ws: WebSocket, stat: (typeof received)[number]) {
+  /** The scripted transcript: each sentence in two halves as audio arrives, what is left at the end. */
+  function scripted(ws: WebSocket, stat: Stat) {
     let next = 0;
     let partialSent = false;
-    const send = (text: string, partial: boolean) => ws.send(transcriptEvent(text, partial, `r${next}`));
+    const send = (text: string, partial: boolean) => {
+      stat.results.push({ text, partial });
+      ws.send(transcriptEvent(text, partial, `r${next}`));
+    };
     const step = (ending: boolean) => {
       while (next < script.length) {
         const sentence = script[next];
@@ -72,6 +162,23 @@ export function createTranscribe() {
         if (!ending) return;
       }
     };
+    return {
+      audio(bytes: Uint8Array) {
+        step(bytes.length === 0);
+        // An empty audio event ends the stream.
+        if (bytes.length === 0) ws.close(1000);
+      },
+    };
+  }
+
+  function play(ws: WebSocket, stat: Stat) {
+    let listener: { audio(bytes: Uint8Array): void };
+    if (script.length) listener = scripted(ws, stat);
+    else if (stat.language && stat.language !== "en-US") {
+      ws.send(exceptionEvent("BadRequestException", `This stand-in transcribes en-US only, not ${stat.language}`));
+      ws.close(1000);
+      return;
+    } else listener = recognise(ws, stat, recogniser);
     ws.on("message", (data: Buffer, isBinary: boolean) => {
       if (!isBinary) return;
       let audio: Uint8Array | null;
@@ -85,11 +192,7 @@ export function createTranscribe() {
       if (audio === null) return;
       stat.events++;
       stat.bytes += audio.length;
-      // An empty audio event ends the stream: what is left of the script is said at once.
-      if (audio.length === 0) {
-        step(true);
-        ws.close(1000);
-      } else step(false);
+      listener.audio(audio);
     });
   }
 
@@ -126,8 +229,8 @@ export function createTranscribe() {
         socket.end("HTTP/1.1 403 Forbidden\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
         return;
       }
-      const stat = {
-        bytes: 0, events: 0, language: q.get("language-code"), identify: q.get("identify-language") === "true",
+      const stat: Stat = {
+        bytes: 0, events: 0, language: q.get("language-code"), identify: q.get("identify-language") === "true", results: [],
       };
       wss.handleUpgrade(req, socket, head, (ws) => {
         streams++;
