@@ -120,3 +120,18 @@ test("an answer that breaks off shows the failure and keeps the text that arrive
   const saved = (await standIn.records<{ type: string; body: string }>("MessageAI")).filter((m) => m.body.includes("first half") || m.body === "Will it break?");
   expect(saved.map((m) => m.type)).toEqual(["user"]);
 });
+
+test("an answer's inline code, code block and image have their own corner radii", async ({ page, standIn }) => {
+  await standIn.brain({ script: "text", text: "Run `make` first.\n\n```\nmake all\n```\n\n![logo](/android-chrome-192x192.png)" });
+  await open(page, "/overview");
+  await ask(page, "How do I build it?");
+  await expect(bubble(page)).toHaveAttribute("data-state", "done", { timeout: 15_000 });
+  const answer = bubble(page).getByTestId("markdown");
+  const radius = (selector: string) => answer.locator(selector).first().evaluate((el) => getComputedStyle(el).borderTopLeftRadius);
+  await expect(answer.locator("img").first()).toBeVisible();
+  expect({ code: await radius(":not(pre) > code"), block: await radius("pre"), image: await radius('[data-testid="ai-image"]') }).toEqual({
+    code: "6px",
+    block: "12px",
+    image: "8px",
+  });
+});

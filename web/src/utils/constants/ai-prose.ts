@@ -1,5 +1,6 @@
 // How the assistant's answers are drawn: flowing prose on the primary text colour, no width limit. The first
-// element of an answer has no top margin, a first and last paragraph no outer margin.
+// element of an answer has no top margin, a first and last paragraph no outer margin. Corner radii are fixed pixel
+// values, not the theme's radius steps, so a theme change does not reshape answers.
 
 const SHARED = [
   'max-w-none text-primaryText',
@@ -27,13 +28,13 @@ export const AI_PROSE_CLASSES = [
   '[&_h3]:text-[17px] [&_h3]:leading-[1.5] [&_h3]:mt-6 [&_h3]:mb-2',
   '[&_h4]:text-[16px] [&_h4]:leading-[1.5] [&_h4]:mt-5 [&_h4]:mb-1.5',
   '[&_p]:my-3 [&_p]:leading-[1.75]',
-  '[&_:not(pre)>code]:px-1.5 [&_:not(pre)>code]:py-0.5 [&_:not(pre)>code]:rounded-md [&_:not(pre)>code]:text-[14.5px]',
-  '[&_pre]:p-4 [&_pre]:rounded-xl [&_pre]:my-4 [&_pre]:text-[14px] [&_pre]:leading-[1.6]',
+  '[&_:not(pre)>code]:px-1.5 [&_:not(pre)>code]:py-0.5 [&_:not(pre)>code]:rounded-[6px] [&_:not(pre)>code]:text-[14.5px]',
+  '[&_pre]:p-4 [&_pre]:rounded-[12px] [&_pre]:my-4 [&_pre]:text-[14px] [&_pre]:leading-[1.6]',
   '[&_blockquote]:border-l-[3px] [&_blockquote]:pl-4 [&_blockquote]:my-4',
   '[&_ul]:my-3 [&_ol]:my-3 [&_ul]:pl-6 [&_ol]:pl-6 [&_li]:my-1.5 [&_li]:leading-[1.75] [&_li]:pl-1 [&_li_ul]:my-1 [&_li_ol]:my-1',
   '[&_hr]:my-8',
   '[&_table]:my-4 [&_table]:text-[15px] [&_th]:px-3 [&_th]:py-2.5 [&_td]:px-3 [&_td]:py-2.5',
-  '[&_img]:rounded-lg',
+  '[&_img]:rounded-[8px]',
 ].join(' ');
 
 /** Answers on small surfaces. */
@@ -45,11 +46,11 @@ export const AI_PROSE_COMPACT = [
   '[&_h3]:text-[14px] [&_h3]:leading-[1.4] [&_h3]:mt-3 [&_h3]:mb-1',
   '[&_h4]:text-[13px] [&_h4]:leading-[1.4] [&_h4]:mt-2.5 [&_h4]:mb-0.5',
   '[&_p]:my-1.5 [&_p]:leading-[1.6]',
-  '[&_:not(pre)>code]:px-1 [&_:not(pre)>code]:py-0.5 [&_:not(pre)>code]:rounded [&_:not(pre)>code]:text-[12px]',
-  '[&_pre]:p-2.5 [&_pre]:rounded-lg [&_pre]:my-2 [&_pre]:text-[12px] [&_pre]:leading-[1.5]',
+  '[&_:not(pre)>code]:px-1 [&_:not(pre)>code]:py-0.5 [&_:not(pre)>code]:rounded-[4px] [&_:not(pre)>code]:text-[12px]',
+  '[&_pre]:p-2.5 [&_pre]:rounded-[8px] [&_pre]:my-2 [&_pre]:text-[12px] [&_pre]:leading-[1.5]',
   '[&_blockquote]:border-l-2 [&_blockquote]:pl-3 [&_blockquote]:my-2',
   '[&_ul]:my-1.5 [&_ol]:my-1.5 [&_ul]:pl-4 [&_ol]:pl-4 [&_li]:my-0.5 [&_li]:leading-[1.6] [&_li]:pl-0.5 [&_li_ul]:my-0.5 [&_li_ol]:my-0.5',
   '[&_hr]:my-4',
   '[&_table]:my-2 [&_table]:text-[12px] [&_th]:px-2 [&_th]:py-1.5 [&_td]:px-2 [&_td]:py-1.5',
-  '[&_img]:rounded-md',
+  '[&_img]:rounded-[6px]',
 ].join(' ');

@@ -20,7 +20,7 @@ export function AiImage({ src, alt = '', compact = false, onOpen }: { src: strin
   const open = onOpen ?? (() => openImageGallery([{ src, alt }]));
   const button = 'flex items-center gap-1 rounded-md bg-black/50 px-2 py-1 text-xs text-white hover:bg-black/70 disabled:opacity-60';
   return (
-    <span data-testid="ai-image" className={cn('group relative my-2 inline-block max-w-full overflow-hidden rounded-lg', compact && 'rounded-md')}>
+    <span data-testid="ai-image" className={cn('group relative my-2 inline-block max-w-full overflow-hidden', compact ? 'rounded-[6px]' : 'rounded-[8px]')}>
       <img ref={img} src={src} alt={alt} className="block max-w-full cursor-zoom-in" onClick={open} crossOrigin="anonymous" />
       <span className="pointer-events-none absolute inset-x-0 bottom-0 h-1/2 bg-gradient-to-t from-black/60 to-transparent opacity-0 transition-opacity group-hover:opacity-100" />
       <span className="absolute bottom-2 right-2 flex gap-1 opacity-0 transition-opacity group-hover:opacity-100">
