@@ -47,11 +47,19 @@ test("a repeating meeting made in the drawer, overnight, shows on the month cale
   // The menu gives the focus back as it goes; the time picker opens after that.
   await expect(page.getByTestId("repeat-Weekly")).toBeHidden();
   await page.getByTestId("event-time").click();
+  // An end not after the start is refused; a late start carries the end past midnight.
   await page.getByTestId("event-time-start").fill("22:00");
+  await page.getByTestId("event-time-end").fill("22:30");
+  await expect(page.getByTestId("event-time")).toHaveText("22:00 - 22:30");
   await page.getByTestId("event-time-end").fill("01:00");
-  await expect(page.getByTestId("event-duration")).toHaveText("3h");
+  await expect(page.getByTestId("event-time-end")).toHaveValue("22:30");
+  await page.getByTestId("event-time-end").fill("21:00");
+  await expect(page.getByTestId("event-time-end")).toHaveValue("22:30");
+  await expect(page.getByTestId("event-time")).toHaveText("22:00 - 22:30");
+  await page.getByTestId("event-time-start").fill("23:30");
+  await expect(page.getByTestId("event-duration")).toHaveText("1h");
   await page.keyboard.press("Escape");
-  await expect(page.getByTestId("event-time")).toHaveText("22:00 - 01:00");
+  await expect(page.getByTestId("event-time")).toHaveText("23:30 - 00:30");
   await page.getByTestId("event-generate-link").click();
   await expect(page.getByTestId("event-meeting-address")).toContainText("/meetingroom/");
   await expect(page.getByTestId("event-submit")).toHaveText("Create meeting");

@@ -36,8 +36,9 @@ describe('time picker', () => {
   // [what, times, new end, times after (null: refused)]
   it.each([
     ['a later end', ['09:00', '10:00'], '11:15', ['09:00', '11:15']],
-    ['an end before the start ends the next day', ['22:00', '23:00'], '01:00', ['22:00', '01:00']],
+    ['an end before the start is refused', ['22:00', '23:00'], '01:00', null],
     ['an end equal to the start is refused', ['09:00', '10:00'], '09:00', null],
+    ['a wrapped end may move later the same night', ['23:30', '00:30'], '23:45', ['23:30', '23:45']],
     ['an invalid end is refused', ['09:00', '10:00'], '', null],
   ] as const)('end: %s', (_what, times, end, after) => expect(withEnd(times, end)).toEqual(after));
 

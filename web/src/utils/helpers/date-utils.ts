@@ -44,12 +44,12 @@ export function withStart([start, end]: readonly [string, string], next: string)
 }
 
 /**
- * The times after the end is changed, or null when refused: an end equal to the start makes no event; an end
- * before the start is on the next day (22:00 to 01:00).
+ * The times after the end is changed, or null when refused: the end must come after the start. (An event reaches
+ * past midnight only by a late start, whose end wraps to the next day.)
  */
 export function withEnd([start]: readonly [string, string], next: string): [string, string] | null {
-  const e = toMinutes(next);
-  if (e === null || e === toMinutes(start)) return null;
+  const [s, e] = [toMinutes(start), toMinutes(next)];
+  if (e === null || (s !== null && e <= s)) return null;
   return [start, next];
 }
 
