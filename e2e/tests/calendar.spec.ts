@@ -76,8 +76,8 @@ test("a repeating meeting made in the drawer, overnight, shows on the month cale
   const [stored] = (await standIn.records("Event")).filter((e) => e.title === "Night shift handover");
   expect(stored).toMatchObject({ type: "Meeting", recurring: "Weekly", author: standIn.seedInfo.users.demo });
   expect(stored.meet).toBeTruthy();
-  expect(new Date(stored.startDate).getTime()).toBe(new Date(today(22)).getTime());
-  expect(new Date(stored.endDate).getTime()).toBe(new Date(today(1, 0, 1)).getTime());
+  expect(new Date(stored.startDate).getTime()).toBe(new Date(today(23, 30)).getTime());
+  expect(new Date(stored.endDate).getTime()).toBe(new Date(today(0, 30, 1)).getTime());
 
   // Today's row, and a meeting dot on today's cell.
   await expect(row(page, "Night shift handover")).toHaveAttribute("data-kind", "meeting");
@@ -215,4 +215,25 @@ test("connecting the stand-in's Google calendar shows its calendars and events; 
   const again = await page.request.get(`/api/oauth/google/callback?state=${consent.searchParams.get("state")}&code=x&email=dana@gmail.com`, { maxRedirects: 0 });
   expect(again.status()).toBe(400);
   expect(await standIn.records("CalendarAccount")).toHaveLength(1);
+});
+
+test("a dialog opened on an event whose query failed saves into that event, never a copy of it", async ({ page, context, standIn }) => {
+  await standIn.signIn(context);
+  await page.goto("/overview");
+  await expect(page.getByTestId("frame")).toBeVisible({ timeout: 15_000 });
+  // Made after the page loaded its lists: the dialog knows the event only by its id.
+  await seedEvent(standIn, { title: "Design review", startDate: today(23), endDate: today(23, 30) });
+  const [seeded] = (await standIn.records("Event")).filter((e) => e.title === "Design review");
+  await standIn.fail("GetEvent", { message: "The calendar is busy", times: 10 });
+  const since = Date.now();
+  await page.evaluate((id) => (window as unknown as { __frame: { store: { getState(): { setModal(type: string, file: unknown): void } } } }).__frame.store.getState().setModal("event", { id }), seeded.id);
+  const dialog = page.getByTestId("event-dialog");
+  await expect(dialog).toBeVisible();
+  await expect.poll(async () => (await standIn.log({ kind: "graphql", since })).some((e) => e.operation === "GetEvent")).toBe(true);
+
+  await page.getByTestId("event-title").fill("Design review, moved");
+  await page.getByTestId("event-submit").click();
+  await expect(dialog).toBeHidden();
+  const stored = (await standIn.records("Event")).filter((e) => String(e.title).startsWith("Design review"));
+  expect(stored).toEqual([expect.objectContaining({ id: seeded.id, title: "Design review, moved", usersInvited: [], author: standIn.seedInfo.users.demo })]);
 });

@@ -174,6 +174,38 @@ describe('the dialog form', () => {
       expect(await result.current.handleSubmit(false, form())).toBe(false);
     });
   });
+
+  // [what, how the event's query goes]
+  it.each([
+    ['before its query answers', 'held'],
+    ['after its query failed', 'failed'],
+  ] as const)('a dialog opened on an event edits it when saved %s, and leaves its people as they are', async (_what, query) => {
+    const server = fakeServer({
+      getEvent: () => (query === 'failed' ? new Error('The server is busy') : event('e1')),
+      getUsers: people,
+      ediEvent: (v) => event('e1', { title: v.title }),
+      setEvent: (v) => event(String(v.id), { title: v.title }),
+    });
+    if (query === 'held') server.hold('GetEvent');
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const { result } = renderHook(() => useEventForm({ eventId: 'e1' }), { wrapper: wrapper(server) });
+    await waitFor(() => expect(server.calls.some((c) => c.operation === 'GetEvent')).toBe(true));
+    await act(async () => {
+      expect(await result.current.handleSubmit(true, form({ meeting: null }))).toBe(true);
+    });
+    expect(server.calls.filter((c) => c.operation === 'SetEvent')).toEqual([]);
+    const [call] = server.calls.filter((c) => c.operation === 'ediEvent');
+    expect(call.variables).toEqual({
+      id: 'e1',
+      title: 'Planning',
+      description: 'Notes',
+      startDate: new Date(2026, 2, 10, 22).toISOString(),
+      endDate: new Date(2026, 2, 11, 1).toISOString(),
+      type: 'Meeting',
+      recurring: 'Weekly',
+      meeting: null,
+    });
+  });
 });
 
 describe('deleting', () => {

@@ -44,7 +44,8 @@ export function submittedLists(event: Pick<EventType, 'usersAccepted' | 'usersRe
 
 /**
  * Saves the dialog: a new event, or the user's answer and changes to an existing one. Resolves true once the server
- * took it, false when it refused (the dialog then keeps the user's input).
+ * took it, false when it refused (the dialog then keeps the user's input). A dialog opened on an event edits that
+ * event even while its query has not answered (or failed): its people are then left as the server has them.
  */
 export function useEventForm({ eventId }: { eventId?: string | null }) {
   const { event } = useEventDataUnique({ eventId });
@@ -63,15 +64,16 @@ export function useEventForm({ eventId }: { eventId?: string | null }) {
         endDate: endDate.toISOString(),
         type: form.type,
         recurring: form.recurring,
-        guests: addresses(form.guests),
         meeting: form.meeting,
       };
       setLoading(true);
       try {
         if (event && me) {
-          await ediEvent({ id: event.id, ...details, ...submittedLists(event, form.guests, me, response) });
+          await ediEvent({ id: event.id, ...details, guests: addresses(form.guests), ...submittedLists(event, form.guests, me, response) });
+        } else if (eventId) {
+          await ediEvent({ id: eventId, ...details });
         } else {
-          await setEvent({ id: generateCuid(), ...details, invited: memberIds(form.guests) });
+          await setEvent({ id: generateCuid(), ...details, guests: addresses(form.guests), invited: memberIds(form.guests) });
         }
         return true;
       } catch (error) {
@@ -82,7 +84,7 @@ export function useEventForm({ eventId }: { eventId?: string | null }) {
         setLoading(false);
       }
     },
-    [event, ediEvent, setEvent],
+    [event, eventId, ediEvent, setEvent],
   );
 
   return { handleSubmit, loading };

@@ -35,7 +35,7 @@ export function Event({ file }: { file?: unknown }) {
   const { event: fetched } = useEventDataUnique({ eventId: input?.id });
   // A whole event given to the dialog stands for the server's copy until that arrives.
   const event: EventType | undefined = fetched ?? (input?.id && input.startDate ? (input as EventType) : undefined);
-  const { handleSubmit, loading } = useEventForm({ eventId: event?.id });
+  const { handleSubmit, loading } = useEventForm({ eventId: input?.id ?? event?.id });
   const { handleDelete } = useEventDelete();
   const { joinMeeting } = useEventMeeting();
   const { copyToClipboard } = useClipboard();
