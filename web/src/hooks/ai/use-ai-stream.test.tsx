@@ -129,6 +129,37 @@ describe('a question to the assistant', () => {
     clearExpectedAiRewrite(SCOPE.itemId);
   });
 
+  it('runs to its end when its view closes mid-answer: the answer is saved, the preview and the progress cleared', async () => {
+    const body = answerBody();
+    brain(() => new Response(body.stream));
+    const { server, hook } = await conversation();
+    const onEnd = vi.fn();
+    let done!: Promise<void>;
+    act(() => {
+      done = hook.result.current.requestAI({ message: 'What is late?', onEnd });
+    });
+    await waitFor(() => expect(listed(server)[0]).toMatchObject({ id: 'preview' }));
+    // A long answer arrives whole; closing the bubble while it is still being revealed loses none of it.
+    const text = 'word '.repeat(200);
+    body.send(`loading: Reading\nthinking: {"label":"Reading","status":"active"}\ndata: "${text}"\n`);
+    body.end();
+    await waitFor(() => expect(listed(server)[0].body.length).toBeGreaterThan(0));
+    expect(listed(server)[0].body.length).toBeLessThan(text.length);
+    hook.unmount();
+    await done;
+
+    expect(saved(server)).toEqual([
+      { body: 'What is late?', type: 'user', aiconversation: CHAT },
+      { body: text, type: 'ai', aiconversation: CHAT },
+    ]);
+    expect(listed(server).map((m) => [m.type, m.body])).toEqual([
+      ['ai', text],
+      ['user', 'What is late?'],
+    ]);
+    expect(useChatStore.getState()).toMatchObject({ loadingStatus: null, thinkingSteps: [], bootstrapEvent: null });
+    expect(onEnd).toHaveBeenCalledTimes(1);
+  });
+
   it('deep thinking adds deepThiking; absent scope fields are left out of the request and the messages', async () => {
     const asked = brain(() => new Response('data: "ok"\n'));
     const { server, hook } = await conversation();

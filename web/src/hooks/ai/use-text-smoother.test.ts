@@ -124,4 +124,20 @@ describe('text smoother', () => {
     s.reset();
     expect(s.getFinalText()).toBe('');
   });
+
+  it('detached, it shows everything at once and resolves a waiting end, and later text too', async () => {
+    const { s, run, pending, last } = smoother();
+    s.append('d'.repeat(300));
+    run(10);
+    const waiting = s.end();
+    s.detach();
+    await waiting;
+    expect(pending()).toBe(0);
+    expect(last()).toHaveLength(300);
+    s.reset();
+    s.append('more');
+    expect(last()).toBe('more');
+    expect(pending()).toBe(0);
+    await expect(s.end()).resolves.toBeUndefined();
+  });
 });

@@ -34,6 +34,11 @@ export interface TextSmoother {
   /** Cancels the loop; a waiting `end` is dropped without resolving. */
   stop: () => void;
   getFinalText: () => string;
+  /**
+   * The display is gone: from now on all text is shown at once and `end` resolves at once (a waiting one too), so
+   * the answer behind it still runs to its end.
+   */
+  detach: () => void;
 }
 
 /** Reveals received text at a steady pace whatever the network's bursts, on the display's frames. */
@@ -46,6 +51,7 @@ export function createTextSmoother(display: (text: string) => void, clock: Frame
   let handle: number | null = null;
   let ended = false;
   let finish: (() => void) | null = null;
+  let detached = false;
 
   const done = () => revealed >= target.length && shown.length === target.length;
 
@@ -87,6 +93,14 @@ export function createTextSmoother(display: (text: string) => void, clock: Frame
     handle = null;
   };
 
+  const showAll = () => {
+    revealed = target.length;
+    if (shown !== target) {
+      shown = target;
+      display(shown);
+    }
+  };
+
   return {
     reset() {
       cancel();
@@ -100,11 +114,12 @@ export function createTextSmoother(display: (text: string) => void, clock: Frame
     append(text) {
       if (!text) return;
       target += text;
-      start();
+      if (detached) showAll();
+      else start();
     },
     end() {
       ended = true;
-      if (done()) return Promise.resolve();
+      if (done() || detached) return Promise.resolve();
       return new Promise<void>((resolve) => {
         finish = resolve;
         start();
@@ -115,6 +130,14 @@ export function createTextSmoother(display: (text: string) => void, clock: Frame
       finish = null;
     },
     getFinalText: () => target,
+    detach() {
+      detached = true;
+      cancel();
+      showAll();
+      const resolve = ended ? finish : null;
+      finish = null;
+      resolve?.();
+    },
   };
 }
 
@@ -125,6 +148,7 @@ export function useTextSmoother(display: (text: string) => void): TextSmoother {
     latest.current = display;
   }, [display]);
   const smoother = useMemo(() => createTextSmoother((text) => latest.current(text)), []);
-  useEffect(() => () => smoother.stop(), [smoother]);
+  // Closing the view does not drop its answer: the stream behind it runs to its end without the animation.
+  useEffect(() => () => smoother.detach(), [smoother]);
   return smoother;
 }
