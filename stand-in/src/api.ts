@@ -10,6 +10,7 @@ import {
   type GraphQLSchema,
 } from "graphql";
 import { createAccess, ID_ARGS, type Ctx } from "./access.ts";
+import type { AnswerDeps } from "./assistant-answers.ts";
 import { accountRoots } from "./accounts.ts";
 import type { Sessions } from "./auth.ts";
 import { createChanges } from "./changes.ts";
@@ -38,6 +39,20 @@ import { workspaceRoots } from "./workspace.ts";
 
 export type World = { store: Store; sessions: Sessions; pubsub: PubSub; files: FileStore; meetings: Meetings; brain?: BrainControl; affiliateSecret?: string };
 
+/** What the search and the assistant's unscripted answers look through, under the one access rule. */
+export function answerDeps(store: Store): AnswerDeps {
+  const access = createAccess(store);
+  return {
+    store,
+    me: access.me,
+    visible: access.visible,
+    conversationOf,
+    inConversation: access.inConversation,
+    isNotice,
+    canSeeEvent: (u, e) => access.canSee(u, "Event", e),
+  };
+}
+
 export function buildApi(world: World): GraphQLSchema {
   const { store, sessions, pubsub } = world;
   const schema = buildSchema(SDL);
@@ -56,10 +71,11 @@ export function buildApi(world: World): GraphQLSchema {
 
   const teams = teamRoots({ store, me, publish, change, affiliateSecret: world.affiliateSecret });
   const tasks = taskRoots({ store, me, publish, change, space, visible });
-  const conversations = conversationRoots({ store, pubsub, me, publish, change, brain: world.brain });
+  const conversations = conversationRoots({ store, pubsub, me, publish, change, brain: world.brain, answers: answerDeps(store) });
   const fileGroup = fileRoots({ store, files: world.files, me, publish, change, space, visible, inConversation });
   const assistant = assistantRoots({ store, me, space });
-  const search = searchRoots({ store, me, visible, conversationOf, inConversation, isNotice });
+  const answers = answerDeps(store);
+  const search = searchRoots(answers);
   const reports = reportRoots({ store, me, space });
   const events = eventRoots({ store, pubsub, me, publish, change, visible });
   const calendars = calendarRoots({ store, me });

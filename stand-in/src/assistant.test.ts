@@ -16,7 +16,7 @@ const SET_MESSAGE = `mutation SetAiMessage($aiconversation: ID, $body: String, $
 }`;
 const DEL_CONVERSATION = "mutation DelAiConversation($id: ID!) { delAiConversation(id: $id) { id } }";
 
-const EMAILS = { demo: "demo@tessarune.test", alex: "alex@tessarune.test" } as const;
+const EMAILS = { demo: "demo@tessarune.test", alex: "alex@tessarune.test", sam: "sam@tessarune.test" } as const;
 type Who = keyof typeof EMAILS;
 
 async function as(who: Who, query: string, variables?: Record<string, unknown>) {
@@ -97,18 +97,51 @@ describe("api/brain", () => {
     const text = await res.text();
     const kinds = new Set(text.split("\n").filter(Boolean).map((l) => l.slice(0, l.indexOf(":"))));
     expect(kinds).toEqual(new Set(["bootstrapping", "loading", "thinking", "data"]));
-    expect(text).toContain(dataLine('"late"?":\n'));
+    expect(text).toContain(dataLine('"late"?".'));
     const logged = (await control(s.base, `log?kind=rest&since=${since}`)).filter((e: { path: string }) => e.path === "/api/brain");
     expect(logged).toHaveLength(1);
     expect(logged[0].variables).toEqual(question);
   });
 
-  it("an unscripted answer links a task and a doc of the question's space, as workspace addresses", async () => {
+  /** The text of an answer's data lines. */
+  const answerOf = async (res: Response) =>
+    [...(await res.text()).matchAll(/^data: "((?:\\.|[^"\\])*)"$/gm)].map((m) => m[1].replace(/\\n/g, "\n").replace(/\\"/g, '"')).join("");
+  const idOf = (type: string, field: string, value: string) => s.store.list(type, (r) => r[field] === value)[0]!.id;
+
+  // [what, asker, request, links the answer holds, texts it must not hold]
+  it.each([
+    ["docs and files of the asker's spaces", "demo", { message: "Where are the release checklist and the roadmap?" },
+      () => [`(/${S.engineering}/docs/d/${idOf("Wall", "title", "Release checklist")})`, `(?f=${idOf("File", "name", "roadmap.pdf")})`], []],
+    ["tasks, within the question's space", "demo", { message: "Who triages the crash reports?", spaceId: S.engineering },
+      () => [`(?t=${idOf("Task", "name", "Triage the crash reports")})`], ["Launch"]],
+    ["events the asker is invited to", "sam", { message: "When is the campaign review?" }, () => [`(?e=${idOf("Event", "title", "Campaign review")})`], []],
+    ["messages of the asker's conversations", "alex", { message: "Message 21 about the release?" }, () => [`(/chats/${SEED.privat})`], []],
+    ["nothing the asker may not see", "alex", { message: "Launch messaging and the campaign review" }, () => [`(?t=${idOf("Task", "name", "Review the error texts")})`], ["Launch messaging", "Campaign review"]],
+  ] as const)("an unscripted answer links the matching workspace items: %s", async (_what, who, body, links, absent) => {
+    const jar = await signedIn(s.base, EMAILS[who]);
+    const answer = await answerOf(await ask(jar, body));
+    for (const link of links()) expect(answer).toContain(link);
+    // The first line repeats the question.
+    for (const text of absent) expect(answer.split("\n").slice(1).join("\n")).not.toContain(text);
+    expect(answer).toMatch(/^Here is what I found in your workspace about "/);
+  });
+
+  it("says so when nothing in the workspace matches", async () => {
     const jar = await signedIn(s.base, EMAILS.demo);
-    const res = await ask(jar, { message: "What changed?", spaceId: S.engineering });
-    const answer = [...(await res.text()).matchAll(/^data: "((?:\\.|[^"\\])*)"$/gm)].map((m) => m[1].replace(/\\n/g, "\n").replace(/\\"/g, '"')).join("");
-    expect(answer).toMatch(/\n\nRelated: \[[^\]]+\]\(\?t=[0-9a-f]{24}\) · \[[^\]]+\]\(\/([0-9a-f]{24})\/docs\/d\/[0-9a-f]{24}\)$/);
-    expect(answer).toContain(`(/${S.engineering}/docs/d/`);
+    expect(await answerOf(await ask(jar, { message: "Zebra quasar?" }))).toBe('I found nothing in your workspace that matches "Zebra quasar?".');
+  });
+
+  // [what, request, the answer]
+  it.each([
+    ["an editor's shorter", { action: "shorter", message: "We really need to ship the release (finally) today. Then we rest.", context: { blocks: [], title: "Plan" } },
+      "We need to ship the release today."],
+    ["an editor's spelling fix", { action: "spelling", message: "i will recieve teh files", context: { blocks: [] } }, "I will receive the files."],
+    ["an editor's change of tone", { action: "changetone to formal", message: "we're gonna ship, thanks", context: { blocks: [] } }, "We are going to ship, thank you."],
+    ["the AI bar's simplify", { action: "selection-simplify", message: 'Rewrite this text.\n\nApply this to the selected text below, and only to it:\n"""\nWe utilize numerous tools in order to commence.\n"""' },
+      "We use many tools to start."],
+  ] as const)("a rewrite returns the text changed: %s", async (_what, body, rewritten) => {
+    const jar = await signedIn(s.base, EMAILS.demo);
+    expect(await answerOf(await ask(jar, body))).toBe(rewritten);
   });
 
   it.each([

@@ -1,4 +1,5 @@
 import type http from "node:http";
+import { barRewrite, rewriteText, workspaceAnswer, type AnswerDeps } from "./assistant-answers.ts";
 import { ownConversation } from "./assistant.ts";
 import { TOKEN_TEXTS, type TokenCheck } from "./auth.ts";
 import type { LogEntry } from "./control.ts";
@@ -7,7 +8,8 @@ import type { Rec, Store } from "./store.ts";
 
 // The assistant's answer stream: lines of `data: "<escaped text>"`, `loading: <status>`,
 // `thinking: <json>` and `bootstrapping: <json>`. What the assistant really thinks is not
-// this server's business: the answers are scripted, by tests through the control API.
+// this server's business: tests script the answers through the control API; unscripted, it
+// answers from the asker's workspace (assistant-answers.ts).
 
 /** One step of a raw script: text to send as it is (lines may be cut anywhere), a pause, a hold until released, a dropped connection. */
 export type BrainPart = { send: string } | { wait: number } | { hold: true } | { fail: true };
@@ -18,7 +20,7 @@ export type BrainScriptName = (typeof BRAIN_SCRIPTS)[number];
 export type BrainScript = {
   /** A ready-made stream (default "answer"); `parts` replaces it. */
   script?: BrainScriptName;
-  /** The answer's text (default: one that names the question). */
+  /** The answer's text (default: the unscripted answer). */
   text?: string;
   /** Pause between lines of the "slow" script, ms. */
   delayMs?: number;
@@ -79,26 +81,6 @@ const jsonLine = (kind: "thinking" | "bootstrapping", value: unknown) => `${kind
 /** The answer's text in pieces, as a model streams it: a word with the space after it. */
 const pieces = (text: string) => text.match(/\S+\s*|\s+/g) ?? [];
 
-const defaultText = (message: string, related = "") =>
-  `Here is what I found about "${message.slice(0, 200)}":\n- The pipeline was repaired.\n- The board design is in review.${related}`;
-
-/**
- * Links to a task and a doc of the question's space (or of the asker's spaces), as answers name workspace items:
- * the demo's answers then show links that open inside the workspace.
- */
-export function relatedLinks(store: Store, userId: string, spaceId?: unknown): string {
-  const spaces = new Set(
-    store.list("Project", (p) => !p.deletedAt && (p.users ?? []).includes(userId) && (spaceId === undefined || p.id === spaceId)).map((p) => p.id as string),
-  );
-  const task = store.list("Task", (t) => !t.deletedAt && !t.isTemplate && spaces.has(t.project))[0];
-  const doc = store.list("Wall", (w) => !w.deletedAt && spaces.has(w.project))[0];
-  const links = [
-    task && `[${String(task.name).replace(/[[\]]/g, "")}](?t=${task.id})`,
-    doc && `[${String(doc.title || "Untitled").replace(/[[\]]/g, "")}](/${doc.project}/docs/d/${doc.id})`,
-  ].filter(Boolean);
-  return links.length ? `\n\nRelated: ${links.join(" · ")}` : "";
-}
-
 function thinkingLines(): string[] {
   return [
     jsonLine("bootstrapping", { stage: "bootstrap", phase: "checking", message: "Checking your workspace" }),
@@ -126,10 +108,10 @@ function benchLines(size: number): string[] {
   return out;
 }
 
-/** The parts of a named script for a question. */
-export function scriptParts(s: BrainScript, message: string, related = ""): BrainPart[] {
+/** The parts of a named script; `answer` is the text when the script gives none. */
+export function scriptParts(s: BrainScript, answer: string): BrainPart[] {
   if (s.parts) return s.parts;
-  const text = (s.text ?? defaultText(message, related)).replace(/\r/g, "");
+  const text = (s.text ?? answer).replace(/\r/g, "");
   const textLines = pieces(text).map(dataLine);
   const hold: BrainPart[] = s.hold ? [{ hold: true }] : [];
   const each = (lines: string[]): BrainPart[] => lines.map((send) => ({ send }));
@@ -164,13 +146,15 @@ async function readJson(req: http.IncomingMessage): Promise<unknown> {
 
 export type BrainDeps = {
   store: Store;
+  /** What unscripted answers search. */
+  answers: AnswerDeps;
   auth: TokenCheck;
   brain: BrainControl;
   /** The request's log entry: it gets the body. */
   entry?: LogEntry;
 };
 
-/** POST api/brain: checks the asker and the question's scope, then streams the scripted answer. */
+/** POST api/brain: checks the asker and the question's scope, then streams the scripted (or the unscripted) answer. */
 export async function handleBrain(req: http.IncomingMessage, res: http.ServerResponse, d: BrainDeps): Promise<void> {
   // The log shows how each request was answered.
   const refuse = (status: number, error: string) => {
@@ -210,7 +194,13 @@ export async function handleBrain(req: http.IncomingMessage, res: http.ServerRes
   });
   res.writeHead(200, { "content-type": "text/event-stream; charset=utf-8", "cache-control": "no-store" });
   res.flushHeaders();
-  for (const part of scriptParts(script, body.message, relatedLinks(d.store, u.id, body.spaceId))) {
+  // An editor's request carries its document; an AI bar rewrite its selection; anything else asks the workspace.
+  const message = body.message;
+  const answer = () =>
+    typeof body.action === "string" && body.context && typeof body.context === "object"
+      ? rewriteText(body.action, message)
+      : barRewrite(body.action, message) ?? workspaceAnswer(d.answers, u, message, { space: typeof body.spaceId === "string" ? body.spaceId : undefined });
+  for (const part of scriptParts(script, script.text === undefined && !script.parts ? answer() : "")) {
     if (gone) return;
     if ("send" in part) res.write(part.send);
     else if ("wait" in part) await new Promise((r) => setTimeout(r, part.wait));
@@ -261,12 +251,12 @@ export type ThreadAnswerDeps = {
  * scripted stream grows the answer message, which the first piece creates. A failing or refused stream leaves what
  * was written.
  */
-export async function streamThreadAnswer(question: string, related: string, d: ThreadAnswerDeps): Promise<void> {
+export async function streamThreadAnswer(answer: () => string, d: ThreadAnswerDeps): Promise<void> {
   const script = d.brain.take() ?? {};
   if (script.status) return;
   const read = dataReader();
   let body = "";
-  for (const part of scriptParts(script, question, related)) {
+  for (const part of scriptParts(script, script.text === undefined && !script.parts ? answer() : "")) {
     if ("send" in part) {
       const text = read(part.send);
       if (!text) continue;

@@ -368,17 +368,20 @@ describe("the assistant in a thread", () => {
 
   it("links only into the conversation's own space, which everyone reading the answer is in", async () => {
     const SPACE_ASK = `mutation S($project: ID, $privat: ID, $body: String) { setMessage(project: $project, privat: $privat, body: $body) { id } }`;
-    const inSpace = (await as("demo", SPACE_ASK, { project: S.engineering, body: paragraph("@brain status?") })).data.setMessage.id;
+    const question = "@brain where are the release checklist, the launch messaging and the roadmap?";
+    const inSpace = (await as("demo", SPACE_ASK, { project: S.engineering, body: paragraph(question) })).data.setMessage.id;
     // Alex reads the private answer and is not in Marketing, one of Dana's spaces.
-    const inPrivate = (await as("demo", SPACE_ASK, { privat: SEED.privat, body: paragraph("@brain status?") })).data.setMessage.id;
-    await until(() => answersTo(inSpace)[0]?.body.includes("in review") && answersTo(inPrivate)[0]?.body.includes("in review"));
+    const inPrivate = (await as("demo", SPACE_ASK, { privat: SEED.privat, body: paragraph(question) })).data.setMessage.id;
+    await until(() => answersTo(inSpace)[0]?.body.includes("found") && answersTo(inPrivate)[0]?.body.includes("found"));
     const linked = (id: string) => [...String(answersTo(id)[0].body).matchAll(/\]\(([^)]*)\)/g)].map((m) => m[1]);
     const engineering = new Set([
       ...s.store.list("Task", (t) => t.project === S.engineering).map((t) => `?t=${t.id}`),
       ...s.store.list("Wall", (w) => w.project === S.engineering).map((w) => `/${S.engineering}/docs/d/${w.id}`),
     ]);
     expect(linked(inSpace).length).toBeGreaterThan(0);
-    expect(linked(inSpace).every((l) => engineering.has(l))).toBe(true);
+    expect(linked(inSpace).every((l) => engineering.has(l) || l.startsWith("?f="))).toBe(true);
+    expect(answersTo(inSpace)[0].body).toContain("Release checklist");
+    expect(answersTo(inSpace)[0].body).not.toContain("Launch messaging");
     expect(linked(inPrivate)).toEqual([]);
   });
 });

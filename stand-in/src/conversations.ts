@@ -5,7 +5,8 @@ import { newId, now, type Rec, type Store } from "./store.ts";
 import type { DomainDeps, Root, Sub } from "./domain.ts";
 import { isMailAddress } from "./mail.ts";
 import { inviteByMail, TEAM_ERRORS } from "./teams.ts";
-import { asksBrain, BRAIN_USER_ID, relatedLinks, streamThreadAnswer, type BrainControl } from "./brain.ts";
+import { workspaceAnswer, type AnswerDeps } from "./assistant-answers.ts";
+import { asksBrain, BRAIN_USER_ID, streamThreadAnswer, type BrainControl } from "./brain.ts";
 import { bodyText } from "./search.ts";
 
 export { conversationMembers, conversationOf };
@@ -15,6 +16,8 @@ export type ConversationDeps = DomainDeps & {
   change: (type: string, id: string, fields: Record<string, unknown>, extra?: string[]) => Rec;
   /** The scripted answers of the assistant, also for requests made in conversations. */
   brain?: BrainControl;
+  /** What the assistant's answers in threads search. */
+  answers?: AnswerDeps;
 };
 
 export const CONVERSATION_ERRORS = {
@@ -217,11 +220,12 @@ export function conversationRoots(d: ConversationDeps): {
 
   /** The assistant answers a request inside the request's thread (its own, when it starts one). */
   function answerInThread(u: Rec, type: string, key: string, conv: Rec, request: Rec, question: string) {
-    if (!d.brain) return;
+    if (!d.brain || !d.answers) return;
+    const answers = d.answers;
     const id = newId();
     // Everyone in the conversation reads the answer: it links only into the conversation's own space.
     const space = type === "Project" ? conv.id : type === "Task" ? conv.project : undefined;
-    void streamThreadAnswer(question, space ? relatedLinks(store, u.id, space) : "", {
+    void streamThreadAnswer(() => workspaceAnswer(answers, u, question, { space, shared: true }), {
       brain: d.brain,
       write: (body) => {
         // The conversation may have gone, or the request been deleted, while the answer was written.

@@ -7,7 +7,7 @@ import { graphql, GraphQLError, parse, getOperationAST, type GraphQLSchema, type
 import { WebSocketServer, type WebSocket } from "ws";
 import { useServer } from "graphql-ws/use/ws";
 import type { Ctx } from "./access.ts";
-import { buildApi } from "./api.ts";
+import { answerDeps, buildApi } from "./api.ts";
 import { createCollab } from "./collab.ts";
 import { handleBrain } from "./brain.ts";
 import { createMeetings } from "./meetings.ts";
@@ -120,6 +120,7 @@ export async function startStandIn(opts: StandInOptions) {
   const files = new FileStore(control);
   const meetings = createMeetings({ store, pubsub, control });
   const transcribe = createTranscribe({ recogniser: opts.recogniser });
+  const answers = answerDeps(store);
   const schema: GraphQLSchema = buildApi({ store, sessions, pubsub, files, meetings, brain: control.brain, affiliateSecret: opts.affiliateSecret });
   const sockets = new Set<WebSocket>();
   const collab = createCollab({ store, sessions, control });
@@ -280,7 +281,7 @@ export async function startStandIn(opts: StandInOptions) {
       return meetings.transcription(req, res, authOf(parseCookies(req.headers.cookie)), entry);
     }
     if (url.pathname === "/api/brain") {
-      return handleBrain(req, res, { store, auth: authOf(parseCookies(req.headers.cookie)), brain: control.brain, entry });
+      return handleBrain(req, res, { store, answers, auth: authOf(parseCookies(req.headers.cookie)), brain: control.brain, entry });
     }
     const origin = `${secure ? "https" : "http"}://${req.headers.host ?? ""}`;
     if (url.pathname === "/api/transcribe/token") {
