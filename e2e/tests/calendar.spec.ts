@@ -228,7 +228,8 @@ test("a dialog opened on an event whose query failed saves into that event, neve
   const since = Date.now();
   await page.evaluate((id) => (window as unknown as { __frame: { store: { getState(): { setModal(type: string, file: unknown): void } } } }).__frame.store.getState().setModal("event", { id }), seeded.id);
   const dialog = page.getByTestId("event-dialog");
-  await expect(dialog).toBeVisible();
+  // The dialog's code loads on first use.
+  await expect(dialog).toBeVisible({ timeout: 15_000 });
   await expect.poll(async () => (await standIn.log({ kind: "graphql", since })).some((e) => e.operation === "GetEvent")).toBe(true);
 
   await page.getByTestId("event-title").fill("Design review, moved");
