@@ -140,11 +140,12 @@ describe('a question to the assistant', () => {
     });
     await waitFor(() => expect(listed(server)[0]).toMatchObject({ id: 'preview' }));
     // A long answer arrives whole; closing the bubble while it is still being revealed loses none of it.
-    const text = 'word '.repeat(200);
+    const text = 'word '.repeat(2000);
     body.send(`loading: Reading\nthinking: {"label":"Reading","status":"active"}\ndata: "${text}"\n`);
     body.end();
-    await waitFor(() => expect(listed(server)[0].body.length).toBeGreaterThan(0));
-    expect(listed(server)[0].body.length).toBeLessThan(text.length);
+    const shown = () => listed(server)[0]?.body?.length ?? 0;
+    await waitFor(() => expect(shown()).toBeGreaterThan(0));
+    expect(shown()).toBeLessThan(text.length);
     hook.unmount();
     await done;
 
