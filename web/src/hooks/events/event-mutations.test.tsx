@@ -127,6 +127,15 @@ describe('the dialog form', () => {
     meeting: 'room1',
     ...fields,
   });
+  /** What the form above is saved as, besides its people and its room. */
+  const formDetails = {
+    title: 'Planning',
+    description: 'Notes',
+    startDate: new Date(2026, 2, 10, 22).toISOString(),
+    endDate: new Date(2026, 2, 11, 1).toISOString(),
+    type: 'Meeting',
+    recurring: 'Weekly',
+  };
 
   it('creates a new event with a client id, its member guests invited and an overnight end', async () => {
     const server = fakeServer({ getUsers: people, setEvent: (v) => event(String(v.id), { title: v.title }) });
@@ -139,12 +148,7 @@ describe('the dialog form', () => {
     const [call] = server.calls.filter((c) => c.operation === 'SetEvent');
     expect(call.variables).toEqual({
       id: expect.stringMatching(/^[a-z0-9]{25}$/),
-      title: 'Planning',
-      description: 'Notes',
-      startDate: new Date(2026, 2, 10, 22).toISOString(),
-      endDate: new Date(2026, 2, 11, 1).toISOString(),
-      type: 'Meeting',
-      recurring: 'Weekly',
+      ...formDetails,
       guests: ['guest@outside.test'],
       meeting: 'room1',
       invited: [ME, SAM],
@@ -195,16 +199,7 @@ describe('the dialog form', () => {
     });
     expect(server.calls.filter((c) => c.operation === 'SetEvent')).toEqual([]);
     const [call] = server.calls.filter((c) => c.operation === 'ediEvent');
-    expect(call.variables).toEqual({
-      id: 'e1',
-      title: 'Planning',
-      description: 'Notes',
-      startDate: new Date(2026, 2, 10, 22).toISOString(),
-      endDate: new Date(2026, 2, 11, 1).toISOString(),
-      type: 'Meeting',
-      recurring: 'Weekly',
-      meeting: null,
-    });
+    expect(call.variables).toEqual({ id: 'e1', ...formDetails, meeting: null });
   });
 });
 
