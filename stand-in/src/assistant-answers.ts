@@ -91,7 +91,7 @@ const SIMPLER: [RegExp, string][] = [
   [/\bprior to\b/gi, "before"],
 ];
 const MISSPELT: [RegExp, string][] = [
-  [/\bteh\b/g, "the"],
+  [/\bteh\b/gi, "the"],
   [/\brecieve\b/gi, "receive"],
   [/\bseperate\b/gi, "separate"],
   [/\boccured\b/gi, "occurred"],
@@ -121,7 +121,9 @@ const STRONGER: [RegExp, string][] = [
   [/\bthings\b/gi, "items"],
 ];
 
-const replaceAll = (text: string, pairs: [RegExp, string][]) => pairs.reduce((t, [from, to]) => t.replace(from, to), text);
+/** Each pair's replacement, keeping a capital first letter where the replaced word had one. */
+const replaceAll = (text: string, pairs: [RegExp, string][]) =>
+  pairs.reduce((t, [from, to]) => t.replace(from, (found: string) => (/^\p{Lu}/u.test(found) ? to[0].toUpperCase() + to.slice(1) : to)), text);
 /** Sentences start with a capital and the text ends with a full stop. */
 const tidy = (text: string) => {
   const t = text.replace(/[ \t]+/g, " ").replace(/ +([,.!?;:])/g, "$1").trim();

@@ -135,7 +135,7 @@ describe("api/brain", () => {
   it.each([
     ["an editor's shorter", { action: "shorter", message: "We really need to ship the release (finally) today. Then we rest.", context: { blocks: [], title: "Plan" } },
       "We need to ship the release today."],
-    ["an editor's spelling fix", { action: "spelling", message: "i will recieve teh files", context: { blocks: [] } }, "I will receive the files."],
+    ["an editor's spelling fix", { action: "spelling", message: "i will recieve teh files. Teh rest later", context: { blocks: [] } }, "I will receive the files. The rest later."],
     ["an editor's change of tone", { action: "changetone to formal", message: "we're gonna ship, thanks", context: { blocks: [] } }, "We are going to ship, thank you."],
     ["the AI bar's simplify", { action: "selection-simplify", message: 'Rewrite this text.\n\nApply this to the selected text below, and only to it:\n"""\nWe utilize numerous tools in order to commence.\n"""' },
       "We use many tools to start."],
