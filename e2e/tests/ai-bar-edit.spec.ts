@@ -82,3 +82,14 @@ test("discarding the rewrite leaves the body as it was", async ({ page }) => {
   await expect(page.getByTestId("ai-bar-bubble")).toHaveCount(0);
   expect(await harness.standIn.collabText(room)).toBe(before);
 });
+
+test("unscripted, the stand-in's assistant answers a spelling fix with the selected text corrected", async ({ page }) => {
+  const room = await selectLine(page);
+  const before = await harness.standIn.collabText(room);
+  await page.getByTestId("ai-bar").locator('[data-action="selection-spelling"]').click();
+  const preview = page.getByTestId("ai-edit-preview");
+  await expect(preview).toBeVisible({ timeout: 15_000 });
+  await page.getByTestId("ai-bar-bubble").getByRole("button", { name: "Accept" }).click();
+  await expect(editorOf(page)).toContainText("The plan are good.");
+  await expect.poll(() => harness.standIn.collabText(room)).toBe(before!.replace(ORIGINAL, "The plan are good."));
+});

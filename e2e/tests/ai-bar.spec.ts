@@ -135,3 +135,36 @@ test("an answer's inline code, code block and image have their own corner radii"
     image: "8px",
   });
 });
+
+test("unscripted, the assistant answers from the asker's workspace with links that open the items", async ({ page, standIn }) => {
+  const { engineering } = standIn.seedInfo.spaces;
+  const doc = (await standIn.records<{ id: string; title: string }>("Wall")).find((d) => d.title === "Release checklist")!;
+  const task = (await standIn.records<{ id: string; name: string }>("Task")).find((t) => t.name === "Triage the crash reports")!;
+  await open(page, "/overview");
+  await ask(page, "Where are the release checklist and the crash reports?");
+  await expect(bubble(page)).toHaveAttribute("data-state", "done", { timeout: 15_000 });
+  const answer = bubble(page).getByTestId("markdown");
+  await expect(answer).toContainText("Here is what I found in your workspace");
+  await answer.getByRole("link", { name: "Release checklist" }).click();
+  await expect(page).toHaveURL(new RegExp(`/${engineering}/docs/d/${doc.id}$`));
+  await answer.getByRole("link", { name: "Triage the crash reports" }).click();
+  await expect
+    .poll(() => page.evaluate(() => (window as unknown as { __frame: { store: { getState(): { modal?: unknown } } } }).__frame.store.getState().modal))
+    .toEqual({ type: "task", file: { id: task.id } });
+});
+
+test("a bubble closed before its answer arrives loses nothing: the answer is saved and shows in the conversation", async ({ page, standIn }) => {
+  await standIn.brain({ script: "text", text: "Saved although nobody watched.", hold: true });
+  await open(page, "/overview");
+  await ask(page, "Is anyone watching?");
+  await expect(bubble(page)).toHaveAttribute("data-state", "streaming", { timeout: 15_000 });
+  await expect.poll(() => standIn.brainHolding()).toBe(1);
+  await bubble(page).getByRole("button", { name: "Close" }).click();
+  await expect(bubble(page)).toHaveCount(0);
+  await standIn.releaseBrain();
+
+  const answerOf = async () => (await standIn.records<{ type: string; body: string; conversation: string }>("MessageAI")).find((m) => m.type === "ai" && m.body === "Saved although nobody watched.");
+  await expect.poll(answerOf, { timeout: 15_000 }).toBeTruthy();
+  await page.goto(`/chats/${(await answerOf())!.conversation}`);
+  await expect(page.getByText("Saved although nobody watched.")).toBeVisible({ timeout: 15_000 });
+});

@@ -35,6 +35,8 @@ function seedEvent(standIn: StandIn, fields: Record<string, unknown>) {
 }
 
 test("a repeating meeting made in the drawer, overnight, shows on the month calendar and in the drawer; a refused save keeps the dialog", async ({ page, context, standIn }) => {
+  // Many steps, each a round of the loaded page.
+  test.setTimeout(120_000);
   await standIn.signIn(context);
   await openDrawer(page);
   await page.getByTestId("agenda-new-event").click();
@@ -222,8 +224,8 @@ test("a dialog opened on an event whose query failed saves into that event, neve
   await page.goto("/overview");
   await expect(page.getByTestId("frame")).toBeVisible({ timeout: 15_000 });
   // Made after the page loaded its lists: the dialog knows the event only by its id.
-  await seedEvent(standIn, { title: "Design review", startDate: today(23), endDate: today(23, 30) });
-  const [seeded] = (await standIn.records("Event")).filter((e) => e.title === "Design review");
+  await seedEvent(standIn, { title: "Vendor call", startDate: today(23), endDate: today(23, 30) });
+  const [seeded] = (await standIn.records("Event")).filter((e) => e.title === "Vendor call");
   await standIn.fail("GetEvent", { message: "The calendar is busy", times: 10 });
   const since = Date.now();
   await page.evaluate((id) => (window as unknown as { __frame: { store: { getState(): { setModal(type: string, file: unknown): void } } } }).__frame.store.getState().setModal("event", { id }), seeded.id);
@@ -232,9 +234,9 @@ test("a dialog opened on an event whose query failed saves into that event, neve
   await expect(dialog).toBeVisible({ timeout: 15_000 });
   await expect.poll(async () => (await standIn.log({ kind: "graphql", since })).some((e) => e.operation === "GetEvent")).toBe(true);
 
-  await page.getByTestId("event-title").fill("Design review, moved");
+  await page.getByTestId("event-title").fill("Vendor call, moved");
   await page.getByTestId("event-submit").click();
   await expect(dialog).toBeHidden();
-  const stored = (await standIn.records("Event")).filter((e) => String(e.title).startsWith("Design review"));
-  expect(stored).toEqual([expect.objectContaining({ id: seeded.id, title: "Design review, moved", usersInvited: [], author: standIn.seedInfo.users.demo })]);
+  const stored = (await standIn.records("Event")).filter((e) => String(e.title).startsWith("Vendor call"));
+  expect(stored).toEqual([expect.objectContaining({ id: seeded.id, title: "Vendor call, moved", usersInvited: [], author: standIn.seedInfo.users.demo })]);
 });
