@@ -175,18 +175,19 @@ describe("transcription by the local recogniser", () => {
     // The recogniser ends an utterance after half a second of quiet.
     sendAudio(ws, speak("we need more time for the project"));
     sendAudio(ws, new Uint8Array(32000));
-    await expect.poll(() => results.find((r) => r.partial)?.text, { timeout: 20_000 }).toBe("we need more time for the project");
+    await expect.poll(() => results.find((r) => r.partial)?.text, { timeout: 45_000 }).toBe("we need more time for the project");
     expect(results.some((r) => !r.partial)).toBe(false);
     // Two seconds of quiet after it close the sentence.
     sendAudio(ws, new Uint8Array(2 * 32000));
-    await expect.poll(() => results.filter((r) => !r.partial), { timeout: 15_000 }).toEqual([{ text: "we need more time for the project", partial: false }]);
+    await expect.poll(() => results.filter((r) => !r.partial), { timeout: 30_000 }).toEqual([{ text: "we need more time for the project", partial: false }]);
     // A second sentence, cut off by the end of the stream, still comes back final.
     sendAudio(ws, speak("the weather is nice today"));
     ws.send(audioEvent(new Uint8Array(0)));
     await closed;
     expect(results.filter((r) => !r.partial).map((r) => r.text)).toEqual(["we need more time for the project", "the weather is nice today"]);
     expect((await control(s.base, "transcribe")).received[0].results).toEqual(results);
-  }, 60_000);
+    // The recogniser runs in real time on a shared machine.
+  }, 120_000);
 });
 
 describe("a stream the recogniser cannot serve", () => {
