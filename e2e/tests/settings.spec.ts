@@ -45,9 +45,30 @@ test("the profile fields save as one types, and a password change needs the curr
   await page.getByTestId("password-confirm").fill("a-new-secret-9");
   await page.getByTestId("password-submit").click();
   await expect(page.getByTestId("password-error")).toContainText("current password");
+  // The form's message is the only one.
+  await expect(page.getByTestId("toast")).toHaveCount(0);
   await page.getByTestId("password-current").fill(standIn.seedInfo.demoPassword);
   await page.getByTestId("password-submit").click();
   await expect(page.getByTestId("password-form")).toHaveCount(0);
+});
+
+test("a refused restore or purge says so once, naming the item, and leaves it listed", async ({ page, standIn }) => {
+  await page.goto("/overview/profile/recently-deleted");
+  await expect(page.getByTestId("deleted-item-name")).toHaveText(["Retire the old wiki", "Old meeting notes"], { timeout: 15_000 });
+  const row = page.getByTestId("deleted-item").filter({ has: page.getByTestId("deleted-item-name").getByText("Old meeting notes", { exact: true }) });
+  for (const [operation, button, reason] of [
+    ["RestoreDeletedItem", "deleted-item-restore", "Restoring is not possible now"],
+    ["PurgeDeletedItem", "deleted-item-purge", "Deleting is not possible now"],
+  ] as const) {
+    await standIn.fail(operation, { message: reason });
+    await row.hover();
+    await row.getByTestId(button).click();
+    if (button === "deleted-item-purge") await page.getByRole("dialog").getByRole("button", { name: "Delete", exact: true }).click();
+    const told = page.getByTestId("toast").filter({ hasText: reason });
+    await expect(told).toHaveCount(1);
+    await expect(told).toContainText("Old meeting notes");
+    await expect(row).toHaveCount(1);
+  }
 });
 
 test("a deleted task is restored from the recently-deleted tab, and a deleted doc is purged for good", async ({ page, standIn }) => {

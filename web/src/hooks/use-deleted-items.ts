@@ -58,6 +58,8 @@ export function useDeletedItems() {
         (update) =>
           restore({
             variables: { id: item.id, type: item.type ?? '' },
+            // The refusal's one message is this page's, which names the item.
+            context: { silentError: true },
             // The restored record reappears on the boards and lists on screen.
             refetchQueries: 'active',
             update: (cache, { data: answer }) => update(cache, !!answer?.restoreDeletedItem),
@@ -72,7 +74,12 @@ export function useDeletedItems() {
     (item: DeletedItem) =>
       settle(
         item,
-        (update) => purge({ variables: { id: item.id, type: item.type ?? '' }, update: (cache, { data: answer }) => update(cache, !!answer?.purgeDeletedItem) }),
+        (update) =>
+          purge({
+            variables: { id: item.id, type: item.type ?? '' },
+            context: { silentError: true },
+            update: (cache, { data: answer }) => update(cache, !!answer?.purgeDeletedItem),
+          }),
         'recentlyDeleted.purged',
         'recentlyDeleted.purge-failed',
       ),

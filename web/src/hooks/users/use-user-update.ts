@@ -10,10 +10,12 @@ export function useUserUpdate() {
   const [mutate, { loading }] = useMutation(EDI_USER);
 
   const ediUser = useCallback(
-    async ({ variables }: { variables: EdiUserVariables }) => {
+    async ({ variables, silentError }: { variables: EdiUserVariables; silentError?: boolean }) => {
       const cached = client.cache.readQuery({ query: GET_USER })?.getUser;
       const result = await mutate({
         variables,
+        // A caller that shows the refusal itself keeps the error link's toast away.
+        context: silentError ? { silentError: true } : undefined,
         optimisticResponse: cached ? optimisticResponses.ediUser(mergedOver(cached, variables)) : undefined,
         update: (cache, { data }) => {
           if (data?.ediUser) cache.writeQuery({ query: GET_USER, data: { getUser: data.ediUser } });
@@ -25,7 +27,10 @@ export function useUserUpdate() {
     [client, mutate],
   );
 
-  const updateUser = useCallback((changes: EdiUserVariables) => ediUser({ variables: changes }), [ediUser]);
+  const updateUser = useCallback(
+    (changes: EdiUserVariables, options: { silentError?: boolean } = {}) => ediUser({ variables: changes, ...options }),
+    [ediUser],
+  );
 
   return { updateUser, ediUser, loading };
 }

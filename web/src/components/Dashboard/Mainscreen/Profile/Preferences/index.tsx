@@ -192,8 +192,8 @@ export default function Preferences() {
         onClose={() => setPasswordOpen(false)}
         onSave={async (currentPassword, password) => {
           if (!user?.id) return;
-          // A refused change must reach the form, so this one waits for the answer.
-          await updateUser({ id: user.id, ...latest.current, password, currentPassword });
+          // A refused change must reach the form, so this one waits for the answer; the form's message is the only one.
+          await updateUser({ id: user.id, ...latest.current, password, currentPassword }, { silentError: true });
           showToast({ variant: 'success', title: t('profile.saved') });
         }}
       />
