@@ -45,7 +45,17 @@ test("a new team goes through the first-run dialog once, and a reload does not r
   await pick("tools", "slack");
   await dialog.getByTestId("onboarding-next").click();
   await pick("features");
+  // Each feature shows its icon; the loose buttons have room around their text.
+  const features = dialog.getByTestId("onboarding-choice");
+  await expect(features).toHaveCount(16);
+  expect(await features.evaluateAll((tiles) => tiles.filter((t) => !t.querySelector("svg")).map((t) => t.getAttribute("data-choice")))).toEqual([]);
+  for (const id of ["onboarding-back", "onboarding-next"]) {
+    expect(await dialog.getByTestId(id).evaluate((b) => parseFloat(getComputedStyle(b).paddingLeft))).toBe(24);
+  }
   await dialog.getByTestId("onboarding-select-all").click();
+  // A chosen tile's check mark is 12 px.
+  const check = features.first().locator("svg").last();
+  expect(await check.evaluate((el) => [el.getBoundingClientRect().width, el.getBoundingClientRect().height])).toEqual([12, 12]);
   await expect(dialog.getByTestId("onboarding-select-all")).toHaveText("Deselect All");
   await expect(dialog.getByTestId("onboarding-next")).toHaveText("Setup Workspace");
   await dialog.getByTestId("onboarding-next").click();

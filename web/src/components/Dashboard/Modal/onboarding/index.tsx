@@ -5,6 +5,7 @@ import { useConfigureWorkspace } from '../../../../hooks/teams/use-configure-wor
 import { useTeamCurrent } from '../../../../hooks/teams/use-team-current';
 import { useCurrentUser } from '../../../../hooks/users/use-current-user';
 import { GET_EVENTS } from '../../../../js/graphql/events';
+import { GithubMark } from '../../Mainscreen/Profile/Integrations/GithubMark';
 import { Button, Dialog, Icon, SelectLanguage, cn, qvCheck, qvRocket, showToast } from '../../../../vestrel';
 import { useDashboardStore } from '../../../stores/dashboard-state';
 import { useOnboardingStore } from '../../../stores/onboarding-state';
@@ -44,11 +45,11 @@ function Welcome() {
         </div>
       </div>
       <div className="mt-6 flex items-center justify-between border-t border-primaryBorder pt-4">
-        <Button variant="primary" className="invisible" tabIndex={-1} aria-hidden>
+        <Button variant="primary" fit="loose" className="invisible" tabIndex={-1} aria-hidden>
           {t('welcome.getstarted')}
         </Button>
         <Dots step={0} />
-        <Button variant="primary" data-testid="onboarding-start" onClick={() => setStep(1)}>
+        <Button variant="primary" fit="loose" data-testid="onboarding-start" onClick={() => setStep(1)}>
           {t('welcome.getstarted')}
         </Button>
       </div>
@@ -116,8 +117,9 @@ function Questionnaire() {
                   )}
                 >
                   {choice.emoji && <span>{choice.emoji}</span>}
+                  {choice.icon === 'github' ? <GithubMark size={16} /> : choice.icon && <Icon icon={choice.icon} size="medium" />}
                   <span className="min-w-0 flex-1 truncate">{label(choice.label)}</span>
-                  {chosen(choice.id) && question.id !== 'tools' && <Icon icon={qvCheck} size="small" color="blue" />}
+                  {chosen(choice.id) && question.id !== 'tools' && <Icon icon={qvCheck} size="xsmall" color="blue" />}
                 </button>
               ))}
             </div>
@@ -125,11 +127,11 @@ function Questionnaire() {
         ))}
       </div>
       <div className="mt-4 flex items-center justify-between border-t border-primaryBorder pt-4">
-        <Button variant="secondary" data-testid="onboarding-back" onClick={() => move(-1)}>
+        <Button variant="secondary" fit="loose" data-testid="onboarding-back" onClick={() => move(-1)}>
           {t('welcome.back')}
         </Button>
         <Dots step={1} />
-        <Button variant="primary" data-testid="onboarding-next" disabled={!answered(question, answers)} onClick={() => move(1)}>
+        <Button variant="primary" fit="loose" data-testid="onboarding-next" disabled={!answered(question, answers)} onClick={() => move(1)}>
           {last ? t('onboarding.setup.setupWorkspace') : t('onboarding.setup.next')}
         </Button>
       </div>
@@ -168,7 +170,7 @@ function SetupLoading() {
     <div data-testid="onboarding-setup" className="flex min-h-[320px] flex-col items-center justify-center gap-4">
       <div className="relative flex h-20 w-20 animate-pulse items-center justify-center rounded-full" style={{ background: 'linear-gradient(to bottom right, var(--color-blue, #2f80ed), transparent)' }}>
         <span className="absolute inset-0 animate-ping rounded-full border-4 border-blue/30" />
-        <Icon icon={qvRocket} size="medium" color="white" />
+        <Icon icon={qvRocket} size="xlarge" color="white" />
       </div>
       <h2 className="text-xl font-semibold">{t('onboarding.setup.loadingTitle')}</h2>
       <p className="text-sm text-secondaryText">{t('onboarding.setup.loadingDescription')}</p>

@@ -1,3 +1,8 @@
+import type { IconDrawing } from '../../../../vestrel';
+import {
+  qvAgent, qvBiCalendar, qvBiChat, qvBiDoc, qvBiFile, qvBiMeet, qvBiTask, qvBiUsers, qvClock, qvMic, qvMuGoogleCalendar, qvMuLogoBrain, qvPen,
+  qvRefresh, qvSearch,
+} from '../../../../vestrel';
 import type { OnboardingAnswers } from '../../../stores/onboarding-state';
 
 export interface Choice {
@@ -5,6 +10,8 @@ export interface Choice {
   /** Translation key under `onboarding.setup`, or the brand's own name. */
   label: string;
   emoji?: string;
+  /** A feature's drawing; `github` is GitHub's own mark. */
+  icon?: IconDrawing | 'github';
 }
 
 export interface Question {
@@ -18,6 +25,7 @@ export interface Question {
 }
 
 const c = (id: string, label: string, emoji?: string): Choice => ({ id, label, emoji });
+const f = (id: string, label: string, icon: Choice['icon']): Choice => ({ id, label, icon });
 
 export const QUESTIONS: Question[] = [
   {
@@ -53,9 +61,18 @@ export const QUESTIONS: Question[] = [
   {
     id: 'features', field: 'interestedFeatures', many: true, required: false, columns: 2,
     groups: [
-      { title: 'featCatCore', choices: [c('tasks', 'featTasks'), c('docs', 'featDocs'), c('chat', 'featChat'), c('video', 'featVideo'), c('files', 'featFiles'), c('calendar', 'featCalendar')] },
-      { title: 'featCatAi', choices: [c('ai_brain', 'featAiBrain'), c('ai_agents', 'featAiAgents'), c('ai_search', 'featAiSearch'), c('voice_to_text', 'featVoiceToText'), c('ai_writing', 'featAiWriting')] },
-      { title: 'featCatOther', choices: [c('github', 'featGithub'), c('google_calendar', 'featGoogleCalendar'), c('time_tracking', 'featTimeTracking'), c('employee_analytics', 'featAnalytics'), c('recurrent_tasks', 'featRecurrentTasks')] },
+      { title: 'featCatCore', choices: [
+        f('tasks', 'featTasks', qvBiTask), f('docs', 'featDocs', qvBiDoc), f('chat', 'featChat', qvBiChat), f('video', 'featVideo', qvBiMeet),
+        f('files', 'featFiles', qvBiFile), f('calendar', 'featCalendar', qvBiCalendar),
+      ] },
+      { title: 'featCatAi', choices: [
+        f('ai_brain', 'featAiBrain', qvMuLogoBrain), f('ai_agents', 'featAiAgents', qvAgent), f('ai_search', 'featAiSearch', qvSearch),
+        f('voice_to_text', 'featVoiceToText', qvMic), f('ai_writing', 'featAiWriting', qvPen),
+      ] },
+      { title: 'featCatOther', choices: [
+        f('github', 'featGithub', 'github'), f('google_calendar', 'featGoogleCalendar', qvMuGoogleCalendar), f('time_tracking', 'featTimeTracking', qvClock),
+        f('employee_analytics', 'featAnalytics', qvBiUsers), f('recurrent_tasks', 'featRecurrentTasks', qvRefresh),
+      ] },
     ],
   },
 ];

@@ -26,7 +26,9 @@ describe('the first-run set-up step', () => {
   it('sends the answers, reads the events again with the queries on screen, and closes', async () => {
     const s = setUp((v) => team(SEED_TEAM, 'Acme', null, [ME], { onboarding: { __typename: 'TeamOnboarding', ...(v.onboarding as object) } }));
     const held = s.hold('ConfigureWorkspace');
-    await screen.findByTestId('onboarding-setup');
+    const setup = await screen.findByTestId('onboarding-setup');
+    // The rocket is drawn at 21 px.
+    expect(setup.querySelector('svg')).toHaveClass('w-[21px]', 'h-[21px]');
     // It cannot be dismissed while the server works.
     fireEvent.keyDown(document.activeElement ?? document.body, { key: 'Escape' });
     expect(useDashboardStore.getState().modal?.type).toBe('welcomeuser');
