@@ -149,7 +149,10 @@ test("a drop the server refuses puts the task back where it was and shows the se
   await standIn.fail("EdiTask", { message: "This task is locked" });
   await draggable(page, "Add keyboard shortcuts").focus();
   await page.keyboard.press("Space");
+  // Lifted: the home column is under the card; then the next column is.
+  await expect(column(page, "To do").getByTestId("column-tasks")).toHaveAttribute("data-over", /.+/);
   await page.keyboard.press("ArrowRight");
+  await expect(column(page, "In progress").getByTestId("column-tasks")).toHaveAttribute("data-over", /.+/);
   await page.keyboard.press("Space");
   await expect(column(page, "In progress").getByTestId("task-name").getByText("Add keyboard shortcuts")).toBeVisible();
   await expect.poll(() => standIn.holding()).toEqual(["EdiTask"]);
@@ -175,6 +178,44 @@ test("a column reorder sends every column's position and survives a reload", asy
   await page.reload();
   await expect(page.getByTestId("column")).toHaveCount(4, { timeout: 20_000 });
   expect(await page.getByTestId("column").evaluateAll((els) => els.map((e) => e.getAttribute("data-name")))).toEqual(order);
+});
+
+test("a long column draws only the cards near its view, loads further pages as it scrolls, and Tab reaches every card", async ({ page, standIn }) => {
+  const { engineering } = standIn.seedInfo.spaces;
+  const review = (await states(standIn))["Review"].id;
+  // Before the demo's two Review tasks, in this order.
+  const long = Array.from({ length: 40 }, (_, n) => `Long task ${String(n).padStart(2, "0")}`);
+  await standIn.seed({ Task: long.map((name, n) => ({ name, project: engineering, stateProject: review, positionSection: -100 + n, users: [] })) });
+  await openBoard(page, standIn);
+  const area = column(page, "Review").getByTestId("column-tasks");
+  // Scrolled to the end until the last page is in: 40 + the demo's 2.
+  await expect
+    .poll(async () => {
+      await area.evaluate((el) => (el.scrollTop = el.scrollHeight));
+      return column(page, "Review").getByTestId("column-count").textContent();
+    }, { timeout: 30_000 })
+    .toBe("42");
+  expect(await column(page, "Review").getByTestId("task").count()).toBeLessThan(42);
+
+  // From the last card drawn, Tab reaches the next one (past the card's own controls), which is then drawn
+  // and brought into view; three times over.
+  await area.evaluate((el) => (el.scrollTop = 0));
+  await expect(column(page, "Review").getByTestId("task-name").getByText(long[39], { exact: true })).toHaveCount(0);
+  const focused = page.locator('[data-testid="task-draggable"]:focus');
+  const onCard = () => page.evaluate(() => document.activeElement?.getAttribute("data-testid") === "task-draggable");
+  const drawn = column(page, "Review").getByTestId("task-draggable");
+  for (let round = 0; round < 3; round++) {
+    const last = (await drawn.last().getByTestId("task-name").textContent())!;
+    const next = long[long.indexOf(last) + 1];
+    await expect(column(page, "Review").getByTestId("task-name").getByText(next, { exact: true })).toHaveCount(0);
+    await drawn.last().focus();
+    for (let stop = 0; stop < 12; stop++) {
+      await page.keyboard.press("Tab");
+      if (await onCard()) break;
+    }
+    await expect(focused.getByTestId("task-name")).toHaveText(next);
+    await expect(focused).toBeInViewport();
+  }
 });
 
 async function display(page: Page, row: string, choice: string) {

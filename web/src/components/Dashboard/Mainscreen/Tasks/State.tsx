@@ -1,5 +1,13 @@
-import { memo, useEffect, useRef, useState } from 'react';
-import { Draggable, Droppable, type DraggableProvidedDragHandleProps } from '@hello-pangea/dnd';
+import { memo, useCallback, useEffect, useRef, useState, type CSSProperties } from 'react';
+import {
+  Draggable,
+  Droppable,
+  type DraggableProvided,
+  type DraggableProvidedDragHandleProps,
+  type DraggableRubric,
+  type DraggableStateSnapshot,
+} from '@hello-pangea/dnd';
+import { useVirtualizer } from '@tanstack/react-virtual';
 import { useTranslation } from 'react-i18next';
 import type { FilterType } from '../../../../hooks/use-display';
 import { useColumnTasks, type TaskResolvers } from '../../../../hooks/tasks/use-column-tasks';
@@ -14,6 +22,11 @@ import { Task } from './Task';
 const ACTIVATE_MARGIN = '300px';
 // The next page loads when the scroll area's bottom is this close.
 const LOAD_DISTANCE = 200;
+// Board view: a card's height before it is measured (with the gap below it), and how far beyond the
+// scroll area cards are drawn, so that the keyboard's next card is always in the page.
+const CARD_ESTIMATE = 118;
+const CARD_GAP = 8;
+const CARD_OVERSCAN = 6;
 
 /** What a column's query asks the server for under each grouping. */
 export function getColumnVariables(group: string, column: Pick<StateProject, 'id' | 'value' | 'ids'>) {
@@ -54,6 +67,101 @@ const DraggableTask = memo(function DraggableTask({ task, index, filters }: { ta
   );
 });
 
+/** A Board view card placed by the column's virtual list; its element is measured for its real height. */
+const VirtualCard = memo(function VirtualCard({
+  task,
+  index,
+  filters,
+  start,
+  measure,
+}: {
+  task: TaskRecord;
+  index: number;
+  filters: FilterType;
+  start: number;
+  measure: (el: HTMLElement | null) => void;
+}) {
+  return (
+    <Draggable draggableId={task.id} index={index}>
+      {(drag, dragSnapshot) => (
+        <CardFrame
+          provided={drag}
+          snapshot={dragSnapshot}
+          task={task}
+          filters={filters}
+          index={index}
+          measure={measure}
+          style={{ position: 'absolute', top: start, left: 0, width: '100%', paddingBottom: CARD_GAP }}
+        />
+      )}
+    </Draggable>
+  );
+});
+
+function CardFrame({
+  provided,
+  snapshot,
+  task,
+  filters,
+  index,
+  measure,
+  style,
+}: {
+  provided: DraggableProvided;
+  snapshot: DraggableStateSnapshot;
+  task: TaskRecord;
+  filters: FilterType;
+  index?: number;
+  measure?: (el: HTMLElement | null) => void;
+  style?: CSSProperties;
+}) {
+  const { innerRef } = provided;
+  const ref = useCallback(
+    (el: HTMLElement | null) => {
+      innerRef(el);
+      measure?.(el);
+    },
+    [innerRef, measure],
+  );
+  return (
+    <div
+      ref={ref}
+      data-index={index}
+      {...provided.draggableProps}
+      {...provided.dragHandleProps}
+      style={{ ...provided.draggableProps.style, ...style }}
+      data-testid="task-draggable"
+    >
+      <Task task={task} filters={filters} dragging={snapshot.isDragging} />
+    </div>
+  );
+}
+
+/**
+ * Board view: the column's cards, drawn only near its scroll area's view. The drag library is told the
+ * list is virtual, so the lifted card is a clone that lives on while the original scrolls out of the page.
+ */
+function VirtualCards({ tasks, filters, scroller, dragging }: { tasks: TaskRecord[]; filters: FilterType; scroller: HTMLDivElement | null; dragging: boolean }) {
+  // While a card from elsewhere is over the column, one more slot makes room for it at the end.
+  const count = tasks.length + (dragging ? 1 : 0);
+  const virtualizer = useVirtualizer({
+    count,
+    getScrollElement: () => scroller,
+    estimateSize: () => CARD_ESTIMATE,
+    overscan: CARD_OVERSCAN,
+    getItemKey: (i) => tasks[i]?.id ?? `slot-${i}`,
+  });
+  return (
+    <div data-testid="column-cards" className="relative w-full shrink-0" style={{ height: virtualizer.getTotalSize() }}>
+      {virtualizer.getVirtualItems().map((item) => {
+        const task = tasks[item.index];
+        if (!task) return null;
+        return <VirtualCard key={task.id} task={task} index={item.index} filters={filters} start={item.start} measure={virtualizer.measureElement} />;
+      })}
+    </div>
+  );
+}
+
 export interface StateProps {
   column: StateProject;
   filters: FilterType;
@@ -74,6 +182,8 @@ export const State = memo(function State({ column, filters, projectId, listId, a
   const grid = !!filters.grid;
   const element = useRef<HTMLDivElement>(null);
   const scroller = useRef<HTMLDivElement>(null);
+  // The virtual list needs the scroll area as state: a child's layout runs before its parent's refs are set.
+  const [scrollArea, setScrollArea] = useState<HTMLDivElement | null>(null);
   const [active, setActive] = useState(false);
   const [folded, setFolded] = useState(false);
   const [quickOpen, setQuickOpen] = useState(false);
@@ -179,12 +289,21 @@ export const State = memo(function State({ column, filters, projectId, listId, a
         dragHandle={dragHandle}
       />
       {!folded && (
-        <Droppable droppableId={column.id} type="task">
+        <Droppable
+          droppableId={column.id}
+          type="task"
+          mode={grid ? 'virtual' : 'standard'}
+          renderClone={grid ? (provided: DraggableProvided, snapshot: DraggableStateSnapshot, rubric: DraggableRubric) => {
+            const task = tasks.find((t) => t.id === rubric.draggableId);
+            return task ? <CardFrame provided={provided} snapshot={snapshot} task={task} filters={filters} /> : <div ref={provided.innerRef} {...provided.draggableProps} />;
+          } : undefined}
+        >
           {(drop, snapshot) => (
             <div
               ref={(node) => {
                 drop.innerRef(node);
                 scroller.current = node;
+                if (grid && node) setScrollArea(node);
               }}
               {...drop.droppableProps}
               data-testid="column-tasks"
@@ -202,10 +321,12 @@ export const State = memo(function State({ column, filters, projectId, listId, a
                   {t('taskmanagement.emptystate', { state: name })}
                 </div>
               )}
-              {tasks.map((task, index) => (
-                <DraggableTask key={task.id} task={task} index={index} filters={filters} />
-              ))}
-              {drop.placeholder}
+              {grid ? (
+                <VirtualCards tasks={tasks} filters={filters} scroller={scrollArea} dragging={snapshot.isUsingPlaceholder} />
+              ) : (
+                tasks.map((task, index) => <DraggableTask key={task.id} task={task} index={index} filters={filters} />)
+              )}
+              {!grid && drop.placeholder}
               {loadingMore && <Placeholders grid={grid} count={3} />}
               {!grid && hasMore && !loadingMore && (
                 <Button variant="ghost" size="small" className="self-start" onClick={() => void loadMore()}>
