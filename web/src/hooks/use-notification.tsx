@@ -44,7 +44,8 @@ export function useNotifications() {
   const [readMutation] = useMutation(READ_NOTIFICATION);
   const [markMutation] = useMutation(MARK_NOTIFICATION);
 
-  useLive(SUB_NOTIFICATION, getCookie('user') !== null, (c, payload) => handlePushedNotification(c, payload, readUserCookie()?.id));
+  // It sounds: handled as it arrives.
+  useLive(SUB_NOTIFICATION, getCookie('user') !== null, (c, payload) => handlePushedNotification(c, payload, readUserCookie()?.id), undefined, false);
 
   const list = (data as { getNotifications?: (Notification | null)[] | null } | undefined)?.getNotifications;
   const spaces = (spacesData as { getProjects?: (Project | null)[] | null } | undefined)?.getProjects;

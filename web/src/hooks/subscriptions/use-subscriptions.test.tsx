@@ -10,6 +10,9 @@ import { GET_PROJECTS } from "../../js/graphql/spaces";
 import { GET_TEAM, GET_USER } from "../../js/graphql/workspace";
 import { setNotificationFavicon } from "../../utils/unread";
 import { useSubscriptions } from ".";
+import { GET_TASKS } from "../../js/graphql/lists";
+import { flushFrameWrites, HIDDEN_FLUSH_MS } from "../../utils/data-layer/live-batch";
+import { task } from "../tasks/task-fixture";
 
 // No canvas here: the badge's pictures are drawn empty.
 vi.mock("../../utils/unread/badge-images", () => ({
@@ -79,8 +82,14 @@ function setup({
     </ApolloProvider>,
   );
   /** The server pushes `payload` on the subscription `operation`. */
-  const push = (operation: string, root: string, payload: object) => act(() => live.get(operation)!.next({ data: { [root]: payload } }));
-  return { opened, push, location, unmount };
+  const push = async (operation: string, root: string, payload: object) => {
+    await act(() => live.get(operation)!.next({ data: { [root]: payload } }));
+    // The frame comes: what arrived is written.
+    await act(() => flushFrameWrites(cache));
+  };
+  /** Pushes without letting the frame come. */
+  const arrive = (operation: string, root: string, payload: object) => act(() => live.get(operation)!.next({ data: { [root]: payload } }));
+  return { opened, push, arrive, cache, location, unmount };
 }
 
 const privats = (unread: number) => (cache: InMemoryCache) =>
@@ -185,5 +194,46 @@ describe("a space push while a space is shown", () => {
     });
     await push("SubProject", "subProject", space(A, "Only", ["u2"], 1));
     expect(location.pathname).toBe("/overview/docs");
+  });
+});
+
+describe("pushes within one frame", () => {
+  const STATE = { id: "s1", value: "To do", icon: 1 };
+  const column = { project: "5eed00000000000000000020", stateProject: "s1", first: 10, skip: 0 };
+  const tasks = (cache: InMemoryCache) =>
+    cache.writeQuery({ query: GET_TASKS, variables: column, data: { getTasksNew: [task("t0", "Zero", STATE)] as any } });
+  const names = (cache: InMemoryCache) => (cache.readQuery<{ getTasksNew: { name: string }[] }>({ query: GET_TASKS, variables: column })?.getTasksNew ?? []).map((t) => t.name);
+
+  // The frame and the timer come only when a test lets them.
+  beforeEach(() => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame"] });
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+  });
+
+  it("are written together when the frame comes, in arrival order, with one broadcast to a watching screen", async () => {
+    const { arrive, cache } = setup({ team: true, user: true, cookie: true, prepare: tasks });
+    const seen: string[][] = [];
+    cache.watch({ query: GET_TASKS, variables: column, optimistic: true, callback: (diff) => seen.push(((diff.result as any)?.getTasksNew ?? []).map((t: any) => t.name)) });
+    await arrive("SubTask", "subTask", task("t1", "One", STATE));
+    await arrive("SubTask", "subTask", task("t2", "Two", STATE));
+    await arrive("SubTask", "subTask", task("t1", "One renamed", STATE));
+    // Nothing is written before the frame.
+    expect(names(cache)).toEqual(["Zero"]);
+    expect(seen).toEqual([]);
+    await act(() => vi.advanceTimersToNextFrame());
+    expect(names(cache)).toEqual(["Zero", "One renamed", "Two"]);
+    expect(seen).toEqual([["Zero", "One renamed", "Two"]]);
+  });
+
+  it("reach the cache in a page that gets no frames (hidden) a moment later", async () => {
+    const { arrive, cache } = setup({ team: true, user: true, cookie: true, prepare: tasks });
+    // A hidden page: its frames never come.
+    vi.spyOn(window, "requestAnimationFrame").mockImplementation(() => 0);
+    await arrive("SubTask", "subTask", task("t1", "One", STATE));
+    expect(names(cache)).toEqual(["Zero"]);
+    await act(() => vi.advanceTimersByTime(HIDDEN_FLUSH_MS));
+    expect(names(cache)).toEqual(["Zero", "One"]);
   });
 });

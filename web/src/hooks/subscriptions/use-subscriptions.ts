@@ -38,6 +38,7 @@ import { sortProjects } from "../spaces/sort-projects";
 import { handlePushedMessage, writePushedMessage } from "./message-toast";
 import { claimAppBadge, setNotificationFavicon } from "../../utils/unread";
 import { cancelUnreadRecounts, FIRST_RECOUNT_DELAY_MS, requestUnreadRecount, setActiveChatReader } from "./unread-recount";
+import { writePushInFrame } from "../../utils/data-layer/live-batch";
 
 type Payload = Record<string, any>;
 type Handler = (client: ApolloClient, payload: Payload) => void;
@@ -52,19 +53,27 @@ function useCachedIds() {
   return { teamId: team?.getTeam?.id, userId: user?.getUser?.id };
 }
 
-/** Opens one subscription while `open` holds; each non-empty payload goes to `handle`. */
-export function useLive(query: DocumentNode, open: boolean, handle: Handler, variables?: Record<string, unknown>) {
+/**
+ * Opens one subscription while `open` holds; each non-empty payload goes to `handle`. With `inFrame`, the
+ * pushes that arrive within one frame are stored and handled together, in arrival order, in one cache batch
+ * with one broadcast, so a burst of pushes re-reads the screens once; without it (pushes that sound or
+ * toast), each is stored and handled as it arrives.
+ */
+export function useLive(query: DocumentNode, open: boolean, handle: Handler, variables?: Record<string, unknown>, inFrame = true) {
   const client = useApolloClient();
   const latest = useRef(handle);
   latest.current = handle;
   useSubscription(query, {
     skip: !open,
     variables,
+    // A push handled in its frame is stored there too, not one broadcast each as it arrives.
+    fetchPolicy: inFrame ? "no-cache" : undefined,
     onData: ({ data }) => {
       const root = data.data as Record<string, Payload | null> | undefined;
       const payload = root ? Object.values(root)[0] : null;
       if (!payload || (typeof payload === "object" && Object.keys(payload).length === 0)) return;
-      latest.current(client, payload);
+      if (inFrame) writePushInFrame(client.cache, query, variables, root!, () => latest.current(client, payload));
+      else latest.current(client, payload);
     },
     onError: () => undefined,
   });
@@ -77,8 +86,14 @@ export function useLive(query: DocumentNode, open: boolean, handle: Handler, var
 export function useMessageSubscription({ alerts = true }: { alerts?: boolean } = {}) {
   const { t } = useTranslation();
   const open = hasUserCookie();
-  useLive(SUB_MESSAGE, open, (client, message) =>
-    alerts ? handlePushedMessage(client, message, readUserCookie()?.id, t("general.open")) : writePushedMessage(client, message, readUserCookie()?.id),
+  // The sound plays as the message arrives, also in a hidden page (which gets no frames).
+  useLive(
+    SUB_MESSAGE,
+    open,
+    (client, message) =>
+      alerts ? handlePushedMessage(client, message, readUserCookie()?.id, t("general.open")) : writePushedMessage(client, message, readUserCookie()?.id),
+    undefined,
+    false,
   );
 }
 
@@ -120,16 +135,18 @@ export function useProjectSubscription() {
   });
 }
 
+const handleTaskPush: Handler = (client, task) => {
+  updateTaskCache(client, task);
+  requestUnreadRecount(client);
+};
+
+/** A pushed task as the task subscription takes it in: stored and handled with the frame's other pushes. */
+export function receiveTaskPush(client: ApolloClient, teamId: string, task: Payload): void {
+  writePushInFrame(client.cache, SUB_TASK, { team: teamId }, { subTask: task }, () => handleTaskPush(client, task));
+}
+
 export function useTaskSubscription(teamId: string | undefined) {
-  useLive(
-    SUB_TASK,
-    !!teamId,
-    (client, task) => {
-      updateTaskCache(client, task);
-      requestUnreadRecount(client);
-    },
-    { team: teamId },
-  );
+  useLive(SUB_TASK, !!teamId, handleTaskPush, { team: teamId });
 }
 
 export function useFileSubscription(teamId: string | undefined) {

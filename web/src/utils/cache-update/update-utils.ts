@@ -96,15 +96,18 @@ function updateTaskCacheNow(target: CacheOrClient, task: Payload): void {
       const total = task.trackingTimes.reduce((sum: number, t: Payload) => sum + (Number(t?.duration) || 0), 0);
       writeFields(cache, "Task", id, { totalTrackedTime: total });
     }
+    const key = cache.identify({ __typename: "Task", id });
+    // A listed reference is matched by its key, without reading each item's id through the cache.
+    const isTask = (item: unknown, readField: ReadField) => (isReference(item) ? item.__ref === key : itemId(item, readField) === id);
     modifyLists(cache, "getTasksNew", (list, { args, readField, toReference }) => {
       if (args?.onlyChat) return list;
       const belongs = taskBelongs(task, args ?? {});
-      const present = listHas(list, id, readField);
+      const present = list.some((item) => isTask(item, readField));
       if (belongs && !present) {
         const ref = toReference({ __typename: "Task", id }, true);
         return ref ? [...list, ref] : list;
       }
-      if (!belongs && present) return list.filter((item) => itemId(item, readField) !== id);
+      if (!belongs && present) return list.filter((item) => !isTask(item, readField));
       return list;
     });
     cache.modify({
