@@ -1,6 +1,7 @@
 import { expect, test, type Page } from "@playwright/test";
 import { useHarness } from "../support/harness.ts";
 import type { LogEntry } from "../support/stand-in.ts";
+import { spread, startBenchmark } from "../support/bench.ts";
 
 // Drives the data layer's harness page against a stand-in of its own, so the
 // transport, error rules and socket policy are seen as a browser sees them.
@@ -216,12 +217,23 @@ test("a dropped socket is not re-opened once the token cookie is gone", async ({
 });
 
 test("cache benchmark: 10,000 records written, a 1,000-item list read back", async ({ page }) => {
+  test.setTimeout(300_000);
   await openHarness(page, false);
-  const figures = await page.evaluate(() => (window as unknown as { harness: { bench: () => unknown } }).harness.bench());
-  console.log("cache benchmark", JSON.stringify(figures));
-  const f = figures as { records: number; listed: number; writeMs: number; readMs: number };
-  expect(f.records).toBe(10000);
-  // Every 50th task is soft-deleted and hidden from the list read.
-  expect(f.listed).toBe(980);
-  test.info().annotations.push({ type: "benchmark", description: JSON.stringify(figures) });
+  const bench = startBenchmark("cache benchmark");
+  type Figures = { records: number; listed: number; writeMs: number; readMs: number; warmReadMs: number };
+  const runs: Figures[] = [];
+  // The first run warms the engine up.
+  for (let run = 0; run <= 7; run++) runs.push((await page.evaluate(() => (window as unknown as { harness: { bench: () => unknown } }).harness.bench())) as Figures);
+  for (const f of runs) {
+    expect(f.records).toBe(10000);
+    // Every 50th task is soft-deleted and hidden from the list read.
+    expect(f.listed).toBe(980);
+  }
+  const kept = runs.slice(1);
+  bench.report({
+    records: 10000,
+    writeMs: spread(kept.map((f) => f.writeMs)),
+    readMs: spread(kept.map((f) => f.readMs)),
+    warmReadMs: spread(kept.map((f) => f.warmReadMs)),
+  });
 });

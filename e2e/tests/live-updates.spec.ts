@@ -2,6 +2,7 @@ import { expect as baseExpect, test as base, type APIRequestContext, type Page }
 import { test as appTest, expect as appExpect } from "../support/fixtures.ts";
 import { useHarness } from "../support/harness.ts";
 import type { StandIn } from "../support/stand-in.ts";
+import { round, spread, startBenchmark } from "../support/bench.ts";
 
 // The live-updates harness page (a board and a conversation read from the
 // cache) runs against a stand-in of its own; the start-up prefetch is watched
@@ -174,12 +175,28 @@ test.describe("live updates on the harness page", () => {
   });
 
   test("benchmark: 10,000 pushed task updates while the board is mounted", async ({ page, standIn }) => {
-    test.setTimeout(120_000);
+    // Benchmarks never fail on time: a loaded machine gets the time the work takes.
+    test.setTimeout(900_000);
     await openHarness(page, standIn);
-    const figures = await harness<Record<string, number>>(page, "benchPushes", 10_000, 100);
-    console.log(`[bench] live task pushes: ${JSON.stringify(figures)}`);
-    expect(figures.count).toBe(10_000);
-    await expect(page.getByTestId("task-row")).toHaveCount(figures.rows);
+    const bench = startBenchmark("live task pushes benchmark");
+    type Run = { count: number; rows: number; appliedMs: number; totalMs: number; frames: number[] };
+    const runs: Run[] = [];
+    for (let run = 0; run < 3; run++) {
+      const figures = await harness<Run>(page, "benchPushes", 10_000, 100);
+      expect(figures.count).toBe(10_000);
+      await expect(page.getByTestId("task-row")).toHaveCount(figures.rows);
+      runs.push(figures);
+    }
+    const frames = runs.flatMap((r) => r.frames);
+    bench.report({
+      pushes: 10_000,
+      burst: 100,
+      appliedMs: spread(runs.map((r) => r.appliedMs)),
+      frameMs: spread(frames),
+      longestFrameMs: round(Math.max(...frames)),
+      framesOver100ms: frames.filter((f) => f > 100).length,
+      framesOver50ms: frames.filter((f) => f > 50).length,
+    });
   });
 });
 

@@ -1,6 +1,6 @@
 import type { Page } from "@playwright/test";
 import { test, expect } from "../support/fixtures.ts";
-import { median, percentile as pct, round, startBenchmark } from "../support/bench.ts";
+import { median, percentile as pct, round, spread, startBenchmark } from "../support/bench.ts";
 
 // Benchmarks, not checks of speed: they print their figures and fail only when the page is wrong.
 // Run: cd e2e && npx playwright test tests/navigation-bench.spec.ts
@@ -188,5 +188,65 @@ test.describe("benchmark", () => {
       stateListsMostInFlight: statesAfterScroll.mostOpen,
     };
     bench.report(figures);
+  });
+
+  test("side panel to board: clicking a space among 500 to its painted board of 2,000 tasks", async ({ page, context, standIn }) => {
+    test.setTimeout(900_000);
+    await page.setViewportSize({ width: 1920, height: 1080 });
+    const { team, users, spaces } = standIn.seedInfo;
+    const states = (await standIn.records<{ id: string; project: string; position: number }>("StateProject")).filter((s) => s.project === spaces.engineering);
+    await standIn.seed({
+      Project: Array.from({ length: 500 }, (_, n) => ({ id: id("be20", n), name: `Space ${n}`, team, users: [users.demo, users.alex], position: 10 + n, isPersonal: false, color: "#0AC9EF" })),
+      Task: Array.from({ length: 2000 }, (_, n) => ({
+        id: id("be21", n),
+        name: `Board task ${n}`,
+        project: spaces.engineering,
+        stateProject: states[n % states.length].id,
+        positionSection: n,
+        users: [],
+        isTemplate: false,
+      })),
+    });
+    await standIn.signIn(context);
+    await page.goto(`/${spaces.marketing}/tasks`);
+    await expect(page.getByTestId("board")).toBeVisible({ timeout: 60_000 });
+    const row = (name: string) => page.getByTestId("space-row").filter({ hasText: new RegExp(`^${name}`) }).first();
+
+    // From the press on the space's row to the frame that shows every column of its board with its first cards.
+    const timeSwitch = async (name: string, columns: number) => {
+      await page.evaluate((columns) => {
+        const w = window as unknown as { __switch: { pressed?: number; painted?: number } };
+        w.__switch = {};
+        document.addEventListener("pointerdown", () => (w.__switch.pressed = performance.now()), { capture: true, once: true });
+        const shown = () => {
+          const cols = [...document.querySelectorAll('[data-testid="column"]')];
+          return cols.length === columns && cols.every((c) => c.querySelector('[data-testid="task-name"]')?.textContent?.startsWith("Board task"));
+        };
+        const observer = new MutationObserver(() => {
+          if (!shown()) return;
+          observer.disconnect();
+          requestAnimationFrame(() => (w.__switch.painted = performance.now()));
+        });
+        observer.observe(document.body, { subtree: true, childList: true, characterData: true });
+      }, columns);
+      await row(name).click();
+      await page.waitForFunction(() => (window as unknown as { __switch: { painted?: number } }).__switch.painted !== undefined, null, { timeout: 120_000 });
+      return page.evaluate(() => {
+        const s = (window as unknown as { __switch: { pressed: number; painted: number } }).__switch;
+        return s.painted - s.pressed;
+      });
+    };
+
+    const bench = startBenchmark("space to board benchmark");
+    const first = await timeSwitch("Engineering", states.length);
+    const again: number[] = [];
+    for (let run = 0; run < 5; run++) {
+      await row("Marketing").click();
+      await expect(page).toHaveURL(new RegExp(`/${spaces.marketing}/tasks`));
+      await expect(page.getByTestId("task-name").filter({ hasText: /^Board task/ })).toHaveCount(0);
+      again.push(await timeSwitch("Engineering", states.length));
+    }
+    await expect(page).toHaveURL(new RegExp(`/${spaces.engineering}/tasks`));
+    bench.report({ spaces: 503, tasks: 2000, columns: states.length, firstMs: Math.round(first), againMs: spread(again) });
   });
 });

@@ -105,8 +105,8 @@ async function until(check: () => boolean) {
   while (!check()) await new Promise((r) => setTimeout(r, 0));
 }
 
-const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const summary = (xs: number[]) => ({ median: +median(xs).toFixed(1), min: +Math.min(...xs).toFixed(1), max: +Math.max(...xs).toFixed(1) });
+const nth = (xs: number[], at: number) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(at * xs.length))];
+const summary = (xs: number[]) => ({ median: +nth(xs, 0.5).toFixed(1), p95: +nth(xs, 0.95).toFixed(1), max: +Math.max(...xs).toFixed(1) });
 
 /** One timed mount: to the commit that holds the columns, and to the frame after it. */
 async function timeMount(client: ApolloClient, board: ReactElement, expectRows: number) {

@@ -9,10 +9,9 @@ import { createGraphqlClient } from "../../data-layer/client";
 import { prefetchInitialData } from "../../prefetch";
 import { GET_MESSAGES } from "../../../js/graphql/messages";
 import { GET_STATES_PROJECT, GET_TASKS } from "../../../js/graphql/lists";
-import { SUB_TASK } from "../../../js/graphql/live";
 import { GET_PROJECTS } from "../../../js/graphql/spaces";
 import { messageData, taskListData } from "../../../js/types/field-lists";
-import { useSubscriptions } from "../../../hooks/subscriptions";
+import { receiveTaskPush, useSubscriptions } from "../../../hooks/subscriptions";
 import optimisticResponses, { generateCuid } from "../../optimistic";
 import { findStateProjectInCache, updateMessageCache, updateTaskCache } from "..";
 import "../../i18n";
@@ -120,48 +119,63 @@ async function sendMessage(text: string) {
   return variables.id;
 }
 
-/** Applies pushed task updates as the socket delivers them, in bursts, while the board is mounted. */
+/**
+ * Takes in pushed task updates as the task subscription takes them in, in bursts (one per macrotask, as the
+ * socket delivers them), while the board is mounted; timed until the last is on screen.
+ */
 async function benchPushes(count: number, burst: number) {
   const team = (client.cache.extract() as Row).ROOT_QUERY?.getTeam?.__ref?.slice(5);
   const rows = [...document.querySelectorAll<HTMLElement>("[data-testid=task-row]")].map((r) => r.dataset.id!);
   const columns = [...document.querySelectorAll<HTMLElement>("[data-column]")].map((c) => c.dataset.column!);
   const cached = (id: string) => (client.cache.extract() as Row)[`Task:${id}`];
   const base = rows.map((id) => ({ ...cached(id) }));
-  const longFrames: number[] = [];
-  const observer = new PerformanceObserver((list) => list.getEntries().forEach((e) => longFrames.push(e.duration)));
-  try {
-    observer.observe({ type: "long-animation-frame", buffered: false });
-  } catch {
-    observer.observe({ type: "longtask", buffered: false });
-  }
-  let storeMs = 0;
-  let writerMs = 0;
+  const frames: number[] = [];
+  let recording = true;
+  let last = performance.now();
+  const tick = (now: number) => {
+    frames.push(now - last);
+    last = now;
+    if (recording) requestAnimationFrame(tick);
+  };
+  requestAnimationFrame((now) => {
+    last = now;
+    requestAnimationFrame(tick);
+  });
   const start = performance.now();
+  let lastName = "";
   for (let i = 0; i < count; i += burst) {
     for (let j = i; j < Math.min(count, i + burst); j++) {
       const record = base[j % base.length];
-      const payload = {
+      lastName = `${String(record.name).replace(/ #\d+$/, "")} #${j}`;
+      receiveTaskPush(client, team, {
         ...record,
         __typename: "Task",
-        name: `${String(record.name).replace(/ #\d+$/, "")} #${j}`,
+        name: lastName,
         stateProject: { __typename: "StateProject", id: columns[j % columns.length], icon: 0, value: "" },
         project: { __typename: "Project", id: space },
-      };
-      // As the client stores a subscription result, then the handler's writer.
-      const a = performance.now();
-      client.cache.write({ dataId: "ROOT_SUBSCRIPTION", query: SUB_TASK, variables: { team }, result: { subTask: payload } });
-      const b = performance.now();
-      updateTaskCache(client, payload);
-      storeMs += b - a;
-      writerMs += performance.now() - b;
+      });
     }
     await new Promise((r) => setTimeout(r, 0));
   }
-  const applyMs = performance.now() - start;
+  const queuedMs = performance.now() - start;
+  const shown = () => [...document.querySelectorAll("[data-testid=task-row]")].some((r) => r.textContent === lastName);
+  while (!shown()) await new Promise((r) => setTimeout(r, 0));
+  const appliedMs = performance.now() - start;
   await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
   const totalMs = performance.now() - start;
-  observer.disconnect();
-  return { count, burst, rows: rows.length, storeMs, writerMs, applyMs, totalMs, longFrames: longFrames.length, longestFrameMs: Math.max(0, ...longFrames) };
+  recording = false;
+  return {
+    count,
+    burst,
+    rows: rows.length,
+    queuedMs,
+    appliedMs,
+    totalMs,
+    frames: frames.map((f) => Math.round(f * 10) / 10),
+    longestFrameMs: Math.max(0, ...frames),
+    framesOver50ms: frames.filter((f) => f > 50).length,
+    framesOver100ms: frames.filter((f) => f > 100).length,
+  };
 }
 
 Object.assign(window, { harness: { createTask, sendMessage, benchPushes, client } });

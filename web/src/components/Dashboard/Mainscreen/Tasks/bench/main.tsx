@@ -1,7 +1,7 @@
 // Benchmark page (development and tests only): the tasks page's board with 2,000 cached tasks in 5 columns,
 // as Board view cards. `window.harness` mounts it (timed to the painted columns), records frame times while
-// the test drags a card across columns, and applies 1,000 pushed task updates through the subscription's
-// cache writer while the board stays mounted.
+// the test drags a card across columns, and takes in 1,000 pushed task updates as the task subscription
+// takes them in while the board stays mounted.
 import { flushSync } from "react-dom";
 import { createRoot, type Root } from "react-dom/client";
 import { ApolloClient, ApolloLink } from "@apollo/client";
@@ -13,7 +13,7 @@ import "../../../../../utils/i18n";
 import { GET_STATES_PROJECT, GET_TASKS } from "../../../../../js/graphql/lists";
 import { GET_PROJECTS } from "../../../../../js/graphql/spaces";
 import { GET_USER, GET_USERS } from "../../../../../js/graphql/workspace";
-import { updateTaskCache } from "../../../../../utils/cache-update";
+import { receiveTaskPush } from "../../../../../hooks/subscriptions/use-subscriptions";
 import { createCache } from "../../../../../utils/data-layer/persistence";
 import { defaultFilters } from "../../../../../hooks/use-display";
 import { fullUser, ME, signIn, space, user } from "../../../../../hooks/users/workspace-fixture";
@@ -38,6 +38,7 @@ const tasks = Array.from({ length: TASKS }, (_, n) =>
     users: [{ __typename: "User", id: people[n % people.length].id }],
   }),
 );
+const TEAM = "5eed00000000000000000001";
 const FILTERS = { ...defaultFilters("task", true), grid: true, completed: "all" as const };
 
 /** A client whose cache holds the board: each column's first page holds all of that column's tasks. */
@@ -56,6 +57,14 @@ function cachedClient(): ApolloClient {
 }
 
 const cards = () => document.querySelectorAll('[data-testid="task"]').length;
+const columnEls = () => [...document.querySelectorAll<HTMLElement>('[data-testid="column"]')];
+/** The tasks the column headers count. */
+const listed = () => columnEls().reduce((n, c) => n + Number(c.querySelector('[data-testid="column-count"]')?.textContent ?? 0), 0);
+/** Painted: every column counts its tasks and shows its first cards. */
+const boardShown = () => {
+  const cols = columnEls();
+  return cols.length === COLUMNS && listed() >= TASKS && cols.every((c) => c.querySelector('[data-testid="task"]'));
+};
 const nextPaint = () => new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 async function until(check: () => boolean) {
   while (!check()) await new Promise((r) => setTimeout(r, 0));
@@ -71,12 +80,18 @@ function tick(now: number) {
 }
 const frameSummary = () => {
   const d = frames.deltas;
-  return { frames: d.length, longest: +Math.max(0, ...d).toFixed(1), over50ms: d.filter((x) => x > 50).length };
+  return {
+    frames: d.length,
+    longest: +Math.max(0, ...d).toFixed(1),
+    over50ms: d.filter((x) => x > 50).length,
+    over100ms: d.filter((x) => x > 100).length,
+    deltas: d.map((x) => +x.toFixed(1)),
+  };
 };
 
 let mounted: { client: ApolloClient; root: Root; host: HTMLElement } | undefined;
 
-/** Mounts the board and times it to the commit with every card and to the frame after. */
+/** Mounts the board and times it to the commit that shows every column with its first cards, and to the frame after. */
 async function mount() {
   mounted?.root.unmount();
   mounted?.host.remove();
@@ -104,12 +119,12 @@ async function mount() {
       </ApolloProvider>,
     ),
   );
-  await until(() => cards() >= TASKS);
+  await until(boardShown);
   const committed = performance.now() - start;
   await nextPaint();
   const painted = performance.now() - start;
   mounted = { client, root, host };
-  return { columns: document.querySelectorAll('[data-testid="column"]').length, cards: cards(), committed: +committed.toFixed(1), painted: +painted.toFixed(1) };
+  return { columns: columnEls().length, listed: listed(), cards: cards(), committed: +committed.toFixed(1), painted: +painted.toFixed(1) };
 }
 
 function startFrames() {
@@ -123,21 +138,26 @@ function stopFrames() {
   return frameSummary();
 }
 
-/** 1,000 pushed updates (a rename each), written as the task subscription writes them, one per macrotask. */
-async function pushUpdates(count = 1000) {
+/**
+ * 1,000 pushed updates (a rename each), ten per macrotask, taken in as the task subscription takes them in.
+ * The last one renames the first card of the first column, which is in view.
+ */
+async function pushUpdates(count = 1000, run = 0) {
   const client = mounted!.client;
   startFrames();
   const start = performance.now();
   for (let i = 0; i < count; i++) {
-    const source = tasks[(i * 7) % TASKS];
-    updateTaskCache(client, { ...source, name: `${source.name} (${i})`, updatedAt: new Date().toISOString() });
+    const source = i === count - 1 ? tasks[0] : tasks[(i * 7) % TASKS];
+    receiveTaskPush(client, TEAM, { ...source, name: `${source.name} (${run}.${i})`, updatedAt: new Date().toISOString() });
     if (i % 10 === 9) await new Promise((r) => setTimeout(r, 0));
   }
+  const last = `${tasks[0].name} (${run}.${count - 1})`;
+  const shownName = () => [...document.querySelectorAll('[data-testid="task-name"]')].some((el) => el.textContent === last);
+  await until(shownName);
   await nextPaint();
   const total = performance.now() - start;
-  const last = tasks[((count - 1) * 7) % TASKS];
-  const shown = [...document.querySelectorAll('[data-testid="task-name"]')].some((el) => el.textContent === `${last.name} (${count - 1})`);
-  return { updates: count, ms: +total.toFixed(1), shown, ...stopFrames() };
+  const { deltas, ...frameFigures } = stopFrames();
+  return { updates: count, ms: +total.toFixed(1), shown: shownName(), deltas, ...frameFigures };
 }
 
 (window as unknown as { harness: unknown }).harness = { mount, startFrames, stopFrames, pushUpdates };
