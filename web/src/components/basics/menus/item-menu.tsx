@@ -1,5 +1,5 @@
-import type { ReactNode } from 'react';
-import { ContextMenu, DropdownMenu, Icon, type IconDrawing } from '../../../vestrel';
+import type { ComponentProps, ReactNode } from 'react';
+import { Button, ContextMenu, DropdownMenu, Icon, qvEllipsis, type IconDrawing } from '../../../vestrel';
 import type { MenuItemComponent } from './menu-item';
 
 export type MenuKind = 'context' | 'dropdownmenu';
@@ -49,5 +49,14 @@ export function SubEntry({ Menu, icon, label, children }: { Menu: MenuKit; icon:
       </Menu.SubTrigger>
       <Menu.SubContent className="max-h-[300px] overflow-y-auto">{children}</Menu.SubContent>
     </Menu.Sub>
+  );
+}
+
+/** The dots button of a list item; it passes the dropdown trigger's handlers and ref on to the button. */
+export function MenuDotsButton(props: ComponentProps<typeof Button>) {
+  return (
+    <Button variant="ghost" size="small" aria-label="Menu" {...props}>
+      <Icon icon={qvEllipsis} size="small" />
+    </Button>
   );
 }

@@ -10,7 +10,7 @@ import { useAge } from '../../../../hooks/use-age';
 import useDragSystem from '../../../../hooks/use-drag-system';
 import { useParams } from '../../../../hooks/use-params-wrapper';
 import { useSpaceData } from '../../../../hooks/spaces/use-space-data';
-import { Button, Icon, ITEM_ATTR, Skeleton, cn, qvBiDocMono, qvBiFolder, qvEllipsis, qvLink } from '../../../../vestrel';
+import { Button, Icon, ITEM_ATTR, Skeleton, cn, qvBiDocMono, qvBiFolder, qvLink } from '../../../../vestrel';
 import { CoverImage } from '../../../basics/CoverImage';
 import { CoverTile } from '../../../basics/FileThumbnail';
 import { SpaceAvatar } from '../../../basics/SpaceAvatar';
@@ -19,6 +19,7 @@ import { VirtualItems } from '../../../basics/VirtualItems';
 import { DRAG_SOURCE_CLASSES, GRID_CARD_CLASSES, ITEM_MENU_ACTIVE_CLASS, actionRevealClasses, dropTargetProps } from '../../../basics/item-styles';
 import { DocMenu } from '../../../basics/menus/DocMenu';
 import { FolderMenu } from '../../../basics/menus/FolderMenu';
+import { MenuDotsButton } from '../../../basics/menus/item-menu';
 
 type Item = { kind: 'folder'; folder: Folder } | { kind: 'doc'; doc: Wall };
 
@@ -57,12 +58,6 @@ function DocIcon({ doc }: { doc: Wall }) {
     </span>
   );
 }
-
-const Dots = () => (
-  <Button variant="ghost" size="small" aria-label="Menu">
-    <Icon icon={qvEllipsis} size="small" />
-  </Button>
-);
 
 export interface DocsViewProps {
   docs: Wall[];
@@ -155,7 +150,7 @@ export function DocsView({ docs, grid, folderId, createDoc, loadMoreDocs, hasMor
     const menuButton = (
       <span className={actionRevealClasses(active)} onClick={(e) => e.stopPropagation()}>
         <DocMenu menu="dropdownmenu" doc={doc} projectId={project} folderId={folderId} tag={tag} onOpenChange={onMenu(doc.id)}>
-          <Dots />
+          <MenuDotsButton />
         </DocMenu>
       </span>
     );

@@ -1,4 +1,4 @@
-import { memo, type DragEvent, type MouseEvent, type ReactNode } from 'react';
+import { memo, type DragEvent, type HTMLAttributes, type MouseEvent, type ReactNode, type Ref } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { File as FileRecord, Folder, Project } from '../../../../js/types';
 import { typeFile } from '../../../../js/utils';
@@ -23,7 +23,10 @@ export function kindLabel(item: FileItem): string {
   return typeFile(item.type).toLowerCase();
 }
 
-export interface FileProps {
+/** A menu trigger wrapping the item passes its handlers (right click, pointer) and ref through these. */
+type TriggerProps = Omit<HTMLAttributes<HTMLDivElement>, 'onToggle' | 'onDragStart' | 'onDragOver' | 'onDragLeave' | 'onDragEnd' | 'onDrop'> & { ref?: Ref<HTMLDivElement> };
+
+export interface FileProps extends TriggerProps {
   item: FileItem;
   grid: boolean;
   selected: boolean;
@@ -64,7 +67,7 @@ function TaskChip({ task }: { task: { id: string; name?: string | null; color?: 
 }
 
 /** One folder or file, as a card of the grid or a row of the list. */
-export const File = memo(function File({ item, grid, selected, anySelected, allSpaces, space, dragged, dropActive, menuOpen, actions, onToggle, onOpen, onDragStart, onDragOver, onDragLeave, onDragEnd, onDrop }: FileProps) {
+export const File = memo(function File({ item, grid, selected, anySelected, allSpaces, space, dragged, dropActive, menuOpen, actions, onToggle, onOpen, onDragStart, onDragOver, onDragLeave, onDragEnd, onDrop, className, style, ...trigger }: FileProps) {
   const { t } = useTranslation();
   const age = useAge();
   const processing = useDashboardStore((s) => (isFolderItem(item) ? s.processingFolders[item.id] : undefined));
@@ -84,6 +87,7 @@ export const File = memo(function File({ item, grid, selected, anySelected, allS
   );
   const icon = processing ? <Icon icon={qvSpinner} className="animate-spin" /> : task ? <Icon icon={qvBiTaskMono} /> : <Icon icon={qvBiFolder} />;
   const common = {
+    ...trigger,
     [ITEM_ATTR]: item.id,
     'data-testid': folder ? 'folder-item' : 'file-item',
     'data-name': item.name ?? '',
@@ -104,7 +108,7 @@ export const File = memo(function File({ item, grid, selected, anySelected, allS
 
   if (grid) {
     return (
-      <div {...common} className={cn(GRID_CARD_CLASSES, 'h-[200px] cursor-pointer', dragged && DRAG_SOURCE_CLASSES, dropActive && 'border-blue', active)}>
+      <div {...common} style={style} className={cn(GRID_CARD_CLASSES, 'h-[200px] cursor-pointer', dragged && DRAG_SOURCE_CLASSES, dropActive && 'border-blue', active, className)}>
         {box && <div className="absolute left-2 top-2 z-10">{box}</div>}
         <div className={cn('absolute bottom-12 right-2 z-10', actionRevealClasses(menuOpen))} onClick={(e) => e.stopPropagation()}>
           {actions}
@@ -140,8 +144,9 @@ export const File = memo(function File({ item, grid, selected, anySelected, allS
         dragged && DRAG_SOURCE_CLASSES,
         dropActive && 'bg-blue/10',
         active,
+        className,
       )}
-      style={{ gridTemplateColumns: fileColumns(allSpaces) }}
+      style={{ ...style, gridTemplateColumns: fileColumns(allSpaces) }}
     >
       <span>{box}</span>
       <span className="flex items-center">

@@ -7,7 +7,8 @@ import { triggerFileUpload } from '../../../../hooks/files/use-file-uploader';
 import { useParams } from '../../../../hooks/use-params-wrapper';
 import { useSpaceData } from '../../../../hooks/spaces/use-space-data';
 import useDragSystem from '../../../../hooks/use-drag-system';
-import { Button, Checkbox, Icon, Skeleton, dispatchToast, qvEllipsis } from '../../../../vestrel';
+import { Button, Checkbox, Skeleton, dispatchToast } from '../../../../vestrel';
+import { MenuDotsButton } from '../../../basics/menus/item-menu';
 import { FileMenu, galleryPlace } from '../../../basics/menus/FileMenu';
 import { FolderMenu } from '../../../basics/menus/FolderMenu';
 import { VirtualItems } from '../../../basics/VirtualItems';
@@ -22,14 +23,6 @@ export interface FilesViewProps {
   loading: boolean;
   loadMoreFiles: () => Promise<unknown>;
   hasMore: boolean;
-}
-
-function DotsButton() {
-  return (
-    <Button variant="ghost" size="small" aria-label="Menu">
-      <Icon icon={qvEllipsis} size="small" />
-    </Button>
-  );
 }
 
 /** The place's folders (in a space) and files, as cards or rows, with selection and the drag system. */
@@ -119,7 +112,7 @@ export function FilesView({ grid, files, folders, loading, loadMoreFiles, hasMor
             {...common}
             actions={
               <FolderMenu menu="dropdownmenu" folder={item} project={project} tag={tag} category="files" onOpenChange={onMenu(item.id)}>
-                <DotsButton />
+                <MenuDotsButton />
               </FolderMenu>
             }
           />
@@ -132,7 +125,7 @@ export function FilesView({ grid, files, folders, loading, loadMoreFiles, hasMor
           {...common}
           actions={
             <FileMenu menu="dropdownmenu" file={item} projectId={project} folderId={folderId} tag={tag} onOpenChange={onMenu(item.id)}>
-              <DotsButton />
+              <MenuDotsButton />
             </FileMenu>
           }
         />
