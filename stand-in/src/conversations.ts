@@ -154,7 +154,8 @@ export function conversationRoots(d: ConversationDeps): {
       const u = me(ctx);
       const m = ownMessage(u, id);
       if (m.author !== u.id || isNotice(m.type)) throw fail(CONVERSATION_ERRORS.wrongMessage);
-      return store.put("Message", { id, deletedAt: now() });
+      // Pushed like any change, so every member's screen drops it at once.
+      return publish("Message", store.put("Message", { id, deletedAt: now() }));
     },
     // Reactions: on a message of a conversation the caller is in; each member's own, one per emoji.
     setReaction: ({ messageId, emoji }, ctx) => {

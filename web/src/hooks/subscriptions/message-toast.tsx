@@ -7,7 +7,7 @@ import type { Project, User } from "../../js/types";
 import { sound } from "../../js/sounds";
 import { makeResolvers } from "../users/use-users";
 import { withAssistant } from "../users/brain-user";
-import { updateMessageCache } from "../../utils/cache-update";
+import { removeMessageFromCache, updateMessageCache } from "../../utils/cache-update";
 import { blocknoteToPlainText } from "../../utils/blocknote-to-text";
 import { requestUnreadRecount } from "./unread-recount";
 import { BoundedMap } from "../messages/message-body";
@@ -68,6 +68,11 @@ const announced = new BoundedMap<string, true>(1000);
 
 /** Writes a pushed message; answers it when it is someone else's new one, for the alerts of the page that gives them. */
 export function writePushedMessage(client: ApolloClient, payload: Payload | null | undefined, currentUserId: string | undefined): Payload | null {
+  if (payload?.id && payload.deletedAt) {
+    // A deletion: the message leaves every list that holds it.
+    removeMessageFromCache(client, String(payload.id));
+    return null;
+  }
   if (!payload?.author) return null;
   const message = resolveMessage(client, payload);
   updateMessageCache(client, message, undefined, currentUserId);

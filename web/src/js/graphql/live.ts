@@ -19,6 +19,8 @@ export const SUB_MESSAGE = gql`
   subscription SubMessage {
     subMessage {
       ...messageData
+      # A deletion arrives as the message with this set.
+      deletedAt
     }
   }
   ${messageData}

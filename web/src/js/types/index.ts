@@ -339,6 +339,7 @@ export interface Message {
   parentId?: Maybe<string>;
   replies?: Maybe<Message[]>;
   createdAt?: Maybe<DateTime>;
+  deletedAt?: Maybe<DateTime>;
   /** Client only, in optimistic answers. */
   deleted?: boolean;
 }
