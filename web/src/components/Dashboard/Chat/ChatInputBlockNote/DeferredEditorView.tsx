@@ -6,7 +6,7 @@ import type { ChatItemType, Message } from '../../../../js/types';
 import { useChatStore } from '../../../stores/chat-state';
 import BlocknoteView from '../../../basics/blocknote/BlocknoteView';
 import { MENU_FLOATING } from '../../../basics/blocknote/BlocknoteCollab';
-import { BRAIN_MENTION, insertMention, type MentionEditor } from '../../../basics/blocknote/MentionSuggestion';
+import { BRAIN_MENTION, type MentionEditor } from '../../../basics/blocknote/MentionSuggestion';
 import { useMentionMenus } from '../../../basics/blocknote/use-mention-menus';
 import { insertSpeechSegmentIntoEditor } from '../../../basics/blocknote/speech-segment';
 import { schema, type AppEditor } from '../../../basics/blocknote/schema';
@@ -41,6 +41,12 @@ interface Props {
   onReady: (handle: ComposerHandle | null) => void;
   /** AI conversations: the space asked about (none for all) and deep thinking. */
   aiOptions?: { spaceId?: string; proMode?: boolean };
+}
+
+/** Where dictation starts: after the last block that holds text, else in the first block, never after empty lines. */
+function dictationStart(blocks: readonly { id: string; content?: unknown }[]) {
+  const written = blocks.filter((b) => Array.isArray(b.content) && (b.content as { text?: string }[]).some((c) => (c.text ?? '').trim() || !('text' in c)));
+  return written.at(-1) ?? blocks[0];
 }
 
 const emptyParagraphs = () => [{ type: 'paragraph' as const }, { type: 'paragraph' as const }];
@@ -132,9 +138,10 @@ export default function DeferredEditorView({ chat, placeholder, autoFocus = true
   handleRef.current = {
     send,
     cancelEdit,
+    // At the caret, as typed: nothing already written is cut.
     insertAssistant: () => {
       editor.focus();
-      insertMention(mentionEditor, BRAIN_MENTION);
+      editor.insertInlineContent([{ type: 'mention', props: { ...BRAIN_MENTION } }, ' '] as never);
     },
     attach: () => fileInput.current?.click(),
     openMenu: (trigger) => {
@@ -147,7 +154,7 @@ export default function DeferredEditorView({ chat, placeholder, autoFocus = true
       editor.insertInlineContent(text);
     },
     insertSpeechSegment: (sentence) => {
-      speechBlock.current = insertSpeechSegmentIntoEditor(editor, sentence, speechBlock.current ?? editor.document.at(-1)?.id);
+      speechBlock.current = insertSpeechSegmentIntoEditor(editor, sentence, speechBlock.current ?? dictationStart(editor.document)?.id);
     },
     endSpeech: () => {
       speechBlock.current = undefined;
