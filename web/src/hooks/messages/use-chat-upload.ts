@@ -46,9 +46,10 @@ export function retryUpload(id: string): boolean {
 }
 
 /**
- * Uploads files into a conversation one after the other: a placeholder row with its progress, the bytes through the
- * signed-upload pipeline, the file record, then the "shared a file" message in the placeholder's place. A failed
- * step leaves the row marked failed, with no message, to be retried or removed.
+ * Uploads files into a conversation side by side: each gets its placeholder row at once, with its own progress, its
+ * bytes go through the signed-upload pipeline and its file record is made; the "shared a file" messages then post in
+ * the order the files were chosen, each in its placeholder's place. A failed step leaves the row marked failed, with
+ * no message, to be retried or removed.
  */
 export function useChatUpload(chat?: ChatItemType) {
   const { uploadFileToGcs } = useFileUploader();
@@ -57,9 +58,10 @@ export function useChatUpload(chat?: ChatItemType) {
   const { team } = useTeamCurrent({ fetchPolicy: 'cache-first' });
   const { user } = useCurrentUser('cache-only');
 
-  const uploadOne = useCallback(
-    async (file: StoryFile, id: string) => {
-      if (!chat) return;
+  /** Shows the file's placeholder now; `upload` stores it and answers the file record's id (null on failure), `send` posts it. */
+  const begin = useCallback(
+    (file: StoryFile, id: string) => {
+      if (!chat) return null;
       const kind = ROUTE_KIND[chat.type];
       const field = mapChatType[chat.type];
       const code = uuidV4();
@@ -79,54 +81,76 @@ export function useChatUpload(chat?: ChatItemType) {
         placeholder = { ...placeholder, file: { ...placeholder.file, failed: true } };
         retries.set(id, () => void uploadOne(file, id));
         upsert(placeholder);
+        return null;
       };
       upsert(placeholder);
-      if (!route) return fail('route');
-      try {
-        const preview = await generateFilePreview(file);
-        placeholder = {
-          ...placeholder,
-          file: { ...placeholder.file, type: preview.type, base64: preview.base64, duration: preview.duration, category: story ? 'story' : preview.category },
-        };
-        upsert(placeholder);
-        const stored = await uploadFileToGcs(retype(file, preview.type), preview.thumbnail, route, (percent) => {
-          placeholder = { ...placeholder, file: { ...placeholder.file, progress: Math.round(percent) } };
+
+      const upload = async (): Promise<string | null> => {
+        if (!route) return fail('route');
+        try {
+          const preview = await generateFilePreview(file);
+          placeholder = {
+            ...placeholder,
+            file: { ...placeholder.file, type: preview.type, base64: preview.base64, duration: preview.duration, category: story ? 'story' : preview.category },
+          };
           upsert(placeholder);
-        });
-        if (!stored) return fail('upload');
-        const space = chat.type === 'space' || chat.type === 'project' ? chat.id : chat.project?.id;
-        const { data } = await setFile({
-          variables: {
-            name: file.name,
-            code,
-            type: preview.type,
-            size: file.size,
-            location: route,
-            duration: preview.duration,
-            category: story ? 'story' : preview.category,
-            base64: stored.thumbnailPath ?? null,
-            project: space ?? null,
-            ...(chat.type === 'private' ? { privat: chat.id } : chat.type === 'task' ? { task: chat.id } : {}),
-          },
-        });
-        const fileId = data?.setFile?.id;
-        if (!fileId) return fail('file record');
-        await setMessage({ variables: { id, body: story ? '📹 Shared a Story' : '📁 Shared a File', type: 'file', file: fileId, [field]: chat.id } });
-        removePlaceholder(id);
-      } catch (error) {
-        fail('sending', error);
-      }
+          const stored = await uploadFileToGcs(retype(file, preview.type), preview.thumbnail, route, (percent) => {
+            placeholder = { ...placeholder, file: { ...placeholder.file, progress: Math.round(percent) } };
+            upsert(placeholder);
+          });
+          if (!stored) return fail('upload');
+          const space = chat.type === 'space' || chat.type === 'project' ? chat.id : chat.project?.id;
+          const { data } = await setFile({
+            variables: {
+              name: file.name,
+              code,
+              type: preview.type,
+              size: file.size,
+              location: route,
+              duration: preview.duration,
+              category: story ? 'story' : preview.category,
+              base64: stored.thumbnailPath ?? null,
+              project: space ?? null,
+              ...(chat.type === 'private' ? { privat: chat.id } : chat.type === 'task' ? { task: chat.id } : {}),
+            },
+          });
+          return data?.setFile?.id ?? fail('file record');
+        } catch (error) {
+          return fail('upload', error);
+        }
+      };
+      const send = async (fileId: string) => {
+        try {
+          await setMessage({ variables: { id, body: story ? '📹 Shared a Story' : '📁 Shared a File', type: 'file', file: fileId, [field]: chat.id } });
+          removePlaceholder(id);
+        } catch (error) {
+          fail('sending', error);
+        }
+      };
+      return { upload, send };
     },
     [chat, team?.id, user, uploadFileToGcs, setFile, setMessage],
   );
+
+  const uploadOne = async (file: StoryFile, id: string) => {
+    const job = begin(file, id);
+    const fileId = await job?.upload();
+    if (job && fileId) await job.send(fileId);
+  };
 
   const onUploadImage = useCallback(
     async (event: ChangeEvent<HTMLInputElement> | { target: { files: FileList | File[] | null } }) => {
       const files = Array.from(event.target.files ?? []);
       if (!chat || chat.type === 'ai') return;
-      for (const file of files) await uploadOne(file, generateCuid());
+      const jobs = files.map((file) => begin(file, generateCuid()));
+      const uploads = jobs.map((job) => job?.upload());
+      // Every file uploads at once; the messages keep the order the files were chosen in.
+      for (const [i, job] of jobs.entries()) {
+        const fileId = await uploads[i];
+        if (job && fileId) await job.send(fileId);
+      }
     },
-    [chat, uploadOne],
+    [chat, begin],
   );
 
   return { onUploadImage };

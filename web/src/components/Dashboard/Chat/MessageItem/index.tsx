@@ -13,6 +13,7 @@ import { LinkedText } from '../../../../hooks/messages/use-message-renderer';
 import { sendAnimationDelay, sendKey, SEND_ANIMATION_TOTAL_MS } from '../../../../hooks/messages/send-animation';
 import { removePlaceholder, retryUpload } from '../../../../hooks/messages/use-chat-upload';
 import { showToast } from '../../../../vestrel';
+import { FileThumbnail } from '../../../basics/FileThumbnail';
 import { ThinkingSteps } from '../../../basics/ThinkingSteps';
 import { MarkdownEnhanced } from '../../../basics/MarkdownEnhanced/MarkdownEnhanced';
 import BrainBootstrapAnimation from './BrainBootstrapAnimation';
@@ -144,11 +145,18 @@ function MediaBody({ message, chat }: { message: Row; chat: ChatItemType }) {
 function FileCard({ message, chat }: { message: Row; chat: ChatItemType }) {
   const { t } = useTranslation();
   const open = useOpenMedia(message, chat);
-  const file = message.file as { name?: string | null; size?: number | null; progress?: number } | null | undefined;
+  const file = message.file as
+    | { id?: string; name?: string | null; size?: number | null; progress?: number; type?: string | null; category?: string | null; base64?: string | null; url?: string | null; location?: string | null }
+    | null
+    | undefined;
   const uploading = typeof file?.progress === 'number' && file.progress <= 100;
   return (
     <button type="button" onClick={open} data-testid="message-file" className="flex w-[320px] items-center gap-3 rounded-md border border-primary p-2 text-left">
-      <FileText className="h-8 w-8 shrink-0 text-secondaryText" aria-hidden />
+      {file ? (
+        <FileThumbnail type={file.type} category={file.category} base64={file.base64} url={file.url} location={file.location} name={file.name} bytes={file.size} originId={file.id} />
+      ) : (
+        <FileText className="h-8 w-8 shrink-0 text-secondaryText" aria-hidden />
+      )}
       <span className="flex min-w-0 flex-1 flex-col">
         <span className="truncate text-sm font-medium">{file ? (file.name ?? '') : t('chat_row.file_removed')}</span>
         {uploading ? (
