@@ -190,9 +190,10 @@ test("an edited message changes for the other member; a deleted one goes after a
   await dana.reload();
   await expect(dana.getByTestId("message-row").first()).toBeVisible({ timeout: 15_000 });
   await expect(mine(dana, "Standup at nine thirty")).toHaveCount(0);
-  // A deletion is not pushed (a pushed message carries no deletion mark); the other member sees it on the next read.
-  await alex.reload();
-  await expect(alex.getByTestId("message-row").first()).toBeVisible({ timeout: 15_000 });
+  // The deletion is pushed: it leaves the other member's screen at once, and stays gone when they come back.
+  await expect(mine(alex, "Standup at nine thirty")).toHaveCount(0, { timeout: 10_000 });
+  await alex.goto("/overview");
+  await openChat(alex, standIn.seedInfo.privat);
   await expect(mine(alex, "Standup at nine thirty")).toHaveCount(0);
   // Only one's own messages can be edited and deleted.
   const theirs = dana.locator('[data-testid="message-row"]:not([data-mine])').last();
@@ -259,4 +260,73 @@ test("a failed upload can be removed", async ({ page, context, standIn }) => {
   await page.getByTestId("composer-file-input").setInputFiles({ name: "notes.txt", mimeType: "text/plain", buffer: Buffer.from("hello") });
   await page.getByTestId("upload-failed").getByRole("button", { name: "Remove" }).click();
   await expect(page.getByTestId("message-file")).toHaveCount(0);
+});
+
+test("Ask AI puts the assistant at the caret and keeps every character typed", async ({ page, context, standIn }) => {
+  await standIn.signIn(context);
+  await openChat(page, standIn.seedInfo.privat);
+  await type(page, "mail ana@example.com about #12");
+  await page.keyboard.press("Home");
+  await page.getByTestId("composer").getByRole("button", { name: "Ask AI", exact: true }).click();
+  const editor = page.getByTestId("composer-editor").locator("[contenteditable=true]");
+  await expect(editor).toContainText("mail ana@example.com about #12");
+  const line = editor.locator("p").filter({ hasText: "ana@example.com" });
+  await expect(line).toHaveText(/^@?Brain\s+mail ana@example\.com about #12$/);
+  // Typing goes on after the inserted blank.
+  await page.keyboard.type("please ");
+  await expect(line).toHaveText(/^@?Brain\s+please mail ana@example\.com about #12$/);
+});
+
+test("files chosen together upload side by side, each with its row at once, post in the order chosen and show their thumbnails", async ({ page, context, standIn }) => {
+  await standIn.signIn(context);
+  await openChat(page, standIn.seedInfo.privat);
+  // Each upload's bytes are held at the store until both uploads have started.
+  const held: string[] = [];
+  let bothStarted!: () => void;
+  const both = new Promise<void>((resolve) => (bothStarted = resolve));
+  await page.route(/\/store\//, async (route) => {
+    const req = route.request();
+    if (req.method() !== "PUT" || /_preview\?/.test(req.url())) return route.continue();
+    held.push(req.url());
+    if (held.length === 2) bothStarted();
+    await both;
+    await route.continue();
+  });
+  await page.getByTestId("composer-file-input").setInputFiles([
+    { name: "first.txt", mimeType: "text/plain", buffer: Buffer.from("one") },
+    { name: "second.csv", mimeType: "text/csv", buffer: Buffer.from("a,b\n1,2\n") },
+  ]);
+  const cards = page.getByTestId("message-file");
+  await expect(cards.filter({ hasText: "first.txt" })).toHaveCount(1);
+  await expect(cards.filter({ hasText: "second.csv" })).toHaveCount(1);
+  await expect.poll(() => held.length, { message: "both uploads under way together" }).toBe(2);
+  await expect.poll(async () => (await standIn.records<{ body: string; file: string | null; deletedAt: string | null }>("Message")).filter((m) => m.body === "📁 Shared a File").length).toBe(2);
+  const files = await standIn.records<{ id: string; name: string }>("File");
+  const messages = (await standIn.records<{ body: string; file: string | null; createdAt: string }>("Message")).filter((m) => m.body === "📁 Shared a File");
+  const order = messages.sort((a, b) => a.createdAt.localeCompare(b.createdAt)).map((m) => files.find((f) => f.id === m.file)?.name);
+  expect(order).toEqual(["first.txt", "second.csv"]);
+  await expect(cards.last()).toContainText("second.csv");
+  await expect(cards.nth(-2)).toContainText("first.txt");
+  // A file's card shows the file's thumbnail (here its type's icon).
+  await expect(cards.last().getByTestId("file-thumbnail")).toBeVisible();
+});
+
+test("an empty AI conversation shows its starters; a starter fills the composer", async ({ page, context, standIn }) => {
+  await standIn.signIn(context);
+  const at = new Date().toISOString();
+  const { ids } = await standIn.seed({ ConversationAi: [{ user: standIn.seedInfo.users.demo, name: "Fresh", type: "chat", createdAt: at, lastMessage: at }] });
+  await page.goto(`/chats/${ids.ConversationAi[0]}`);
+  const starters = page.getByTestId("ai-initial-state");
+  await expect(starters.getByRole("heading", { name: "How can I help you today?" })).toBeVisible({ timeout: 15_000 });
+  await expect(starters).toContainText("Pick a starter to fill the input, then finish your thought and send.");
+  await expect(starters.getByTestId("ai-starter")).toHaveText([
+    /Create a task.*organize tasks/, /Write a doc/, /Research on internet/, /Schedule a meeting/, /Prepare for a meeting/, /Search in Tessarune/,
+  ]);
+  await expect(page.getByTestId("messages-empty")).toHaveCount(0);
+  await starters.getByRole("button", { name: /Write a doc/ }).click();
+  const editor = page.getByTestId("composer-editor").locator("[contenteditable=true]");
+  await expect(editor).toHaveText("Write a doc about");
+  await expect(editor).toBeFocused();
+  await page.keyboard.type("the launch");
+  await expect(editor).toHaveText("Write a doc about the launch");
 });

@@ -36,7 +36,8 @@ test("dictating into the composer inserts the accepted transcript", async ({ pag
   await expect(overlay).toHaveCount(0);
 
   const editor = page.getByTestId("composer-editor").locator("[contenteditable=true]");
-  await expect(editor).toContainText("Hello team");
+  // The text starts the message: no empty line before it.
+  await expect(editor.locator(".bn-block-content").first()).toHaveText("Hello team");
   await expect(editor).toContainText("Ship it today");
   await expect(page.getByTestId("send-message")).toHaveAttribute("data-ready", "true");
 

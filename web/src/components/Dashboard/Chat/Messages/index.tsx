@@ -2,7 +2,7 @@ import { memo, useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { defaultRangeExtractor, useVirtualizer, type Range } from '@tanstack/react-virtual';
 import type { ChatItemType, Entity, Message, User } from '../../../../js/types';
-import type { MessageWithPartialFile } from '../../../stores/chat-state';
+import { useChatStore, type MessageWithPartialFile } from '../../../stores/chat-state';
 import { useMessagesData } from '../../../../hooks/messages/use-messages-data';
 import { useChatScroll } from '../../../../hooks/chats/use-chat-scroll';
 import { useChatLastViewed } from '../../../../hooks/chats/use-chat-last-viewed';
@@ -18,6 +18,7 @@ import { mapChatType } from '../../../../utils/constants';
 import MessageItem, { type ChatPanelType, type MessageItemProps } from '../MessageItem';
 import type { RetryRequest } from '../MessageItem/AnswerActions';
 import ChatLoadingSkeleton, { SKELETON_HEIGHT } from './ChatLoadingSkeleton';
+import { InitialState } from './InitialState';
 
 export const INITIAL_RENDER_COUNT = 40;
 export const REVEAL_STEP = 40;
@@ -212,6 +213,14 @@ export default function Messages({ chat, activityEnabled = false, previewMessage
     return () => void lastViewed(variables);
   }, [chat.id, chat.type, isAiChat, lastViewed]);
 
+  if (!rows.length && !loading && isAiChat) {
+    return (
+      <InitialState
+        compact={chatType !== 'standard'}
+        onSuggestionClick={(text) => useChatStore.getState().setInputPrefill({ chatId: chat.id, text })}
+      />
+    );
+  }
   if (!rows.length && !loading) {
     return (
       <div className="flex flex-1 flex-col items-center justify-center gap-3 p-6 text-center text-secondaryText" data-testid="messages-empty">
