@@ -77,3 +77,81 @@ test("a doc's cover comes from the picture search, then from an uploaded picture
   const anyone = await page.context().request.fetch(saved.cover!, { headers: { cookie: "" } });
   expect(anyone.status()).toBe(200);
 });
+
+test("a title being typed is saved when the page goes back or moves to another doc", async ({ page, standIn }) => {
+  const { spaces } = standIn.seedInfo;
+  const doc = await docNamed(standIn, "Architecture overview");
+  const other = await docNamed(standIn, "Launch messaging");
+  await page.goto(`/${spaces.engineering}/docs`);
+  await card(page, "Architecture overview").click();
+  const title = page.locator("#doc-title-area");
+  await expect(title).toHaveText("Architecture overview", { timeout: 15_000 });
+  await title.click();
+  await page.keyboard.press("End");
+  await page.keyboard.type(" v2");
+  await page.goBack();
+  await expect(card(page, "Architecture overview v2")).toBeVisible();
+  await expect.poll(async () => (await standIn.records<WallRec>("Wall")).find((w) => w.id === doc.id)?.title).toBe("Architecture overview v2");
+
+  await card(page, "Architecture overview v2").click();
+  await expect(title).toHaveText("Architecture overview v2");
+  await title.click();
+  await page.keyboard.press("End");
+  await page.keyboard.type(" final");
+  // The page moves to another doc while the title still has the caret: it is saved against this doc, not the next.
+  await page.evaluate((to) => {
+    const idx = (window.history.state?.idx ?? 0) + 1;
+    window.history.pushState({ usr: null, key: "moved", idx }, "", to);
+    window.dispatchEvent(new PopStateEvent("popstate", { state: window.history.state }));
+  }, `/${spaces.marketing}/docs/d/${other.id}`);
+  await expect(title).toHaveText("Launch messaging");
+  await expect.poll(async () => (await standIn.records<WallRec>("Wall")).find((w) => w.id === doc.id)?.title).toBe("Architecture overview v2 final");
+  expect((await standIn.records<WallRec>("Wall")).find((w) => w.id === other.id)?.title).toBe("Launch messaging");
+});
+
+test("a doc opened under another space's address moves to its own space's address and top bar", async ({ page, standIn }) => {
+  const { spaces } = standIn.seedInfo;
+  const doc = await docNamed(standIn, "Launch messaging");
+  await page.goto(`/${spaces.engineering}/docs/d/${doc.id}`);
+  await expect(page).toHaveURL(new RegExp(`/${spaces.marketing}/docs/d/${doc.id}$`), { timeout: 30_000 });
+  await expect(page.locator("#doc-title-area")).toHaveText("Launch messaging");
+  await expect(page.getByTestId("topbar")).toContainText("Marketing");
+  await expect(page.getByTestId("topbar")).not.toContainText("Engineering");
+});
+
+test("a doc printed to PDF leaves out the page's buttons", async ({ page, standIn }) => {
+  const { spaces } = standIn.seedInfo;
+  const doc = await docNamed(standIn, "Architecture overview");
+  // The print dialog is the browser's: here it only keeps what the page handed to it.
+  await page.addInitScript(() => {
+    window.print = () => {
+      const root = document.getElementById("qjv-print-root")!;
+      const style = document.getElementById("qjv-print-style")!;
+      (window as unknown as { printed: { html: string; css: string } }).printed = { html: root.innerHTML, css: style.textContent ?? "" };
+    };
+  });
+  await page.goto(`/${spaces.engineering}/docs/d/${doc.id}`);
+  await expect(page.locator("#doc-title-area")).toHaveText("Architecture overview", { timeout: 15_000 });
+  await expect(page.locator("#full-document button").first()).toBeAttached();
+  await page.getByTestId("page-header").getByRole("button", { name: "Menu" }).click();
+  await page.getByRole("menuitem", { name: "Export" }).hover();
+  await page.getByRole("menuitem", { name: "Export to PDF" }).click();
+  await expect.poll(() => page.evaluate(() => !!(window as unknown as { printed?: unknown }).printed)).toBe(true);
+
+  // What was handed to the printer, laid out for print.
+  await page.evaluate(() => {
+    const { html, css } = (window as unknown as { printed: { html: string; css: string } }).printed;
+    const root = document.createElement("div");
+    root.id = "qjv-print-root";
+    root.innerHTML = html;
+    document.body.appendChild(root);
+    const style = document.createElement("style");
+    style.textContent = css;
+    document.head.appendChild(style);
+  });
+  await page.emulateMedia({ media: "print" });
+  const root = page.locator("#qjv-print-root").last();
+  await expect(root.locator("#doc-title-area")).toBeVisible();
+  await expect(root.locator("button, [role=button]").first()).toBeAttached();
+  for (const el of await root.locator("button, [role=button]").all()) await expect(el).toBeHidden();
+});

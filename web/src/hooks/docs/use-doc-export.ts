@@ -17,6 +17,8 @@ const PRINT_CSS = `
   #${PRINT_ROOT_ID} * { background: transparent !important; box-shadow: none !important; }
   #${PRINT_ROOT_ID} h1, #${PRINT_ROOT_ID} h2, #${PRINT_ROOT_ID} h3 { color: #000 !important; break-after: avoid; }
   #${PRINT_ROOT_ID} p { orphans: 3; widows: 3; }
+  #${PRINT_ROOT_ID} button, #${PRINT_ROOT_ID} [role="button"] { display: none !important; }
+  #${PRINT_ROOT_ID} [contenteditable]::after { content: none !important; display: none !important; }
 }`;
 
 /** Prints the open doc alone through the browser's print dialog (also its "save as PDF"). */

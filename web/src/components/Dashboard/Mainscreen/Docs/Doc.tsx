@@ -32,19 +32,36 @@ export default function Doc({ doc }: { doc: Wall }) {
     setEmpty(!doc.title);
   }, [doc.title, editing]);
 
+  // The text typed since the title was last saved; null when nothing is pending.
+  const typed = useRef<string | null>(null);
+  const stored = useRef(doc.title);
+  stored.current = doc.title;
+  const saveText = (raw: string) => {
+    typed.current = null;
+    const text = raw.trim();
+    if (text !== (stored.current ?? '').trim()) void ediDoc({ variables: { wall: doc.id, title: text } });
+    return text;
+  };
   const saveTitle = () => {
     const el = title.current;
     if (!el) return;
-    const text = (el.textContent ?? '').trim();
+    const text = saveText(el.textContent ?? '');
     el.textContent = text;
     setEmpty(!text);
-    if (text !== (doc.title ?? '').trim()) void ediDoc({ variables: { wall: doc.id, title: text } });
   };
-  // A title still being typed when the page moves to another doc is saved against this one.
-  const saveRef = useRef(saveTitle);
-  saveRef.current = saveTitle;
-  useEffect(() => () => {
-    if (title.current && document.activeElement === title.current) saveRef.current();
+  // A title still being typed when the page moves to another doc, goes back or closes is saved against this doc.
+  // The element is already detached when the page unmounts, so the text comes from what was typed.
+  const saveRef = useRef(saveText);
+  saveRef.current = saveText;
+  useEffect(() => {
+    const flush = () => {
+      if (typed.current !== null) saveRef.current(typed.current);
+    };
+    window.addEventListener('pagehide', flush);
+    return () => {
+      window.removeEventListener('pagehide', flush);
+      flush();
+    };
   }, []);
 
   const setEmoji = (emoji: string | null) => void ediDoc({ variables: { wall: doc.id, emoji } });
@@ -112,7 +129,10 @@ export default function Doc({ doc }: { doc: Wall }) {
             data-empty={empty || undefined}
             className="relative mt-2 text-3xl font-bold outline-none data-[empty]:before:pointer-events-none data-[empty]:before:absolute data-[empty]:before:text-tertiaryText data-[empty]:before:content-[attr(data-placeholder)]"
             onFocus={() => setEditing(true)}
-            onInput={() => setEmpty(!(title.current?.textContent ?? '').length)}
+            onInput={() => {
+              typed.current = title.current?.textContent ?? '';
+              setEmpty(!typed.current.length);
+            }}
             onKeyDown={(e) => {
               if (e.key === 'Enter') {
                 e.preventDefault();

@@ -45,13 +45,13 @@ export default function Docs() {
   const open = doc && doc.id === docId ? doc : undefined;
   const embedded = isEmbedded(open);
 
-  // A deep link lands in the doc's own space.
+  // A deep link lands in the doc's own space: the list of another space never holds it, the doc fetched by id does.
   useEffect(() => {
-    if (!docId || !project) return;
-    const listed = docs.find((d) => d.id === docId);
-    const own = listed?.project?.id;
-    if (own && own !== project) navigate(`/${own}/docs${listed.folder?.id ? `/${listed.folder.id}` : ''}/d/${docId}`, { replace: true });
-  }, [docId, docs, navigate, project]);
+    if (!docId || !project || project === 'overview') return;
+    const known = docs.find((d) => d.id === docId) ?? (doc?.id === docId ? doc : undefined);
+    const own = known?.project?.id;
+    if (own && own !== project) navigate(`/${own}/docs${known.folder?.id ? `/${known.folder.id}` : ''}/d/${docId}`, { replace: true });
+  }, [doc, docId, docs, navigate, project]);
   // A missing doc leaves for its list.
   useEffect(() => {
     if (docMissing) navigate(`/${project ?? 'overview'}/docs${routeFolder ? `/${routeFolder}` : ''}`, { replace: true });
