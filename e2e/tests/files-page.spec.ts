@@ -92,12 +92,24 @@ test("an uploaded HTML page runs neither in its tile, nor in the preview, nor op
   expect(await alone.title()).not.toContain("cookie:");
 });
 
-test("a file opened by the address from another page pages through its own place, wrapping around, and closes", async ({ page, standIn }) => {
+test("a file opened by the address alone shows that file without arrows or position; opened from its page it pages through the place", async ({ page, standIn }) => {
+  const { spaces } = standIn.seedInfo;
   const roadmap = await fileNamed(standIn, "roadmap.pdf");
   await page.goto(`/overview?f=${roadmap.id}`);
   const title = page.getByTestId("gallery-title");
-  await expect(title).toContainText("roadmap.pdf", { timeout: 15_000 });
-  // Its place is its space's top level: four files (one of them the story shared in the space's conversation).
+  await expect(title).toHaveText(/^\s*roadmap\.pdf$/, { timeout: 15_000 });
+  await expect(page.getByRole("button", { name: "Next" })).toHaveCount(0);
+  await expect(page.getByRole("button", { name: "Previous" })).toHaveCount(0);
+  await page.keyboard.press("ArrowRight");
+  await expect(title).toHaveText(/^\s*roadmap\.pdf$/);
+  // A click on the dark backdrop closes it.
+  await page.locator("#gallery-modal").click({ position: { x: 5, y: 5 } });
+  await expect(page.locator("#gallery-modal")).toHaveCount(0);
+  await expect(page).toHaveURL(/\/overview$/);
+
+  // From the files page the file pages through its place, wrapping around: the space's top level holds four files.
+  await page.goto(`/${spaces.engineering}/files`);
+  await item(page, "roadmap.pdf").click();
   await expect(title).toHaveText(/^\d of 4\s+roadmap\.pdf$/);
   const at = Number((await title.textContent())!.charAt(0));
   await page.keyboard.press("ArrowRight");
@@ -107,8 +119,157 @@ test("a file opened by the address from another page pages through its own place
   await page.keyboard.press("ArrowLeft");
   await page.keyboard.press("ArrowLeft");
   await expect(title).toHaveText(/roadmap\.pdf$/);
-  await expect(page).toHaveURL(/\/overview$/);
-  // A click on the dark backdrop closes it.
-  await page.locator("#gallery-modal").click({ position: { x: 5, y: 5 } });
+});
+
+test("a file's menu opens from its dots and by right click, never the page's, and every item works", async ({ page, standIn, context }) => {
+  test.setTimeout(120_000);
+  const { spaces } = standIn.seedInfo;
+  await context.grantPermissions(["clipboard-read", "clipboard-write"]);
+  await page.goto(`/${spaces.engineering}/files`);
+  await expect(item(page, "roadmap.pdf")).toBeVisible({ timeout: 15_000 });
+  const fileMenu = page.getByTestId("file-menu");
+  const byDots = async (name: string) => {
+    await item(page, name).hover();
+    await item(page, name).getByRole("button", { name: "Menu" }).click();
+  };
+  const byRightClick = (name: string) => item(page, name).click({ button: "right" });
+  const choose = (menu: typeof fileMenu, label: string) => menu.getByRole("menuitem", { name: label, exact: true }).click();
+
+  // The dots open the file's own menu, never the page's.
+  await byDots("roadmap.pdf");
+  await expect(fileMenu).toBeVisible();
+  for (const label of ["Open", "Rename", "Move to Folder", "Move to Space", "Download", "Share", "Duplicate", "Copy Link", "Delete"]) {
+    await expect(fileMenu.getByRole("menuitem", { name: label, exact: true })).toBeVisible();
+  }
+  await expect(page.getByRole("menuitem", { name: "Upload Files" })).toHaveCount(0);
+  const [download] = await Promise.all([page.waitForEvent("download"), choose(fileMenu, "Download")]);
+  expect(download.suggestedFilename()).toBe("roadmap.pdf");
+
+  await byRightClick("roadmap.pdf");
+  await expect(page.getByRole("menuitem", { name: "Upload Files" })).toHaveCount(0);
+  await choose(fileMenu, "Duplicate");
+  await expect(item(page, "roadmap copy.pdf")).toBeVisible();
+
+  await byRightClick("roadmap.pdf");
+  await choose(fileMenu, "Copy Link");
+  const roadmap = await fileNamed(standIn, "roadmap.pdf");
+  await expect.poll(() => page.evaluate(() => navigator.clipboard.readText())).toBe(`${new URL(page.url()).origin}/${spaces.engineering}/files/?f=${roadmap.id}`);
+
+  await byDots("roadmap.pdf");
+  await choose(fileMenu, "Share");
+  await expect(page.getByTestId("sharing-body")).toBeVisible();
+  await page.keyboard.press("Escape");
+  await expect(page.getByTestId("sharing-body")).toHaveCount(0);
+
+  await byRightClick("roadmap.pdf");
+  await choose(fileMenu, "Open");
+  await expect(page.getByTestId("gallery-title")).toContainText("roadmap.pdf");
+  await page.keyboard.press("Escape");
   await expect(page.locator("#gallery-modal")).toHaveCount(0);
+
+  await byRightClick("roadmap copy.pdf");
+  await choose(fileMenu, "Rename");
+  const title = page.locator(`#text-dashboard-${(await fileNamed(standIn, "roadmap copy.pdf")).id}`);
+  await expect(title).toBeFocused();
+  await page.keyboard.press("ControlOrMeta+a");
+  await page.keyboard.type("plan.pdf");
+  await page.keyboard.press("Enter");
+  await expect(item(page, "plan.pdf")).toBeVisible();
+  await expect.poll(async () => (await fileNamed(standIn, "plan.pdf"))?.project).toBe(spaces.engineering);
+
+  await byDots("plan.pdf");
+  await fileMenu.getByRole("menuitem", { name: "Move to Folder" }).hover();
+  await page.getByRole("menuitem", { name: "Design" }).click();
+  await expect(item(page, "plan.pdf")).toHaveCount(0);
+  const design = (await standIn.records<FolderRec>("Folder")).find((f) => f.name === "Design")!;
+  await expect.poll(async () => (await fileNamed(standIn, "plan.pdf")).folder).toBe(design.id);
+
+  await byRightClick("release-notes.md");
+  await fileMenu.getByRole("menuitem", { name: "Move to Space" }).hover();
+  await page.getByRole("menuitem", { name: "Marketing" }).click();
+  await expect(item(page, "release-notes.md")).toHaveCount(0);
+  await expect.poll(async () => (await fileNamed(standIn, "release-notes.md")).project).toBe(spaces.marketing);
+
+  await byRightClick("roadmap.pdf");
+  await choose(fileMenu, "Delete");
+  await page.locator("#theme-dialog").getByRole("button", { name: "Delete" }).click();
+  await expect(item(page, "roadmap.pdf")).toHaveCount(0);
+  await expect.poll(async () => (await standIn.records<FileRec>("File")).find((f) => f.id === roadmap.id)?.deletedAt).toBeTruthy();
+});
+
+test("a folder's menu opens from its dots and by right click, and its items work", async ({ page, standIn }) => {
+  test.setTimeout(150_000);
+  const { spaces } = standIn.seedInfo;
+  await page.goto(`/${spaces.engineering}/files`);
+  await expect(item(page, "Design")).toBeVisible({ timeout: 15_000 });
+  const folderMenu = page.getByTestId("folder-menu");
+  const byDots = async (name: string) => {
+    await item(page, name).hover();
+    await item(page, name).getByRole("button", { name: "Menu" }).click();
+  };
+  const byRightClick = (name: string) => item(page, name).click({ button: "right" });
+  const choose = (label: string) => folderMenu.getByRole("menuitem", { name: label, exact: true }).click();
+  const design = (await standIn.records<FolderRec>("Folder")).find((f) => f.name === "Design")!;
+
+  await byDots("Design");
+  await expect(folderMenu).toBeVisible();
+  for (const label of ["Open", "Edit", "Move to Folder", "Move to Space", "Duplicate", "Download", "Delete"]) {
+    await expect(folderMenu.getByRole("menuitem", { name: label, exact: true })).toBeVisible();
+  }
+  const [zip] = await Promise.all([page.waitForEvent("download"), choose("Download")]);
+  expect(zip.suggestedFilename()).toBe("Design.zip");
+
+  await byRightClick("Design");
+  await expect(page.getByRole("menuitem", { name: "Upload Files" })).toHaveCount(0);
+  await choose("Duplicate");
+  await expect(item(page, "Design copy")).toBeVisible({ timeout: 15_000 });
+
+  await byRightClick("Design");
+  await choose("Open");
+  await expect(page).toHaveURL(new RegExp(`/${spaces.engineering}/files/${design.id}$`));
+  await expect(item(page, "Icons")).toBeVisible();
+
+  await byRightClick("Icons");
+  await folderMenu.getByRole("menuitem", { name: "Move to Space" }).hover();
+  await page.getByRole("menuitem", { name: "Marketing" }).click();
+  await expect(item(page, "Icons")).toHaveCount(0, { timeout: 20_000 });
+  await expect.poll(async () => (await standIn.records<FolderRec>("Folder")).some((f) => f.name === "Icons" && f.project === spaces.marketing)).toBe(true);
+
+  await page.goBack();
+  await byRightClick("Design copy");
+  await choose("Delete");
+  await page.locator("#theme-dialog").getByRole("button", { name: "Delete" }).click();
+  await expect(item(page, "Design copy")).toHaveCount(0);
+});
+
+test("a file held over a side-panel folder for a second opens that folder; dropping moves the file there", async ({ page, standIn }) => {
+  const { spaces } = standIn.seedInfo;
+  const design = (await standIn.records<FolderRec>("Folder")).find((f) => f.name === "Design")!;
+  await page.goto(`/${spaces.engineering}/files`);
+  await expect(item(page, "roadmap.pdf")).toBeVisible({ timeout: 15_000 });
+  const folder = page.locator(`[data-testid="nav-folder"][data-folder="${design.id}"]`);
+  await expect(folder).toBeVisible();
+  await expect(folder).not.toHaveAttribute("data-open");
+
+  await item(page, "roadmap.pdf").hover();
+  await page.mouse.down();
+  const box = (await folder.getByRole("button").first().boundingBox())!;
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2, { steps: 5 });
+  await expect(folder).toHaveAttribute("data-open", "true", { timeout: 10_000 });
+  await expect(folder.locator('[data-testid="nav-folder"]').filter({ hasText: "Icons" })).toBeVisible();
+  await page.mouse.up();
+  await expect(toast(page, "Moved to Design")).toBeVisible();
+  await expect.poll(async () => (await fileNamed(standIn, "roadmap.pdf")).folder).toBe(design.id);
+});
+
+test("downloading an empty folder says it is empty and leaves no preparing toast behind", async ({ page, standIn }) => {
+  const { spaces, users } = standIn.seedInfo;
+  const at = new Date().toISOString();
+  await standIn.seed({ Folder: [{ name: "Empty", type: "files", level: 0, upfolder: null, project: spaces.engineering, author: users.demo, createdAt: at, updatedAt: at, deletedAt: null }] });
+  await page.goto(`/${spaces.engineering}/files`);
+  await expect(item(page, "Empty")).toBeVisible({ timeout: 15_000 });
+  await item(page, "Empty").click({ button: "right" });
+  await page.getByTestId("folder-menu").getByRole("menuitem", { name: "Download", exact: true }).click();
+  await expect(toast(page, "This folder has no files to download.")).toBeVisible();
+  await expect(toast(page, "Preparing")).toHaveCount(0);
 });

@@ -181,9 +181,17 @@ export default function useDragSystem(projectId?: string, _folderId?: string) {
 }
 
 /** The props that make one element a drop target for dragged files and docs (a folder or a space). */
-export function useDropTarget(target: DropTarget) {
-  const { dragOverFolder, handleDragOver, handleDragLeave, handleDrop } = useDragSystem();
+export function useDropTarget(target: DropTarget, onHoverOpen?: () => void) {
+  const { dragOverFolder, expandedFolders, setExpandedFolders, handleDragOver, handleDragLeave, handleDrop } = useDragSystem();
   const active = dragOverFolder === target.id;
+  // Held over for a second, the target opens (a folder of the side panel shows what it holds).
+  const open = useRef(onHoverOpen);
+  open.current = onHoverOpen;
+  useEffect(() => {
+    if (!expandedFolders.includes(target.id)) return;
+    open.current?.();
+    setExpandedFolders([]);
+  }, [expandedFolders, setExpandedFolders, target.id]);
   return {
     'data-drop-target': '',
     ...(active ? { 'data-drop-active': '' } : {}),

@@ -34,13 +34,14 @@ export function useFolderDownload({ projectId, type = 'files' }: { projectId?: s
       running.current = true;
       setIsDownloading(true);
       const name = folder.name ?? '';
-      dispatchToast({ variant: 'info', title: t('general.download'), description: t('files.preparing-folder', { name }) });
       try {
         const entries = await folderEntries(client, type, projectId, folder.id);
         if (!entries.length) {
           dispatchToast({ variant: 'info', title: t('general.download'), description: t('files.folder-empty') });
           return;
         }
+        // Only a folder with something in it is prepared: an empty one says so alone.
+        dispatchToast({ variant: 'info', title: t('general.download'), description: t('files.preparing-folder', { name }) });
         const { blob } = await buildZip(zipSources(client, entries));
         if (!blob) {
           dispatchToast({ variant: 'error', title: t('files.download-failed'), description: t('files.zip-empty') });

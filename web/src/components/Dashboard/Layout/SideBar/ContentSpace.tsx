@@ -105,6 +105,10 @@ function FolderLevel({ space, folder, category }: { space: Project; folder?: Fol
     setOpen((prev) => (prev.has(routeId) ? prev : new Set(prev).add(routeId)));
   }, [routeId, here]);
 
+  const openFolder = (id: string) => {
+    closedByHand.current.delete(id);
+    setOpen((prev) => (prev.has(id) ? prev : new Set(prev).add(id)));
+  };
   const toggle = (id: string) =>
     setOpen((prev) => {
       const next = new Set(prev);
@@ -149,6 +153,7 @@ function FolderLevel({ space, folder, category }: { space: Project; folder?: Fol
               </span>
             }
             label={f.name}
+            onHoverOpen={() => openFolder(f.id)}
             onClick={() => navigate(`/${space.id}/${category}/${f.id}`)}
           />
           {open.has(f.id) && (
@@ -224,8 +229,8 @@ function FolderLevel({ space, folder, category }: { space: Project; folder?: Fol
 }
 
 /** A folder's row: its menu, and a drop target for dragged files and docs, selected while they are over it. */
-function FolderRow({ folder, space, category, selected, ...rest }: { folder: Folder; space: Project; category: 'docs' | 'files' } & NavRowProps) {
-  const drop = useDropTarget({ id: folder.id, name: folder.name, __typename: 'Folder' });
+function FolderRow({ folder, space, category, selected, onHoverOpen, ...rest }: { folder: Folder; space: Project; category: 'docs' | 'files'; onHoverOpen: () => void } & NavRowProps) {
+  const drop = useDropTarget({ id: folder.id, name: folder.name, __typename: 'Folder' }, onHoverOpen);
   const menu = { folder, project: space.id, category, tag: `text-navigation-${folder.id}` };
   return (
     <FolderMenu {...menu}>

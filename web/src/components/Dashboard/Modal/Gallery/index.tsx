@@ -14,16 +14,6 @@ import { FileView } from '../components/FileView';
 import { CustomGallery } from './CustomGallery';
 import { GalleryFrame, GalleryNavZone, position, useGalleryKeys } from './GalleryChrome';
 
-/** The place a file pages through by itself: its folder, task, conversation or space. */
-export function ownPlace(file?: Pick<FileRecord, 'folder' | 'task' | 'privat' | 'project'> | null): ChatValues | undefined {
-  if (!file) return undefined;
-  if (file.folder?.id) return { folder: file.folder.id };
-  if (file.task?.id) return { task: file.task.id };
-  if (file.privat?.id) return { privat: file.privat.id };
-  if (file.project?.id) return { project: file.project.id };
-  return undefined;
-}
-
 /** The next and previous of a list, wrapping around; none unless the current one is in a list of several. */
 export function neighbours<T extends { id: string }>(list: readonly T[], id?: string) {
   const at = list.findIndex((f) => f.id === id);
@@ -41,7 +31,8 @@ function FileGallery({ fileId, category }: { fileId?: string; category?: ChatVal
     return () => cancelAnimationFrame(frame);
   }, []);
   const single = useFileDataFile({ fileId: category ? undefined : fileId });
-  const place = category ?? ownPlace(single.file);
+  // A file opened without a place (the address's `?f=`) is shown alone.
+  const place = category;
   const list = useFileDataFiles({
     projectId: place?.project,
     folderId: place?.folder,
