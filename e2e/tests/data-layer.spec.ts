@@ -145,6 +145,23 @@ test("a transient getMessages failure is retried after 500 ms without a toast; o
   await expect(page.locator("#toasts li")).toHaveText(["Space limit reached for this team"]);
 });
 
+test("a request retried into the same error shows one toast; after a success the error toasts again", async ({ page }) => {
+  await openHarness(page);
+  const since = Date.now();
+  await harness.standIn.fail("GetProjects", { message: "Boom", times: 2 });
+  await run(page, "GetProjects");
+  await expect(page.locator("#toasts li")).toHaveText(["Boom"]);
+  await run(page, "GetProjects");
+  const log = operations(await logOf(since), "GetProjects");
+  expect(log.filter((e) => e.failed === "Boom")).toHaveLength(2);
+  await expect(page.locator("#toasts li")).toHaveText(["Boom"]);
+  // A success ends the failing streak: the next failure is news again.
+  await run(page, "GetProjects");
+  await harness.standIn.fail("GetProjects", { message: "Boom", times: 1 });
+  await run(page, "GetProjects");
+  await expect(page.locator("#toasts li")).toHaveText(["Boom", "Boom"]);
+});
+
 test("refused sockets are retried within the back-off bounds, a click wakes the wait, and a rename during the outage shows after reconnecting", async ({ page }) => {
   test.setTimeout(60_000);
   await openHarness(page);
