@@ -240,3 +240,23 @@ test("a dialog opened on an event whose query failed saves into that event, neve
   const stored = (await standIn.records("Event")).filter((e) => String(e.title).startsWith("Vendor call"));
   expect(stored).toEqual([expect.objectContaining({ id: seeded.id, title: "Vendor call, moved", usersInvited: [], author: standIn.seedInfo.users.demo })]);
 });
+
+test.describe("in a British English browser", () => {
+  test.use({ locale: "en-GB" });
+
+  test("the drawer shows times on the 24-hour clock; showing tasks without an account sends no empty account", async ({ page, context, standIn }) => {
+    await seedEvent(standIn, { title: "Late review", startDate: today(23), endDate: today(23, 45) });
+    await standIn.signIn(context);
+    await openDrawer(page);
+    await expect(row(page, "Late review").getByTestId("agenda-row-time")).toContainText("23:00 – 23:45");
+
+    const since = Date.now();
+    await page.getByTestId("agenda-menu").click();
+    await page.getByTestId("calendar-menu-sync").click();
+    await page.getByTestId("calendar-tab-features").click();
+    await page.getByTestId("calendar-feature-tasks").click();
+    await expect(page.getByTestId("calendar-feature-tasks-check")).toBeChecked();
+    const sent = async () => (await standIn.log({ kind: "graphql", since })).filter((e) => e.operation === "SyncFeatureCalendar").map((e) => e.variables);
+    await expect.poll(sent).toEqual([{ feature: "tasks", active: true }]);
+  });
+});

@@ -70,11 +70,12 @@ export function useCalendar() {
   const [remove] = useMutation<{ removeCalendarAccount: Pick<CalendarAccount, 'id' | 'email' | 'picture'> | null }>(REMOVE_CALENDAR_ACCOUNT);
 
   const syncFeatureCalendar = useCallback(
-    (variables: { sync?: string | null; feature: 'tasks' | 'meetings'; active: boolean }) =>
+    ({ sync, ...rest }: { sync?: string | null; feature: 'tasks' | 'meetings'; active: boolean }) =>
       syncFeature({
-        variables,
+        // Without an account yet, `sync` is left out (the server makes one), never sent as null.
+        variables: sync ? { ...rest, sync } : rest,
         optimisticResponse: {
-          syncFeatureCalendar: { __typename: 'CalendarAccount', id: variables.sync ?? tempId(), type: 'feature', email: null, picture: null, feature: variables.feature, active: variables.active } as unknown as CalendarAccount,
+          syncFeatureCalendar: { __typename: 'CalendarAccount', id: sync ?? tempId(), type: 'feature', email: null, picture: null, feature: rest.feature, active: rest.active } as unknown as CalendarAccount,
         },
         update: (cache, { data }) => data?.syncFeatureCalendar && updateCalendarAccountCache(cache, data.syncFeatureCalendar),
         refetchQueries: ['GetEventsCalendar'],

@@ -18,7 +18,7 @@ const RING = { accepted: 'ring-green', invited: 'ring-yellow', rejected: 'ring-r
 
 /** One row of the day: an event, a meeting, a task deadline or an external calendar's item. */
 export function Event({ evento, calendars, user }: { evento: AgendaItem; calendars: readonly Calendar[]; user?: Pick<User, 'id'> }) {
-  const { t, i18n } = useTranslation();
+  const { t } = useTranslation();
   const now = useEventClock();
   const { ediEvent } = useEventUpdate();
   const setModal = useDashboardStore((s) => s.setModal);
@@ -32,7 +32,8 @@ export function Event({ evento, calendars, user }: { evento: AgendaItem; calenda
 
   const start = new Date((evento.start ?? evento.startDate) as string);
   const end = new Date((evento.end ?? evento.endDate ?? evento.start ?? evento.startDate) as string);
-  const clock = (d: Date) => d.toLocaleTimeString(i18n.language, { hour: 'numeric', minute: '2-digit' });
+  // The browser's own locale, as the event dialog and the home page show times.
+  const clock = (d: Date) => d.toLocaleTimeString(undefined, { hour: 'numeric', minute: '2-digit' });
   const when = allDay ? t('time.allday') : kind === 'tasks' ? t('time.deadline') : `${clock(start)} – ${clock(end)}`;
 
   const answer = async (accept: boolean) => {

@@ -17,7 +17,7 @@ function FeaturesTab({ accounts, syncFeatureCalendar }: CalendarData) {
     if (busy.current) return;
     busy.current = true;
     try {
-      await syncFeatureCalendar({ sync: account?.id ?? null, feature: 'tasks', active: !shown });
+      await syncFeatureCalendar({ sync: account?.id, feature: 'tasks', active: !shown });
     } catch (error) {
       console.error('Changing the tasks calendar failed:', error);
     } finally {
