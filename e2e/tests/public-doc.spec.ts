@@ -118,3 +118,14 @@ test("a shared file's public page shows the picture to a reader without a sessio
   await expect(page.getByRole("heading", { name: "File not found" })).toBeVisible();
   await context.close();
 });
+
+test("the full-page editor of a doc that does not exist shows the editor's load failure at once, with its picture", async ({ standIn, standInUrl, page }) => {
+  await standIn.signIn(page.context());
+  await page.goto(`${standInUrl}/doceditor/${seedId(0xfffff)}`);
+  const failure = page.getByTestId("editor-retry");
+  // Well before the editor's own wait for a first sync would give up.
+  await expect(failure).toBeVisible({ timeout: 5_000 });
+  await expect(failure.locator("img")).toHaveJSProperty("complete", true);
+  expect(await failure.locator("img").evaluate((img: HTMLImageElement) => img.naturalWidth)).toBeGreaterThan(0);
+  await expect(page.getByTestId("doc-editor")).toBeVisible();
+});
