@@ -244,7 +244,7 @@ test("a dialog opened on an event whose query failed saves into that event, neve
 test.describe("in a British English browser", () => {
   test.use({ locale: "en-GB" });
 
-  test("the drawer shows times on the 24-hour clock; showing tasks without an account sends no empty account", async ({ page, context, standIn }) => {
+  test("the drawer shows times on the 24-hour clock; hiding tasks without an account sends no empty account", async ({ page, context, standIn }) => {
     await seedEvent(standIn, { title: "Late review", startDate: today(23), endDate: today(23, 45) });
     await standIn.signIn(context);
     await openDrawer(page);
@@ -254,9 +254,11 @@ test.describe("in a British English browser", () => {
     await page.getByTestId("agenda-menu").click();
     await page.getByTestId("calendar-menu-sync").click();
     await page.getByTestId("calendar-tab-features").click();
-    await page.getByTestId("calendar-feature-tasks").click();
+    // Tasks show by default; the first change makes the account.
     await expect(page.getByTestId("calendar-feature-tasks-check")).toBeChecked();
+    await page.getByTestId("calendar-feature-tasks").click();
+    await expect(page.getByTestId("calendar-feature-tasks-check")).not.toBeChecked();
     const sent = async () => (await standIn.log({ kind: "graphql", since })).filter((e) => e.operation === "SyncFeatureCalendar").map((e) => e.variables);
-    await expect.poll(sent).toEqual([{ feature: "tasks", active: true }]);
+    await expect.poll(sent).toEqual([{ feature: "tasks", active: false }]);
   });
 });

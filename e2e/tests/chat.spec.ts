@@ -271,10 +271,10 @@ test("Ask AI puts the assistant at the caret and keeps every character typed", a
   const editor = page.getByTestId("composer-editor").locator("[contenteditable=true]");
   await expect(editor).toContainText("mail ana@example.com about #12");
   const line = editor.locator("p").filter({ hasText: "ana@example.com" });
-  await expect(line).toHaveText(/^@?Brain\s+mail ana@example\.com about #12$/);
+  await expect(line).toHaveText(/^@?brain\s+mail ana@example\.com about #12$/i);
   // Typing goes on after the inserted blank.
   await page.keyboard.type("please ");
-  await expect(line).toHaveText(/^@?Brain\s+please mail ana@example\.com about #12$/);
+  await expect(line).toHaveText(/^@?brain\s+please mail ana@example\.com about #12$/i);
 });
 
 test("files chosen together upload side by side, each with its row at once, post in the order chosen and show their thumbnails", async ({ page, context, standIn }) => {

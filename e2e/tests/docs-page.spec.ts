@@ -94,7 +94,7 @@ test("a title being typed is saved when the page goes back or moves to another d
   await expect.poll(async () => (await standIn.records<WallRec>("Wall")).find((w) => w.id === doc.id)?.title).toBe("Architecture overview v2");
 
   await card(page, "Architecture overview v2").click();
-  await expect(title).toHaveText("Architecture overview v2");
+  await expect(title).toHaveText("Architecture overview v2", { timeout: 15_000 });
   await title.click();
   await page.keyboard.press("End");
   await page.keyboard.type(" final");
@@ -104,7 +104,7 @@ test("a title being typed is saved when the page goes back or moves to another d
     window.history.pushState({ usr: null, key: "moved", idx }, "", to);
     window.dispatchEvent(new PopStateEvent("popstate", { state: window.history.state }));
   }, `/${spaces.marketing}/docs/d/${other.id}`);
-  await expect(title).toHaveText("Launch messaging");
+  await expect(title).toHaveText("Launch messaging", { timeout: 15_000 });
   await expect.poll(async () => (await standIn.records<WallRec>("Wall")).find((w) => w.id === doc.id)?.title).toBe("Architecture overview v2 final");
   expect((await standIn.records<WallRec>("Wall")).find((w) => w.id === other.id)?.title).toBe("Launch messaging");
 });

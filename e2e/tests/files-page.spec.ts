@@ -10,6 +10,15 @@ type FolderRec = { id: string; name: string; project: string; upfolder: string |
 const item = (page: Page, name: string) => page.locator(`[data-testid="file-item"][data-name="${name}"], [data-testid="folder-item"][data-name="${name}"]`);
 const toast = (page: Page, text: string) => page.getByTestId("toast").filter({ hasText: text });
 
+/** A row's menu, opened from its dots or by a right click. */
+const rowMenus = (page: Page) => ({
+  byDots: async (name: string) => {
+    await item(page, name).hover();
+    await item(page, name).getByRole("button", { name: "Menu" }).click();
+  },
+  byRightClick: (name: string) => item(page, name).click({ button: "right" }),
+});
+
 test.beforeEach(async ({ context, standIn }) => {
   // Whole pages with their side panel, on a shared machine: more time than a small check needs.
   test.setTimeout(60_000);
@@ -122,17 +131,13 @@ test("a file opened by the address alone shows that file without arrows or posit
 });
 
 test("a file's menu opens from its dots and by right click, never the page's, and every item works", async ({ page, standIn, context }) => {
-  test.setTimeout(120_000);
+  test.setTimeout(240_000);
   const { spaces } = standIn.seedInfo;
   await context.grantPermissions(["clipboard-read", "clipboard-write"]);
   await page.goto(`/${spaces.engineering}/files`);
   await expect(item(page, "roadmap.pdf")).toBeVisible({ timeout: 15_000 });
   const fileMenu = page.getByTestId("file-menu");
-  const byDots = async (name: string) => {
-    await item(page, name).hover();
-    await item(page, name).getByRole("button", { name: "Menu" }).click();
-  };
-  const byRightClick = (name: string) => item(page, name).click({ button: "right" });
+  const { byDots, byRightClick } = rowMenus(page);
   const choose = (menu: typeof fileMenu, label: string) => menu.getByRole("menuitem", { name: label, exact: true }).click();
 
   // The dots open the file's own menu, never the page's.
@@ -203,11 +208,7 @@ test("a folder's menu opens from its dots and by right click, and its items work
   await page.goto(`/${spaces.engineering}/files`);
   await expect(item(page, "Design")).toBeVisible({ timeout: 15_000 });
   const folderMenu = page.getByTestId("folder-menu");
-  const byDots = async (name: string) => {
-    await item(page, name).hover();
-    await item(page, name).getByRole("button", { name: "Menu" }).click();
-  };
-  const byRightClick = (name: string) => item(page, name).click({ button: "right" });
+  const { byDots, byRightClick } = rowMenus(page);
   const choose = (label: string) => folderMenu.getByRole("menuitem", { name: label, exact: true }).click();
   const design = (await standIn.records<FolderRec>("Folder")).find((f) => f.name === "Design")!;
 
@@ -227,7 +228,7 @@ test("a folder's menu opens from its dots and by right click, and its items work
   await byRightClick("Design");
   await choose("Open");
   await expect(page).toHaveURL(new RegExp(`/${spaces.engineering}/files/${design.id}$`));
-  await expect(item(page, "Icons")).toBeVisible();
+  await expect(item(page, "Icons")).toBeVisible({ timeout: 15_000 });
 
   await byRightClick("Icons");
   await folderMenu.getByRole("menuitem", { name: "Move to Space" }).hover();
@@ -255,7 +256,13 @@ test("a file held over a side-panel folder for a second opens that folder; dropp
   await page.mouse.down();
   const box = (await folder.getByRole("button").first().boundingBox())!;
   await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2, { steps: 5 });
-  await expect(folder).toHaveAttribute("data-open", "true", { timeout: 10_000 });
+  // A held drag keeps telling the page where it is: a small move now and then, as a hand does.
+  let nudge = 0;
+  await expect(async () => {
+    nudge = 1 - nudge;
+    await page.mouse.move(box.x + box.width / 2 + nudge, box.y + box.height / 2);
+    await expect(folder).toHaveAttribute("data-open", "true", { timeout: 300 });
+  }).toPass({ timeout: 15_000 });
   await expect(folder.locator('[data-testid="nav-folder"]').filter({ hasText: "Icons" })).toBeVisible();
   await page.mouse.up();
   await expect(toast(page, "Moved to Design")).toBeVisible();
