@@ -76,7 +76,8 @@ describe('useCalendar', () => {
     await act(async () => {
       await hook.result.current.syncFeatureCalendar({ sync: null, feature: 'tasks', active: false });
     });
-    expect(server.calls.find((c) => c.operation === 'SyncFeatureCalendar')?.variables).toEqual({ sync: null, feature: 'tasks', active: false });
+    // No account yet: `sync` is left out, not sent as null.
+    expect(server.calls.find((c) => c.operation === 'SyncFeatureCalendar')?.variables).toEqual({ feature: 'tasks', active: false });
     expect(hook.result.current.accounts).toEqual([expect.objectContaining({ id: 'f9', active: false })]);
     expect(tasksInCalendar(hook.result.current.accounts).shown).toBe(false);
     await waitFor(() => expect(server.calls.filter((c) => c.operation === 'GetEventsCalendar')).toHaveLength(2));
