@@ -93,7 +93,7 @@ test("a title being typed is saved when the page goes back or moves to another d
   await expect(card(page, "Architecture overview v2")).toBeVisible();
   await expect.poll(async () => (await standIn.records<WallRec>("Wall")).find((w) => w.id === doc.id)?.title).toBe("Architecture overview v2");
 
-  await card(page, "Architecture overview v2").click();
+  await page.goto(`/${spaces.engineering}/docs/d/${doc.id}`);
   await expect(title).toHaveText("Architecture overview v2", { timeout: 15_000 });
   await title.click();
   await page.keyboard.press("End");
