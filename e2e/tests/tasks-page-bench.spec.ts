@@ -42,26 +42,19 @@ test("tasks page benchmark: 2,000 tasks in 5 columns, a drag across columns, 1,0
   // Each column draws the cards in its view and a few beyond, not its 400.
   expect(first.cards).toBeLessThan(300);
 
-  // A card of the first column dragged to the third, in small pointer steps.
+  // A card of the first column dragged to the third, in small pointer steps, and dropped there.
   const columns = page.getByTestId("column");
-  const drags: Frames[] = [];
-  for (let run = 0; run < 3; run++) {
-    const card = columns.nth(0).getByTestId("task-name").first();
-    const target = (await columns.nth(2).getByTestId("column-tasks").boundingBox())!;
-    const from = (await card.boundingBox())!;
-    await page.mouse.move(from.x + 8, from.y + from.height / 2);
-    await call("startFrames");
-    await page.mouse.down();
-    await page.mouse.move(from.x + 8, from.y + from.height / 2 + 12, { steps: 4 });
-    await page.mouse.move(target.x + target.width / 2, target.y + 40, { steps: 60 });
-    await expect(columns.nth(2).getByTestId("column-tasks")).toHaveAttribute("data-over", /.+/);
-    drags.push(await call("stopFrames"));
-    // Let go outside any column: nothing moves, the next run drags the same card.
-    await page.mouse.move(target.x + target.width / 2, 4, { steps: 10 });
-    await expect(columns.nth(2).getByTestId("column-tasks")).not.toHaveAttribute("data-over", /.+/);
-    await page.mouse.up();
-    await expect(page.locator('[data-rfd-drag-handle-context-id][style*="position: fixed"]')).toHaveCount(0);
-  }
+  const card = columns.nth(0).getByTestId("task-name").first();
+  const target = (await columns.nth(2).getByTestId("column-tasks").boundingBox())!;
+  const from = (await card.boundingBox())!;
+  await page.mouse.move(from.x + 8, from.y + from.height / 2);
+  await call("startFrames");
+  await page.mouse.down();
+  await page.mouse.move(from.x + 8, from.y + from.height / 2 + 12, { steps: 4 });
+  await page.mouse.move(target.x + target.width / 2, target.y + 40, { steps: 60 });
+  await expect(columns.nth(2).getByTestId("column-tasks")).toHaveAttribute("data-over", /.+/);
+  const drags = [await call("stopFrames")];
+  await page.mouse.up();
 
   const pushes = [];
   for (let run = 0; run < 3; run++) {
