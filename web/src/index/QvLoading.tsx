@@ -1,5 +1,4 @@
 import { useEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
-import { interpolate } from 'flubber';
 
 interface Shape {
   label: string;
@@ -103,11 +102,14 @@ export function scrambleFrame(target: string, p: number, random: () => number = 
 /** The closed outlines a path draws, one `M…` each. */
 const subpaths = (d: string): string[] => d.match(/[Mm][^Mm]*/g) ?? [];
 
+/** The path interpolation of the morph library, which loads after the splash is on screen. */
+export type Interpolate = typeof import('flubber').interpolate;
+
 /**
  * Morphs outline `from` into outline `to`: their outlines are paired in order (the shorter list repeats its last) and
  * each pair is resampled at most 1 unit apart, so any two shapes morph point by point. Gives the path at t in 0..1.
  */
-export function morphPath(from: string, to: string): (t: number) => string {
+export function morphPath(from: string, to: string, interpolate: Interpolate): (t: number) => string {
   const a = subpaths(from);
   const b = subpaths(to);
   // Relative moves after the first would lose their origin once the outlines are taken apart.
@@ -150,9 +152,9 @@ export function cubicBezier(x1: number, y1: number, x2: number, y2: number): (t:
 const morphEase = cubicBezier(0.65, 0, 0.35, 1);
 
 /** The outlines and colours of a step from one shape to the next, at t in 0..1 (before easing). */
-export function morphStep(from: Shape, to: Shape) {
-  const accent = morphPath(from.accent, to.accent);
-  const main = morphPath(from.main, to.main);
+export function morphStep(from: Shape, to: Shape, interpolate: Interpolate) {
+  const accent = morphPath(from.accent, to.accent, interpolate);
+  const main = morphPath(from.main, to.main, interpolate);
   return (t: number) => {
     const e = morphEase(t);
     return {
@@ -200,6 +202,18 @@ export function QvLoading({
   const [progress, setProgress] = useState(0);
   const [detailsShown, setDetailsShown] = useState(true);
   const [label, setLabel] = useState(SPLASH_SHAPES[0].label);
+  // The morph's code stays out of the first load; until it is here a step shows its next shape at once.
+  const [interpolate, setInterpolate] = useState<Interpolate | null>(null);
+  useEffect(() => {
+    let live = true;
+    import('flubber').then(
+      (m) => live && setInterpolate(() => m.interpolate),
+      () => undefined,
+    );
+    return () => {
+      live = false;
+    };
+  }, []);
   const completed = useRef(false);
   const onComplete = useRef(onFadeOutComplete);
   onComplete.current = onFadeOutComplete;
@@ -284,7 +298,10 @@ export function QvLoading({
     pointerEvents: fadeOut ? 'none' : 'auto',
     transition: 'opacity 0.4s cubic-bezier(0.4, 0, 0.2, 1)',
   };
-  const step = useMemo(() => (previous === null ? null : morphStep(SPLASH_SHAPES[previous], SPLASH_SHAPES[index])), [previous, index]);
+  const step = useMemo(
+    () => (previous === null || !interpolate ? null : morphStep(SPLASH_SHAPES[previous], SPLASH_SHAPES[index], interpolate)),
+    [previous, index, interpolate],
+  );
   const drawn = step
     ? step(progress)
     : { accent: shape.accent, main: shape.main, accentColor: shape.accentColor ?? shape.color, color: shape.color };

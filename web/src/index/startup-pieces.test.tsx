@@ -9,6 +9,7 @@ import { isDashboardRoute, isLightweightRoute } from '../utils/routes';
 import { FallbackComponent } from './FallbackComponent';
 import { polyfillRequestIdleCallback } from './polyfill';
 import { act } from '@testing-library/react';
+import { interpolate } from 'flubber';
 import { MARK_PETALS, QvLoading, SPLASH_SHAPES, cubicBezier, mixColour, morphPath, scrambleFrame } from './QvLoading';
 import { ReadySignal } from './ReadySignal';
 import { initializeTheme } from './theme';
@@ -184,7 +185,7 @@ describe('splash morph', () => {
   it('moves each outline point by point and mixes the colours in RGB', () => {
     const square = 'M4 4H20V20H4Z';
     const circle = 'M12 2A10 10 0 1 1 12 22A10 10 0 1 1 12 2Z';
-    const f = morphPath(square, circle);
+    const f = morphPath(square, circle, interpolate);
     expect(f(0)).toBe(square);
     expect(f(1)).toBe(circle);
     const mid = f(0.5);
@@ -193,7 +194,7 @@ describe('splash morph', () => {
     expect(mid).not.toBe(circle);
     expect(mid.split('L').length).toBeGreaterThan(20);
     // Two outlines into one: both follow it.
-    expect(morphPath(MARK_PETALS[0].d + MARK_PETALS[2].d, circle)(0.5).match(/M/g)).toHaveLength(2);
+    expect(morphPath(MARK_PETALS[0].d + MARK_PETALS[2].d, circle, interpolate)(0.5).match(/M/g)).toHaveLength(2);
     expect(mixColour('#000000', '#ff8040', 0.5)).toBe('#804020');
     expect(mixColour('#FCB504', '#0AC9EF', 0)).toBe('#fcb504');
     const ease = cubicBezier(0.65, 0, 0.35, 1);
@@ -201,10 +202,12 @@ describe('splash morph', () => {
     expect(ease(0.1)).toBeLessThan(0.05);
   });
 
-  it('the splash draws the four-petal mark and morphs from one shape to the next over 350 ms', () => {
+  it('the splash draws the four-petal mark and morphs from one shape to the next over 350 ms', async () => {
     vi.useFakeTimers();
     try {
       const { container } = render(<QvLoading />);
+      // The morph's code arrives after the first paint.
+      await act(async () => void (await import('flubber')));
       const logo = screen.getByTestId('splash-logo');
       expect([...logo.querySelectorAll('path')].map((p) => p.getAttribute('fill'))).toEqual(MARK_PETALS.map((p) => p.color));
       expect(logo.querySelectorAll('rect')).toHaveLength(0);
