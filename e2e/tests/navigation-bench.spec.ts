@@ -210,7 +210,8 @@ test.describe("benchmark", () => {
     await standIn.signIn(context);
     await page.goto(`/${spaces.marketing}/tasks`);
     await expect(page.getByTestId("board")).toBeVisible({ timeout: 60_000 });
-    const row = (name: string) => page.getByTestId("space-row").filter({ hasText: new RegExp(`^${name}`) }).first();
+    const row = (name: string) =>
+      page.getByTestId("space-row").filter({ has: page.locator("[id^='text-navigation-']").getByText(name, { exact: true }) }).first();
 
     // From the press on the space's row to the frame that shows every column of its board with its first cards.
     const timeSwitch = async (name: string, columns: number) => {
