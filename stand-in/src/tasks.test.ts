@@ -76,6 +76,10 @@ describe("refused task, state and time-entry operations", () => {
     ["ediTask of a task in a space of which the caller is no member", "alex", () => [EDI_TASK, { id: taskNamed(MKT_TASK).id, name: "Renamed" }], TASK_ERRORS.wrongTask],
     ["ediTask moving a task into a space of which the caller is no member", "alex", () => [EDI_TASK, { id: taskNamed(ENG_TASK).id, project: S.marketing }], "Wrong Project"],
     ["ediTask into another space's state of which the caller is no member", "alex", () => [EDI_TASK, { id: taskNamed(ENG_TASK).id, stateProject: statesOf(S.marketing)[1].id }], TASK_ERRORS.wrongState],
+    ["ediTask into a state of another space of the caller's", "demo", () => [EDI_TASK, { id: taskNamed(ENG_TASK).id, stateProject: statesOf(S.personal).at(-1)!.id }], TASK_ERRORS.otherSpaceState],
+    ["ediTask moving a task with a state of the space it leaves", "demo", () =>
+      [EDI_TASK, { id: taskNamed(ENG_TASK).id, project: S.marketing, stateProject: statesOf(S.engineering)[0].id }], TASK_ERRORS.otherSpaceState],
+    ["setTask with a state of another space", "demo", () => [SET_TASK, { name: "Astray", project: S.engineering, stateProject: statesOf(S.marketing)[0].id }], TASK_ERRORS.otherSpaceState],
     ["delTask of a task in a space of which the caller is no member", "alex", () => [DEL_TASK, { task: taskNamed(MKT_TASK).id }], TASK_ERRORS.wrongTask],
     ["duplicateTask of a task in a space of which the caller is no member", "alex", () => [DUPLICATE, { task: taskNamed(MKT_TASK).id }], TASK_ERRORS.wrongTask],
     ["duplicateTask onto an id already taken", "demo", () => [DUPLICATE, { id: taskNamed(MKT_TASK).id, task: taskNamed(ENG_TASK).id }], TASK_ERRORS.idTaken],
@@ -148,6 +152,32 @@ describe("task operations", () => {
     expect((await as("demo", EDI_TASK, { id, deadline: "2030-01-01T00:00:00.000Z", priority: 1 })).errors).toEqual([]);
     const r = await as("demo", EDI_TASK, { id, deadline: null });
     expect(r.data.ediTask).toMatchObject({ deadline: null, priority: 1 });
+  });
+
+  it("moves a task to another space into that board's first column, or into the state of it that is named", async () => {
+    const id = taskNamed(ENG_TASK).id;
+    const moved = await as("demo", EDI_TASK, { id, project: S.marketing });
+    expect(moved.errors).toEqual([]);
+    expect(moved.data.ediTask).toMatchObject({ project: { id: S.marketing }, stateProject: { id: statesOf(S.marketing)[0].id } });
+    const back = await as("demo", EDI_TASK, { id, project: S.engineering, stateProject: statesOf(S.engineering)[1].id });
+    expect(back.data.ediTask.stateProject).toEqual({ id: statesOf(S.engineering)[1].id });
+    // A change that keeps the space keeps the state.
+    expect((await as("demo", EDI_TASK, { id, project: S.engineering, name: "Renamed" })).data.ediTask.stateProject).toEqual({ id: statesOf(S.engineering)[1].id });
+  });
+
+  it("gives a new task the files drafted with it, loose files of its own space only", async () => {
+    const file = (id: string, fields: Record<string, unknown>) =>
+      s.store.put("File", { id, name: id, project: S.engineering, team: s.store.get("Project", S.engineering)!.team, author: U.demo, task: null, deletedAt: null, ...fields });
+    file("cdraftfile0000000000000001", {});
+    file("cdraftfile0000000000000002", { project: S.marketing });
+    file("cdraftfile0000000000000003", { task: taskNamed(ENG_TASK).id });
+    const ids = ["cdraftfile0000000000000001", "cdraftfile0000000000000002", "cdraftfile0000000000000003"];
+    const SET_WITH_FILES = `mutation SetTask($id: ID, $name: String!, $project: ID, $files: [ID]) {
+      setTask(id: $id, name: $name, project: $project, files: $files) { id files { id } }
+    }`;
+    const r = await as("demo", SET_WITH_FILES, { id: "cfilestask0000000000000001", name: "With files", project: S.engineering, files: ids });
+    expect(r.errors).toEqual([]);
+    expect(ids.map((id) => s.store.get("File", id)!.task)).toEqual(["cfilestask0000000000000001", null, taskNamed(ENG_TASK).id]);
   });
 
   it("stamps completedAt when a task enters the space's finishing column and clears it when it leaves", async () => {

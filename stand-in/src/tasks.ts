@@ -23,6 +23,7 @@ export type TaskDeps = {
 export const TASK_ERRORS = {
   wrongTask: "Wrong Task",
   wrongState: "Wrong state",
+  otherSpaceState: "That state belongs to another space",
   idTaken: "This id is already in use",
   positions: "Every state needs one position",
   wrongEntry: "Wrong time entry",
@@ -92,6 +93,21 @@ export function taskRoots(d: TaskDeps): { Query: Record<string, Root>; Mutation:
     return id || newId();
   };
   const statesOf = (projectId: string) => store.list("StateProject", (s) => s.project === projectId).sort(byAsc("position"));
+  /** A state of the task's own space: a task is never put into a column of another board. */
+  const stateOfSpace = (u: Rec, stateId: string, projectId: string | null | undefined) => {
+    const s = ownState(u, stateId);
+    if (s.project !== (projectId ?? null)) throw fail(TASK_ERRORS.otherSpaceState);
+    return s;
+  };
+  /** Files drafted with a task before it existed (recorded loose in its space) now belong to it. */
+  const claimFiles = (u: Rec, taskId: string, projectId: string | null | undefined, ids: string[] | null | undefined) => {
+    for (const id of uniq(ids ?? [])) {
+      const f = store.get("File", id);
+      if (f && !f.deletedAt && !f.task && !f.folder && !f.privat && f.project === projectId && visible(u, f)) {
+        change("File", f.id, { task: taskId });
+      }
+    }
+  };
   /** The short per-space number shown with a task. */
   const nextCode = (projectId: string | null | undefined) =>
     String(store.list("Task", (t) => (t.project ?? null) === (projectId ?? null)).length + 1);
@@ -162,16 +178,19 @@ export function taskRoots(d: TaskDeps): { Query: Record<string, Root>; Mutation:
       const u = me(ctx);
       if (a.project) space(u, a.project);
       if (a.parentTask) ownTask(u, a.parentTask);
+      if (a.stateProject) stateOfSpace(u, a.stateProject, a.project);
       const id = freshId("Task", a.id);
       const at = now();
       // A description drafted before the task existed becomes the start of the task's room.
       if (typeof a.yjsState === "string" && a.yjsState) seedRoom(store, id, a.yjsState);
-      return publish("Task", store.insert("Task", {
+      const task = publish("Task", store.insert("Task", {
         ...given(a, ["yjsState"]), id, stateProject: a.stateProject ?? (a.project ? statesOf(a.project)[0]?.id : null) ?? null,
         users: a.users ?? [], followers: [u.id], author: u.id, tags: a.tags ?? [], files: a.files ?? [],
         idCode: nextCode(a.project), isTemplate: !!a.isTemplate, team: u.team, githubLinks: [],
         completedAt: null, createdAt: at, updatedAt: at, lastMessage: at, deletedAt: null,
       }));
+      claimFiles(u, id, a.project, a.files);
+      return task;
     },
     ediTask: (a, ctx) => {
       const u = me(ctx);
@@ -181,12 +200,18 @@ export function taskRoots(d: TaskDeps): { Query: Record<string, Root>; Mutation:
       // Moving a task needs membership of both spaces.
       if (fields.project) space(u, fields.project as string);
       if (a.parentTask) ownTask(u, a.parentTask);
+      const projectId = (fields.project ?? t.project) as string | null;
+      // A task moved to another space without a state of it lands in that board's first column.
+      if (fields.project && fields.project !== t.project && !a.stateProject) {
+        fields.stateProject = statesOf(projectId!)[0]?.id ?? null;
+      }
       if (a.stateProject) {
-        const target = ownState(u, a.stateProject);
+        const target = stateOfSpace(u, a.stateProject, projectId);
         const states = statesOf(target.project);
         const done = states.find((s) => /^(completed|complete|done|finished|closed)$/i.test(String(s.value ?? "").trim())) ?? states.at(-1);
         if (a.stateProject !== t.stateProject) fields.completedAt = done?.id === target.id ? now() : null;
       }
+      if (a.files) claimFiles(u, t.id, projectId, a.files);
       return touch(t, fields);
     },
     delTask: ({ task, delSubtasks }, ctx) => {
