@@ -30,26 +30,43 @@ describe('timer store', () => {
     expect(currentTiming(timer.getState())).toBe(40_000);
   });
 
-  it('stops into a run that started its duration ago, not at the last resume', () => {
+  it('stops into an entry of the whole timing that starts at the last start or resume', () => {
     const timer = createTimerStore();
     timer.getState().startTimer(A);
     advance(25);
     timer.getState().pauseTimer();
     advance(100);
     timer.getState().resumeTimer();
+    const resumed = Date.now();
     advance(15.7);
     const run = timer.getState().stopTimer();
-    expect(run).toEqual({ task: A, duration: 40, startTime: at(Date.now() - 40_000) });
+    expect(run).toEqual({ task: A, duration: 40, startTime: at(resumed) });
     expect(timer.getState()).toMatchObject({ activeTask: null, startTime: null, elapsedTime: 0, isRunning: false });
   });
 
-  it('stops a paused timing into a run of the held time', () => {
+  it('stops a paused timing into an entry of the held time from the last start, which a reload keeps', async () => {
     const timer = createTimerStore();
     timer.getState().startTimer(A);
+    const started = Date.now();
     advance(90);
     timer.getState().pauseTimer();
     advance(3600);
-    expect(timer.getState().stopTimer()).toEqual({ task: A, duration: 90, startTime: at(Date.now() - 90_000) });
+    const reloaded = createTimerStore();
+    await reloaded.persist.rehydrate();
+    expect(reloaded.getState().stopTimer()).toEqual({ task: A, duration: 90, startTime: at(started) });
+    expect(reloaded.getState().activeTask).toBeNull();
+  });
+
+  it('shows the current run without ending it, and stops only the timing of the task named', () => {
+    const timer = createTimerStore();
+    timer.getState().startTimer(A);
+    const started = Date.now();
+    advance(30);
+    expect(timer.getState().currentRun()).toEqual({ task: A, duration: 30, startTime: at(started) });
+    expect(timer.getState()).toMatchObject({ activeTask: A, isRunning: true });
+    expect(timer.getState().stopTimer(B.id)).toBeNull();
+    expect(timer.getState().activeTask).toEqual(A);
+    expect(timer.getState().stopTimer(A.id)).toMatchObject({ task: A, duration: 30 });
     expect(timer.getState().activeTask).toBeNull();
   });
 
@@ -64,10 +81,11 @@ describe('timer store', () => {
   it('hands back the timing of another task when a new one starts, and ignores a start of the running task', () => {
     const timer = createTimerStore();
     timer.getState().startTimer(A);
+    const started = Date.now();
     advance(20);
     expect(timer.getState().startTimer(A)).toBeNull();
     advance(5);
-    expect(timer.getState().startTimer(B)).toEqual({ task: A, duration: 25, startTime: at(Date.now() - 25_000) });
+    expect(timer.getState().startTimer(B)).toEqual({ task: A, duration: 25, startTime: at(started) });
     expect(timer.getState()).toMatchObject({ activeTask: B, startTime: Date.now(), elapsedTime: 0, isRunning: true });
   });
 

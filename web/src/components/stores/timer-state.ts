@@ -9,7 +9,7 @@ export interface TimedTask {
   color?: string | null;
 }
 
-/** A finished timing, ready to become a time entry: it ended now, so it started `duration` seconds ago. */
+/** A finished timing, ready to become a time entry: it starts at its last start or resume. */
 export interface FinishedRun {
   task: TimedTask;
   /** Whole seconds, above 0. */
@@ -25,6 +25,8 @@ interface TimerFields {
   /** Time of the earlier runs of this timing, in ms. */
   elapsedTime: number;
   isRunning: boolean;
+  /** The last start or resume (ms), kept through a pause: where a stopped timing's entry starts. */
+  runStart: number | null;
 }
 
 export interface TimerState extends TimerFields {
@@ -32,12 +34,17 @@ export interface TimerState extends TimerFields {
   startTimer: (task: TimedTask) => FinishedRun | null;
   pauseTimer: () => void;
   resumeTimer: () => void;
-  /** Ends the timing and hands it back to be saved; null when it lasted under a second or another tab ended it. */
-  stopTimer: () => FinishedRun | null;
+  /** The timing as it would be saved now, without ending it. */
+  currentRun: () => FinishedRun | null;
+  /**
+   * Ends the timing (only that of `taskId` when given) and hands it back to be saved; null when it lasted under a
+   * second or another tab ended it.
+   */
+  stopTimer: (taskId?: string) => FinishedRun | null;
   resetTimer: () => void;
 }
 
-const IDLE: TimerFields = { activeTask: null, startTime: null, elapsedTime: 0, isRunning: false };
+const IDLE: TimerFields = { activeTask: null, startTime: null, elapsedTime: 0, isRunning: false, runStart: null };
 
 /** The current timing in ms. */
 export function currentTiming(state: Pick<TimerFields, 'startTime' | 'elapsedTime' | 'isRunning'>, now = Date.now()): number {
@@ -48,7 +55,8 @@ function finish(state: TimerFields, now: number): FinishedRun | null {
   if (!state.activeTask) return null;
   const duration = Math.floor(currentTiming(state, now) / 1000);
   if (duration <= 0) return null;
-  return { task: state.activeTask, duration, startTime: new Date(now - duration * 1000).toISOString() };
+  const start = state.startTime ?? state.runStart ?? now - duration * 1000;
+  return { task: state.activeTask, duration, startTime: new Date(start).toISOString() };
 }
 
 /** What another tab last wrote, or undefined when nothing readable is stored. */
@@ -63,6 +71,7 @@ function storedFields(): TimerFields | undefined {
       startTime: typeof state.startTime === 'number' ? state.startTime : null,
       elapsedTime: typeof state.elapsedTime === 'number' ? state.elapsedTime : 0,
       isRunning: !!state.isRunning,
+      runStart: typeof state.runStart === 'number' ? state.runStart : null,
     };
   } catch {
     return undefined;
@@ -81,8 +90,8 @@ export function createTimerStore() {
         const fresh = (): TimerFields => {
           const stored = storedFields();
           if (stored) set(stored);
-          const { activeTask, startTime, elapsedTime, isRunning } = get();
-          return { activeTask, startTime, elapsedTime, isRunning };
+          const { activeTask, startTime, elapsedTime, isRunning, runStart } = get();
+          return { activeTask, startTime, elapsedTime, isRunning, runStart };
         };
         return {
           ...IDLE,
@@ -91,7 +100,7 @@ export function createTimerStore() {
             if (state.activeTask?.id === task.id && state.isRunning) return null;
             const now = Date.now();
             const previous = state.activeTask && state.activeTask.id !== task.id ? finish(state, now) : null;
-            set({ activeTask: { id: task.id, name: task.name ?? null, color: task.color ?? null }, startTime: now, elapsedTime: 0, isRunning: true });
+            set({ activeTask: { id: task.id, name: task.name ?? null, color: task.color ?? null }, startTime: now, elapsedTime: 0, isRunning: true, runStart: now });
             return previous;
           },
           pauseTimer: () => {
@@ -102,12 +111,15 @@ export function createTimerStore() {
           resumeTimer: () => {
             const state = fresh();
             if (!state.activeTask || state.isRunning) return;
-            set({ startTime: Date.now(), isRunning: true });
+            const now = Date.now();
+            set({ startTime: now, isRunning: true, runStart: now });
           },
-          stopTimer: () => {
-            const run = finish(fresh(), Date.now());
+          currentRun: () => finish(fresh(), Date.now()),
+          stopTimer: (taskId) => {
+            const state = fresh();
+            if (taskId && state.activeTask?.id !== taskId) return null;
             set(IDLE);
-            return run;
+            return finish(state, Date.now());
           },
           resetTimer: () => set(IDLE),
         };
@@ -116,7 +128,7 @@ export function createTimerStore() {
         name: TIMER_STORAGE_KEY,
         version: 0,
         storage: createJSONStorage(() => localStorage),
-        partialize: ({ activeTask, startTime, elapsedTime, isRunning }) => ({ activeTask, startTime, elapsedTime, isRunning }),
+        partialize: ({ activeTask, startTime, elapsedTime, isRunning, runStart }) => ({ activeTask, startTime, elapsedTime, isRunning, runStart }),
       },
     ),
   );

@@ -3,7 +3,10 @@ import { useTimerStore, type FinishedRun, type TimedTask } from '../../component
 import { generateCuid } from '../../utils/optimistic';
 import { useAddTimeEntry } from './use-time-entries';
 
-/** The stopwatch's operations; every timing that ends (a stop, or a start on another task) becomes a time entry. */
+/**
+ * The stopwatch's operations; every timing that ends (a stop, or a start on another task) becomes a time entry. A
+ * stop saves first and ends the timing only once it is saved, so a failed save keeps the time running.
+ */
 export function useTaskTimer() {
   const { addTimeEntry } = useAddTimeEntry();
   const save = useCallback(
@@ -11,7 +14,13 @@ export function useTaskTimer() {
     [addTimeEntry],
   );
   const start = useCallback((task: TimedTask) => save(useTimerStore.getState().startTimer(task)), [save]);
-  const stop = useCallback(() => save(useTimerStore.getState().stopTimer()), [save]);
+  const stop = useCallback(async () => {
+    const run = useTimerStore.getState().currentRun();
+    const entry = await save(run);
+    if (run && !entry) return undefined;
+    useTimerStore.getState().stopTimer(run?.task.id);
+    return entry;
+  }, [save]);
   const pause = useCallback(() => useTimerStore.getState().pauseTimer(), []);
   const resume = useCallback(() => useTimerStore.getState().resumeTimer(), []);
   return { start, stop, pause, resume };
