@@ -28,6 +28,15 @@ const taskNamed = async (standIn: { records<T>(type: string): Promise<T[]> }, na
 const dialogOf = (page: Page) => page.getByTestId("task-dialog");
 const editorIn = (page: Page) => dialogOf(page).getByTestId("task-description").locator(".bn-editor[contenteditable='true']");
 
+/** The dialog of a new task, opened from the create menu of the page at `address`. */
+async function newTask(page: Page, address: string) {
+  await page.goto(address);
+  await page.getByTestId("create-button").click();
+  await page.getByTestId("create-task").click();
+  await expect(dialogOf(page).getByTestId("task-create")).toBeVisible({ timeout: 15_000 });
+  return dialogOf(page);
+}
+
 async function openTask(page: Page, address: string, id: string) {
   await page.goto(`${address}${address.includes("?") ? "&" : "?"}t=${id}`);
   await expect(dialogOf(page)).toHaveAttribute("data-task", id, { timeout: 30_000 });
@@ -208,11 +217,7 @@ test("files chosen for a task are uploaded, attached and listed; a failed one is
 
 test("a new task's description is drafted for that task alone and becomes its description once created", async ({ page, standIn }) => {
   const { spaces } = standIn.seedInfo;
-  await page.goto(`/${spaces.engineering}/docs`);
-  await page.getByTestId("create-button").click();
-  await page.getByTestId("create-task").click();
-  const dialog = dialogOf(page);
-  await expect(dialog.getByTestId("task-create")).toBeVisible({ timeout: 15_000 });
+  const dialog = await newTask(page, `/${spaces.engineering}/docs`);
   await dialog.locator("#text-area").fill("Plan the launch");
   await editorIn(page).click();
   await page.keyboard.type("Invite the press first");
@@ -254,4 +259,173 @@ test("the header's cover search sets the task's cover, which Remove Photo takes 
   await dialog.getByRole("button", { name: "Remove Photo" }).click();
   await expect(cover).toHaveCount(0);
   await expect.poll(saved).toBeFalsy();
+});
+
+test("Escape right after typing a new task's title asks before discarding it", async ({ page, standIn }) => {
+  const dialog = await newTask(page, `/${standIn.seedInfo.spaces.engineering}/docs`);
+  // Typed and left at once, long before the title would be handed over by itself.
+  await dialog.locator("#text-area").pressSequentially("Book the venue");
+  await page.keyboard.press("Escape");
+  const ask = page.getByRole("dialog").filter({ hasText: "Are you sure you want to discard changes in" });
+  await expect(ask).toContainText("Are you sure you want to discard changes in Book the venue?");
+  await ask.getByRole("button", { name: "Cancel" }).click();
+  await expect(dialog.locator("#text-area")).toHaveValue("Book the venue");
+  await dialog.getByTestId("task-close").click();
+  await ask.getByRole("button", { name: "Discard" }).click();
+  await expect(dialog).toHaveCount(0);
+});
+
+test("Escape right after typing a saved task's title keeps the new title", async ({ page, standIn }) => {
+  const task = await taskNamed(standIn, "Write API docs");
+  await openTask(page, `/${standIn.seedInfo.spaces.engineering}/docs`, task.id);
+  const dialog = dialogOf(page);
+  // The address has let go of the task, so closing is not undone by it.
+  await expect(page).not.toHaveURL(/[?&]t=/);
+  await expect(dialog.locator("#text-area")).toHaveValue("Write API docs");
+  await dialog.locator("#text-area").fill("Write the API reference");
+  await page.keyboard.press("Escape");
+  await expect(dialog).toHaveCount(0);
+  await expect.poll(async () => (await standIn.records<TaskRecord>("Task")).find((t) => t.id === task.id)?.name).toBe("Write the API reference");
+});
+
+// A PNG of one pixel.
+const PIXEL = Buffer.from("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==", "base64");
+
+test("files attached while composing a new task belong to it once created, listed with picture, name, date and author", async ({ page, standIn }) => {
+  const { spaces, users } = standIn.seedInfo;
+  const dialog = await newTask(page, `/${spaces.engineering}/docs`);
+  await dialog.locator("#text-area").fill("Print the posters");
+  await dialog.getByTestId("task-file-input").setInputFiles([{ name: "poster.png", mimeType: "image/png", buffer: PIXEL }]);
+  const row = dialog.getByTestId("task-file");
+  await expect(row).toHaveCount(1, { timeout: 15_000 });
+  // Its picture (the stored small copy), not a type icon.
+  await expect(row.getByTestId("file-thumbnail").locator("img")).toHaveAttribute("src", /poster|_preview/);
+  await dialog.getByTestId("task-create").click();
+  await expect(dialog).toHaveCount(0);
+
+  await expect.poll(async () => (await taskNamed(standIn, "Print the posters"))?.files?.length, { timeout: 10_000 }).toBe(1);
+  const created = await taskNamed(standIn, "Print the posters");
+  await expect.poll(async () => (await standIn.records<{ name: string; task: string | null }>("File")).find((f) => f.name === "poster.png")?.task).toBe(created.id);
+
+  // Not loose among the space's files.
+  await page.goto(`/${spaces.engineering}/files`);
+  await expect(page.locator('[data-testid="file-item"][data-name="roadmap.pdf"]')).toBeVisible({ timeout: 15_000 });
+  await expect(page.locator('[data-testid="file-item"][data-name="poster.png"]')).toHaveCount(0);
+
+  const me = (await standIn.records<{ id: string; firstname: string; lastname: string }>("User")).find((u) => u.id === users.demo)!;
+  await openTask(page, `/${spaces.engineering}/files`, created.id);
+  await expect(row).toHaveCount(1);
+  await expect(row).toContainText("poster.png");
+  await expect(row).toContainText(new Date().toLocaleDateString("en-GB", { day: "numeric", month: "short", year: "numeric" }));
+  await expect(row.locator(`[title="${me.firstname} ${me.lastname}"]`)).toHaveCount(1);
+  await expect(row.getByTestId("file-thumbnail").locator("img")).toHaveAttribute("src", /_preview/);
+});
+
+test("the timer's entry starts at its last resume, and a stop whose save fails keeps the timer", async ({ page, standIn }) => {
+  const task = await taskNamed(standIn, "Design the task board");
+  await page.clock.install();
+  await openTask(page, "/overview", task.id);
+  const dialog = dialogOf(page);
+  await dialog.getByTestId("track-time-trigger").click();
+  await page.getByTestId("timer-start").click();
+  await page.clock.fastForward(20_000);
+  await page.getByTestId("timer-pause").click();
+  await page.clock.fastForward(300_000);
+  const resumed = await page.evaluate(() => Date.now());
+  await page.getByTestId("timer-resume").click();
+  await page.clock.fastForward(15_000);
+  await page.keyboard.press("Escape");
+  await dialog.getByTestId("task-close").click();
+  await expect(dialog).toHaveCount(0);
+
+  // The card's Stop: the server refuses the entry, and the time runs on.
+  await standIn.fail("AddTimeEntry", { message: "Storage is down", times: 1 });
+  const widget = page.getByTestId("timer-widget");
+  await widget.getByTestId("timer-widget-stop").click();
+  await expect(toast(page).filter({ hasText: "Failed to Add Time Entry" })).toBeVisible({ timeout: 15_000 });
+  await expect(widget).toBeVisible();
+  await expect.poll(async () => secondsOf(await page.getByTestId("timer-widget-time").textContent())).toBeGreaterThanOrEqual(35);
+
+  await widget.getByTestId("timer-widget-stop").click();
+  await expect(widget).toHaveCount(0, { timeout: 15_000 });
+  const entries = (await standIn.records<EntryRecord>("TrackingTime")).filter((e) => e.task === task.id);
+  expect(entries).toHaveLength(1);
+  expect(entries[0].duration).toBeGreaterThanOrEqual(35);
+  expect(entries[0].duration).toBeLessThan(300);
+  // From the resume, not from the first start.
+  expect(Math.abs(new Date(entries[0].startTime).getTime() - resumed)).toBeLessThan(5_000);
+});
+
+test("a new task shows its breadcrumb and Track Time; time entered before it exists becomes its entry once created", async ({ page, standIn }) => {
+  const { spaces } = standIn.seedInfo;
+  const dialog = await newTask(page, `/${spaces.engineering}/docs`);
+  await dialog.locator("#text-area").fill("Plan the offsite");
+  await expect(dialog.getByTestId("task-route")).toContainText("Plan the offsite");
+
+  await dialog.getByTestId("track-time-trigger").click();
+  await page.getByTestId("timer-manual-open").click();
+  await page.getByTestId("timer-manual-duration").fill("30m");
+  await page.getByTestId("timer-manual-add").click();
+  await expect(page.getByTestId("time-entry")).toHaveCount(1);
+  await expect(page.getByTestId("timer-total")).toHaveText("30m 0s");
+  await page.keyboard.press("Escape");
+  await expect(page.getByTestId("track-time-menu")).toHaveCount(0);
+  await dialog.getByTestId("task-create").click();
+  await expect(dialog).toHaveCount(0);
+
+  await expect.poll(async () => (await taskNamed(standIn, "Plan the offsite"))?.id, { timeout: 10_000 }).toBeTruthy();
+  const created = await taskNamed(standIn, "Plan the offsite");
+  await expect.poll(async () => (await standIn.records<EntryRecord>("TrackingTime")).filter((e) => e.task === created.id).map((e) => e.duration)).toEqual([1800]);
+});
+
+test("the task's chat shows beside it on a window narrower than 1024 px", async ({ page, standIn }) => {
+  await page.setViewportSize({ width: 1000, height: 800 });
+  const task = await taskNamed(standIn, "Design the task board");
+  await openTask(page, "/overview", task.id);
+  await expect(dialogOf(page).getByTestId("task-chat")).toBeVisible();
+  expect((await dialogOf(page).getByTestId("task-chat").boundingBox())?.width).toBe(360);
+});
+
+test("Enter anywhere while the subtask input is open adds the subtask once", async ({ page, standIn }) => {
+  const task = await taskNamed(standIn, "Design the task board");
+  await openTask(page, "/overview", task.id);
+  const dialog = dialogOf(page);
+  await expect(dialog.getByTestId("subtask-row")).toHaveCount(2, { timeout: 15_000 });
+  await dialog.getByTestId("subtask-add").click();
+  await dialog.getByTestId("subtask-input").fill("Write the column tests");
+  // The focus leaves the input by the keyboard, past the Add button.
+  await page.keyboard.press("Tab");
+  await page.keyboard.press("Tab");
+  await expect(dialog.getByTestId("subtask-input")).not.toBeFocused();
+  await page.keyboard.press("Enter");
+  await expect(dialog.getByTestId("subtask-row")).toHaveCount(3);
+  await expect.poll(async () => (await standIn.records<TaskRecord>("Task")).filter((t) => t.name === "Write the column tests").length).toBe(1);
+});
+
+test("a resource's Copy Link says Copied", async ({ page, context, standIn }) => {
+  await context.grantPermissions(["clipboard-read", "clipboard-write"]);
+  const release = await taskNamed(standIn, "Set up the release pipeline");
+  await openTask(page, "/overview", release.id);
+  const row = dialogOf(page).getByTestId("resource-row").first();
+  await row.hover();
+  await row.getByRole("button", { name: "resource menu" }).click();
+  await page.getByRole("menuitem", { name: "Copy Link" }).click();
+  const copied = toast(page).filter({ hasText: "Copied" });
+  await expect(copied).toBeVisible();
+  await expect(copied).not.toContainText("Link copied");
+});
+
+test("the dialog's assignees show only the pictures there are, else a person icon", async ({ page, standIn }) => {
+  const { users } = standIn.seedInfo;
+  const task = await taskNamed(standIn, "Fix login redirect loop");
+  await openTask(page, "/overview", task.id);
+  const trigger = dialogOf(page).getByTestId("users-trigger");
+  await expect(trigger.getByTestId("assignees-icon")).toBeVisible();
+  await expect(trigger.getByTestId("assignee-avatar")).toHaveCount(0);
+
+  await standIn.change("User", users.alex, { profileImg: `data:image/png;base64,${PIXEL.toString("base64")}` });
+  await page.reload();
+  await openTask(page, "/overview", task.id);
+  await expect(trigger.getByTestId("assignee-avatar")).toHaveCount(1);
+  await expect(trigger.getByTestId("assignees-icon")).toHaveCount(0);
 });

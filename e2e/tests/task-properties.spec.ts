@@ -83,7 +83,8 @@ test("each property set from its picker is what the task shows after a reload", 
   await page.getByTestId("users-search").fill("sam");
   await menu.getByTestId("user-option").filter({ hasText: "Sam Chen" }).click();
   await page.keyboard.press("Escape");
-  await expect(panel.getByTestId("assignee-avatar")).toHaveCount(1);
+  // Sam has no picture: the trigger shows the person icon.
+  await expect(panel.getByTestId("users-trigger").getByTestId("assignees-icon")).toBeVisible();
 
   // Every change reached the server.
   const tags = await harness.standIn.records<{ id: string; name: string; isSprint: boolean; color: string }>("Tag");
@@ -108,7 +109,7 @@ test("each property set from its picker is what the task shows after a reload", 
   await expect(panel.getByTestId("due-date-trigger")).toContainText(tomorrow.toLocaleDateString("en", { year: "numeric", month: "short", day: "numeric" }));
   await expect(panel.getByTestId("tags-trigger").getByTestId("tag-chip")).toHaveText(["ui"]);
   await expect(panel.getByTestId("list-trigger")).toHaveText("Sprint 13");
-  await expect(panel.getByTestId("assignee-avatar")).toHaveText("S");
+  await expect(panel.getByTestId("users-trigger").getByTestId("assignees-icon")).toBeVisible();
 });
 
 test("a space made from a space template starts with the template's states", async ({ page }) => {

@@ -251,6 +251,67 @@ test("grouped by due date and by assignee, the board shows those columns with th
   await expect(alex.getByTestId("task-name").getByText(moving!, { exact: true })).toBeVisible();
 });
 
+test('"Move to" another space puts the task into that board\'s first column', async ({ page, standIn }) => {
+  const { marketing } = standIn.seedInfo.spaces;
+  await openBoard(page, standIn);
+  await task(page, "Upgrade the editor").click({ button: "right" });
+  await page.getByRole("menuitem", { name: "Move to" }).hover();
+  await page.getByRole("menuitem", { name: "Marketing" }).click();
+  await expect(page.getByTestId("toast").filter({ hasText: "Task was successfully moved to Marketing" })).toBeVisible({ timeout: 15_000 });
+  const first = (await standIn.records<StateRec>("StateProject")).filter((s) => s.project === marketing).sort((a, b) => a.position - b.position)[0];
+  await expect.poll(async () => (await taskRec(standIn, "Upgrade the editor")).stateProject).toBe(first.id);
+  await page.goto(`/${marketing}/tasks`);
+  await expect(column(page, first.value).getByTestId("task-name").getByText("Upgrade the editor", { exact: true })).toBeVisible({ timeout: 20_000 });
+});
+
+test('"New Task" on the page of tasks in no list makes a task in no list, which stays on that page', async ({ page, standIn }) => {
+  const { marketing } = standIn.seedInfo.spaces;
+  await standIn.signIn(page.context());
+  await page.goto(`/${marketing}/tasks/unassigned`);
+  await expect(page.getByTestId("tasks-page")).toBeVisible({ timeout: 20_000 });
+  // A new task goes into the space's backlog.
+  await expect(column(page, "Backlog").getByTestId("task")).toHaveCount(1, { timeout: 20_000 });
+  await page.getByTestId("tasks-new").click();
+  await page.getByRole("menuitem", { name: "New Task" }).click();
+  const dialog = page.getByTestId("task-dialog");
+  await expect(dialog.getByTestId("task-create")).toBeVisible({ timeout: 15_000 });
+  await expect(dialog).toContainText("Unassigned List");
+  await dialog.locator("#text-area").fill("Order the team shirts");
+  await dialog.getByTestId("task-create").click();
+  await expect(dialog).toHaveCount(0);
+  await expect.poll(async () => (await taskRec(standIn, "Order the team shirts"))?.id, { timeout: 10_000 }).toBeTruthy();
+  expect((await standIn.records<{ name: string; sprint: string | null }>("Task")).find((t) => t.name === "Order the team shirts")?.sprint ?? null).toBeNull();
+  const shown = column(page, "Backlog").getByTestId("task-name").getByText("Order the team shirts", { exact: true });
+  await expect(shown).toBeVisible({ timeout: 15_000 });
+  // Still there once the server's answer is in.
+  await page.reload();
+  await expect(shown).toBeVisible({ timeout: 20_000 });
+});
+
+test("a subtask's card has the board's menu, with Move to; each copy says Link copied", async ({ page, context, standIn }) => {
+  await context.grantPermissions(["clipboard-read", "clipboard-write"]);
+  await openBoard(page, standIn);
+  await task(page, "Pick the card colours").click({ button: "right" });
+  const menu = page.getByTestId("task-menu");
+  await expect(menu.getByRole("menuitem", { name: "Move to" })).toBeVisible();
+  await expect(menu.getByRole("menuitem", { name: "Open", exact: true })).toHaveCount(0);
+  await expect(menu.getByRole("menuitem", { name: "Edit", exact: true })).toHaveCount(0);
+  await menu.getByRole("menuitem", { name: "Copy branch name" }).click();
+  await expect(page.getByTestId("toast").filter({ hasText: "Link copied" })).toBeVisible();
+});
+
+test("the order chip reads By and the order's name in lower case; a due-date column's quick row shows that column's icon", async ({ page, standIn }) => {
+  await page.addInitScript((space) => {
+    localStorage.setItem(`filters_${space}_tasks`, JSON.stringify({ grid: true, filter: "all", group: "duedate", order: "duedate", asc: true, completed: "all" }));
+  }, standIn.seedInfo.spaces.engineering);
+  await openTasks(page, standIn);
+  await expect(page.getByTestId("display-chip-order")).toContainText("By due date");
+  const today = column(page, "Today");
+  await expect(today.getByTestId("task").first()).toBeVisible({ timeout: 20_000 });
+  await today.getByTestId("quick-task-open").click();
+  await expect(today.getByTestId("quick-task").locator("svg[data-state-shape]")).toHaveAttribute("data-state-shape", "half");
+});
+
 test("the display menu's choice is kept per space", async ({ page, standIn }) => {
   const { engineering, marketing } = standIn.seedInfo.spaces;
   await openBoard(page, standIn);
@@ -267,13 +328,13 @@ test("the display menu's choice is kept per space", async ({ page, standIn }) =>
 });
 
 test.describe("bulk actions in List view", () => {
-  async function openList(page: Page, standIn: StandIn) {
+  async function openList(page: Page, standIn: StandIn, space: string = standIn.seedInfo.spaces.engineering) {
     await page.addInitScript((space) => {
       localStorage.setItem(`filters_${space}_tasks`, JSON.stringify({ grid: false, filter: "all", group: "section", order: "default", asc: true, completed: "week" }));
-    }, standIn.seedInfo.spaces.engineering);
-    await openTasks(page, standIn);
+    }, space);
+    await openTasks(page, standIn, space);
     await expect(page.getByTestId("board")).toHaveAttribute("data-view", "list", { timeout: 20_000 });
-    await expect(column(page, "To do").getByTestId("task")).toHaveCount(10, { timeout: 20_000 });
+    if (space !== "overview") await expect(column(page, "To do").getByTestId("task")).toHaveCount(10, { timeout: 20_000 });
   }
   async function select(page: Page, ...tasks: string[]) {
     for (const name of tasks) {
@@ -298,11 +359,35 @@ test.describe("bulk actions in List view", () => {
     expect(tagged.filter((n) => ["Write API docs", "Triage the crash reports", "Add keyboard shortcuts"].includes(n))).toHaveLength(2);
   });
 
+  test("on the all-spaces board, State offers the states the selected tasks' spaces share, each task taking its own space's", async ({ page, standIn }) => {
+    const { engineering, marketing } = standIn.seedInfo.spaces;
+    await openList(page, standIn, "overview");
+    const stateMenu = async () => {
+      await bar(page).getByRole("button", { name: "State" }).click();
+      return page.getByRole("menu");
+    };
+    // Marketing alone: its own states, its backlog and finishing column included.
+    await select(page, "Prepare the newsletter");
+    await expect((await stateMenu()).getByRole("menuitem")).toHaveText(["To do", "In progress", "Review", "Done", "Backlog", "Completed"]);
+    await page.keyboard.press("Escape");
+    // With an Engineering task too: only what both spaces have.
+    await task(page, "Set up the release pipeline").hover();
+    await task(page, "Set up the release pipeline").getByTestId("checkbox-box").click();
+    await expect(page.getByTestId("bulk-count")).toHaveText("2");
+    const menu = await stateMenu();
+    await expect(menu.getByRole("menuitem")).toHaveText(["To do", "In progress", "Review", "Done"]);
+    await menu.getByRole("menuitem", { name: "Done" }).click();
+    await expect(page.getByTestId("toast").filter({ hasText: "Moved to Done" })).toContainText("2 Tasks", { timeout: 15_000 });
+    const done = Object.fromEntries((await standIn.records<StateRec>("StateProject")).filter((s) => s.value === "Done").map((s) => [s.project, s.id]));
+    await expect.poll(async () => [(await taskRec(standIn, "Prepare the newsletter")).stateProject, (await taskRec(standIn, "Set up the release pipeline")).stateProject])
+      .toEqual([done[marketing], done[engineering]]);
+  });
+
   test("a bulk delete asks, then removes the selected tasks", async ({ page, standIn }) => {
     await openList(page, standIn);
     await select(page, "Cache the avatar images", "Localise the settings page");
     await bar(page).getByRole("button", { name: "Delete" }).click();
-    await expect(page.getByText("Are you sure you want to delete this Tasks?", { exact: false })).toBeVisible();
+    await expect(page.getByText("Are you sure you want to delete these tasks? They will be moved", { exact: false })).toBeVisible();
     await page.getByRole("dialog").getByRole("button", { name: "Delete" }).click();
     // The rows crumble away before the deletions are sent.
     await expect(page.getByTestId("toast").filter({ hasText: "Deleted" })).toContainText("2 Tasks", { timeout: 20_000 });

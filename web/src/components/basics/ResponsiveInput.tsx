@@ -1,5 +1,6 @@
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { cn } from '../../vestrel';
+import { usePendingEdit } from './pending-edits';
 
 export interface ResponsiveInputProps {
   text: string;
@@ -20,6 +21,13 @@ export function ResponsiveInput({ text, updateText, onBlur, className, placehold
 
   useEffect(() => setValue(text), [text]);
   useEffect(() => () => clearTimeout(timer.current), []);
+  // A form that closes hands over what was typed since the last pause.
+  usePendingEdit(() => {
+    if (timer.current === undefined) return;
+    clearTimeout(timer.current);
+    timer.current = undefined;
+    report.current(ref.current?.value ?? value);
+  });
 
   useLayoutEffect(() => {
     const area = ref.current;
@@ -49,10 +57,14 @@ export function ResponsiveInput({ text, updateText, onBlur, className, placehold
         const next = e.target.value;
         setValue(next);
         clearTimeout(timer.current);
-        timer.current = setTimeout(() => report.current(next), debounceMs);
+        timer.current = setTimeout(() => {
+          timer.current = undefined;
+          report.current(next);
+        }, debounceMs);
       }}
       onBlur={() => {
         clearTimeout(timer.current);
+        timer.current = undefined;
         if (value !== text) report.current(value);
         onBlur?.();
       }}

@@ -176,7 +176,7 @@ describe('bulk actions', () => {
     const { result } = renderHook(() => useTasksBulkActions({ selected: tasks as never, clear, projectId: SPACE }), { wrapper: wrapper(server, `/${SPACE}/tasks`) });
     act(() => result.current.handleRemoveAll());
     expect(dialogs).toHaveLength(1);
-    expect(dialogs[0].body).toBe('Are you sure you want to delete this Tasks? It will be moved to Recently Deleted and permanently deleted after 30 days.');
+    expect(dialogs[0].body).toBe('Are you sure you want to delete these tasks? They will be moved to Recently Deleted and permanently deleted after 30 days.');
     await act(async () => {
       await (dialogs[0].primaryButton!.onClick as () => Promise<void>)();
     });

@@ -48,6 +48,10 @@ export function useTaskResolvers(given?: TaskResolvers): TaskResolvers {
 export const inList = (task: Task, listId: string | null | undefined): boolean =>
   !listId || (listId === 'unassigned' ? !task.sprint : task.sprint?.id === listId);
 
+/** The list a task made on the route's page goes into: none on the page of tasks in no list. */
+export const routeList = (listId: string | null | undefined): string | undefined =>
+  listId && listId !== 'unassigned' ? listId : undefined;
+
 /** Resolved tasks that have a state, narrowed to a list. */
 export function boardTasks(tasks: readonly Task[] | null | undefined, resolvers: TaskResolvers, listId?: string | null): Task[] {
   const out: Task[] = [];

@@ -109,12 +109,16 @@ export function useTasksBulkActions({ selected, clear, projectId }: TasksBulkOpt
     [selected, clear, updateAll, announce, t],
   );
 
+  /** Moves each task to the state `state` stands for in the task's own space (`bySpace`), else to `state` itself. */
   const handleSetState = useCallback(
-    async (state: Pick<StateProject, 'id' | 'value'>) => {
+    async (state: Pick<StateProject, 'id' | 'value'>, bySpace?: Record<string, string>) => {
       const tasks = [...selected];
       if (!tasks.length) return;
       clear();
-      const done = await updateAll(tasks, () => ({ stateProject: state.id }));
+      const done = await updateAll(tasks, (task) => {
+        const id = bySpace ? bySpace[task.project?.id ?? ''] : state.id;
+        return id ? { stateProject: id } : null;
+      });
       announce(done, state.value ? t('bulk_actions.moved_to', { name: state.value }) : t('bulk_actions.state_updated'));
     },
     [selected, clear, updateAll, announce, t],
@@ -126,7 +130,10 @@ export function useTasksBulkActions({ selected, clear, projectId }: TasksBulkOpt
     openDialog({
       theme: 'light',
       title: t('general.delete'),
-      body: t('messages.sure-remove', { name: t('taskmanagement.task_plural') }),
+      // One task reads as "this task"; several as "these tasks".
+      body: tasks.length > 1
+        ? t('messages.sure-remove-plural', { name: t('bulk_actions.tasks_noun', 'tasks') })
+        : t('messages.sure-remove', { name: t('bulk_actions.task_noun', 'task') }),
       primaryButton: {
         text: t('general.delete'),
         variant: 'cancel',

@@ -7,7 +7,8 @@ export function useClipboard() {
   const { t } = useTranslation();
 
   const copyToClipboard = useCallback(
-    async (text: string, object: string = t("vestrel.clipboard.link", "Link")) => {
+    /** `title` replaces the success toast's "{object} copied". */
+    async (text: string, object: string = t("vestrel.clipboard.link", "Link"), title?: string) => {
       const clipboard = typeof navigator !== "undefined" ? navigator.clipboard : undefined;
       if (!clipboard?.writeText) {
         showToast({
@@ -24,7 +25,7 @@ export function useClipboard() {
         await clipboard.writeText(text);
         showToast({
           variant: "success",
-          title: t("vestrel.clipboard.copied_title", "{{object}} copied", { object }),
+          title: title ?? t("vestrel.clipboard.copied_title", "{{object}} copied", { object }),
           description: t("vestrel.clipboard.copied_description", "Successfully copied to clipboard"),
         });
       } catch {

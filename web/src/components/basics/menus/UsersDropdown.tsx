@@ -1,7 +1,7 @@
 import { useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { User } from '../../../js/types';
-import { cn, DropdownMenu, Icon, qvCheck, showToast } from '../../../vestrel';
+import { cn, DropdownMenu, Icon, qvCheck, qvUser, showToast } from '../../../vestrel';
 import { fullName, isUnregistered, UserAvatar } from '../UserAvatar';
 import { MenuSearchInput } from './MenuSearchInput';
 
@@ -24,9 +24,9 @@ export function matchUsers<T extends Person>(people: readonly T[], text: string)
   return people.filter((u) => `${u.firstname ?? ''} ${u.lastname ?? ''}`.toLowerCase().includes(wanted));
 }
 
-/** The assignees shown on the trigger: the first `limit`, each a picture or an initial, and how many more. */
-export function shownAssignees<T>(users: readonly T[], limit: number): { shown: T[]; more: number } {
-  return { shown: users.slice(0, limit), more: Math.max(0, users.length - limit) };
+/** The assignees shown on the trigger: the first `limit` that have a picture, and how many assignees pass `limit`. */
+export function shownAssignees<T extends { profileImg?: string | null }>(users: readonly T[], limit: number): { shown: T[]; more: number } {
+  return { shown: users.filter((u) => !!u.profileImg).slice(0, limit), more: Math.max(0, users.length - limit) };
 }
 
 /** A task's assignees: their avatars, and a searchable menu of the members to add or remove. */
@@ -53,6 +53,8 @@ export function UsersDropdown({ allUsers, users, update, limit = 3, trigger }: U
               <span className="text-tertiaryText">{t('taskmanagement.nousers')}</span>
             ) : (
               <>
+                {/* Assignees without a picture still leave something to click. */}
+                {shown.length === 0 && more === 0 && <Icon icon={qvUser} size="small" color="tertiaryText" data-testid="assignees-icon" />}
                 {shown.map((u) => (
                   <UserAvatar key={u.id} user={u} data-testid="assignee-avatar" />
                 ))}

@@ -68,10 +68,13 @@ describe('assignees', () => {
     expect(matchUsers(people, '  ').map((u) => u.id)).toEqual(['1', '2', '3']);
   });
 
-  it('shows the first ones up to the limit, pictures or not, and counts every other', () => {
-    const five = ['a', 'b', 'c', 'd', 'e'];
-    expect(shownAssignees(five, 3)).toEqual({ shown: ['a', 'b', 'c'], more: 2 });
-    expect(shownAssignees(['a', 'b'], 3)).toEqual({ shown: ['a', 'b'], more: 0 });
+  it('shows the first ones with a picture up to the limit, and counts every assignee past the limit', () => {
+    const face = (id: string) => ({ id, profileImg: `https://pictures.test/${id}.png` });
+    const plain = (id: string) => ({ id, profileImg: null });
+    const five = [face('a'), plain('b'), face('c'), face('d'), face('e')];
+    expect(shownAssignees(five, 3)).toEqual({ shown: [face('a'), face('c'), face('d')], more: 2 });
+    expect(shownAssignees([plain('a'), face('b')], 3)).toEqual({ shown: [face('b')], more: 0 });
+    expect(shownAssignees([plain('a'), plain('b')], 3)).toEqual({ shown: [], more: 0 });
   });
 });
 

@@ -83,11 +83,14 @@ describe('assignee picker', () => {
   });
   const five = [member('a', 'Ann'), member('b', 'Ben', { profileImg: 'data:image/png;base64,x' }), member('c', 'Cy'), member('d', 'Di'), member('e', 'Ed')];
 
-  it('five assignees show three avatars, pictures or initials, and "+2"', () => {
-    render(<UsersDropdown allUsers={five} users={five} update={() => undefined} />);
-    expect(screen.getAllByTestId('assignee-avatar')).toHaveLength(3);
+  it('five assignees show the avatars of those with a picture and "+2"; assignees without one leave an icon', () => {
+    const { unmount } = render(<UsersDropdown allUsers={five} users={five} update={() => undefined} />);
+    expect(screen.getAllByTestId('assignee-avatar')).toHaveLength(1);
     expect(screen.getByTestId('assignee-more')).toHaveTextContent('+2');
-    expect(screen.getAllByTestId('user-initial').map((x) => x.textContent)).toEqual(expect.arrayContaining(['A', 'C']));
+    unmount();
+    render(<UsersDropdown allUsers={five} users={[five[0], five[2]]} update={() => undefined} />);
+    expect(screen.queryAllByTestId('assignee-avatar')).toHaveLength(0);
+    expect(screen.getByTestId('assignees-icon')).toBeInTheDocument();
   });
 
   it('choosing adds or removes a member; a member still registering is refused with a toast', async () => {

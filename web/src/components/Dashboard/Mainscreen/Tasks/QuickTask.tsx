@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useSpaceData } from '../../../../hooks/spaces/use-space-data';
+import { routeList } from '../../../../hooks/tasks/task-resolvers';
 import { useTaskCreate } from '../../../../hooks/tasks/use-task-create';
 import { useParams } from '../../../../hooks/use-params-wrapper';
 import { useCurrentUser } from '../../../../hooks/users/use-current-user';
@@ -36,7 +37,7 @@ export function quickTaskVariables({ name, column, group, shown, states, listId,
     positionDuedate: top('positionDuedate'),
     positionAsignee: top('positionAsignee'),
     deadline: group === 'duedate' && column.date ? new Date(column.date).toISOString() : null,
-    sprint: listId && listId !== 'unassigned' ? listId : undefined,
+    sprint: routeList(listId),
     project: spaceId ?? undefined,
     length: { hours: 0, days: 0, weeks: 0 },
     users: group === 'assignee' ? [...(column.ids ?? [])] : userId ? [userId] : [],
@@ -105,7 +106,7 @@ export function QuickTask({ column, group, open, setOpen }: { column: StateProje
   return (
     <div ref={box} data-testid="quick-task" className="flex shrink-0 flex-col gap-2 rounded-md border border-primaryBorder bg-primary p-2" onClick={(e) => e.stopPropagation()}>
       <div className="flex items-center gap-2">
-        {stateIcon(group === 'section' ? column.icon : 6)}
+        {stateIcon(column.icon)}
         <input
           ref={input}
           value={name}

@@ -162,7 +162,7 @@ export const Task = memo(function Task({ filters, task, dragging = false }: Task
   return (
     <TaskMenu
       task={task}
-      version={task.parentTask ? 'subtask' : 'basic'}
+      version="basic"
       tag={nameId(task.id)}
       onOpenChange={setMenuOpen}
       trigger={

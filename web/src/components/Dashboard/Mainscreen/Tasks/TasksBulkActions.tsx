@@ -1,5 +1,7 @@
 import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
+import type { StateProject } from '../../../../js/types';
+import { sharedStates, useSpaceStates, type StateChoice } from '../../../../hooks/tasks/use-space-states';
 import { useTasksBulkActions } from '../../../../hooks/tasks/use-tasks-bulk-actions';
 import { DropdownMenu, Icon, qvClose, qvFlag, qvList, qvPlus, qvTag } from '../../../../vestrel';
 import { DueDateDropdownContent } from '../../../basics/menus/DueDateDropdown';
@@ -23,6 +25,29 @@ function BarMenu({ label, children }: { label: string; children: ReactNode }) {
   );
 }
 
+/** Reads the states of each space in turn (one query per space, from the cache when there), then draws. */
+function WithSpaceStates({ spaces, found = {}, children }: { spaces: string[]; found?: Record<string, StateProject[]>; children: (statesOf: Record<string, StateProject[]>) => ReactNode }) {
+  const states = useSpaceStates(spaces[0]);
+  if (!spaces.length) return <>{children(found)}</>;
+  if (!states) return null;
+  return <WithSpaceStates spaces={spaces.slice(1)} found={{ ...found, [spaces[0]]: states }}>{children}</WithSpaceStates>;
+}
+
+function StateItems({ choices, choose }: { choices: StateChoice[]; choose: (choice: StateChoice) => void }) {
+  const { t } = useTranslation();
+  if (!choices.length) return <DropdownMenu.Item disabled>{t('bulk_actions.no_shared_states', 'No state in common')}</DropdownMenu.Item>;
+  return (
+    <>
+      {choices.map((choice) => (
+        <DropdownMenu.Item key={choice.state.id} onClick={() => choose(choice)}>
+          {stateIcon(choice.state.icon)}
+          <span>{choice.state.value}</span>
+        </DropdownMenu.Item>
+      ))}
+    </>
+  );
+}
+
 /** The floating bar that changes every selected task at once (List view). */
 export function TasksBulkActions({ projectId }: { projectId?: string | null }) {
   const { t } = useTranslation();
@@ -32,6 +57,9 @@ export function TasksBulkActions({ projectId }: { projectId?: string | null }) {
   const selected = Object.values(selectedById);
   const bulk = useTasksBulkActions({ selected, clear, projectId });
   if (!selected.length) return null;
+  // A task takes a state of its own space: on the all-spaces board, those its spaces share.
+  const spaces = [...new Set(selected.map((task) => task.project?.id).filter((id): id is string => !!id))];
+  const choose = (choice: StateChoice) => void bulk.handleSetState(choice.state, choice.bySpace);
 
   return (
     <div
@@ -41,16 +69,17 @@ export function TasksBulkActions({ projectId }: { projectId?: string | null }) {
       <span data-testid="bulk-count" className="px-2 text-sm font-semibold">
         {selected.length}
       </span>
-      {states.length > 0 && (
-        <BarMenu label={t('taskmanagement.state')}>
-          {states.map((state) => (
-            <DropdownMenu.Item key={state.id} onClick={() => void bulk.handleSetState(state)}>
-              {stateIcon(state.icon)}
-              <span>{state.value}</span>
-            </DropdownMenu.Item>
-          ))}
-        </BarMenu>
-      )}
+      {projectId
+        ? states.length > 0 && (
+            <BarMenu label={t('taskmanagement.state')}>
+              <StateItems choices={sharedStates([projectId], { [projectId]: states })} choose={choose} />
+            </BarMenu>
+          )
+        : spaces.length > 0 && (
+            <BarMenu label={t('taskmanagement.state')}>
+              <WithSpaceStates spaces={spaces}>{(statesOf) => <StateItems choices={sharedStates(spaces, statesOf)} choose={choose} />}</WithSpaceStates>
+            </BarMenu>
+          )}
       <BarMenu label={t('taskmanagement.tags')}>
         {bulk.tags.map((tag) => (
           <DropdownMenu.Item key={tag.id} onClick={() => void bulk.handleSetTag(tag.id)}>

@@ -131,7 +131,7 @@ export function TaskMenuButton({ task, onOpenChange }: { task: TaskRecord; onOpe
     <TaskMenu
       menu="dropdownmenu"
       task={task}
-      version={task.parentTask ? 'subtask' : 'basic'}
+      version="basic"
       tag={`text-dashboard-${task.id}`}
       onOpenChange={onOpenChange}
       trigger={

@@ -5,6 +5,7 @@ import type { Project, Task } from '../../../../js/types';
 import type { TaskChange } from '../../../../hooks/tasks/task-change';
 import { ancestorIds } from '../../../../hooks/tasks/task-tree';
 import { useTaskCreate } from '../../../../hooks/tasks/use-task-create';
+import { useAddTimeEntry } from '../../../../hooks/tasks/use-time-entries';
 import { findTaskInCache } from '../../../../utils/cache-update';
 import { lazyWithRetry } from '../../../../utils/lazy-with-retry';
 import { Badge, Button, cn, DropdownMenu, Icon, qvChrevronLeft, qvChrevronRight, qvClose, qvHistory, qvImage, qvPanelLeft, qvSpinner } from '../../../../vestrel';
@@ -98,6 +99,7 @@ export interface HeaderProps {
 export function Header({ task, updateTask, handleCloseModal, isNew, subtasksOpen, setSubtasksOpen, isReady, space, personalSpace, isTemplate, firstState, onTemplateCreated, original }: HeaderProps) {
   const { t } = useTranslation();
   const { setTask } = useTaskCreate();
+  const { addTimeEntry } = useAddTimeEntry();
   const [history, setHistory] = useState(false);
   const shownSpace = (task?.project as Project | undefined) ?? space ?? personalSpace;
   const Item = DropdownMenu.Item as MenuItemComponent;
@@ -106,8 +108,16 @@ export function Header({ task, updateTask, handleCloseModal, isNew, subtasksOpen
     if (!task) return;
     const variables = creationVariables(task, { personalSpace, firstState, isTemplate });
     const name = task.name ?? '';
+    // Time tracked before the task existed is its first entries.
+    const entries = (task.trackingTimes ?? []).filter(Boolean);
     useDashboardStore.getState().setModal();
-    void setTask({ variables, onCompleted: (created) => isTemplate && onTemplateCreated?.(created.id, name) });
+    void setTask({
+      variables,
+      onCompleted: (created) => {
+        if (isTemplate) onTemplateCreated?.(created.id, name);
+        for (const e of entries) void addTimeEntry(created.id, e.duration ?? 0, null, e.startTime ?? undefined, e.id);
+      },
+    });
   };
 
   return (
@@ -141,7 +151,7 @@ export function Header({ task, updateTask, handleCloseModal, isNew, subtasksOpen
           {task?.id && <ListDropdown task={{ id: task.id, sprint: task.sprint, project: shownSpace }} edit={({ sprint }) => updateTask({ sprint })} />}
         </>
       )}
-      <div className="min-w-0 flex-1">{task?.id && !isNew && <Route task={{ ...task, id: task.id }} space={shownSpace} />}</div>
+      <div className="min-w-0 flex-1">{task?.id && <Route task={{ ...task, id: task.id }} space={shownSpace} />}</div>
       {isTemplate && <Badge>{t('templates.badge', 'Template')}</Badge>}
       {!isReady && <Icon icon={qvSpinner} size="small" className="animate-spin" data-testid="task-loading" />}
       {isNew && !isTemplate && <TemplatePicker kind="task" onSelect={(tpl) => updateTask(templateFields(tpl))} />}

@@ -135,6 +135,19 @@ function AddSubtask({ parent, siblings }: { parent: Task; siblings: readonly Tas
     });
     close();
   };
+  // Enter creates wherever the focus is while the input is open.
+  const createNow = useRef(create);
+  createNow.current = create;
+  useEffect(() => {
+    if (!open) return;
+    const enter = (e: KeyboardEvent) => {
+      if (e.key !== 'Enter' || e.isComposing) return;
+      e.preventDefault();
+      createNow.current();
+    };
+    document.addEventListener('keydown', enter);
+    return () => document.removeEventListener('keydown', enter);
+  }, [open]);
 
   if (!open) {
     return (
@@ -153,12 +166,6 @@ function AddSubtask({ parent, siblings }: { parent: Task; siblings: readonly Tas
         placeholder={t('general.typetitle')}
         className="h-7 min-w-0 flex-1 rounded-md border border-primaryBorder bg-primary px-2 text-sm outline-none focus:border-blue"
         onChange={(e) => setName(e.target.value)}
-        onKeyDown={(e) => {
-          if (e.key === 'Enter' && !e.nativeEvent.isComposing) {
-            e.preventDefault();
-            create();
-          }
-        }}
       />
       <Button size="xsmall" onClick={create}>
         {t('general.add')}

@@ -122,9 +122,9 @@ export function TaskView({ task, updateTask, members, isTemplate, isNew, space }
         <Property icon={qvTag} label={t('task_view.tags')}>
           <TagsDropdown task={{ ...pickerTask, project: spaceId ? { id: spaceId } : undefined }} edit={({ tags }) => updateTask({ tags })} />
         </Property>
-        {!isTemplate && !isNew && (
+        {!isTemplate && (
           <Property icon={qvClock} label={t('task_view.track_time')}>
-            <TrackTime task={pickerTask} />
+            <TrackTime task={pickerTask} edit={updateTask} isNew={isNew} />
           </Property>
         )}
       </div>

@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next';
 import type { User } from '../../../../js/types';
 import { lazyWithRetry } from '../../../../utils/lazy-with-retry';
 import { Dialog, Skeleton } from '../../../../vestrel';
+import { PendingEditsContext } from '../../../basics/pending-edits';
 import { Header } from './Header';
 import { useInitializeTask } from './hooks/use-initialize-task';
 import { Subtasks } from './Subtasks';
@@ -16,7 +17,7 @@ export default function TaskModal({ file }: { file?: unknown }) {
   const { t } = useTranslation();
   const argument = (file ?? null) as TaskDialogArgument;
   const isTemplate = !!argument?.isTemplate;
-  const { draft, originalTask, updateTask, handleCloseModal, space, personalSpace, states } = useInitializeTask(argument);
+  const { draft, originalTask, updateTask, handleCloseModal, pending, space, personalSpace, states } = useInitializeTask(argument);
   const [subtasksOpen, setSubtasksOpen] = useState(true);
   const requestedId = argument?.id;
   const isNew = !requestedId;
@@ -59,7 +60,9 @@ export default function TaskModal({ file }: { file?: unknown }) {
           <Subtasks task={{ id: draft?.id, project: draft?.project }} isNew={isNew} open={subtasksOpen} original={isReady ? originalTask : undefined} isTemplate={isTemplate} />
           <div className="min-w-0 flex-1 overflow-y-auto">
             {isReady && draft?.id ? (
-              <TaskView task={{ ...draft, id: draft.id }} updateTask={updateTask} members={members} isTemplate={isTemplate} isNew={isNew} space={space} />
+              <PendingEditsContext.Provider value={pending}>
+                <TaskView task={{ ...draft, id: draft.id }} updateTask={updateTask} members={members} isTemplate={isTemplate} isNew={isNew} space={space} />
+              </PendingEditsContext.Provider>
             ) : (
               <div className="mx-auto flex max-w-[720px] flex-col gap-3 px-6 py-5">
                 <Skeleton className="h-8 w-2/3" />
@@ -68,7 +71,7 @@ export default function TaskModal({ file }: { file?: unknown }) {
             )}
           </div>
           {!isNew && isReady && originalTask && (
-            <div data-testid="task-chat" className="hidden w-[360px] shrink-0 border-l border-primaryBorder lg:flex">
+            <div data-testid="task-chat" className="flex w-[360px] shrink-0 border-l border-primaryBorder">
               <Suspense fallback={<Skeleton className="m-3 h-24" />}>
                 <Chat type="inline" chatId={originalTask.id} />
               </Suspense>

@@ -19,6 +19,8 @@ describe('task dialog rules', () => {
     expect(copy).toMatchObject({ id: 'new-1', project: { id: 'eng' }, users: [{ id: 'u1' }], sprint: { id: 'sprint-12' }, deadline: now.toISOString(), name: '' });
     expect(newWorkingCopy({ name: 'Given', priority: 0, tags: [] }, { id: 'n', personalSpace: { id: 'me' } })).toMatchObject({ project: { id: 'me' }, priority: 0 });
     expect(newWorkingCopy({ tags: [] }, { id: 'n' })).not.toHaveProperty('tags');
+    // The page of tasks in no list makes a task in no list.
+    expect(newWorkingCopy({}, { id: 'n', routeSpace: { id: 'eng' }, routeList: 'unassigned' }).sprint).toBeUndefined();
   });
 
   it('creates the working copy under its own id, relations as ids and last on every board order', () => {

@@ -1,6 +1,7 @@
 import type { SetTaskVariables } from '../../../../js/graphql/tasks';
 import type { Project, StateProject, Task, Template, User } from '../../../../js/types';
 import { taskChangeVariables, type TaskChange } from '../../../../hooks/tasks/task-change';
+import { routeList } from '../../../../hooks/tasks/task-resolvers';
 
 /** What opens the dialog: a saved task's id, a partial new task, or a template request. */
 export type TaskDialogArgument =
@@ -31,20 +32,21 @@ export interface NewCopyContext {
   routeSpace?: Pick<Project, 'id'> | null;
   personalSpace?: Pick<Project, 'id'> | null;
   user?: Pick<User, 'id'> | null;
-  /** The list the address names, on a list page. */
+  /** The list part of a tasks page's address (`unassigned`: the tasks in no list). */
   routeList?: string | null;
   now?: Date;
 }
 
 /** A new working copy from what the dialog was given and where it was opened. */
 export function newWorkingCopy(given: Partial<Task>, ctx: NewCopyContext): WorkingCopy {
+  const list = routeList(ctx.routeList);
   const copy: WorkingCopy = {
     id: ctx.id,
     deadline: given.deadline ?? (ctx.now ?? new Date()).toISOString(),
     project: (given.project ?? ctx.routeSpace ?? ctx.personalSpace ?? undefined) as Project | undefined,
     users: (given.users?.length ? given.users : ctx.user ? [ctx.user] : []) as User[],
     stateProject: given.stateProject ?? undefined,
-    sprint: given.sprint ?? (ctx.routeList ? { id: ctx.routeList } : undefined),
+    sprint: given.sprint ?? (list ? { id: list } : undefined),
     name: given.name ?? '',
     description: given.description ?? '',
   };

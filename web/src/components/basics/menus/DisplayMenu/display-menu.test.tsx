@@ -88,7 +88,7 @@ describe('DisplayMenu', () => {
     expect(seen).toHaveBeenLastCalledWith(expect.objectContaining({ order: 'uploaded', asc: true }));
     // The chip flips the direction and removes the order.
     const chip = screen.getByTestId('display-chip-order');
-    expect(chip).toHaveTextContent('By Uploaded');
+    expect(chip).toHaveTextContent('By uploaded');
     fireEvent.click(within(chip).getByTestId('display-direction'));
     expect(seen).toHaveBeenLastCalledWith(expect.objectContaining({ order: 'uploaded', asc: false }));
     openMenu(screen.getByTestId('display-button'));

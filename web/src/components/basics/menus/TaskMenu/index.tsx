@@ -113,8 +113,9 @@ function Entries({ task, version, tag, Menu }: { task: Task; version: TaskMenuVe
         t('task_menu.mark_parent_of'),
         <ListTasks Item={Item} task={task} onSelect={(child) => void updateTask({ variables: { id: child.id, parentTask: task.id } })} />,
       )}
-      <Item onClick={() => code && void copyToClipboard(code, t('task_menu.copied_id'))}>{t('task_menu.copy_id')}</Item>
-      <Item onClick={() => void copyToClipboard(branchName(task, space), t('task_menu.copied_branch'))}>{t('task_menu.copy_branch_name')}</Item>
+      {/* Every copy says "Link copied", the clipboard's own word. */}
+      <Item onClick={() => code && void copyToClipboard(code)}>{t('task_menu.copy_id')}</Item>
+      <Item onClick={() => void copyToClipboard(branchName(task, space))}>{t('task_menu.copy_branch_name')}</Item>
       <Item onClick={() => void copyToClipboard(taskAddress(window.location.origin, task))}>{t('general.copyurl')}</Item>
       <Item onClick={() => saveAsTemplate({ type: 'task', task, name: task.name })}>{t('templates.save_as')}</Item>
       <Item onClick={() => handleDeleteTask(task)}>{t('general.delete')}</Item>

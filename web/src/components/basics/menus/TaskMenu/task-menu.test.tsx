@@ -107,8 +107,8 @@ describe('task menu', () => {
   });
 
   it.each([
-    ['Copy ID', 'ENG-42', 'ID copied'],
-    ['Copy branch name', 'engineering/ENG-42-write-docs', 'Branch name copied'],
+    ['Copy ID', 'ENG-42', 'Link copied'],
+    ['Copy branch name', 'engineering/ENG-42-write-docs', 'Link copied'],
     ['Copy URL', `${window.location.origin}/${SPACE}/tasks?t=k1`, 'Link copied'],
   ])('"%s" copies %j and says "%s"', async (entry, text, title) => {
     await open();

@@ -4,9 +4,9 @@ import type { File as FileRecord, Task } from '../../../../../js/types';
 import type { TaskChange } from '../../../../../hooks/tasks/task-change';
 import { useFileDataFiles } from '../../../../../hooks/files/use-file-data-files';
 import { useFileDownload } from '../../../../../hooks/files/use-file-download';
-import { iconType } from '../../../../../utils/helpers/icon-type';
 import { sortByCreatedAt } from '../../../../../utils/helpers/sorters';
 import { Button, cn, DropdownMenu, Icon, qvDownload, qvEllipsis, qvUpload, showToast } from '../../../../../vestrel';
+import { FileThumbnail } from '../../../../basics/FileThumbnail';
 import { UserAvatar } from '../../../../basics/UserAvatar';
 import { useDashboardStore } from '../../../../stores/dashboard-state';
 import { useUploadFile } from '../hooks/use-upload-file';
@@ -80,7 +80,7 @@ export function Files({ spaceId, task, edit, saved = true }: FilesProps) {
           {files.map((file) => (
             <li key={file.id} data-testid="task-file" className="group flex items-center gap-2 rounded-md px-2 py-1 hover:bg-primary-hover">
               <button type="button" className="flex min-w-0 flex-1 items-center gap-2 text-left text-sm" onClick={() => open(file)}>
-                <Icon icon={iconType(file.type)} size="medium" />
+                <FileThumbnail size="small" type={file.type} category={file.category} base64={file.base64} url={file.url} location={file.location} name={file.name} originId={file.id} />
                 <span className="truncate" title={file.name ?? ''}>
                   {file.name}
                 </span>

@@ -78,7 +78,7 @@ function LinkRow({ link, onRemove }: { link: GithubLink; onRemove: () => void })
               <DropdownMenu.Item onClick={() => openLink(safe)}>{isGithubItem(link) ? t('task_view.open_github') : t('task_view.open_link')}</DropdownMenu.Item>
             )}
             {preview && <DropdownMenu.Item onClick={() => openLink(preview)}>{t('task_view.open_preview')}</DropdownMenu.Item>}
-            <DropdownMenu.Item onClick={() => void copyToClipboard(url)}>{t('task_view.copy_link')}</DropdownMenu.Item>
+            <DropdownMenu.Item onClick={() => void copyToClipboard(url, undefined, t('task_view.copied', 'Copied'))}>{t('task_view.copy_link')}</DropdownMenu.Item>
             <DropdownMenu.Item onClick={onRemove}>{t('task_view.remove')}</DropdownMenu.Item>
           </DropdownMenu.Content>
         </DropdownMenu>

@@ -4,6 +4,8 @@ import type { Task, TrackingTime } from '../../../../../js/types';
 import { currentTiming, useTimerStore } from '../../../../stores/timer-state';
 import { useNow, useTaskTimer } from '../../../../../hooks/tasks/use-task-timer';
 import { useAddTimeEntry, useRemoveTimeEntry } from '../../../../../hooks/tasks/use-time-entries';
+import type { TaskChange } from '../../../../../hooks/tasks/task-change';
+import { useCurrentUser } from '../../../../../hooks/users/use-current-user';
 import { generateCuid } from '../../../../../utils/optimistic';
 import { EventNames } from '../../../../../utils/tracking/event-names';
 import { track } from '../../../../../utils/tracking/tracker';
@@ -24,15 +26,37 @@ const entryStart = (iso: string | null | undefined) =>
 
 type TimedTask = Pick<Task, 'id' | 'name' | 'color' | 'trackingTimes'>;
 
-function ManualEntry({ task, onDone }: { task: TimedTask; onDone: () => void }) {
-  const { t } = useTranslation();
+/**
+ * A task's time entries: a saved task's are sent at once; a new task's stay with its working copy, which sends
+ * them once the task is created.
+ */
+function useEntries(task: TimedTask, edit: ((change: TaskChange) => void) | undefined, isNew: boolean) {
   const { addTimeEntry } = useAddTimeEntry();
+  const { removeTimeEntry } = useRemoveTimeEntry();
+  const { user } = useCurrentUser();
+  const entries = (task.trackingTimes ?? []).filter(Boolean);
+  const add = (duration: number, startTime: string) => {
+    const id = generateCuid();
+    if (!isNew || !edit) return addTimeEntry(task.id, duration, null, startTime, id);
+    const entry = { id, duration, startTime, description: null, createdAt: new Date().toISOString(), user } as TrackingTime;
+    edit({ trackingTimes: [...entries, entry] });
+    return Promise.resolve(entry);
+  };
+  const remove = (id: string) => {
+    if (!isNew || !edit) return void removeTimeEntry(id, task.id);
+    edit({ trackingTimes: entries.filter((e) => e.id !== id) });
+  };
+  return { entries, add, remove };
+}
+
+function ManualEntry({ task, add: addEntry, onDone }: { task: TimedTask; add: (duration: number, startTime: string) => unknown; onDone: () => void }) {
+  const { t } = useTranslation();
   const [text, setText] = useState('');
   const [start, setStart] = useState(() => localInput(Date.now()));
   const add = () => {
     const duration = parseTimeInput(text);
     if (duration > 0) {
-      void addTimeEntry(task.id, duration, null, new Date(start).toISOString(), generateCuid());
+      void addEntry(duration, new Date(start).toISOString());
       track(EventNames.TASK_TIMER_MANUAL_ENTRY_ADDED, { taskId: task.id, taskName: task.name ?? '', duration });
     }
     onDone();
@@ -75,8 +99,7 @@ function ManualEntry({ task, onDone }: { task: TimedTask; onDone: () => void }) 
   );
 }
 
-function Entry({ entry, taskId }: { entry: TrackingTime; taskId: string }) {
-  const { removeTimeEntry } = useRemoveTimeEntry();
+function Entry({ entry, remove }: { entry: TrackingTime; remove: (id: string) => void }) {
   const person = entry.user ?? { id: '', firstname: 'U' };
   return (
     <div className="group flex items-center gap-2 py-1 text-sm" data-testid="time-entry">
@@ -85,7 +108,7 @@ function Entry({ entry, taskId }: { entry: TrackingTime; taskId: string }) {
       </span>
       <span className="font-medium">{formatTime(entry.duration ?? 0)}</span>
       <span className="flex-1 truncate text-xs text-secondaryText">{entryStart(entry.startTime)}</span>
-      <button type="button" aria-label="delete" className="invisible rounded p-0.5 hover:bg-primary-hover group-hover:visible" onClick={() => void removeTimeEntry(entry.id, taskId)}>
+      <button type="button" aria-label="delete" className="invisible rounded p-0.5 hover:bg-primary-hover group-hover:visible" onClick={() => remove(entry.id)}>
         <Icon icon={qvTrash} size="xsmall" />
       </button>
     </div>
@@ -93,15 +116,22 @@ function Entry({ entry, taskId }: { entry: TrackingTime; taskId: string }) {
 }
 
 /** "Track Time": the task's tracked total, the stopwatch for it, hand-made entries and the list of entries. */
-export default function TrackTime({ task }: { task: TimedTask }) {
+export default function TrackTime({ task, edit, isNew = false }: { task: TimedTask; edit?: (change: TaskChange) => void; isNew?: boolean }) {
   const { t } = useTranslation();
   const timer = useTimerStore();
-  const { start, stop, pause, resume } = useTaskTimer();
+  const { start, stop: stopAndSave, pause, resume } = useTaskTimer();
   const timed = timer.activeTask?.id === task.id;
   const now = useNow(timed && timer.isRunning);
   const [manual, setManual] = useState(false);
+  const { entries, add, remove } = useEntries(task, edit, isNew);
+  // A task not created yet keeps its timing as an entry of its working copy.
+  const stop = async () => {
+    if (!isNew) return stopAndSave();
+    const run = useTimerStore.getState().currentRun();
+    if (run && run.task.id === task.id) await add(run.duration, run.startTime);
+    useTimerStore.getState().stopTimer(task.id);
+  };
 
-  const entries = (task.trackingTimes ?? []).filter(Boolean);
   const saved = entries.reduce((sum, e) => sum + (e.duration ?? 0), 0);
   const running = timed ? Math.floor(currentTiming(timer, now) / 1000) : 0;
   const total = saved + running;
@@ -123,7 +153,7 @@ export default function TrackTime({ task }: { task: TimedTask }) {
       </Popover.Trigger>
       <Popover.Content align="start" sideOffset={6} className="z-[60] flex w-[280px] flex-col gap-2 p-3" data-testid="track-time-menu">
         {manual ? (
-          <ManualEntry task={task} onDone={() => setManual(false)} />
+          <ManualEntry task={task} add={add} onDone={() => setManual(false)} />
         ) : (
           <>
             <span className="text-xs font-medium text-secondaryText">{t('task_view.timer')}</span>
@@ -180,7 +210,7 @@ export default function TrackTime({ task }: { task: TimedTask }) {
             <span className="text-xs font-medium text-secondaryText">{t('task_view.entries')}</span>
             <div className="max-h-[200px] overflow-y-auto">
               {entries.map((e) => (
-                <Entry key={e.id} entry={e} taskId={task.id} />
+                <Entry key={e.id} entry={e} remove={remove} />
               ))}
             </div>
           </>

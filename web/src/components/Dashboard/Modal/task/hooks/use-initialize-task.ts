@@ -1,9 +1,8 @@
 import { createElement, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { useQuery } from '@apollo/client/react';
-import { GET_STATES_PROJECT } from '../../../../../js/graphql/lists';
-import type { StateProject, Task } from '../../../../../js/types';
+import type { Task } from '../../../../../js/types';
 import { taskChangeVariables, type TaskChange } from '../../../../../hooks/tasks/task-change';
+import { useSpaceStates } from '../../../../../hooks/tasks/use-space-states';
 import { useTaskData } from '../../../../../hooks/tasks/use-task-data';
 import { useTaskUpdate } from '../../../../../hooks/tasks/use-task-update';
 import { useParams } from '../../../../../hooks/use-params-wrapper';
@@ -11,14 +10,10 @@ import { useSpaceData } from '../../../../../hooks/spaces/use-space-data';
 import { useCurrentUser } from '../../../../../hooks/users/use-current-user';
 import { generateCuid } from '../../../../../utils/optimistic';
 import { Icon, openDialog, qvTask } from '../../../../../vestrel';
+import { createPendingEdits } from '../../../../basics/pending-edits';
 import { useDashboardStore } from '../../../../stores/dashboard-state';
+import { useTimerStore } from '../../../../stores/timer-state';
 import { fingerprint, newWorkingCopy, resolveDefaultState, withoutDescription, type TaskDialogArgument, type WorkingCopy } from '../task-dialog';
-
-/** The states of a space, as the board reads them. */
-export function useSpaceStates(spaceId: string | null | undefined): StateProject[] | undefined {
-  const { data } = useQuery<{ getStatesProject?: StateProject[] | null }>(GET_STATES_PROJECT, { variables: { project: spaceId }, skip: !spaceId });
-  return data?.getStatesProject?.filter(Boolean) ?? undefined;
-}
 
 /**
  * The task dialog's working copy: a saved task's cached copy (which follows the server's changes, the description
@@ -36,6 +31,10 @@ export function useInitializeTask(initialTask: TaskDialogArgument) {
 
   const { task: originalTask } = useTaskData({ taskId: requestedId, forceTask: true, skipTasks: true });
   const [draft, setDraft] = useState<WorkingCopy | undefined>();
+  // The working copy as of the last edit, before React has drawn it: closing decides on it.
+  const latest = useRef(draft);
+  latest.current = draft;
+  const pending = useMemo(createPendingEdits, []);
   const savedTaskId = requestedId && draft?.id === requestedId ? requestedId : undefined;
 
   // A new working copy, once: it already holds the id the task will be created under.
@@ -77,7 +76,9 @@ export function useInitializeTask(initialTask: TaskDialogArgument) {
 
   const updateTask = useCallback(
     (change: TaskChange) => {
-      setDraft((d) => (d ? ({ ...d, ...change, isUpdated: true } as WorkingCopy) : d));
+      const edit = (d: WorkingCopy | undefined) => (d ? ({ ...d, ...change, isUpdated: true } as WorkingCopy) : d);
+      latest.current = edit(latest.current);
+      setDraft(edit);
       if (!savedTaskId) return;
       const variables = taskChangeVariables(change.id ?? savedTaskId, change);
       if (Object.keys(variables).length > 1) void sendUpdate({ variables });
@@ -95,8 +96,16 @@ export function useInitializeTask(initialTask: TaskDialogArgument) {
   }, [draft, defaultState, savedTaskId, requestedId, updateTask]);
 
   const handleCloseModal = useCallback(() => {
-    if (requestedId || !draft?.isUpdated) {
+    // A title typed just now counts: it is handed over before the dialog decides whether anything changed.
+    pending.flush();
+    const draft = latest.current;
+    // A task that is never created takes its timing with it.
+    const discard = () => {
+      if (!requestedId && draft?.id) useTimerStore.getState().stopTimer(draft.id);
       setModal();
+    };
+    if (requestedId || !draft?.isUpdated) {
+      discard();
       return;
     }
     const name = draft.name || t('taskmanagement.task');
@@ -106,9 +115,9 @@ export function useInitializeTask(initialTask: TaskDialogArgument) {
       title: name,
       body: `${t('taskmanagement.sure-discard')} ${name}?`,
       primaryButton: { text: t('general.cancel') },
-      secondaryButton: { text: t('general.discard'), onClick: () => setModal() },
+      secondaryButton: { text: t('general.discard'), onClick: discard },
     });
-  }, [requestedId, draft, setModal, t]);
+  }, [requestedId, pending, setModal, t]);
 
   return {
     draft,
@@ -117,6 +126,7 @@ export function useInitializeTask(initialTask: TaskDialogArgument) {
     savedTaskId,
     updateTask,
     handleCloseModal,
+    pending,
     space,
     spaces,
     personalSpace,
