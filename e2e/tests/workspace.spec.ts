@@ -112,6 +112,9 @@ test("creating a team loads the page anew on it, and its live updates keep arriv
 });
 
 test("leaving a team loads the page anew on the team the server moved to", async ({ page, context }) => {
+  // A team keeps an owner: Alex owns the demo team too, so Dana may leave it.
+  const { team, users } = harness.standIn.seedInfo;
+  await harness.standIn.change("Team", team, { roles: [{ user: users.demo, role: "owner" }, { user: users.alex, role: "owner" }] });
   await harness.standIn.signIn(context);
   let loads = 0;
   page.on("load", () => loads++);
