@@ -298,10 +298,15 @@ export function QvLoading({
     pointerEvents: fadeOut ? 'none' : 'auto',
     transition: 'opacity 0.4s cubic-bezier(0.4, 0, 0.2, 1)',
   };
-  const step = useMemo(
-    () => (previous === null || !interpolate ? null : morphStep(SPLASH_SHAPES[previous], SPLASH_SHAPES[index], interpolate)),
-    [previous, index, interpolate],
-  );
+  const step = useMemo(() => {
+    if (previous === null || !interpolate) return null;
+    try {
+      return morphStep(SPLASH_SHAPES[previous], SPLASH_SHAPES[index], interpolate);
+    } catch {
+      // An engine that cannot measure paths shows the next shape at once; the splash never takes the page down.
+      return null;
+    }
+  }, [previous, index, interpolate]);
   const drawn = step
     ? step(progress)
     : { accent: shape.accent, main: shape.main, accentColor: shape.accentColor ?? shape.color, color: shape.color };

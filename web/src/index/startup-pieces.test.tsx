@@ -231,3 +231,18 @@ describe('splash morph', () => {
     }
   });
 });
+
+describe('splash without path measuring', () => {
+  it('shows the next shape at once instead of failing when the engine cannot measure paths', async () => {
+    vi.useFakeTimers();
+    try {
+      expect((SVGElement.prototype as { getTotalLength?: unknown }).getTotalLength).toBeUndefined();
+      const { container } = render(<QvLoading />);
+      await act(async () => void (await import('flubber')));
+      act(() => vi.advanceTimersByTime(1060 + 175));
+      expect(container.querySelector('[data-testid=splash-main]')!.getAttribute('d')).toBe(SPLASH_SHAPES[1].main);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});
