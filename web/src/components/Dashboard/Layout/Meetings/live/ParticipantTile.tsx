@@ -1,6 +1,8 @@
+import type { TFunction } from 'i18next';
 import { useTranslation } from 'react-i18next';
 import { cn } from '../../../../../vestrel';
 import { useUsers } from '../../../../../hooks/users/use-users';
+import type { User } from '../../../../../js/types';
 import { isSignedIn } from '../../../../../utils/cookies';
 import type { VideoTile } from '../../../../../utils/meeting-sdk';
 import { useMeetingStore } from '../../../../stores/meeting-state';
@@ -10,17 +12,40 @@ import { AudioVisualizer } from './AudioVisualizer';
 /** Above this level an attendee counts as speaking. */
 export const SPEAKING_LEVEL = 0.02;
 
-/** A participant's name: "You", the team member behind the attendee, the attendee's own id, or its tile number. */
+/** The server's ids: an attendee whose external id is one of these is a workspace user, not a named guest. */
+const SERVER_ID = /^[0-9a-f]{24}$/i;
+
+export interface NameSource {
+  local: boolean;
+  externalUserId?: string | null;
+  /** The team member whose id is the external id, when the directory knows one. */
+  member?: Pick<User, 'firstname' | 'lastname' | 'email'> | null;
+  tileId: number | null;
+}
+
+/**
+ * A participant's name: "You", the team member behind the attendee (name, else address), a guest's own external id,
+ * else its tile number. A user's id is never shown: it means nothing to a person.
+ */
+export function participantName({ local, externalUserId, member, tileId }: NameSource, t: TFunction): string {
+  if (local) return t('meeting_live.you');
+  const name = [member?.firstname, member?.lastname].map((part) => part?.trim()).filter(Boolean).join(' ');
+  if (name) return name;
+  const email = member?.email?.trim();
+  if (email) return email;
+  const external = externalUserId?.trim();
+  if (external && !SERVER_ID.test(external)) return external;
+  return t('meeting_live.participant', { number: tileId });
+}
+
 export function useParticipantName(tile: VideoTile): string {
   const { t } = useTranslation();
   const signedIn = isSignedIn();
   const { usersMap } = useUsers({ fetchPolicy: signedIn ? 'cache-first' : 'cache-only' });
   const externalUserId = useMeetingStore((s) => (tile.boundAttendeeId ? s.roster[tile.boundAttendeeId]?.externalUserId : undefined))
     ?? tile.boundExternalUserId ?? undefined;
-  if (tile.localTile) return t('meeting_live.you');
   const member = externalUserId ? usersMap.get(externalUserId) : undefined;
-  if (member) return [member.firstname, member.lastname].filter(Boolean).join(' ') || member.email || externalUserId!;
-  return externalUserId || t('meeting_live.participant', { number: tile.tileId });
+  return participantName({ local: tile.localTile, externalUserId, member, tileId: tile.tileId }, t);
 }
 
 /** One participant: the camera bound to the tile, or the name's initial; a name tag with the level bars. */

@@ -32,6 +32,8 @@ import { useLivePanelState } from './live-panel';
 import { useAiBarStore } from '../../../../stores/ai-bar-state';
 import { useDashboardStore } from '../../../../stores/dashboard-state';
 import { MeetingLayout } from './MeetingLayout';
+import { participantName, type NameSource } from './ParticipantTile';
+import type { TFunction } from 'i18next';
 import { RecordingIndicator } from './RecordingIndicator';
 import { TranscriptionOverlay } from './TranscriptionOverlay';
 
@@ -59,7 +61,10 @@ afterEach(() => {
 function server(handlers: Rec = {}) {
   return fakeServer({
     getUser: () => null,
-    getUsers: () => [user(ME, 'Dana'), user(ALEX, 'Alex', { lastname: 'Rivera' }), user('u-mail', '', { lastname: '', email: 'ops@example.test' })],
+    getUsers: () => [
+      user(ME, 'Dana'), user(ALEX, 'Alex', { lastname: 'Rivera' }), user('u-mail', '', { lastname: '', email: 'ops@example.test' }),
+      user(NAMELESS, ' ', { lastname: '', email: '' }),
+    ],
     getVideocalls: () => [],
     subVideocall: () => null,
     subMessage: () => null,
@@ -80,6 +85,27 @@ function live(attendees: Record<string, string>, tiles: VideoTile[] = [], extra:
 
 const screenTile = (tileId: number, attendee: string): VideoTile => ({ tileId, boundAttendeeId: attendee, localTile: false, isContent: true, active: true });
 
+const NAMELESS = '5eed000000000000000000ff';
+const STRANGER = '5eed0000000000000000abcd';
+
+describe('a participant\'s name', () => {
+  const t = ((key: string, o?: { number?: number }) => (key === 'meeting_live.you' ? 'You' : `Participant ${o?.number}`)) as unknown as TFunction;
+  const member = (firstname: string, lastname: string, email: string) => ({ firstname, lastname, email });
+  it.each<[string, NameSource, string]>([
+    ['the local tile, whoever it is', { local: true, externalUserId: ME, member: member('Dana', 'Test', 'd@x.test'), tileId: 1 }, 'You'],
+    ['a member by first and last name', { local: false, externalUserId: ALEX, member: member('Alex', 'Rivera', 'a@x.test'), tileId: 2 }, 'Alex Rivera'],
+    ['a member with a last name only', { local: false, externalUserId: ALEX, member: member('', 'Rivera', 'a@x.test'), tileId: 2 }, 'Rivera'],
+    ['a member with blank names, by address', { local: false, externalUserId: ALEX, member: member('  ', '', 'ops@x.test'), tileId: 2 }, 'ops@x.test'],
+    ['a member with neither name nor address', { local: false, externalUserId: NAMELESS, member: member('', ' ', ''), tileId: 3 }, 'Participant 3'],
+    ['a guest, by the external id', { local: false, externalUserId: 'Guest Robin', member: null, tileId: 4 }, 'Guest Robin'],
+    ['a user the directory does not know (signed out)', { local: false, externalUserId: STRANGER, member: null, tileId: -5 }, 'Participant -5'],
+    ['no external id', { local: false, externalUserId: '', member: null, tileId: 6 }, 'Participant 6'],
+    ['a blank external id', { local: false, externalUserId: '  ', tileId: 7 }, 'Participant 7'],
+  ])('%s', (_, source, name) => {
+    expect(participantName(source, t)).toBe(name);
+  });
+});
+
 describe('the participant grid', () => {
   it.each([
     [0, 1, 1], [1, 1, 1], [2, 2, 1], [3, 3, 1], [4, 2, 2], [5, 3, 2], [6, 3, 2], [7, 3, 3], [9, 3, 3], [10, 4, 3], [12, 4, 3], [13, 4, 4], [17, 4, 4],
@@ -98,11 +124,11 @@ describe('the participant grid', () => {
   });
 
   it('names each participant: you, a member, a member known by address, a guest, else the tile number', async () => {
-    live({ 'a-v1': ME, 'b-alex': ALEX, 'c-mail': 'u-mail', 'd-guest': 'Guest Robin', 'e-none': '' });
+    live({ 'a-v1': ME, 'b-alex': ALEX, 'c-mail': 'u-mail', 'd-guest': 'Guest Robin', 'e-none': '', 'f-nameless': NAMELESS, 'g-stranger': STRANGER });
     renderPage(<MeetingLayout />, server());
     await waitFor(() =>
       expect(screen.getAllByTestId('participant-name').map((n) => n.textContent)).toEqual([
-        'You', 'Alex Rivera', 'ops@example.test', 'Guest Robin', 'Participant -6',
+        'You', 'Alex Rivera', 'ops@example.test', 'Guest Robin', 'Participant -6', 'Participant -7', 'Participant -8',
       ]),
     );
     // Without a camera, the name's first letter.
