@@ -94,3 +94,24 @@ test("a task added on all spaces goes to the personal space, due now, and shows 
   await expect.poll(async () => (await standIn.records<{ name: string; project: string; users: string[]; deadline: string }>("Task")).find((t) => t.name === "Call the printer"))
     .toMatchObject({ project: standIn.seedInfo.spaces.personal, users: [standIn.seedInfo.users.demo], deadline: NOW.toISOString() });
 });
+
+test("Join and an external row open the address a location carries after a label", async ({ page, standIn }) => {
+  const { users, team } = standIn.seedInfo;
+  await standIn.seed({
+    Event: [{ title: "Zoom standup", type: "Event", startDate: at("12T12:00:00"), endDate: at("12T12:15:00"), author: users.demo, team, recurring: "", location: "Zoom: https://meet.example.test/abc" }],
+    CalendarItem: [{ title: "Partner sync", start: at("13T15:00:00"), end: at("13T15:30:00"), location: "Teams: https://teams.example.test/xyz.", calendar: "cal-work" }],
+  });
+  await page.goto("/overview");
+  const standup = page.getByTestId("home-event").filter({ hasText: "Zoom standup" });
+  await expect(standup.getByTestId("home-event-join")).toBeVisible({ timeout: 15_000 });
+  // The address is what the row offers, so the label's text is not repeated beside the time.
+  await expect(standup).not.toContainText("·");
+
+  await page.evaluate(() => {
+    (window as any).__opened = [];
+    window.open = (url?: string | URL) => ((window as any).__opened.push(String(url)), null);
+  });
+  await standup.getByTestId("home-event-join").click();
+  await page.getByTestId("home-event").filter({ hasText: "Partner sync" }).click();
+  await expect.poll(() => page.evaluate(() => (window as any).__opened)).toEqual(["https://meet.example.test/abc", "https://teams.example.test/xyz"]);
+});

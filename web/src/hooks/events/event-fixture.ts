@@ -16,6 +16,7 @@ export function event(id: string, startMs: number, lengthMs: number, fields: Rec
     usersInvited: [],
     usersAccepted: [],
     usersRejected: [],
+    location: null,
     deletedAt: null,
     ...fields,
   };

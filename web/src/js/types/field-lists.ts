@@ -460,6 +460,7 @@ export const eventData = gql`
     usersRejected {
       id
     }
+    location
     deletedAt
   }
 `;

@@ -124,6 +124,7 @@ function setEventRecord(v: Vars): Rec {
     usersInvited: list(v.usersInvited),
     usersAccepted: list(v.usersAccepted),
     usersRejected: list(v.usersRejected),
+    location: v.location ?? null,
     deletedAt: null,
   };
 }

@@ -22,11 +22,10 @@ import {
 import { GET_EVENTS_CALENDAR } from '../../../../js/graphql/events';
 import type { EventCalendar, Report } from '../../../../js/types';
 import { useEventData } from '../../../../hooks/events/use-event-data';
-import { openMeetingRoom } from '../../../../hooks/events/event-links';
+import { joinAddress, openLocation, openMeetingRoom } from '../../../../hooks/events/event-links';
 import { useReportsData } from '../../../../hooks/reports/use-reports-data';
 import useRecentActivity from '../../../../hooks/use-recent-activity';
 import { useCurrentUser } from '../../../../hooks/users/use-current-user';
-import { openWindow } from '../../../../utils/helpers/open-window';
 import { initialOf } from '../../../basics/SpaceAvatar';
 import { useDashboardStore } from '../../../stores/dashboard-state';
 import {
@@ -34,7 +33,6 @@ import {
   calendarItemEvent,
   eventsInWindow,
   groupByDay,
-  isWebLink,
   recentItems,
   relativeDate,
   reportPreview,
@@ -51,20 +49,20 @@ function EventRow({ event }: { event: HomeEvent }) {
   const { user } = useCurrentUser();
   const setModal = useDashboardStore((s) => s.setModal);
   const meeting = event.type?.toLowerCase() === 'meeting';
-  const link = isWebLink(event.location);
+  const address = joinAddress(event.location);
   const accepted = (event.usersAccepted ?? []).filter(Boolean);
   const mine = !!user?.id && (event.author?.id === user.id || accepted.some((u) => u.id === user.id));
-  const canJoin = (!!event.meet?.id || link) && mine;
+  const canJoin = (!!event.meet?.id || !!address) && mine;
   const [icon, color] = event.external || !event.type ? [qvMuGoogleCalendar, undefined] : meeting ? [qvBiMeetMono, '#fd3f67'] : [qvBiCalendarMono, '#05D677'];
 
   const join = () => {
     if (meeting && event.meet?.id)
       openMeetingRoom(event.meet.id);
-    else if (event.location) openWindow({ url: event.location, mode: 'external' });
+    else if (address) openLocation(address);
   };
   const open = () => {
     if (event.external) {
-      if (link && event.location) openWindow({ url: event.location, mode: 'external' });
+      if (address) openLocation(address);
       return;
     }
     setModal('event', event);
@@ -86,7 +84,7 @@ function EventRow({ event }: { event: HomeEvent }) {
         </span>
         <span className="truncate text-[11px] text-tertiaryText">
           {time(event.startDate)} – {time(event.endDate)}
-          {event.location && !link ? ` · ${event.location}` : ''}
+          {event.location && !address ? ` · ${event.location}` : ''}
         </span>
       </span>
       <span className="flex -space-x-1.5">

@@ -90,8 +90,6 @@ export function groupByDay(events: readonly HomeEvent[], now: Date, locale?: str
   return groups;
 }
 
-export const isWebLink = (location?: string | null) => !!location && location.includes('https://');
-
 export interface RecentItem {
   id: string;
   name: string;
