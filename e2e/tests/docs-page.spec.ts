@@ -155,3 +155,39 @@ test("a doc printed to PDF leaves out the page's buttons", async ({ page, standI
   await expect(root.locator("button, [role=button]").first()).toBeAttached();
   for (const el of await root.locator("button, [role=button]").all()) await expect(el).toBeHidden();
 });
+
+test("a picture added to a doc loads for another member editing it, and on the doc's public page", async ({ page, standIn, standInUrl, browser }) => {
+  const { spaces } = standIn.seedInfo;
+  const doc = await docNamed(standIn, "Architecture overview");
+  const address = `/${spaces.engineering}/docs/d/${doc.id}`;
+  const picture = (p: Page) => p.locator("[data-content-type='image'] img");
+  const loaded = (p: Page) => expect.poll(() => picture(p).evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth), { timeout: 15_000 }).toBe(40);
+
+  await page.goto(address);
+  const editor = page.locator(".bn-editor[contenteditable='true']");
+  await expect(editor).toBeVisible({ timeout: 15_000 });
+  await editor.click();
+  await page.keyboard.type("/image");
+  await page.keyboard.press("Enter");
+  const chooser = page.waitForEvent("filechooser");
+  await page.getByRole("button", { name: "Upload image" }).click();
+  await (await chooser).setFiles({ name: "stripes.png", mimeType: "image/png", buffer: png(40, 30, stripes([200, 30, 30], [30, 30, 200])) });
+  await loaded(page);
+  const src = (await picture(page).getAttribute("src"))!;
+
+  // Alex, in his own browser, opens the doc Dana added the picture to.
+  const alex = await browser.newContext();
+  await standIn.signInAs(alex, "alex@tessarune.test");
+  const alexPage = await alex.newPage();
+  await alexPage.goto(`${standInUrl}${address}`);
+  await loaded(alexPage);
+  await alex.close();
+
+  // Shared, the doc's public page shows the same picture to a reader without a session.
+  await standIn.change("Wall", doc.id, { shared: true, description: JSON.stringify([{ id: "i1", type: "image", props: { url: src, name: "stripes.png" }, children: [] }]) });
+  const reader = await browser.newContext();
+  const readerPage = await reader.newPage();
+  await readerPage.goto(`${standInUrl}/share/doc/${doc.id}`);
+  await loaded(readerPage);
+  await reader.close();
+});

@@ -117,7 +117,7 @@ describe("signed addresses of a public doc's media", () => {
     const id = await marketingDoc();
     const route = await media(id);
     await as("demo", EDI_DOC, { wall: id, shared: true });
-    for (const url of [route, `https://cdn.example.test/${route}`, `${s.base}/store/${route}`]) {
+    for (const url of [route, `https://cdn.example.test/${route}`, `${s.base}/store/${route}`, `${s.base}/cdn/${route}`]) {
       const r = await as(null, SIGN_DOC, { url });
       expect(r.errors).toEqual([]);
       const got = await fetch(r.data.signedDownloadPublicURLDoc);

@@ -2,6 +2,7 @@ import { GraphQLError } from "graphql";
 import type { Ctx } from "./access.ts";
 import type { FileStore } from "./file-store.ts";
 import { routeSegments } from "./files.ts";
+import { sharedDocOf } from "./route-access.ts";
 import { byDesc, given, page, uniq } from "./records.ts";
 import { newId, now, type Rec, type Store } from "./store.ts";
 import type { Root } from "./domain.ts";
@@ -45,8 +46,8 @@ export function docRoots(d: DocDeps): { Query: Record<string, Root>; Mutation: R
   // Kept in the order written, so two versions of one millisecond still list newest first.
 
   /**
-   * The route a media block's address names: the path of an address (a file CDN's or this store's), or the route
-   * itself.
+   * The route a media block's address names: the path of an address (a file CDN's, the API's file host's or this
+   * store's), or the route itself.
    */
   const routeOf = (url: string): string[] | null => {
     let path = url;
@@ -55,7 +56,7 @@ export function docRoots(d: DocDeps): { Query: Record<string, Root>; Mutation: R
     } catch {
       // not an address: a bare route
     }
-    path = decodeURIComponent(path).replace(/^\/+/, "").replace(/^store\//, "");
+    path = decodeURIComponent(path).replace(/^\/+/, "").replace(/^(store|cdn)\//, "");
     return routeSegments(path);
   };
 
@@ -117,11 +118,7 @@ export function docRoots(d: DocDeps): { Query: Record<string, Root>; Mutation: R
     // readers; nothing else of the store leaves through here.
     signedDownloadPublicURLDoc: ({ url }, ctx) => {
       const parts = typeof url === "string" ? routeOf(url) : null;
-      const w = parts?.length === 5 && parts[1] === "docs" ? store.get("Wall", parts[3]) : undefined;
-      const team = w ? (w.team ?? store.get("Project", w.project)?.team ?? store.get("User", w.author)?.team) : undefined;
-      if (!w || !w.shared || w.deletedAt || team !== parts![0] || (w.project && w.project !== parts![2])) {
-        throw fail(DOC_ERRORS.notShared);
-      }
+      if (!sharedDocOf(store, parts)) throw fail(DOC_ERRORS.notShared);
       return files.sign(ctx.storeOrigin, parts!.join("/"), "get", "public");
     },
     getDocumentVersions: ({ document }, ctx) => {

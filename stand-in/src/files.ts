@@ -44,7 +44,7 @@ export const THUMBNAIL_SUFFIX = "_preview";
 // Each segment starts with a letter or digit and holds letters, digits, dots, hyphens and underscores.
 const SEGMENT = /^[A-Za-z0-9][A-Za-z0-9._-]{0,127}$/;
 /** Conversation folders of a chat upload: route kind -> conversation type ("chats" takes any kind). */
-const CHAT_KINDS: Record<string, string[]> = {
+export const CHAT_KINDS: Record<string, string[]> = {
   privates: ["Privat"],
   projects: ["Project"],
   tasks: ["Task"],

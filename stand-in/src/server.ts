@@ -6,7 +6,7 @@ import { readFileSync } from "node:fs";
 import { graphql, GraphQLError, parse, getOperationAST, type GraphQLSchema, type OperationDefinitionNode } from "graphql";
 import { WebSocketServer, type WebSocket } from "ws";
 import { useServer } from "graphql-ws/use/ws";
-import type { Ctx } from "./access.ts";
+import { createAccess, type Ctx } from "./access.ts";
 import { answerDeps, buildApi } from "./api.ts";
 import { createCollab } from "./collab.ts";
 import { handleBrain } from "./brain.ts";
@@ -26,6 +26,7 @@ import { Store, type Rec } from "./store.ts";
 import { FileStore, STORE_PREFIX } from "./file-store.ts";
 import { PICTURES_PREFIX, servePicture } from "./pictures.ts";
 import { routeRefs } from "./files.ts";
+import { CDN_PREFIX, mayReadRoute } from "./route-access.ts";
 import { LIMIT_ERRORS, MAX_BODY_BYTES, overLimits } from "./limits.ts";
 import { testRoutes } from "./test-routes.ts";
 import { ACCEPT_PATH, invitationMail, takeInvitation } from "./teams.ts";
@@ -148,6 +149,7 @@ export async function startStandIn(opts: StandInOptions) {
   reset(opts.seed !== false);
 
   const authOf = (cookies: Record<string, string>): TokenCheck => sessions.check(cookies[COOKIES.access]);
+  const access = createAccess(store);
   const storePorts: { http?: number; https?: number } = {};
   /** The file store's origin for a request that came to `host`: the same host name on the store's port of that scheme. */
   const storeOrigin = (hostHeader: string | undefined, secure: boolean): string => {
@@ -249,6 +251,7 @@ export async function startStandIn(opts: StandInOptions) {
           return;
         }
         if (url.pathname.startsWith(PICTURES_PREFIX) && req.method === "GET") return servePicture(res, url);
+        if (url.pathname.startsWith(CDN_PREFIX) && (req.method === "GET" || req.method === "HEAD")) return serveCdn(req, res, url, secure);
         if (url.pathname.startsWith("/api/")) {
           const entry = control.record({ kind: "rest", method: req.method, path: url.pathname });
           return await handleRest(req, res, url, scope, entry);
@@ -268,6 +271,28 @@ export async function startStandIn(opts: StandInOptions) {
         else res.destroy();
       }
     };
+  }
+
+  /**
+   * The API's file host: a stored route's address that works wherever the page is. Whoever may read the route (by the
+   * session cookie, or anyone for a shared doc's media) is sent on to a freshly signed store address; anyone else
+   * learns nothing, not even whether the route holds bytes.
+   */
+  function serveCdn(req: http.IncomingMessage, res: http.ServerResponse, url: URL, secure: boolean) {
+    const route = decodeURIComponent(url.pathname.slice(CDN_PREFIX.length));
+    const auth = authOf(parseCookies(req.headers.cookie));
+    const user = auth.ok ? store.get("User", auth.userId) : undefined;
+    const reader = user && !user.deletedAt ? user : null;
+    const entry = control.record({ kind: "cdn", method: req.method, path: route, user: reader?.id ?? null });
+    const headers = { "cache-control": "no-store", "x-content-type-options": "nosniff" };
+    if (!mayReadRoute(store, access, reader, route)) {
+      entry.status = 404;
+      res.writeHead(404, { ...headers, "content-type": "text/plain" }).end(req.method === "HEAD" ? undefined : "no such object");
+      return;
+    }
+    entry.status = 302;
+    const location = files.sign(storeOrigin(req.headers.host, secure), route, "get", reader?.id ?? "public");
+    res.writeHead(302, { ...headers, location }).end();
   }
 
   /** A call's leave notice, captions and transcription, the assistant's answer stream, and sign-in redirects (the provider step is skipped and the demo user is signed in). */

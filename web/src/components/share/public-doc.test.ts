@@ -1,16 +1,21 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { embeddedAddress, isStoredAddress, signMedia } from './public-doc';
 
 describe('isStoredAddress', () => {
   it.each([
-    ['a bare route without a CDN', 't/docs/s/d/u', '', true],
-    ['an outside address without a CDN', 'https://example.com/a.png', '', false],
-    ['a data address', 'data:image/png;base64,AAAA', '', false],
+    ['a bare route', 't/docs/s/d/u', undefined, true],
+    ["an address on the API's file host", `${window.location.origin}/cdn/t/docs/s/d/u`, undefined, true],
+    ['another address of the page', `${window.location.origin}/pictures/a.png`, undefined, false],
+    ['an outside address', 'https://example.com/a.png', undefined, false],
+    ['a data address', 'data:image/png;base64,AAAA', undefined, false],
     ['an address on the CDN', 'https://cdn.test/t/docs/s/d/u', 'https://cdn.test/', true],
     ['another host with a CDN', 'https://example.com/t/docs', 'https://cdn.test/', false],
-    ['nothing', '', '', false],
+    ["the API's file host with a CDN", `${window.location.origin}/cdn/t/docs/s/d/u`, 'https://cdn.test/', false],
+    ['nothing', '', undefined, false],
   ])('%s', (_name, url, cdn, stored) => {
-    expect(isStoredAddress(url, cdn)).toBe(stored);
+    if (cdn) vi.stubEnv('VITE_FILE_CDN_URL', cdn);
+    expect(isStoredAddress(url)).toBe(stored);
+    vi.unstubAllEnvs();
   });
 });
 

@@ -1,16 +1,16 @@
-import { settingText } from '../../utils/settings';
+import { fileHost } from '../../utils/helpers/file-url';
 import type { DiffBlock } from '../basics/version-history/version-diff';
 
 /** Blocks whose `url` points at a stored file. */
 export const MEDIA_BLOCKS = ['image', 'video', 'audio', 'file'];
 
 /**
- * Whether an address is one of the file store's: on the file CDN when one is set, else a bare storage route
- * (what the editor stores without a CDN).
+ * Whether an address is one of the file store's: on the file host (the file CDN when one is set), or a bare storage
+ * route (what the editor stored before it had a file host).
  */
-export function isStoredAddress(url: unknown, cdn = settingText(import.meta.env.VITE_FILE_CDN_URL)): url is string {
+export function isStoredAddress(url: unknown, host = fileHost()): url is string {
   if (typeof url !== 'string' || !url) return false;
-  if (cdn) return url.startsWith(cdn);
+  if (url.startsWith(host)) return true;
   return !/^[a-z][a-z0-9+.-]*:/i.test(url) && !url.startsWith('/');
 }
 

@@ -32,9 +32,11 @@ describe('storage routes', () => {
     expect(route).toBe(expected);
   });
 
-  it('puts the thumbnail beside its file, and the file CDN base before a route only when set', () => {
+  it("puts the thumbnail beside its file, and the file CDN base before a route, else the API's file host", () => {
     expect(storageRoutes.thumbnail('team1/s/files/u1')).toBe('team1/s/files/u1_preview');
-    expect(fileUrl('team1/s/files/u1')).toBe('team1/s/files/u1');
+    expect(fileUrl('team1/s/files/u1')).toBe(`${window.location.origin}/cdn/team1/s/files/u1`);
+    vi.stubEnv('VITE_API_URL', 'https://api.example/root');
+    expect(fileUrl('team1/s/files/u1')).toBe('https://api.example/root/cdn/team1/s/files/u1');
     vi.stubEnv('VITE_FILE_CDN_URL', 'https://cdn.example');
     expect(fileUrl('team1/s/files/u1')).toBe('https://cdn.example/team1/s/files/u1');
     vi.unstubAllEnvs();

@@ -1,9 +1,19 @@
+import { apiUrl } from '../data-layer/config';
 import { settingText } from '../settings';
 
 /** A cover that names a workspace file instead of an address. */
 export const FILE_COVER_PREFIX = 'tessarune-file:';
 
 const cdnBase = () => settingText(import.meta.env.VITE_FILE_CDN_URL);
+
+/**
+ * Where stored routes are read, ending in "/": the file CDN when one is set, else the API's file host (`cdn/` under
+ * the API root), which sends a reader who may see the route on to a signed address of the store.
+ */
+export function fileHost(base = cdnBase()): string {
+  const host = base || `${apiUrl()}cdn/`;
+  return host.endsWith('/') ? host : `${host}/`;
+}
 const ABSOLUTE = /^(https?:)?\/\//i;
 
 /** A file's absolute address: its own `url` when absolute, else the file CDN base with its route, else `url`. */

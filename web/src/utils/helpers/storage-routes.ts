@@ -1,4 +1,4 @@
-import { settingText } from '../settings';
+import { fileHost } from './file-url';
 import { THUMBNAIL_SUFFIX } from './file-preview';
 
 // Storage routes: the object keys under which uploads lie in the file store. The client builds them, the API signs
@@ -38,9 +38,7 @@ export const storageRoutes = {
   thumbnail: (route: string) => route + THUMBNAIL_SUFFIX,
 };
 
-/** The public address of a stored route: the file CDN base address followed by the route, or the route alone. */
+/** The address of a stored route: the file host followed by the route. */
 export function fileUrl(route: string): string {
-  const base = settingText(import.meta.env.VITE_FILE_CDN_URL);
-  if (!base) return route;
-  return `${base.endsWith('/') ? base : `${base}/`}${route}`;
+  return `${fileHost()}${route}`;
 }
