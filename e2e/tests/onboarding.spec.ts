@@ -43,6 +43,10 @@ test("a new team goes through the first-run dialog once, and a reload does not r
   await pick("workType", "marketing", "sales");
   await dialog.getByTestId("onboarding-next").click();
   await pick("tools", "slack");
+  // Every tool shows its mark, drawn at 20 px.
+  const logos = dialog.getByTestId("onboarding-choice").locator('[data-testid="tool-logo"]');
+  await expect(logos).toHaveCount(18);
+  expect(new Set(await logos.evaluateAll((marks) => marks.map((m) => `${m.getBoundingClientRect().width}x${m.getBoundingClientRect().height}`)))).toEqual(new Set(["20x20"]));
   await dialog.getByTestId("onboarding-next").click();
   await pick("features");
   // Each feature shows its icon; the loose buttons have room around their text.

@@ -10,6 +10,7 @@ import { Button, Dialog, Icon, SelectLanguage, cn, qvCheck, qvRocket, showToast 
 import { useDashboardStore } from '../../../stores/dashboard-state';
 import { useOnboardingStore } from '../../../stores/onboarding-state';
 import { ALL_FEATURES, QUESTIONS, answered, choose } from './questions';
+import { ToolLogo } from './ToolLogo';
 
 function Dots({ step }: { step: number }) {
   return (
@@ -117,6 +118,7 @@ function Questionnaire() {
                   )}
                 >
                   {choice.emoji && <span>{choice.emoji}</span>}
+                  {choice.brand && <ToolLogo id={choice.id} label={choice.label} />}
                   {choice.icon === 'github' ? <GithubMark size={16} /> : choice.icon && <Icon icon={choice.icon} size="medium" />}
                   <span className="min-w-0 flex-1 truncate">{label(choice.label)}</span>
                   {chosen(choice.id) && question.id !== 'tools' && <Icon icon={qvCheck} size="xsmall" color="blue" />}

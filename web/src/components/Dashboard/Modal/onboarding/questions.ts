@@ -12,6 +12,8 @@ export interface Choice {
   emoji?: string;
   /** A feature's drawing; `github` is GitHub's own mark. */
   icon?: IconDrawing | 'github';
+  /** A tool: shown with its brand's mark. */
+  brand?: boolean;
 }
 
 export interface Question {
@@ -26,6 +28,7 @@ export interface Question {
 
 const c = (id: string, label: string, emoji?: string): Choice => ({ id, label, emoji });
 const f = (id: string, label: string, icon: Choice['icon']): Choice => ({ id, label, icon });
+const b = (id: string, label: string): Choice => ({ id, label, brand: true });
 
 export const QUESTIONS: Question[] = [
   {
@@ -52,10 +55,10 @@ export const QUESTIONS: Question[] = [
   {
     id: 'tools', field: 'currentTools', many: true, required: false, columns: 4,
     groups: [
-      { title: 'toolCatTask', choices: [c('clickup', 'ClickUp'), c('asana', 'Asana'), c('trello', 'Trello'), c('monday', 'Monday.com'), c('jira', 'Jira'), c('linear', 'Linear')] },
-      { title: 'toolCatComm', choices: [c('slack', 'Slack'), c('ms_teams', 'MS Teams'), c('discord', 'Discord'), c('whatsapp', 'WhatsApp')] },
-      { title: 'toolCatVideo', choices: [c('zoom', 'Zoom'), c('google_meet', 'Google Meet'), c('loom', 'Loom')] },
-      { title: 'toolCatDocs', choices: [c('notion', 'Notion'), c('google_docs', 'Google Docs'), c('airtable', 'Airtable'), c('dropbox', 'Dropbox'), c('google_drive', 'Google Drive')] },
+      { title: 'toolCatTask', choices: [b('clickup', 'ClickUp'), b('asana', 'Asana'), b('trello', 'Trello'), b('monday', 'Monday.com'), b('jira', 'Jira'), b('linear', 'Linear')] },
+      { title: 'toolCatComm', choices: [b('slack', 'Slack'), b('ms_teams', 'MS Teams'), b('discord', 'Discord'), b('whatsapp', 'WhatsApp')] },
+      { title: 'toolCatVideo', choices: [b('zoom', 'Zoom'), b('google_meet', 'Google Meet'), b('loom', 'Loom')] },
+      { title: 'toolCatDocs', choices: [b('notion', 'Notion'), b('google_docs', 'Google Docs'), b('airtable', 'Airtable'), b('dropbox', 'Dropbox'), b('google_drive', 'Google Drive')] },
     ],
   },
   {
