@@ -78,6 +78,22 @@ function convertTaskField(field: string, value: unknown, toReference: ToReferenc
   return toStoreValue(value, toReference);
 }
 
+// The reference keys of a stored list, worked out once per list: every pushed task is looked for in each
+// of the space's lists, which change far less often than pushes arrive.
+const keysOfLists = new WeakMap<readonly unknown[], { refs: Set<string>; others: unknown[] }>();
+function listedKeys(list: readonly unknown[]): { refs: Set<string>; others: unknown[] } {
+  let keys = keysOfLists.get(list);
+  if (!keys) {
+    keys = { refs: new Set(), others: [] };
+    for (const item of list) {
+      if (isReference(item)) keys.refs.add(item.__ref);
+      else keys.others.push(item);
+    }
+    keysOfLists.set(list, keys);
+  }
+  return keys;
+}
+
 function updateTaskCacheNow(target: CacheOrClient, task: Payload): void {
   try {
     const cache = asCache(target);
@@ -102,7 +118,8 @@ function updateTaskCacheNow(target: CacheOrClient, task: Payload): void {
     modifyLists(cache, "getTasksNew", (list, { args, readField, toReference }) => {
       if (args?.onlyChat) return list;
       const belongs = taskBelongs(task, args ?? {});
-      const present = list.some((item) => isTask(item, readField));
+      const { refs, others } = listedKeys(list);
+      const present = (key !== undefined && refs.has(key)) || others.some((item) => isTask(item, readField));
       if (belongs && !present) {
         const ref = toReference({ __typename: "Task", id }, true);
         return ref ? [...list, ref] : list;

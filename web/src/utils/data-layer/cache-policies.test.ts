@@ -1,5 +1,5 @@
 import { gql } from "@apollo/client";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { createCache } from "./persistence";
 
 const TASKS = gql`
@@ -96,6 +96,51 @@ describe("soft deletion", () => {
     expect(ids(readTasks(cache, { project: "p2" }))).toEqual([]);
     expect(ids(cache.readQuery<{ getTags: { id: string }[] }>({ query: TAGS, variables: { project: "p1" } })?.getTags)).toEqual(["g2"]);
     expect(cache.extract()["Task:t2"]).toBeDefined();
+  });
+
+  it("follows deletedAt changes, also of an optimistic layer, after the list was read", () => {
+    const cache = createCache();
+    const v = { project: "p1" };
+    cache.writeQuery({ query: TASKS, variables: v, data: { getTasksNew: [task(1), task(2), task(3)] } });
+    const setDeleted = (id: string, deletedAt: string | null, c: { writeFragment: typeof cache.writeFragment } = cache) =>
+      c.writeFragment({ id: `Task:${id}`, fragment: gql`fragment D on Task { deletedAt }`, data: { deletedAt } });
+    const optimisticIds = () => ids(cache.readQuery<{ getTasksNew: { id: string }[] }>({ query: TASKS, variables: v }, true)?.getTasksNew);
+    expect(ids(readTasks(cache, v))).toEqual(["t1", "t2", "t3"]);
+
+    setDeleted("t2", "2024-01-01");
+    expect(ids(readTasks(cache, v))).toEqual(["t1", "t3"]);
+    setDeleted("t2", null);
+    expect(ids(readTasks(cache, v))).toEqual(["t1", "t2", "t3"]);
+
+    cache.recordOptimisticTransaction((c) => setDeleted("t3", "2024-01-01", c), "delete t3");
+    expect(optimisticIds()).toEqual(["t1", "t2"]);
+    expect(ids(readTasks(cache, v))).toEqual(["t1", "t2", "t3"]);
+    cache.removeOptimistic("delete t3");
+    expect(optimisticIds()).toEqual(["t1", "t2", "t3"]);
+  });
+
+  it("an item's other changes neither check every item again nor give unchanged lists a new read", () => {
+    const cache = createCache();
+    const list = (from: number) => Array.from({ length: 400 }, (_, i) => task(from + i, i % 100 === 0 ? "2024-01-01" : null));
+    cache.writeQuery({ query: TASKS, variables: { project: "a" }, data: { getTasksNew: list(0) } });
+    cache.writeQuery({ query: TASKS, variables: { project: "b" }, data: { getTasksNew: list(1000) } });
+    const seen: Record<string, unknown[][]> = { a: [], b: [] };
+    for (const p of ["a", "b"])
+      cache.watch({ query: TASKS, variables: { project: p }, optimistic: true, immediate: true, callback: (diff) => seen[p].push((diff.result as { getTasksNew: unknown[] }).getTasksNew) });
+    expect(seen.a[0]).toHaveLength(396);
+    const fieldReads = vi.spyOn(cache.policies, "readField");
+
+    cache.batch({ update: (c) => c.writeFragment({ id: "Task:t5", fragment: gql`fragment N on Task { name }`, data: { name: "renamed" } }) });
+
+    expect(seen.b).toHaveLength(1);
+    expect(seen.a).toHaveLength(2);
+    expect((seen.a[1][4] as { name: string }).name).toBe("renamed");
+    expect(ids(seen.a[1] as { id: string }[])).toEqual(ids(seen.a[0] as { id: string }[]));
+    // Every item but the renamed one is the object read before.
+    expect(seen.a[1].filter((item, i) => item !== seen.a[0][i])).toHaveLength(1);
+    // Only the renamed task's own fields are read again; the list's rule checks no item.
+    const deletedAtOf = fieldReads.mock.calls.filter(([options]) => options.fieldName === "deletedAt").map(([options]) => options.from);
+    expect(deletedAtOf).toEqual([{ __ref: "Task:t5" }]);
   });
 
   it.each([

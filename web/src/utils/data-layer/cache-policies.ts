@@ -1,6 +1,8 @@
 import type { FieldPolicy, Reference, StoreObject, TypePolicies } from "@apollo/client";
 import { defaultDataIdFromObject, isReference } from "@apollo/client";
 import { canonicalStringify } from "@apollo/client/utilities";
+import { WeakCache } from "@wry/caches";
+import { defaultMakeCacheKey, wrap } from "optimism";
 
 type ReadFieldFn = (fieldName: string, from: Reference | StoreObject) => unknown;
 
@@ -35,13 +37,34 @@ function appendUnseen(base: readonly unknown[], incoming: readonly unknown[] | u
   return merged;
 }
 
-/** Read: a list never shows items whose `deletedAt` is set; the records stay cached. */
-export function hideSoftDeleted(existing: unknown, { readField }: { readField: ReadFieldFn }): unknown {
-  if (!Array.isArray(existing)) return existing;
-  return existing.filter((item) => {
+function withoutSoftDeleted(existing: readonly unknown[], readField: ReadFieldFn): readonly unknown[] {
+  const kept = existing.filter((item) => {
     if (!item || typeof item !== "object") return true;
     return !isSetValue(readField("deletedAt", item as StoreObject));
   });
+  // Nothing hidden: the stored list itself, so its read is reused.
+  return kept.length === existing.length ? existing : kept;
+}
+
+/**
+ * The visible items of one stored list as one store layer holds it, remembered until the list or one of its items'
+ * `deletedAt` changes (the items' reads register there, and the cache marks this entry stale with them). A screen
+ * whose list only had an item renamed so gets the same array back: its read neither checks every item again nor
+ * makes a new list.
+ */
+const visibleItems = wrap((existing: readonly unknown[], _layer: unknown, readField: ReadFieldFn) => withoutSoftDeleted(existing, readField), {
+  makeCacheKey: (existing, layer) => defaultMakeCacheKey(existing, layer),
+  cache: WeakCache,
+});
+
+type HideOptions = { readField: ReadFieldFn; canRead?: unknown; cache?: unknown };
+
+/** Read: a list never shows items whose `deletedAt` is set; the records stay cached. */
+export function hideSoftDeleted(existing: unknown, { readField, canRead, cache }: HideOptions): unknown {
+  if (!Array.isArray(existing)) return existing;
+  // Each store layer has its own `canRead`; without result caching nothing would mark a remembered list stale.
+  const remembers = typeof canRead === "function" && (cache as { config?: { resultCaching?: boolean } } | undefined)?.config?.resultCaching !== false;
+  return remembers ? visibleItems(existing, canRead, readField) : withoutSoftDeleted(existing, readField);
 }
 
 /** Merge: pages at an offset extend the stored list; offset 0 (or none) replaces it. */
