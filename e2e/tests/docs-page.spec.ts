@@ -184,10 +184,42 @@ test("a picture added to a doc loads for another member editing it, and on the d
   await alex.close();
 
   // Shared, the doc's public page shows the same picture to a reader without a session.
-  await standIn.change("Wall", doc.id, { shared: true, description: JSON.stringify([{ id: "i1", type: "image", props: { url: src, name: "stripes.png" }, children: [] }]) });
+  await expect.poll(async () => (await standIn.records<WallRec & { description: string }>("Wall")).find((w) => w.id === doc.id)?.description).toContain(src);
+  await standIn.change("Wall", doc.id, { shared: true });
   const reader = await browser.newContext();
   const readerPage = await reader.newPage();
   await readerPage.goto(`${standInUrl}/share/doc/${doc.id}`);
   await loaded(readerPage);
+  await reader.close();
+});
+
+test("a shared doc's public page shows what was typed into it, and a later change on reload", async ({ page, standIn, standInUrl, browser }) => {
+  const { spaces } = standIn.seedInfo;
+  const doc = await docNamed(standIn, "Architecture overview");
+  await page.goto(`/${spaces.engineering}/docs/d/${doc.id}`);
+  const editor = page.locator(".bn-editor[contenteditable='true']");
+  await expect(editor).toBeVisible({ timeout: 15_000 });
+  await editor.click();
+  await page.keyboard.type("Written for everyone");
+  await expect.poll(() => standIn.collabText(doc.id)).toBe("Written for everyone\n");
+
+  await page.getByTestId("page-header").getByRole("button", { name: "Menu" }).click();
+  await page.getByRole("menuitem", { name: "Share" }).click();
+  await page.getByRole("switch", { name: "Public sharing" }).click();
+  await expect.poll(async () => (await standIn.records<WallRec & { shared: boolean }>("Wall")).find((w) => w.id === doc.id)?.shared).toBe(true);
+  await page.getByRole("button", { name: "Done" }).click();
+
+  const reader = await browser.newContext();
+  const readerPage = await reader.newPage();
+  await readerPage.goto(`${standInUrl}/share/doc/${doc.id}`);
+  const body = readerPage.getByTestId("public-doc-body");
+  await expect(body).toContainText("Written for everyone", { timeout: 15_000 });
+
+  await editor.getByText("Written for everyone").click();
+  await page.keyboard.press("End");
+  await page.keyboard.type(" and then changed");
+  await expect.poll(() => standIn.collabText(doc.id)).toBe("Written for everyone and then changed\n");
+  await readerPage.reload();
+  await expect(body).toContainText("Written for everyone and then changed", { timeout: 15_000 });
   await reader.close();
 });

@@ -5,6 +5,7 @@ import { WebsocketProvider } from "y-websocket";
 import { CLOSE_CODES } from "../../web/src/utils/close-codes.ts";
 import { control, gql, signedIn, useStandIn, type Jar } from "./testing.ts";
 import { SEED } from "./seed.ts";
+import { seedRoom } from "./collab.ts";
 
 const s = useStandIn();
 
@@ -125,6 +126,42 @@ describe("collaboration rooms", () => {
     const c = client(id, tokenOf(jar));
     await c.synced;
     expect(c.text().toString()).toContain("Drafted before the task existed");
+  });
+
+  it("keeps a doc's public text in step with its body, and an embedded doc's address as it is", async () => {
+    const room = await docId("Release checklist");
+    const description = () => s.store.get("Wall", room)?.description;
+    const a = client(room, tokenOf(await signedIn(s.base)));
+    await a.synced;
+    writeParagraph(a.doc, "First words");
+    await until(() => String(description()).includes("First words"));
+    expect(JSON.parse(description())).toMatchObject([{ type: "paragraph", content: [{ type: "text", text: "First words", styles: {} }], children: [] }]);
+    // group > block container > paragraph > text
+    const paragraph = ((a.text().get(0) as Y.XmlElement).get(0) as Y.XmlElement).get(0) as Y.XmlElement;
+    (paragraph.get(0) as Y.XmlText).insert(5, " changed");
+    await until(() => String(description()).includes("First changed words"));
+
+    const embedded = await docId("Architecture overview");
+    s.store.put("Wall", { id: embedded, description: " https://docs.example.test/d/1" });
+    const b = client(embedded, tokenOf(await signedIn(s.base)));
+    await b.synced;
+    writeParagraph(b.doc, "Typed into an embedded doc");
+    await until(async () => (await roomText(embedded)) === "Typed into an embedded doc\n");
+    expect(s.store.get("Wall", embedded)?.description).toBe(" https://docs.example.test/d/1");
+  });
+
+  it("publishes a doc's stored body when it is shared", async () => {
+    const jar = await signedIn(s.base);
+    const room = await docId("Release checklist");
+    const draft = new Y.Doc();
+    writeParagraph(draft, "Written before sharing");
+    // A body stored without passing through the server's room (as a room kept from an earlier run).
+    seedRoom(s.store, room, Buffer.from(Y.encodeStateAsUpdate(draft)).toString("base64"));
+    const PUBLIC = "query($workspace: ID!) { getWorkspace(workspace: $workspace) { description } }";
+    expect((await gql(s.base, null, PUBLIC, { workspace: room })).body.data.getWorkspace.description).toBeNull();
+    await gql(s.base, jar, "mutation($wall: ID!, $shared: Boolean) { updateWall(wall: $wall, shared: $shared) { id } }", { wall: room, shared: true });
+    const shown = (await gql(s.base, null, PUBLIC, { workspace: room })).body.data.getWorkspace.description;
+    expect(JSON.parse(shown)).toMatchObject([{ type: "paragraph", content: [{ text: "Written before sharing" }] }]);
   });
 
   it("forgets rooms on reset and closes their connections with a chosen code", async () => {

@@ -6,6 +6,7 @@ import { docs, setPersistence, setupWSConnection, type WSSharedDoc } from "@y/we
 import { CLOSE_CODES } from "../../web/src/utils/close-codes.ts";
 import type { Sessions } from "./auth.ts";
 import type { Control } from "./control.ts";
+import { bodyBlocks } from "./room-blocks.ts";
 import type { Rec, Store } from "./store.ts";
 
 // The collaboration server: the Yjs sync and awareness protocol of y-websocket at /collaboration/<room>?token=…,
@@ -55,7 +56,9 @@ setPersistence({
     for (const u of inst.store.get(ROOM_TABLE, room)?.updates ?? []) Y.applyUpdate(doc, Buffer.from(u, "base64"));
     doc.on("update", (update: Uint8Array) => {
       // A room of a store that has been reset since writes nothing into the fresh one.
-      if (inst.generation === generation) storeUpdate(inst.store, room, update, doc);
+      if (inst.generation !== generation) return;
+      storeUpdate(inst.store, room, update, doc);
+      writeDocBody(inst.store, room, doc);
     });
   },
   writeState: async (name: string, doc: WSSharedDoc) => {
@@ -66,12 +69,41 @@ setPersistence({
   },
 });
 
-/** The room's text as plain words (blocks joined by newlines), for tests and the control API. */
-export function roomText(store: Store, room: string): string | null {
+/** Whether a doc's body is another page's address (an embedded doc) rather than blocks. */
+const isEmbedded = (description: unknown) => typeof description === "string" && description.trim().startsWith("https://");
+
+/**
+ * Keeps a doc's `description`, the text its public page shows, in step with its body: the body's blocks as JSON.
+ * A task's room, and an embedded doc, are left alone.
+ */
+export function writeDocBody(store: Store, room: string, doc: Y.Doc): void {
+  const w = store.get("Wall", room);
+  if (!w || isEmbedded(w.description)) return;
+  const description = JSON.stringify(bodyBlocks(doc));
+  if (description !== w.description) store.put("Wall", { id: w.id, description });
+}
+
+/** The stored document of a room, or null when nobody has written to it. */
+function storedRoom(store: Store, room: string): Y.Doc | null {
   const rec = store.get(ROOM_TABLE, room);
   if (!rec) return null;
   const doc = new Y.Doc();
   for (const u of rec.updates ?? []) Y.applyUpdate(doc, Buffer.from(u, "base64"));
+  return doc;
+}
+
+/** Writes a doc's `description` from its stored room, when it has one (a doc about to be shared). */
+export function writeStoredDocBody(store: Store, room: string): void {
+  const doc = storedRoom(store, room);
+  if (!doc) return;
+  writeDocBody(store, room, doc);
+  doc.destroy();
+}
+
+/** The room's text as plain words (blocks joined by newlines), for tests and the control API. */
+export function roomText(store: Store, room: string): string | null {
+  const doc = storedRoom(store, room);
+  if (!doc) return null;
   const text = xmlText(doc.getXmlFragment("document-store"));
   doc.destroy();
   return text;

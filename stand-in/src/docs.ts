@@ -1,5 +1,6 @@
 import { GraphQLError } from "graphql";
 import type { Ctx } from "./access.ts";
+import { writeStoredDocBody } from "./collab.ts";
 import type { FileStore } from "./file-store.ts";
 import { routeSegments } from "./files.ts";
 import { sharedDocOf } from "./route-access.ts";
@@ -153,6 +154,8 @@ export function docRoots(d: DocDeps): { Query: Record<string, Root>; Mutation: R
       const project = a.project !== undefined ? a.project : w.project;
       if (a.project) space(u, a.project);
       if (a.folder && project && ownFolder(u, a.folder).project !== project) throw fail(DOC_ERRORS.wrongFolder);
+      // A doc being shared publishes its body as it stands.
+      if (a.shared) writeStoredDocBody(store, w.id);
       return change("Wall", w.id, given(a, ["wall"]));
     },
     delWorkspace: ({ wall }, ctx) => change("Wall", ownWall(me(ctx), wall).id, { deletedAt: now() }),
