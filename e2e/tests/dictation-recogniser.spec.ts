@@ -1,39 +1,21 @@
-import { execFileSync } from "node:child_process";
-import { mkdtempSync } from "node:fs";
-import { tmpdir } from "node:os";
-import path from "node:path";
 import { expect, test } from "../support/fixtures.ts";
+import { cleanLineMicrophone, fakeMicrophoneArgs, spokenWav } from "../support/spoken-audio.ts";
 
 // Dictation against the stand-in's own recogniser: Chromium's microphone plays a sentence spoken by espeak-ng (with a
 // second of quiet before it and some after, once), the real client streams it, and pocketsphinx transcribes it.
 
 const SPOKEN = "we need more time for the project";
-const spokenWav = path.join(mkdtempSync(path.join(tmpdir(), "dictation-")), "spoken.wav");
-execFileSync("espeak-ng", ["-v", "en-us+klatt", "-s", "175", "-m", "-w", spokenWav, `<speak><break time="1000ms"/>${SPOKEN}<break time="1500ms"/></speak>`]);
+const spokenFile = spokenWav(SPOKEN, 1500);
 
 test.use({
   launchOptions: async ({ launchOptions }, use) =>
-    use({
-      ...launchOptions,
-      args: [
-        ...(launchOptions.args ?? []),
-        "--use-fake-device-for-media-stream",
-        "--use-fake-ui-for-media-stream",
-        `--use-file-for-fake-audio-capture=${spokenWav}%noloop`,
-      ],
-    }),
+    use({ ...launchOptions, args: [...(launchOptions.args ?? []), ...fakeMicrophoneArgs(spokenFile, { once: true })] }),
 });
 
 test("a spoken sentence comes back as a partial, then a final transcript, and the quiet after it stops the recording", async ({ page, standIn }) => {
   // The recogniser runs in real time on a shared machine.
   test.setTimeout(120_000);
-  // The file is a clean line, not a room: the browser's echo cancelling and noise suppression would only mangle a
-  // synthetic voice.
-  await page.addInitScript(() => {
-    const original = navigator.mediaDevices.getUserMedia.bind(navigator.mediaDevices);
-    navigator.mediaDevices.getUserMedia = (constraints) =>
-      original({ ...constraints, audio: { channelCount: 1, echoCancellation: false, noiseSuppression: false, autoGainControl: false } });
-  });
+  await cleanLineMicrophone(page);
   await standIn.signIn(page.context());
   await page.goto(`/chats/${standIn.seedInfo.privat}`);
   await expect(page.getByTestId("composer-editor").locator("[contenteditable=true]")).toBeVisible({ timeout: 45_000 });

@@ -1,7 +1,7 @@
-import type { Browser, Page } from "@playwright/test";
+import type { Page } from "@playwright/test";
 import { expect, test } from "../support/fixtures.ts";
+import { joinAsMember, openRoom as open, type Person } from "../support/meeting-room.ts";
 import type { StandIn } from "../support/stand-in.ts";
-import { MeetingRoomPage } from "../pages/app.ts";
 
 // The meeting-room page of test builds, whose calls meet on the stand-in's meeting socket, with Chromium's fake
 // camera and microphone. Each participant has a browser context of its own.
@@ -10,24 +10,6 @@ test.use({
   launchOptions: async ({ launchOptions }, use) =>
     use({ ...launchOptions, args: [...(launchOptions.args ?? []), "--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream"] }),
 });
-
-type Person = { page: Page; room: MeetingRoomPage; id: string | null };
-
-/** A participant on the room's page: signed in as `email`, or a guest without an account. */
-async function open(browser: Browser, standIn: StandIn, email: string | null, before?: (page: Page) => Promise<void>): Promise<Person> {
-  const context = await browser.newContext({ baseURL: standIn.baseURL });
-  const id = email ? (await standIn.signInAs(context, email)).id : null;
-  const page = await context.newPage();
-  await before?.(page);
-  const room = new MeetingRoomPage(page);
-  await room.goto(standIn.seedInfo.meetingroom);
-  return { page, room, id };
-}
-
-async function joinAsMember(person: Person) {
-  await person.room.joinButton.click();
-  await expect(person.room.liveRoom).toBeVisible();
-}
 
 async function roomCall(standIn: StandIn) {
   const calls = await standIn.records<{ id: string; meetingroom: string | null; finishedAt: string | null }>("Videocall");

@@ -22,7 +22,7 @@ export type LogEntry = {
   /** Milliseconds since the epoch. */
   t: number;
   kind: "graphql" | "rest" | "file" | "ws-upgrade" | "ws-connect" | "ws-refused" | "ws-rejected" | "ws-subscribe" | "ws-close" | "push"
-    | "collab-connect" | "collab-refused" | "collab-close" | "store" | "cdn" | "meeting-join" | "meeting-refused";
+    | "collab-connect" | "collab-refused" | "collab-close" | "store" | "cdn" | "meeting-join" | "meeting-refused" | "meeting-captions";
   operation?: string;
   operationType?: string;
   fields?: string[];

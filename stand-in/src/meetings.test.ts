@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { WebSocket } from "ws";
 import { guestExternalId, MEETING_ERRORS, MEETING_STOPPED } from "./meetings.ts";
 import { SEED } from "./seed.ts";
-import { control, gql, Jar, pushesOf, signedIn, useStandIn } from "./testing.ts";
+import { control, gql, Jar, pushesOf, signedIn, speak, useStandIn } from "./testing.ts";
 
 // The client's own rule, loaded by path: the server's guest ids must never pass it.
 const sdk = new URL("../../web/src/utils/meeting-sdk/index.ts", import.meta.url).pathname;
@@ -364,15 +364,19 @@ function session(call: { meeting: { meetingId: string; mediaPlacement: { signali
   ws.on("open", () => ws.send(JSON.stringify({ type: "join", meetingId: call.meeting.meetingId, ...attendee })));
   ws.on("message", (d) => heard.push(JSON.parse(String(d))));
   ws.on("close", (code) => (closeCode = code));
-  const until = async (pred: (m: Msg) => boolean) => {
-    for (let i = 0; i < 200; i++) {
+  const until = async (pred: (m: Msg) => boolean, timeoutMs = 2000) => {
+    for (let i = 0; i < timeoutMs / 10; i++) {
       const m = heard.find(pred);
       if (m) return m;
       await new Promise((r) => setTimeout(r, 10));
     }
     throw new Error(`not heard; got ${JSON.stringify(heard)}`);
   };
-  return { ws, heard, until, closeCode: () => closeCode, send: (m: Msg) => ws.send(JSON.stringify(m)) };
+  /** Microphone audio, in 100 ms frames as the client sends it. */
+  const sendAudio = (pcm: Uint8Array) => {
+    for (let i = 0; i < pcm.length; i += 3200) ws.send(pcm.subarray(i, i + 3200), { binary: true });
+  };
+  return { ws, heard, until, closeCode: () => closeCode, send: (m: Msg) => ws.send(JSON.stringify(m)), sendAudio };
 }
 
 const presenceOf = (attendeeId: string, present = true) => (m: Msg) => m.type === "presence" && m.attendeeId === attendeeId && m.present === present;
@@ -442,5 +446,90 @@ describe("the meeting socket", () => {
     expect((await control(s.base, "meeting/stop", { videocall: a.id, attendeeId: a.attendee.attendeeId })).stopped).toBe(1);
     await again.until((m) => m.type === "stopped");
     await expect.poll(again.closeCode).toBe(MEETING_STOPPED);
+  });
+
+  describe("captions of what participants say", () => {
+    const transcribe = async (meetingId: string) => {
+      const res = await fetch(`${s.base}/api/chime/transcription`, {
+        method: "POST",
+        headers: { "content-type": "application/json", cookie: (await signedIn(s.base, EMAILS.alex)).header() },
+        body: JSON.stringify({ meetingId, EngineTranscribeSettings: { PreferredLanguage: "en-US" } }),
+      });
+      expect(res.status).toBe(204);
+    };
+    const hearing = async (callId: string, attendeeId: string) => {
+      const { meetings } = await control(s.base, `meeting?videocall=${callId}`);
+      return (Object.values(meetings)[0] as { attendeeId: string; heard: boolean }[]).find((p) => p.attendeeId === attendeeId)?.heard;
+    };
+    const caption = (m: Msg) => m.type === "transcript" && m.results[0].alternatives[0].items?.length;
+    /** Dana and Alex, each on the meeting socket and seeing the other. */
+    const twoInCall = async () => {
+      const a = await join("demo", { privat: SEED.privat });
+      const b = await join("alex", { privat: SEED.privat });
+      const one = session(a, a.attendee);
+      const two = session(b, b.attendee);
+      await one.until(presenceOf(b.attendee.attendeeId));
+      return { a, b, one, two };
+    };
+
+    it("takes no audio before the meeting is transcribed, nor while the speaker is muted", async () => {
+      const { a, b, one, two } = await twoInCall();
+      // A later message on the same socket tells when the audio before it was handled.
+      const handled = async (on: boolean) => {
+        one.send({ type: "video", on });
+        await two.until((m) => m.type === (on ? "tile" : "tileRemoved") && m.attendeeId === a.attendee.attendeeId);
+        two.heard.length = 0;
+      };
+      one.sendAudio(new Uint8Array(6400));
+      await handled(true);
+      expect(await hearing(a.id, a.attendee.attendeeId)).toBe(false);
+      one.send({ type: "mute", muted: true });
+      await transcribe(a.meeting.meetingId);
+      await one.until((m) => m.type === "transcription" && m.on === true);
+      one.sendAudio(new Uint8Array(6400));
+      await handled(false);
+      expect(await hearing(a.id, a.attendee.attendeeId)).toBe(false);
+      one.send({ type: "mute", muted: false });
+      one.sendAudio(new Uint8Array(6400));
+      await handled(true);
+      expect(await hearing(a.id, a.attendee.attendeeId)).toBe(true);
+      // Whoever joins later learns that the meeting is transcribed.
+      two.ws.close();
+      const again = session(b, b.attendee);
+      await again.until((m) => m.type === "transcription" && m.on === true);
+      one.ws.close();
+      again.ws.close();
+    });
+
+    it("hears a participant's spoken sentence and gives everyone its words, partial then final, as that speaker's", async () => {
+      const { a, one, two } = await twoInCall();
+      await transcribe(a.meeting.meetingId);
+      await one.until((m) => m.type === "transcription" && m.on === true);
+      // The recogniser ends an utterance after half a second of quiet; two seconds of quiet after it close the sentence.
+      const sentence = "we need more time for the project";
+      one.sendAudio(speak(sentence));
+      one.sendAudio(new Uint8Array(32000));
+      // The recogniser runs in real time on a shared machine.
+      await two.until((m) => caption(m) && m.results[0].isPartial, 60_000);
+      one.sendAudio(new Uint8Array(2 * 32000));
+      const final = await two.until((m) => caption(m) && !m.results[0].isPartial, 30_000);
+      expect(final.results[0].alternatives[0].transcript).toBe(sentence);
+      expect(final.results[0].alternatives[0].items).toEqual(
+        sentence.split(" ").map((content) => ({ content, attendee: { attendeeId: a.attendee.attendeeId, externalUserId: U.demo } })),
+      );
+      const partials = two.heard.filter((m) => caption(m) && m.results[0].isPartial);
+      expect(partials.length).toBeGreaterThan(0);
+      expect(partials.every((m) => m.results[0].resultId === final.results[0].resultId)).toBe(true);
+      // The speaker sees its own captions too, as the meeting service sends them to everyone.
+      await one.until((m) => caption(m) && !m.results[0].isPartial);
+
+      // Muting ends the open sentence: what was said so far goes final under a new id.
+      one.sendAudio(speak("the weather is nice today"));
+      one.send({ type: "mute", muted: true });
+      const second = await two.until((m) => caption(m) && !m.results[0].isPartial && m.results[0].resultId !== final.results[0].resultId, 60_000);
+      expect(second.results[0].alternatives[0].transcript).toBe("the weather is nice today");
+      one.ws.close();
+      two.ws.close();
+    }, 120_000);
   });
 });

@@ -19,11 +19,13 @@ import {
   type FakeTranscriptResult,
 } from "../../web/src/utils/meeting-sdk/fake-protocol.ts";
 import type { Root } from "./domain.ts";
+import { RECOGNISER, recognise, type Recognition } from "./transcribe.ts";
 
 // Calls of the meeting service. The server makes the meeting and one attendee per participant; the
 // client joins with what it gets back. Development and test builds of the client meet on this server's meeting
 // socket (presence, volume levels, tiles, captions, the recording bot, reconnects and stops), which tests
-// drive through the control API. No media travels through it: each participant sends only its microphone's level.
+// drive through the control API. No media travels between participants: each sends its microphone's level and, while
+// the meeting is transcribed, its microphone's audio, which only the recogniser here hears; everyone gets the captions.
 
 
 export const MEETING_ERRORS = {
@@ -59,7 +61,12 @@ export const guestExternalId = (name: string) => `Guest ${name.trim()}`.slice(0,
 type Attendee = { attendeeId: string; joinToken: string; externalUserId: string; user: string | null };
 
 type Conn = { ws: WebSocket; meetingId: string; attendeeId: string };
-type Present = { attendeeId: string; externalUserId: string; muted: boolean; video: boolean; content: boolean; conn?: Conn };
+type Present = {
+  attendeeId: string; externalUserId: string; muted: boolean; video: boolean; content: boolean; conn?: Conn;
+  /** The recogniser hearing this participant's audio while the meeting is transcribed. */
+  speech?: Recognition;
+  speechFailed?: boolean;
+};
 
 const sameSecret = (a: string, b: string) => {
   const x = Buffer.from(a);
@@ -88,7 +95,7 @@ function fieldsOf(text: string, type: string | undefined): Record<string, string
 
 export type Meetings = ReturnType<typeof createMeetings>;
 
-export function createMeetings({ store, pubsub, control }: { store: Store; pubsub: PubSub; control: Control }) {
+export function createMeetings({ store, pubsub, control, recogniser = RECOGNISER }: { store: Store; pubsub: PubSub; control: Control; recogniser?: string }) {
   const wss = new WebSocketServer({ noServer: true });
   /** Meeting id to the attendees present in it. */
   const rooms = new Map<string, Map<string, Present>>();
@@ -123,6 +130,7 @@ export function createMeetings({ store, pubsub, control }: { store: Store; pubsu
     room.set(p.attendeeId, p);
     if (p.conn) {
       sendTo(p.conn, { type: "started" });
+      if (callOfMeeting(meetingId)?.transcription) sendTo(p.conn, { type: "transcription", on: true });
       // The newcomer learns who is there (itself included) and what they show.
       for (const other of room.values()) {
         sendTo(p.conn, { type: "presence", attendeeId: other.attendeeId, externalUserId: other.externalUserId, present: true });
@@ -139,6 +147,7 @@ export function createMeetings({ store, pubsub, control }: { store: Store; pubsu
     const p = room?.get(attendeeId);
     if (!room || !p) return;
     room.delete(attendeeId);
+    endSpeech(p);
     if (p.video) broadcast(meetingId, { type: "tileRemoved", attendeeId, isContent: false });
     if (p.content) broadcast(meetingId, { type: "tileRemoved", attendeeId, isContent: true });
     broadcast(meetingId, { type: "presence", attendeeId, externalUserId: p.externalUserId, present: false });
@@ -157,12 +166,49 @@ export function createMeetings({ store, pubsub, control }: { store: Store; pubsu
     return true;
   }
 
+  // --- captions: each participant's audio through the recogniser --------------------------------------------------
+  /** The speaker's sentence stops here: what it said so far goes final. */
+  function endSpeech(p: Present) {
+    p.speech?.end();
+    p.speech = undefined;
+  }
+
+  function hear(meetingId: string, p: Present): Recognition | undefined {
+    if (p.speech || p.speechFailed) return p.speech;
+    // Result ids stay unique across the speaker's recogniser runs (one per stretch of unmuted speech).
+    const run = randomUUID().slice(0, 8);
+    const speaker = { attendeeId: p.attendeeId, externalUserId: p.externalUserId };
+    const speech = recognise(recogniser, {
+      result(text, partial, sentence) {
+        const items = text.split(" ").map((content) => ({ content, attendee: speaker }));
+        broadcast(meetingId, {
+          type: "transcript",
+          results: [{ resultId: `${p.attendeeId}-${run}-${sentence}`, isPartial: partial, alternatives: [{ transcript: text, items }] }],
+        });
+      },
+      failed(message) {
+        if (p.speech === speech) p.speech = undefined;
+        p.speechFailed = true;
+        control.record({ kind: "meeting-captions", path: meetingId, operation: p.attendeeId, failed: message });
+      },
+    });
+    return (p.speech = speech);
+  }
+
+  /** Audio is heard only while the meeting is transcribed and its speaker is not muted. */
+  function onAudio(conn: Conn, bytes: Uint8Array) {
+    const p = rooms.get(conn.meetingId)?.get(conn.attendeeId);
+    if (!p || p.conn !== conn || p.muted || !bytes.length || !callOfMeeting(conn.meetingId)?.transcription) return;
+    hear(conn.meetingId, p)?.audio(bytes);
+  }
+
   function onMessage(conn: Conn, m: FakeClientMessage) {
     const p = rooms.get(conn.meetingId)?.get(conn.attendeeId);
     if (!p || p.conn !== conn) return;
     switch (m.type) {
       case "mute":
         p.muted = m.muted;
+        if (m.muted) endSpeech(p);
         broadcast(conn.meetingId, { type: "volume", attendeeId: p.attendeeId, volume: 0, muted: m.muted });
         break;
       case "level":
@@ -203,7 +249,8 @@ export function createMeetings({ store, pubsub, control }: { store: Store; pubsu
     const conn: Conn = { ws, meetingId: m.meetingId, attendeeId: attendee.attendeeId };
     conns.add(conn);
     control.record({ kind: "meeting-join", path: m.meetingId, user: attendee.user, operation: attendee.attendeeId });
-    ws.on("message", (data) => {
+    ws.on("message", (data: Buffer, isBinary: boolean) => {
+      if (isBinary) return onAudio(conn, new Uint8Array(data));
       try {
         onMessage(conn, JSON.parse(String(data)) as FakeClientMessage);
       } catch {
@@ -482,7 +529,7 @@ export function createMeetings({ store, pubsub, control }: { store: Store; pubsu
         const out: Record<string, unknown[]> = {};
         for (const [id, room] of rooms) {
           if (call && id !== meetingId) continue;
-          out[id] = [...room.values()].map(({ conn, ...p }) => ({ ...p, connected: !!conn }));
+          out[id] = [...room.values()].map(({ conn, speech, speechFailed, ...p }) => ({ ...p, connected: !!conn, heard: !!speech }));
         }
         return sendJson(res, 200, { meetings: out });
       }
@@ -605,6 +652,8 @@ export function createMeetings({ store, pubsub, control }: { store: Store; pubsu
       const from = await fromAttendee(req, res, auth, entry);
       if (!from) return;
       store.put("Videocall", { id: from.call.id, transcription: from.body.EngineTranscribeSettings ?? {} });
+      // From now on the meeting is transcribed: every participant's audio comes to the recogniser.
+      broadcast(meetingIdOf(from.call), { type: "transcription", on: true });
       entry.status = 204;
       res.writeHead(204).end();
     },
@@ -627,6 +676,7 @@ export function createMeetings({ store, pubsub, control }: { store: Store; pubsu
     reset() {
       for (const conn of conns) conn.ws.terminate();
       conns.clear();
+      for (const room of rooms.values()) for (const p of room.values()) p.speech?.stop();
       rooms.clear();
       for (const id of [...recordingEnds.keys()]) stopRecordingTimer(id);
       recordingLimitMs = RECORDING_LIMIT_MS;

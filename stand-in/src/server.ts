@@ -119,7 +119,7 @@ export async function startStandIn(opts: StandInOptions) {
   const pubsub = new PubSub();
   const control = new Control();
   const files = new FileStore(control);
-  const meetings = createMeetings({ store, pubsub, control });
+  const meetings = createMeetings({ store, pubsub, control, recogniser: opts.recogniser });
   const transcribe = createTranscribe({ recogniser: opts.recogniser });
   const answers = answerDeps(store);
   const schema: GraphQLSchema = buildApi({ store, sessions, pubsub, files, meetings, brain: control.brain, affiliateSecret: opts.affiliateSecret });

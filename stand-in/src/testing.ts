@@ -1,4 +1,5 @@
 // Helpers for the stand-in's own unit tests.
+import { execFileSync } from "node:child_process";
 import { afterAll, beforeAll, beforeEach } from "vitest";
 import type { PubSub } from "./pubsub.ts";
 import { startStandIn, type StandIn } from "./server.ts";
@@ -97,4 +98,31 @@ export function pushesOf(pubsub: PubSub, field: string, userId: string) {
     await pump;
     return got;
   };
+}
+
+/** 16 kHz 16-bit mono PCM of an espeak-ng voice saying the sentence, with half a second of silence before and after. */
+export function speak(sentence: string): Uint8Array {
+  const wav = execFileSync("espeak-ng", ["-v", "en-us+klatt", "-s", "175", "--stdout", sentence]);
+  const rate = wav.readUInt32LE(24);
+  let at = 12;
+  while (wav.toString("latin1", at, at + 4) !== "data") at += 8 + wav.readUInt32LE(at + 4);
+  const input = new Int16Array(wav.buffer.slice(wav.byteOffset + at + 8, wav.byteOffset + wav.length));
+  // Windowed-sinc resampling, low-passed below the new Nyquist frequency so the voice's highs do not fold back.
+  const ratio = 16000 / rate;
+  const cut = 0.9 * Math.min(1, ratio);
+  const half = 24;
+  const pad = 8000;
+  const out = new Int16Array(Math.floor(input.length * ratio) + 2 * pad);
+  for (let i = 0; i < out.length - 2 * pad; i++) {
+    const t = i / ratio;
+    const j = Math.floor(t);
+    let sum = 0;
+    for (let k = Math.max(0, j - half + 1); k <= Math.min(input.length - 1, j + half); k++) {
+      const x = t - k;
+      const window = 0.5 + 0.5 * Math.cos((Math.PI * x) / half);
+      sum += input[k] * (x === 0 ? cut : Math.sin(Math.PI * cut * x) / (Math.PI * x)) * window;
+    }
+    out[pad + i] = Math.max(-32768, Math.min(32767, Math.round(sum)));
+  }
+  return new Uint8Array(out.buffer);
 }

@@ -1,9 +1,8 @@
-import { execFileSync } from "node:child_process";
 import { describe, expect, it } from "vitest";
 import WebSocket from "ws";
 import { fromUtf8, toUtf8 } from "@smithy/util-utf8";
 import { audioOf, codec, TRANSCRIBE_PATH, transcriptEvent } from "./transcribe.ts";
-import { boot, control, signedIn, useStandIn } from "./testing.ts";
+import { boot, control, signedIn, speak, useStandIn } from "./testing.ts";
 
 const s = useStandIn();
 
@@ -117,33 +116,6 @@ describe("transcription stand-in", () => {
     expect(finals).toEqual(["Only this"]);
   });
 });
-
-/** 16 kHz 16-bit mono PCM of an espeak-ng voice saying the sentence, with half a second of silence before and after. */
-function speak(sentence: string): Uint8Array {
-  const wav = execFileSync("espeak-ng", ["-v", "en-us+klatt", "-s", "175", "--stdout", sentence]);
-  const rate = wav.readUInt32LE(24);
-  let at = 12;
-  while (wav.toString("latin1", at, at + 4) !== "data") at += 8 + wav.readUInt32LE(at + 4);
-  const input = new Int16Array(wav.buffer.slice(wav.byteOffset + at + 8, wav.byteOffset + wav.length));
-  // Windowed-sinc resampling, low-passed below the new Nyquist frequency so the voice's highs do not fold back.
-  const ratio = 16000 / rate;
-  const cut = 0.9 * Math.min(1, ratio);
-  const half = 24;
-  const pad = 8000;
-  const out = new Int16Array(Math.floor(input.length * ratio) + 2 * pad);
-  for (let i = 0; i < out.length - 2 * pad; i++) {
-    const t = i / ratio;
-    const j = Math.floor(t);
-    let sum = 0;
-    for (let k = Math.max(0, j - half + 1); k <= Math.min(input.length - 1, j + half); k++) {
-      const x = t - k;
-      const window = 0.5 + 0.5 * Math.cos((Math.PI * x) / half);
-      sum += input[k] * (x === 0 ? cut : Math.sin(Math.PI * cut * x) / (Math.PI * x)) * window;
-    }
-    out[pad + i] = Math.max(-32768, Math.min(32767, Math.round(sum)));
-  }
-  return new Uint8Array(out.buffer);
-}
 
 /** Opens a signed stream and collects its results and exceptions until it closes. */
 async function stream(base: string, language = "en-US") {

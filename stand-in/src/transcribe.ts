@@ -52,32 +52,46 @@ const SENTENCE_GAP_BYTES = 2 * 16000 * 2;
 type Result = { text: string; partial: boolean };
 type Stat = { bytes: number; events: number; language: string | null; identify: boolean; results: Result[] };
 
+export interface RecognitionHandlers {
+  /** The open sentence (the `sentence`th of this run, from 0) as heard so far, or final. */
+  result(text: string, partial: boolean, sentence: number): void;
+  /** The recogniser cannot serve: missing, or stopped before the end of the audio. */
+  failed(message: string): void;
+  /** Everything was heard after `end`. */
+  ended?(): void;
+}
+
+export interface Recognition {
+  /** 16 kHz 16-bit mono PCM. */
+  audio(bytes: Uint8Array): void;
+  /** No more audio: what is left is heard, the open sentence goes final, then `ended`. */
+  end(): void;
+  /** Gone without a word: nothing more is reported. */
+  stop(): void;
+}
+
 /**
- * Transcribes a stream's audio with the local recogniser. Each utterance it hears grows the open sentence, sent as a
- * partial result; the sentence is sent final after a pause or at the end of the stream. Without the recogniser the
- * stream gets an exception saying so.
+ * Runs the local recogniser over a stream of audio. Each utterance it hears grows the open sentence, reported as a
+ * partial result; the sentence goes final after a pause or at the end of the audio.
  */
-function recognise(ws: WebSocket, stat: Stat, command: string) {
+export function recognise(command: string, handlers: RecognitionHandlers): Recognition {
   let sentence = "";
   let sentences = 0;
+  let bytes = 0;
   let bytesAtUtterance = 0;
   let failed = false;
   let ending = false;
-  const send = (text: string, partial: boolean) => {
-    stat.results.push({ text, partial });
-    ws.send(transcriptEvent(text, partial, `r${sentences}`));
-  };
+  let stopped = false;
   const finish = () => {
     if (!sentence) return;
-    send(sentence, false);
+    handlers.result(sentence, false, sentences);
     sentence = "";
     sentences++;
   };
   const fail = (message: string) => {
-    if (failed) return;
+    if (failed || stopped) return;
     failed = true;
-    if (ws.readyState === ws.OPEN) ws.send(exceptionEvent("ServiceUnavailableException", message));
-    ws.close(1011);
+    handlers.failed(message);
   };
 
   // The recogniser opens its input by name, and a child's standard input from here is a socket, which /dev/stdin
@@ -86,7 +100,7 @@ function recognise(ws: WebSocket, stat: Stat, command: string) {
     stdio: ["pipe", "pipe", "ignore"],
   });
   child.on("error", (e) => fail(`The speech recogniser could not start: ${e.message}`));
-  // The client may leave before the recogniser has read everything.
+  // The speaker may leave before the recogniser has read everything.
   child.stdin.on("error", () => {});
   let rest = "";
   child.stdout.setEncoding("utf8");
@@ -94,35 +108,68 @@ function recognise(ws: WebSocket, stat: Stat, command: string) {
     const lines = (rest + chunk).split("\n");
     rest = lines.pop() ?? "";
     for (const line of lines.map((l) => l.trim()).filter(Boolean)) {
+      if (stopped) return;
       sentence = sentence ? `${sentence} ${line}` : line;
-      bytesAtUtterance = stat.bytes;
-      send(sentence, true);
+      bytesAtUtterance = bytes;
+      handlers.result(sentence, true, sentences);
     }
   });
   child.on("close", (code) => {
-    if (failed) return;
+    if (failed || stopped) return;
     if (code === 127) return fail(`No speech recogniser: ${command} is not installed (scripts/setup installs Debian's pocketsphinx and pocketsphinx-en-us)`);
     if (!ending) return fail(`The speech recogniser stopped (exit status ${code}); is pocketsphinx-en-us installed?`);
     finish();
-    ws.close(1000);
-  });
-  ws.on("close", () => {
-    if (ending) return;
-    // The client left: no more audio, nothing more to hear.
-    child.stdin.destroy();
-    if (child.exitCode === null) child.kill();
+    handlers.ended?.();
   });
 
   return {
+    audio(chunk: Uint8Array) {
+      if (failed || ending || stopped) return;
+      bytes += chunk.length;
+      child.stdin.write(chunk);
+      if (sentence && bytes - bytesAtUtterance >= SENTENCE_GAP_BYTES) finish();
+    },
+    end() {
+      if (failed || ending || stopped) return;
+      ending = true;
+      child.stdin.end();
+    },
+    stop() {
+      if (stopped) return;
+      stopped = true;
+      child.stdin.destroy();
+      if (child.exitCode === null) child.kill();
+    },
+  };
+}
+
+/** A transcription stream served by the recogniser; without one the stream gets an exception saying so. */
+function recogniseStream(ws: WebSocket, stat: Stat, command: string) {
+  let closing = false;
+  const speech = recognise(command, {
+    result(text, partial, sentence) {
+      stat.results.push({ text, partial });
+      ws.send(transcriptEvent(text, partial, `r${sentence}`));
+    },
+    failed(message) {
+      closing = true;
+      if (ws.readyState === ws.OPEN) ws.send(exceptionEvent("ServiceUnavailableException", message));
+      ws.close(1011);
+    },
+    ended() {
+      closing = true;
+      ws.close(1000);
+    },
+  });
+  // The client left before the end of its audio: nothing more to hear.
+  ws.on("close", () => {
+    if (!closing) speech.stop();
+  });
+  return {
     audio(bytes: Uint8Array) {
-      if (failed || ending) return;
-      if (bytes.length === 0) {
-        ending = true;
-        child.stdin.end();
-        return;
-      }
-      child.stdin.write(bytes);
-      if (sentence && stat.bytes - bytesAtUtterance >= SENTENCE_GAP_BYTES) finish();
+      if (bytes.length) return speech.audio(bytes);
+      closing = true;
+      speech.end();
     },
   };
 }
@@ -178,7 +225,7 @@ export function createTranscribe({ recogniser = RECOGNISER }: { recogniser?: str
       ws.send(exceptionEvent("BadRequestException", `This stand-in transcribes en-US only, not ${stat.language}`));
       ws.close(1000);
       return;
-    } else listener = recognise(ws, stat, recogniser);
+    } else listener = recogniseStream(ws, stat, recogniser);
     ws.on("message", (data: Buffer, isBinary: boolean) => {
       if (!isBinary) return;
       let audio: Uint8Array | null;

@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Videocall } from '../../js/types';
 import { setVideoEffects, type VideoEffectConfig, type VideoEffects, type VideoTransformDevice } from '../../utils/meeting-sdk';
 import { canvasFilter } from '../../utils/meeting-sdk/canvas-effects';
+import { toPcm16 } from '../../utils/audio/pcm-capture';
 import { LEVEL_INTERVAL_MS, levelOf, setFakeMeetingLink, type FakeLinkFactory, type FakeLinkHandlers } from '../../utils/meeting-sdk/fake';
 import type { FakeClientMessage, FakeServerMessage } from '../../utils/meeting-sdk/fake-protocol';
 import { DEVICE_FAILURE } from './meeting/meeting-session';
@@ -12,6 +13,7 @@ import { useMeetingStore } from './meeting-state';
 
 class TestLink {
   sent: FakeClientMessage[] = [];
+  audio: Uint8Array[] = [];
   closed = false;
   constructor(
     readonly url: string,
@@ -19,6 +21,9 @@ class TestLink {
   ) {}
   send(message: FakeClientMessage) {
     this.sent.push(message);
+  }
+  sendAudio(pcm: Uint8Array) {
+    this.audio.push(pcm);
   }
   close() {
     this.closed = true;
@@ -270,6 +275,89 @@ describe("the microphone's own level", () => {
       useMeetingStore.getState().toggleAudio(true);
       tick();
       expect(levels(link)).toEqual([0.75, 0, 1]);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});
+
+describe("the microphone's audio for captions", () => {
+  /** A page whose audio graph can capture: each capture node is kept, with its context. */
+  function captureGraph() {
+    const captures: { post: (block: Float32Array) => void; closed: () => boolean; rate?: number }[] = [];
+    const node = () => ({ connect: vi.fn(), disconnect: vi.fn(), gain: { value: 1 } });
+    vi.stubGlobal(
+      'AudioContext',
+      class {
+        destination = {};
+        isClosed = false;
+        audioWorklet = { addModule: async () => undefined };
+        constructor(readonly options?: AudioContextOptions) {}
+        createMediaStreamSource = node;
+        createGain = node;
+        createAnalyser = () => ({ ...node(), fftSize: 0, getFloatTimeDomainData: (out: Float32Array) => out.fill(0.1) });
+        resume = async () => undefined;
+        close = async () => void (this.isClosed = true);
+      },
+    );
+    vi.stubGlobal(
+      'AudioWorkletNode',
+      class {
+        port = { onmessage: null as ((e: { data: Float32Array }) => void) | null };
+        connect = vi.fn();
+        disconnect = vi.fn();
+        constructor(context: { isClosed: boolean; options?: AudioContextOptions }) {
+          captures.push({ post: (data) => this.port.onmessage?.({ data }), closed: () => context.isClosed, rate: context.options?.sampleRate });
+        }
+      },
+    );
+    URL.createObjectURL = vi.fn(() => 'blob:capture');
+    URL.revokeObjectURL = vi.fn();
+    return captures;
+  }
+  const settle = async () => {
+    for (let i = 0; i < 10; i++) await Promise.resolve();
+  };
+
+  it('goes to the meeting as 16 kHz PCM only while the meeting is transcribed and the microphone is on', async () => {
+    vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] });
+    try {
+      const captures = captureGraph();
+      const link = await joinLive('call-1', true, false);
+      const tick = async () => {
+        vi.advanceTimersByTime(LEVEL_INTERVAL_MS);
+        await settle();
+      };
+      await tick();
+      expect(captures).toHaveLength(0);
+
+      link.deliver({ type: 'transcription', on: true });
+      await tick();
+      expect(captures).toHaveLength(1);
+      expect(captures[0].rate).toBe(16000);
+      const spoken = [new Float32Array([0.5, -0.5]), new Float32Array([1])];
+      spoken.forEach((block) => captures[0].post(block));
+      await tick();
+      expect(link.audio).toEqual([toPcm16(spoken)]);
+      await tick();
+      expect(link.audio).toHaveLength(1);
+
+      // Muted, nothing is heard: the capture closes and what it held is dropped.
+      captures[0].post(new Float32Array([0.25]));
+      useMeetingStore.getState().toggleAudio(false);
+      await tick();
+      expect(captures[0].closed()).toBe(true);
+      expect(link.audio).toHaveLength(1);
+      useMeetingStore.getState().toggleAudio(true);
+      await tick();
+      expect(captures).toHaveLength(2);
+      captures[1].post(new Float32Array([0.25]));
+      await tick();
+      expect(link.audio).toEqual([toPcm16(spoken), toPcm16([new Float32Array([0.25])])]);
+
+      // Leaving stops it.
+      await useMeetingStore.getState().leaveMeeting();
+      expect(captures[1].closed()).toBe(true);
     } finally {
       vi.useRealTimers();
     }

@@ -3,6 +3,9 @@ import { showToast } from '../../vestrel';
 import i18n from '../../utils/i18n';
 import { apiUrl } from '../../utils/data-layer/config';
 import { openTranscription, type TranscribeCredentials, type TranscriptionStream } from '../../utils/transcribe';
+import { PCM_SAMPLE_RATE, pcmCaptureNode, toPcm16 } from '../../utils/audio/pcm-capture';
+
+export { toPcm16 };
 
 export interface SpeechLanguage {
   code: string;
@@ -54,31 +57,6 @@ const INITIAL: SpeechState = {
   audioLevel: 0,
   language: 'auto',
 };
-
-// Runs on the audio rendering thread: posts a copy of each block of the first channel.
-const CAPTURE_WORKLET = `class SpeechCapture extends AudioWorkletProcessor {
-  process(inputs) {
-    const channel = inputs[0] && inputs[0][0];
-    if (channel) this.port.postMessage(channel.slice(0));
-    return true;
-  }
-}
-registerProcessor('speech-capture', SpeechCapture);`;
-
-/** Joins float blocks into 16-bit signed little-endian PCM. */
-export function toPcm16(blocks: readonly Float32Array[]): Uint8Array {
-  const total = blocks.reduce((n, b) => n + b.length, 0);
-  const view = new DataView(new ArrayBuffer(total * 2));
-  let offset = 0;
-  for (const block of blocks) {
-    for (const sample of block) {
-      const s = Math.max(-1, Math.min(1, sample));
-      view.setInt16(offset, s < 0 ? s * 32768 : s * 32767, true);
-      offset += 2;
-    }
-  }
-  return new Uint8Array(view.buffer);
-}
 
 /** The level for display from byte samples around 128, from 0 to 1. */
 export function displayLevel(bytes: Uint8Array): number {
@@ -227,7 +205,7 @@ export function useSpeechToText({ onSegmentComplete, onTranscriptComplete }: Use
     const language = live.current.language;
     try {
       const micAsked = navigator.mediaDevices
-        .getUserMedia({ audio: { channelCount: 1, sampleRate: 16000, echoCancellation: true, noiseSuppression: true } })
+        .getUserMedia({ audio: { channelCount: 1, sampleRate: PCM_SAMPLE_RATE, echoCancellation: true, noiseSuppression: true } })
         .then((mic) => {
           // A recording that ended while the browser asked never keeps the microphone.
           if (s.finishing) mic.getTracks().forEach((t) => t.stop());
@@ -237,24 +215,16 @@ export function useSpeechToText({ onSegmentComplete, onTranscriptComplete }: Use
       const [mic, credentials] = await Promise.all([micAsked, fetchCredentials()]);
       if (s.finishing) return release(s);
       if (typeof AudioWorkletNode === 'undefined') throw new Error('Audio worklets are not supported');
-      const context = new AudioContext({ sampleRate: 16000 });
+      const context = new AudioContext({ sampleRate: PCM_SAMPLE_RATE });
       s.context = context;
-      if (!context.audioWorklet) throw new Error('Audio worklets are not supported');
-      const url = URL.createObjectURL(new Blob([CAPTURE_WORKLET], { type: 'application/javascript' }));
-      try {
-        await context.audioWorklet.addModule(url);
-      } finally {
-        URL.revokeObjectURL(url);
-      }
+      const capture = await pcmCaptureNode(context, (block) => {
+        if (!s.finishing) s.blocks.push(block);
+      });
       if (s.finishing) return release(s);
       const source = context.createMediaStreamSource(mic);
       const analyser = context.createAnalyser();
       analyser.fftSize = 2048;
       analyser.smoothingTimeConstant = 0.3;
-      const capture = new AudioWorkletNode(context, 'speech-capture');
-      capture.port.onmessage = (e: MessageEvent<Float32Array>) => {
-        if (!s.finishing) s.blocks.push(e.data);
-      };
       const mute = context.createGain();
       mute.gain.value = 0;
       source.connect(analyser);

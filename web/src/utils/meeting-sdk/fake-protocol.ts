@@ -1,5 +1,7 @@
 // Messages between the stand-in builds' meeting session and the stand-in's
-// meeting socket. Shared by both sides; plain data only.
+// meeting socket. Shared by both sides; plain data only. Besides these JSON
+// messages, a session sends its microphone's audio as binary frames (16 kHz
+// 16-bit mono PCM) while the meeting is transcribed and it is not muted.
 
 /** `mediaRegion` of a meeting the stand-in made: stand-in builds meet there instead of the meeting service. */
 export const FAKE_MEETING_REGION = 'stand-in';
@@ -18,7 +20,8 @@ export type FakeClientMessage =
 export interface FakeTranscriptResult {
   resultId: string;
   isPartial: boolean;
-  alternatives: { transcript: string }[];
+  /** The words carry their speaker, as the meeting service's do. */
+  alternatives: { transcript: string; items?: { content: string; attendee: { attendeeId: string; externalUserId: string } }[] }[];
 }
 
 export type FakeServerMessage =
@@ -28,5 +31,7 @@ export type FakeServerMessage =
   | { type: 'tile'; attendeeId: string; externalUserId: string; isContent: boolean; active: boolean }
   | { type: 'tileRemoved'; attendeeId: string; isContent: boolean }
   | { type: 'transcript'; results: FakeTranscriptResult[] }
+  /** Whether the meeting is transcribed: while it is, each unmuted participant sends its audio. */
+  | { type: 'transcription'; on: boolean }
   /** The session ends for good (meeting ended, attendee removed, join refused); the socket closes after it. */
   | { type: 'stopped'; reason: string };

@@ -2,7 +2,10 @@
 // stand-in's meeting socket instead of the meeting service. Devices are the
 // browser's own (fake camera and microphone in the browser tests); presence,
 // volume levels, tiles, captions, reconnects and stops come from the socket.
-// No media travels: each participant sends only its microphone's level.
+// No media travels between participants: each sends its microphone's level,
+// and while the meeting is transcribed its microphone's audio, which only the
+// stand-in's recogniser hears; the captions come back to everyone.
+import { PCM_SAMPLE_RATE, pcmCaptureNode, toPcm16 } from '../audio/pcm-capture';
 import { FAKE_MEETING_PATH, type FakeClientMessage, type FakeServerMessage } from './fake-protocol';
 import type {
   AudioVideo,
@@ -24,6 +27,8 @@ import type {
 /** One connection to the meeting socket. */
 export interface FakeLink {
   send(message: FakeClientMessage): void;
+  /** Microphone audio: 16 kHz 16-bit mono PCM. */
+  sendAudio(pcm: Uint8Array<ArrayBuffer>): void;
   close(): void;
 }
 
@@ -51,6 +56,9 @@ const socketLink: FakeLinkFactory = (url, handlers) => {
     send: (message) => {
       if (ws.readyState === WebSocket.OPEN) ws.send(JSON.stringify(message));
     },
+    sendAudio: (pcm) => {
+      if (ws.readyState === WebSocket.OPEN) ws.send(pcm);
+    },
     close: () => ws.close(1000),
   };
 };
@@ -68,7 +76,7 @@ export const RECONNECT_ATTEMPTS = 5;
 
 const status = (terminal: boolean): SessionStatus => ({ isTerminal: () => terminal });
 
-/** How often the microphone's level is read, and the least change worth sending. */
+/** How often the microphone's level is read (and its audio sent while transcribed), and the least level change worth sending. */
 export const LEVEL_INTERVAL_MS = 100;
 const LEVEL_STEP = 0.02;
 
@@ -119,6 +127,52 @@ function meterOf(stream: MediaStream): LevelMeter | null {
     void context?.close()?.catch(() => undefined);
     return null;
   }
+}
+
+interface SpeechCapture {
+  stream: MediaStream;
+  /** Blocks heard since they were last taken. */
+  blocks: Float32Array[];
+  close(): void;
+}
+
+/** Captures a microphone stream's audio at the recogniser's rate; hears nothing where the page cannot. */
+function captureSpeech(stream: MediaStream): SpeechCapture {
+  const capture: SpeechCapture = { stream, blocks: [], close: () => undefined };
+  const AudioCtx = globalThis.AudioContext;
+  if (typeof AudioCtx !== 'function') return capture;
+  let closed = false;
+  const nodes: AudioNode[] = [];
+  let context: AudioContext;
+  try {
+    context = new AudioCtx({ sampleRate: PCM_SAMPLE_RATE });
+  } catch (e) {
+    console.error('Captions cannot hear the microphone', e);
+    return capture;
+  }
+  capture.close = () => {
+    closed = true;
+    capture.blocks = [];
+    nodes.forEach((node) => node.disconnect());
+    void context.close()?.catch(() => undefined);
+  };
+  pcmCaptureNode(context, (block) => {
+    if (!closed) capture.blocks.push(block);
+  })
+    .then((node) => {
+      if (closed) return;
+      const source = context.createMediaStreamSource(stream);
+      // The capture runs only when its graph reaches the output: a silent gain closes it.
+      const silent = context.createGain();
+      silent.gain.value = 0;
+      source.connect(node);
+      node.connect(silent);
+      silent.connect(context.destination);
+      nodes.push(source, node, silent);
+      void context.resume?.()?.catch(() => undefined);
+    })
+    .catch((e) => console.error('Captions cannot hear the microphone', e));
+  return capture;
 }
 
 /** The meeting socket's address: the join data's signalling address, else this page's origin. */
@@ -211,12 +265,34 @@ export function createFakeMeetingSession(join: MeetingJoinData): MeetingSession 
     lastLevel = volume;
     send({ type: 'level', volume });
   };
+  // While the meeting is transcribed, the microphone's audio goes to the meeting every tick, unmuted only.
+  let transcribed = false;
+  let speech: SpeechCapture | null = null;
+  const feedSpeech = () => {
+    const stream = devices.input('audio');
+    const wanted = started && transcribed && !muted ? stream : null;
+    if (speech && speech.stream !== wanted) {
+      speech.close();
+      speech = null;
+    }
+    if (!speech && wanted) speech = captureSpeech(wanted);
+    if (!speech?.blocks.length) return;
+    const pcm = toPcm16(speech.blocks);
+    speech.blocks = [];
+    link?.sendAudio(pcm);
+  };
+  const tick = () => {
+    readLevel();
+    feedSpeech();
+  };
   const stopMeter = () => {
     clearInterval(levelTimer);
     levelTimer = undefined;
     meter?.close();
     meter = null;
     metered = null;
+    speech?.close();
+    speech = null;
   };
   // No media travels through the stand-in: the local tile shows this browser's camera, the others stay dark.
   const boundVideo = new Map<number, HTMLVideoElement>();
@@ -286,6 +362,9 @@ export function createFakeMeetingSession(join: MeetingJoinData): MeetingSession 
       case 'transcript':
         transcripts.forEach((cb) => cb({ results: m.results }));
         break;
+      case 'transcription':
+        transcribed = m.on;
+        break;
       case 'stopped':
         end(true);
         break;
@@ -345,7 +424,7 @@ export function createFakeMeetingSession(join: MeetingJoinData): MeetingSession 
       if (running) return;
       running = true;
       failedAttempts = 0;
-      levelTimer = setInterval(readLevel, LEVEL_INTERVAL_MS);
+      levelTimer = setInterval(tick, LEVEL_INTERVAL_MS);
       notify((o) => o.audioVideoDidStartConnecting?.(false));
       connect();
     },
