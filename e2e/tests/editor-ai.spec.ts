@@ -64,33 +64,82 @@ test("Cancel while the answer streams stops it and leaves the body alone", async
   await page.context().close();
 });
 
-test("the slash menu's first item opens the AI toolbar; its other items still make blocks", async ({ browser }) => {
+test("the slash menu's Ask Tessarune AI, found by its own words, opens the AI toolbar; its other items still make blocks", async ({ browser }) => {
   const room = await docIdOf(harness, "Release checklist");
   const page = await openRoomAs(harness, browser, "demo@tessarune.test", room);
   await editorOf(page).click();
   await page.keyboard.type("/");
   const menu = page.locator(".bn-suggestion-menu");
-  await expect(menu.locator(".bn-suggestion-menu-item").first()).toContainText("Ask AI");
+  const first = menu.locator(".bn-suggestion-menu-item").first();
+  await expect(first.locator(".bn-mt-suggestion-menu-item-title")).toHaveText("Ask Tessarune AI");
+  await expect(first.locator(".bn-mt-suggestion-menu-item-subtitle")).toHaveText("Generate content with AI");
+  // Each of its aliases, and the start of its title, finds it.
+  for (const query of ["ai", "askai", "tessarune", "ask"]) {
+    await page.keyboard.type(query);
+    await expect(menu.locator(".bn-mt-suggestion-menu-item-title").first(), query).toHaveText("Ask Tessarune AI");
+    for (let i = 0; i < query.length; i++) await page.keyboard.press("Backspace");
+  }
   await page.keyboard.type("head");
   await page.keyboard.press("Enter");
   await page.keyboard.type("Plan");
   await expect(editorOf(page).locator("h1")).toHaveText("Plan");
 
   await page.keyboard.press("Enter");
-  await page.keyboard.type("/ai");
-  await expect(menu.locator(".bn-suggestion-menu-item").first()).toContainText("Ask AI");
+  await page.keyboard.type("/tessarune");
+  await expect(first).toContainText("Ask Tessarune AI");
   await page.keyboard.press("Enter");
   await expect(page.getByTestId("ai-tool")).toBeVisible();
   await expect(page.getByTestId("ai-tool").getByRole("textbox")).toBeFocused();
-  await expect(editorOf(page)).not.toContainText("/ai");
+  await expect(editorOf(page)).not.toContainText("/tessarune");
 
   // On a line with words, the item hands the whole line to the assistant.
   await page.getByTestId("ai-tool").getByRole("button", { name: "Back" }).click();
   await editorOf(page).locator("h1").click();
   await page.keyboard.press("End");
-  await page.keyboard.type(" /ai");
+  await page.keyboard.type(" /askai");
   await page.keyboard.press("Enter");
   await expect(page.getByTestId("ai-tool").getByRole("menuitem").first()).toHaveText("Make shorter");
+  await page.context().close();
+});
+
+test("Space at the start of any line with text opens the AI toolbar on it and types no blank; elsewhere it types one", async ({ browser }) => {
+  const room = await docIdOf(harness, "Release checklist");
+  const page = await openRoomAs(harness, browser, "demo@tessarune.test", room);
+  await editorOf(page).click();
+  await page.keyboard.type("# Launch plan");
+  await page.keyboard.press("Enter");
+  await page.keyboard.type("- Tag the release");
+  await page.keyboard.press("Enter");
+  await page.keyboard.press("Enter");
+  await page.keyboard.type("Tell the team");
+  const tool = page.getByTestId("ai-tool");
+
+  for (const [kind, text] of [
+    ["heading", "Launch plan"],
+    ["bulletListItem", "Tag the release"],
+    ["paragraph", "Tell the team"],
+  ]) {
+    const line = editorOf(page).locator(`[data-content-type='${kind}']`).filter({ hasText: text });
+    await line.click();
+    await page.keyboard.press("Home");
+    await page.keyboard.press(" ");
+    await expect(tool, kind).toBeVisible();
+    await expect(tool.getByRole("textbox")).toBeFocused();
+    await tool.getByRole("button", { name: "Back" }).click();
+    await expect(tool).toBeHidden();
+    // Not a blank more, at the start or anywhere.
+    await expect.poll(() => line.textContent(), kind).toBe(text);
+  }
+
+  // Inside a line Space is left to the editor.
+  const line = editorOf(page).locator("[data-content-type='paragraph']").filter({ hasText: "Tell the team" });
+  await line.click();
+  await page.keyboard.press("End");
+  await page.keyboard.press(" ");
+  await page.keyboard.type("now");
+  await expect.poll(() => line.textContent()).toBe("Tell the team now");
+  await expect(tool).toBeHidden();
+  await expect.poll(() => harness.standIn.collabText(room)).toMatch(/^Launch plan\s+Tag the release\s+Tell the team now\s*$/);
   await page.context().close();
 });
 
@@ -106,7 +155,7 @@ test("the side menu's Ask AI hands the whole block to the AI toolbar; its Duplic
     await editorOf(page).getByText(text).first().hover();
     await page.locator(".bn-side-menu [draggable='true']").click();
     const menu = page.locator(".bn-drag-handle-menu");
-    await expect(menu.getByRole("menuitem")).toHaveText(["Ask AI", "Copy", "Duplicate", "Delete"]);
+    await expect(menu.getByRole("menuitem")).toHaveText(["Ask AI", "Voice to Text", "Copy", "Duplicate", "Delete"]);
     return menu;
   };
 
@@ -129,13 +178,17 @@ test("the side menu's Ask AI hands the whole block to the AI toolbar; its Duplic
   await page.context().close();
 });
 
-test("the formatting toolbar's Ask AI marks the selected passage for the assistant until the AI form is left", async ({ browser }) => {
+test("the formatting toolbar's Ask AI, with its Tessarune AI tooltip, marks the selected passage for the assistant until the AI form is left", async ({ browser }) => {
   const room = await docIdOf(harness, "Release checklist");
   const page = await openRoomAs(harness, browser, "demo@tessarune.test", room);
   await editorOf(page).click();
   await page.keyboard.type("Draft the launch notes");
   await page.keyboard.press("Shift+Home");
-  await page.getByTestId("editor-ai-button").click();
+  const ask = page.getByTestId("editor-ai-button");
+  await expect(ask).toHaveText("Ask AI");
+  await ask.hover();
+  await expect(page.locator(".bn-tooltip").filter({ hasText: "Tessarune AI" })).toBeVisible();
+  await ask.click();
   const tool = page.getByTestId("ai-tool");
   await expect(tool).toBeVisible();
   await expect(editorOf(page).locator("[data-style-type='backgroundColor'][data-value='hblue']")).toHaveText("Draft the launch notes");

@@ -217,3 +217,50 @@ test("the side menu beside a heading meets the heading's first line and tells it
   await expect(page.locator("[data-heading-level] .bn-side-menu")).toHaveCount(0);
   await context.close();
 });
+
+test("the slash menu's emoji item opens the app's emoji picker at the caret and puts the chosen emoji there", async ({ browser }) => {
+  const room = await docId("Release checklist");
+  const page = await openAs(browser, "demo@tessarune.test", room);
+  await typeAtEnd(page, "Ship it today");
+  const line = editorOf(page).locator(".bn-block-content").filter({ hasText: "Ship it" });
+  await page.keyboard.press("Home");
+  for (let i = 0; i < "Ship it ".length; i++) await page.keyboard.press("ArrowRight");
+  const caret = await page.evaluate(() => {
+    const r = window.getSelection()!.getRangeAt(0).getBoundingClientRect();
+    return { x: r.left, top: r.top, bottom: r.bottom };
+  });
+  const picker = page.getByTestId("emoji-picker");
+
+  await page.keyboard.type("/emoji");
+  await page.keyboard.press("Enter");
+  await expect(picker).toBeVisible();
+  // No colon is typed: the editor component's own emoji menu stays shut.
+  await expect(line).toHaveText("Ship it today");
+  const box = (await picker.boundingBox())!;
+  expect(caret.x).toBeGreaterThan(box.x);
+  expect(caret.x).toBeLessThan(box.x + box.width);
+  expect(Math.min(Math.abs(box.y - caret.bottom), Math.abs(caret.top - (box.y + box.height)))).toBeLessThan(20);
+  await picker.getByRole("searchbox").fill("rocket");
+  await picker.getByRole("gridcell", { name: "Rocket", exact: true }).click();
+  await expect(picker).toHaveCount(0);
+  await expect(line).toHaveText("Ship it 🚀today");
+  // The caret is back in the editor, after the emoji.
+  await page.keyboard.type("!");
+  await expect(line).toHaveText("Ship it 🚀!today");
+
+  // On an empty line the picker hangs on the line itself; Escape gives the caret back untouched.
+  await page.keyboard.press("End");
+  await page.keyboard.press("Enter");
+  await page.keyboard.type("/emoji");
+  await page.keyboard.press("Enter");
+  await expect(picker).toBeVisible();
+  const empty = editorOf(page).locator(".bn-block-content").last();
+  const [p, l] = [(await picker.boundingBox())!, (await empty.boundingBox())!];
+  expect(Math.min(Math.abs(p.y - (l.y + l.height)), Math.abs(l.y - (p.y + p.height)))).toBeLessThan(20);
+  await page.keyboard.press("Escape");
+  await expect(picker).toHaveCount(0);
+  await page.keyboard.type("Done");
+  await expect(empty).toHaveText("Done");
+  await expect.poll(() => harness.standIn.collabText(room)).toContain("Ship it 🚀!today");
+  await page.context().close();
+});

@@ -25,23 +25,28 @@ import { AI_HIGHLIGHT } from './constants';
 import { useSpeechToText } from '../../../hooks/speech/use-speech-to-text';
 import SpeechRecordingOverlay from '../../Dashboard/Chat/SpeechRecordingOverlay';
 import { insertSpeechSegmentIntoEditor } from './speech-segment';
+import { useCaretEmojiPicker, type CaretEmojiEditor } from './CaretEmojiPicker';
 import type { AppEditor } from './schema';
 
 type ToolbarEditor = AiToolEditor &
   RangeEditor &
-  Omit<CleanEditor, 'updateBlock'> & {
+  Omit<CleanEditor, 'updateBlock'> &
+  Pick<CaretEmojiEditor, 'insertInlineContent'> & {
     domElement?: HTMLElement;
     focus: () => void;
     addStyles: (styles: Record<string, string>) => void;
     updateBlock: (block: SideBlock, update: { content: InlineItem[] }) => unknown;
+    getBlock: (id: string) => SideBlock | undefined;
     onSelectionChange: (callback: () => void) => () => void;
     _tiptapEditor: RangeEditor['_tiptapEditor'] & {
-      state: { selection: { from: number; to: number } };
+      state: {
+        selection: { from: number; to: number; $head: { parentOffset: number; parent: { isTextblock: boolean; content: { size: number } } } };
+      };
       view: { posAtDOM: (node: Node, offset: number) => number };
     };
   };
 
-type InlineItem = { type: string; styles?: Record<string, unknown> };
+type InlineItem = { type: string; text?: string; styles?: Record<string, unknown> };
 type SideBlock = { id: string; type: string; content?: unknown };
 
 /**
@@ -65,15 +70,29 @@ export function askAiOnBlock(editor: ToolbarEditor, block: SideBlock | undefined
   }, 50);
 }
 
-/** An empty paragraph: where Space asks the assistant to write rather than typing a blank. */
-function atEmptyLine(editor: ToolbarEditor): boolean {
-  const block = editor.getTextCursorPosition().block as { type: string; content?: unknown };
-  return block.type === 'paragraph' && Array.isArray(block.content) && block.content.length === 0;
+/** The caret at the very start of a line's text: where Space asks the assistant rather than typing a blank. */
+function atLineStart(editor: ToolbarEditor): boolean {
+  const { $head } = editor._tiptapEditor.state.selection;
+  return $head.parent.isTextblock && $head.parentOffset === 0;
 }
 
+/** Takes the blank that Space put before a line's text back out. */
+function dropLeadingBlank(editor: ToolbarEditor, block: SideBlock) {
+  const items = Array.isArray(block.content) ? (block.content as InlineItem[]) : [];
+  const [first, ...rest] = items;
+  if (first?.type !== 'text' || !first.text?.startsWith(' ')) return;
+  const text = first.text.slice(1);
+  editor.updateBlock(block, { content: text ? [{ ...first, text }, ...rest] : rest });
+}
+
+// The slash menu's assistant item; the product's name is not translated.
+const SLASH_AI = { title: 'Ask Tessarune AI', subtext: 'Generate content with AI', aliases: ['ai', 'askai', 'tessarune'] };
+/** The Ask AI button's tooltip. */
+const ASK_AI_TOOLTIP = 'Tessarune AI';
+
 /**
- * The editor's formatting toolbar with its AI form. Space on an empty line, or the toolbar's AI button, opens the
- * AI form; while the AI bar holds this selection, the button hands the caret to the bar instead.
+ * The editor's formatting toolbar with its AI form. Space at the start of a line, or the toolbar's AI button, opens
+ * the AI form; while the AI bar holds this selection, the button hands the caret to the bar instead.
  */
 export function EditorAiToolbar({
   editor,
@@ -96,16 +115,21 @@ export function EditorAiToolbar({
   const [toolbar, setToolbar] = useState<Toolbar>('basic');
   const ai = useAiTool({ editor, setToolbar, title, onAiApplied, itemId: id, spaceId, category });
   const { loading, streamingMessage } = ai;
+  const current = useRef(toolbar);
+  current.current = toolbar;
+  // The line whose start got a blank for the toolbar to hang on, while it is open.
+  const hungOn = useRef<string | undefined>(undefined);
 
   // Read at the key press: the editor's element exists only once its view has mounted.
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
-      if (e.key !== ' ' || e.metaKey || e.ctrlKey || e.altKey || e.shiftKey) return;
-      if (!(e.target instanceof Node) || !editor.domElement?.contains(e.target) || !atEmptyLine(editor)) return;
+      if (e.key !== ' ' || e.metaKey || e.ctrlKey || e.altKey || current.current === 'ai') return;
+      if (!(e.target instanceof Node) || !editor.domElement?.contains(e.target) || !atLineStart(editor)) return;
       e.preventDefault();
       e.stopPropagation();
-      const { from } = editor._tiptapEditor.state.selection;
-      selectRangeAndOpenAI(editor, { from, to: from }, setToolbar);
+      const { from, to, $head } = editor._tiptapEditor.state.selection;
+      hungOn.current = from === to && $head.parent.content.size > 0 ? (editor.getTextCursorPosition().block as SideBlock).id : undefined;
+      selectRangeAndOpenAI(editor, { from, to }, setToolbar);
     };
     document.addEventListener('keydown', onKey, true);
     return () => document.removeEventListener('keydown', onKey, true);
@@ -118,6 +142,9 @@ export function EditorAiToolbar({
     else if (wasAi.current) {
       wasAi.current = false;
       cleanAiMarks(editor as never, AI_HIGHLIGHT);
+      const line = hungOn.current && editor.getBlock(hungOn.current);
+      hungOn.current = undefined;
+      if (line) dropLeadingBlank(editor, line);
     }
   }, [toolbar, editor]);
 
@@ -139,10 +166,12 @@ export function EditorAiToolbar({
     onTranscriptComplete: () => editor.focus(),
   });
   const dictating = speech.state.isRecording || speech.state.isProcessing || speech.state.isPendingAccept;
-  const dictate = () => {
-    speechBlock.current = (editor.getTextCursorPosition().block as { id: string }).id;
+  /** Dictates after `blockId` (the side menu's block), else after the caret's. */
+  const dictate = (blockId?: string) => {
+    speechBlock.current = blockId ?? (editor.getTextCursorPosition().block as { id: string }).id;
     void speech.startRecording();
   };
+  const emoji = useCaretEmojiPicker(editor);
 
   const openAi = () => {
     const bar = useAiBarStore.getState();
@@ -152,13 +181,12 @@ export function EditorAiToolbar({
     setToolbar('ai');
   };
 
-  // The slash menu's first item asks the assistant to write at the caret.
+  // The slash menu's first item asks the assistant to write at the caret; its emoji item opens the app's picker.
   const slashItems = async (query: string) =>
     filterSuggestionItems(
       [
         {
-          title: t('aitool.ai'),
-          aliases: ['ai', 'assistant'],
+          ...SLASH_AI,
           group: 'AI',
           icon: <Icon icon={qvMuLogoBrain} size="small" />,
           // The block at the caret is the passage, once the menu has closed.
@@ -170,20 +198,21 @@ export function EditorAiToolbar({
           group: 'AI',
           subtext: t('chat_input.transcribing'),
           icon: <Mic className="h-[18px] w-[18px]" />,
-          onItemClick: dictate,
+          onItemClick: () => dictate(),
         },
-        ...getDefaultReactSlashMenuItems(editor as never),
+        ...getDefaultReactSlashMenuItems(editor as never).map((item) => ((item as { key?: string }).key === 'emoji' ? { ...item, onItemClick: emoji.open } : item)),
       ],
       query,
     );
 
-  const form: ToolbarForm = { toolbar, setToolbar, editor, ai, isMobile, openAi };
+  const form: ToolbarForm = { toolbar, setToolbar, editor, ai, isMobile, openAi, dictate };
   // One component for the controller's whole life: a new one each render would remount the form and drop its focus.
   return (
     <ToolbarFormContext.Provider value={form}>
       {isMobile ? <MobileToolbarForm /> : <FormattingToolbarController formattingToolbar={ToolbarFormView} />}
       <SuggestionMenuController triggerCharacter="/" getItems={slashItems} />
       <HeadingSideMenu dragHandleMenu={BlockActionsMenu} />
+      {emoji.picker}
       {dictating && (
         <div className="fixed bottom-6 right-6 z-50 h-[200px] w-[320px]">
           <SpeechRecordingOverlay
@@ -211,25 +240,30 @@ interface ToolbarForm {
   ai: ReturnType<typeof useAiTool>;
   isMobile?: boolean;
   openAi: () => void;
+  dictate: (blockId?: string) => void;
 }
 
 const ToolbarFormContext = createContext<ToolbarForm | null>(null);
 
-/** The toolbar's Ask AI button, first of its formatting items. */
+/** The toolbar's Ask AI button, first of its formatting items, with the toolbar's own tooltip. */
 function AskAiButton({ onClick }: { onClick: () => void }) {
   const { t } = useTranslation();
+  const Components = useComponentsContext();
+  if (!Components) return null;
+  const label = `${t('aitool.ask')} AI`;
   return (
-    <button
-      key="ai"
-      type="button"
+    <Components.FormattingToolbar.Button
       data-testid="editor-ai-button"
-      className="flex shrink-0 items-center gap-1 rounded-md px-2 py-1 text-sm hover:bg-primary-hover"
-      onMouseDown={(e) => e.preventDefault()}
+      className="bn-button shrink-0 gap-1"
+      mainTooltip={ASK_AI_TOOLTIP}
+      label={label}
       onClick={onClick}
     >
-      <Icon icon={qvMuLogoBrain} size="small" />
-      {t('aitool.ai')}
-    </button>
+      <span className="flex items-center gap-1">
+        <Icon icon={qvMuLogoBrain} size="small" />
+        {label}
+      </span>
+    </Components.FormattingToolbar.Button>
   );
 }
 
@@ -257,7 +291,7 @@ function ToolbarFormView() {
   return <FormattingToolbar>{[<AskAiButton key="ai" onClick={form.openAi} />, ...getFormattingToolbarItems()]}</FormattingToolbar>;
 }
 
-/** The side menu's block actions: hand the block to the assistant, copy, duplicate or remove it. */
+/** The side menu's block actions: hand the block to the assistant, dictate after it, copy, duplicate or remove it. */
 function BlockActionsMenu() {
   const { t } = useTranslation();
   const form = useContext(ToolbarFormContext);
@@ -269,6 +303,9 @@ function BlockActionsMenu() {
     <DragHandleMenu>
       <Item className="bn-menu-item" icon={<Icon icon={qvMuLogoBrain} size="small" />} onClick={() => askAiOnBlock(form.editor, block, form.setToolbar)}>
         {t('aitool.ai')}
+      </Item>
+      <Item className="bn-menu-item" icon={<Mic className="h-[18px] w-[18px]" />} onClick={() => form.dictate(block.id)}>
+        {t('docs.voice_to_text')}
       </Item>
       <Item className="bn-menu-item" onClick={() => form.ai.copy(block as never)}>
         {t('aitool.copy')}
