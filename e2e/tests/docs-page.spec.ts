@@ -223,3 +223,58 @@ test("a shared doc's public page shows what was typed into it, and a later chang
   await expect(body).toContainText("Written for everyone and then changed", { timeout: 15_000 });
   await reader.close();
 });
+
+test("the body's slash menu opens the app's emoji picker at the caret and puts the chosen emoji there", async ({ page, standIn }) => {
+  const { spaces } = standIn.seedInfo;
+  const doc = await docNamed(standIn, "Architecture overview");
+  await page.goto(`/${spaces.engineering}/docs/d/${doc.id}`);
+  const editor = page.locator(".bn-editor[contenteditable='true']");
+  await expect(editor).toBeVisible({ timeout: 15_000 });
+  await editor.click();
+  await page.keyboard.type("Ship it today");
+  const line = editor.locator(".bn-block-content").filter({ hasText: "Ship it" });
+  await page.keyboard.press("Home");
+  for (let i = 0; i < "Ship it ".length; i++) await page.keyboard.press("ArrowRight");
+  const caret = await page.evaluate(() => {
+    const r = window.getSelection()!.getRangeAt(0).getBoundingClientRect();
+    return { x: r.left, top: r.top, bottom: r.bottom };
+  });
+  const picker = page.getByTestId("emoji-picker");
+  /** The picker lies just above or below `top`..`bottom`, within 20 px. */
+  const nextTo = async (top: number, bottom: number) => {
+    const box = (await picker.boundingBox())!;
+    expect(Math.min(Math.abs(box.y - bottom), Math.abs(top - (box.y + box.height)))).toBeLessThan(20);
+    return box;
+  };
+
+  await page.keyboard.type("/emoji");
+  await page.keyboard.press("Enter");
+  await expect(picker).toBeVisible();
+  // No colon is typed: the editor component's own emoji menu stays shut.
+  await expect(line).toHaveText("Ship it today");
+  const box = await nextTo(caret.top, caret.bottom);
+  expect(caret.x).toBeGreaterThan(box.x);
+  expect(caret.x).toBeLessThan(box.x + box.width);
+  await picker.getByRole("searchbox").fill("rocket");
+  await picker.getByRole("gridcell", { name: "Rocket", exact: true }).click();
+  await expect(picker).toHaveCount(0);
+  await expect(line).toHaveText("Ship it 🚀today");
+  // The caret is back in the editor, after the emoji.
+  await page.keyboard.type("!");
+  await expect(line).toHaveText("Ship it 🚀!today");
+
+  // On an empty line the picker hangs on the line itself; Escape gives the caret back untouched.
+  await page.keyboard.press("End");
+  await page.keyboard.press("Enter");
+  await page.keyboard.type("/emoji");
+  await page.keyboard.press("Enter");
+  await expect(picker).toBeVisible();
+  const empty = editor.locator(".bn-block-content").last();
+  const l = (await empty.boundingBox())!;
+  await nextTo(l.y, l.y + l.height);
+  await page.keyboard.press("Escape");
+  await expect(picker).toHaveCount(0);
+  await page.keyboard.type("Done");
+  await expect(empty).toHaveText("Done");
+  await expect.poll(() => standIn.collabText(doc.id)).toBe("Ship it 🚀!today\nDone\n");
+});
