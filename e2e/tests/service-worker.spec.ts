@@ -106,3 +106,17 @@ test("after one visit the app opens offline from its precache, on any of its rou
   );
   expect(missing).toBe(0);
 });
+
+test("a stored picture's address on the file host opens the picture, not the app, once the worker has the page", async ({ page, context, standIn }) => {
+  await standIn.signIn(context);
+  await page.goto("/overview");
+  await expect(page.getByTestId("frame")).toBeVisible({ timeout: 15_000 });
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await expect.poll(() => page.evaluate(() => !!navigator.serviceWorker.controller), { timeout: 15_000 }).toBe(true);
+
+  const files = await standIn.records<{ name: string; location: string }>("File");
+  const picture = files.find((f) => f.name === "board-mockup.png")!;
+  const response = await page.goto(`/cdn/${picture.location}`);
+  expect(response?.headers()["content-type"]).toBe("image/png");
+  await expect.poll(() => page.locator("img").evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth)).toBe(640);
+});

@@ -58,6 +58,7 @@ describe('navigations answered with the app', () => {
     ['/robots.txt', false],
     ['/__test/reset', false],
     ['/_private', false],
+    ['/cdn/5eed01/docs/5eed02/5eed03/0b6f5b1e-4f3a-4c52-9d7e-2f0f3c1a8e11', false],
   ])('%s: %s', (address, expected) => {
     expect(route(address)).toBe(expected);
   });

@@ -56,8 +56,8 @@ export function settingFiles(env: Env, lastModified: string): Record<string, str
   };
 }
 
-/** Navigations that are not the client's routes: private paths ("/_…") and file addresses. */
-export const NOT_ROUTES = [/^\/_/, /\/[^/?#]*\.[^/?#]*(?:\?.*)?$/];
+/** Navigations that are not the client's routes: private paths ("/_…"), file addresses and the API's file host. */
+export const NOT_ROUTES = [/^\/_/, /\/[^/?#]*\.[^/?#]*(?:\?.*)?$/, /^\/cdn\//];
 
 /** What the service worker precaches and how it answers: the options of the generator, less the folders. */
 export const serviceWorkerOptions = {
