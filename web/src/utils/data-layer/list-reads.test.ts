@@ -1,4 +1,5 @@
-import { ApolloClient, ApolloLink, type InMemoryCache } from "@apollo/client";
+import { ApolloClient, ApolloLink, gql, type InMemoryCache } from "@apollo/client";
+import { Observable } from "rxjs";
 import { describe, expect, it } from "vitest";
 import { GET_MESSAGES } from "../../js/graphql/messages";
 import { mergeMessagesPage } from "../cache-update";
@@ -83,5 +84,110 @@ describe("the page's cache", () => {
     expect(other.shown()).toBe(2 * ITEMS_PER_PAGE);
     chat.stop();
     other.stop();
+  });
+});
+
+describe("optimistic and plain reads", () => {
+  const TASKS = gql`
+    query Tasks($project: ID) {
+      getTasksNew(project: $project) {
+        id
+        name
+        deletedAt
+      }
+    }
+  `;
+  const task = (n: number, name = `Task ${n}`) => ({ __typename: "Task", id: `t${n}`, name, deletedAt: null });
+  type Tasks = { getTasksNew: { id: string; name: string }[] };
+  const names = (data: Tasks | null | undefined) => data?.getTasksNew.map((t) => t.name);
+
+  it("give the same result objects while no optimistic change is pending", () => {
+    const cache = createCache();
+    cache.writeQuery({ query: TASKS, variables: { project: "p" }, data: { getTasksNew: [task(1), task(2)] } });
+    const read = (optimistic: boolean) => cache.diff<Tasks>({ query: TASKS, variables: { project: "p" }, optimistic }).result;
+    expect(read(false)).toBe(read(true));
+    expect(cache.readQuery({ query: TASKS, variables: { project: "p" } })).toBe(read(true));
+  });
+
+  it("still tell an optimistic change apart, for watches of either kind, until it goes", async () => {
+    const cache = createCache();
+    const variables = { project: "p" };
+    cache.writeQuery({ query: TASKS, variables, data: { getTasksNew: [task(1), task(2)] } });
+    const seen = { optimistic: [] as (string[] | undefined)[], plain: [] as (string[] | undefined)[] };
+    for (const optimistic of [true, false])
+      cache.watch<Tasks>({
+        query: TASKS,
+        variables,
+        optimistic,
+        immediate: true,
+        callback: (diff) => seen[optimistic ? "optimistic" : "plain"].push(names(diff.result as Tasks | null)),
+      });
+    const rename = (c: typeof cache | { writeFragment: typeof cache.writeFragment }, name: string) =>
+      c.writeFragment({ id: "Task:t1", fragment: gql`fragment N on Task { name }`, data: { name } });
+
+    for (const round of [1, 2]) {
+      cache.recordOptimisticTransaction((c) => rename(c, `guess ${round}`), `rename ${round}`);
+      expect(names(cache.readQuery<Tasks>({ query: TASKS, variables }, true))).toEqual([`guess ${round}`, "Task 2"]);
+      expect(names(cache.readQuery<Tasks>({ query: TASKS, variables }))).toEqual([round === 1 ? "Task 1" : "saved 1", "Task 2"]);
+      cache.removeOptimistic(`rename ${round}`);
+      rename(cache, `saved ${round}`);
+    }
+    expect(seen.optimistic).toEqual([
+      ["Task 1", "Task 2"],
+      ["guess 1", "Task 2"],
+      ["Task 1", "Task 2"],
+      ["saved 1", "Task 2"],
+      ["guess 2", "Task 2"],
+      ["saved 1", "Task 2"],
+      ["saved 2", "Task 2"],
+    ]);
+    expect(seen.plain).toEqual([
+      ["Task 1", "Task 2"],
+      ["saved 1", "Task 2"],
+      ["saved 2", "Task 2"],
+    ]);
+  });
+
+  it("an optimistic answer through the client shows at once and gives way to the server's", async () => {
+    const cache = createCache();
+    const variables = { project: "p" };
+    const RENAME = gql`
+      mutation Rename($id: ID!, $name: String!) {
+        ediTask(id: $id, name: $name) {
+          id
+          name
+        }
+      }
+    `;
+    let answer: (name: string) => void = () => undefined;
+    const link = new ApolloLink(
+      (operation) =>
+        new Observable((observer) => {
+          answer = (name) => {
+            observer.next({ data: { ediTask: { __typename: "Task", id: operation.variables.id, name } } });
+            observer.complete();
+          };
+        }),
+    );
+    const client = new ApolloClient({ cache, link });
+    cache.writeQuery({ query: TASKS, variables, data: { getTasksNew: [task(1), task(2)] } });
+    const shown: (string[] | undefined)[] = [];
+    const subscription = client.watchQuery<Tasks>({ query: TASKS, variables, fetchPolicy: "cache-only" }).subscribe((result) => {
+      shown.push(names(result.data as Tasks | undefined));
+    });
+    await settle();
+    const done = client.mutate({
+      mutation: RENAME,
+      variables: { id: "t1", name: "final" },
+      optimisticResponse: { ediTask: { __typename: "Task", id: "t1", name: "guess" } },
+    });
+    await settle();
+    expect(shown.at(-1)).toEqual(["guess", "Task 2"]);
+    answer("final");
+    await done;
+    await settle();
+    expect(shown.at(-1)).toEqual(["final", "Task 2"]);
+    expect(names(cache.readQuery<Tasks>({ query: TASKS, variables }))).toEqual(["final", "Task 2"]);
+    subscription.unsubscribe();
   });
 });

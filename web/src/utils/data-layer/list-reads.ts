@@ -1,3 +1,4 @@
+import type { Cache, OperationVariables } from "@apollo/client";
 import { InMemoryCache } from "@apollo/client";
 
 // The reader's saved list reads: a memoised function whose cache maps a key to an entry that knows the reads using it.
@@ -26,11 +27,49 @@ export function forgetDetachedListReads(cache: InMemoryCache): number {
   return dropped;
 }
 
-/** The page's cache: after each broadcast, when every watched query has read what changed, old list reads go. */
+// The parts of the cache these reads rely on: its stored data, whose `stump` is the optimistic view while no
+// optimistic change is pending, and the optimistic view in use.
+interface CacheInternals {
+  data: { stump?: unknown };
+  optimisticData: unknown;
+  txCount?: number;
+}
+
+/**
+ * The page's cache.
+ *
+ * While no optimistic change is pending, the optimistic view holds nothing of its own and shows the stored data as
+ * it is; a plain read is then answered through it too. Both kinds of read so give the very same result objects, and
+ * the client's check whether a watched result is optimistic (it reads the query both ways and compares) finds one
+ * object twice instead of comparing every field of every listed record.
+ *
+ * After each broadcast, when every watched query has read what changed, old list reads go.
+ */
 export class AppCache extends InMemoryCache {
+  private get internals(): CacheInternals {
+    return this as unknown as CacheInternals;
+  }
+
+  // One signature serves the client's overloads.
+  override diff(options: Cache.DiffOptions<any, OperationVariables>): any {
+    return super.diff(this.view(options));
+  }
+
+  override read(options: Cache.ReadOptions<any, OperationVariables>): any {
+    return super.read(this.view(options));
+  }
+
+  /** A plain read goes through the optimistic view while that view is the stored data itself. */
+  private view<O extends { optimistic?: boolean }>(options: O): O {
+    if (options.optimistic) return options;
+    const { data, optimisticData } = this.internals;
+    // Inside an optimistic change both point at its layer, which has no `stump`.
+    return data.stump !== undefined && optimisticData === data.stump ? { ...options, optimistic: true } : options;
+  }
+
   protected override broadcastWatches(...args: Parameters<InMemoryCache["broadcastWatches"]>): void {
     super.broadcastWatches(...args);
     // Inside a batch nothing was broadcast yet; its end broadcasts again.
-    if (!(this as unknown as { txCount?: number }).txCount) forgetDetachedListReads(this);
+    if (!this.internals.txCount) forgetDetachedListReads(this);
   }
 }
