@@ -1,4 +1,4 @@
-import type { Browser, Page } from "@playwright/test";
+import type { Browser, BrowserContext, Page } from "@playwright/test";
 import { expect, test } from "../support/fixtures.ts";
 import type { StandIn } from "../support/stand-in.ts";
 
@@ -330,3 +330,105 @@ test("an empty AI conversation shows its starters; a starter fills the composer"
   await page.keyboard.type("the launch");
   await expect(editor).toHaveText("Write a doc about the launch");
 });
+
+/** Writes a line in the conversation's composer and selects it; answers the formatting toolbar that shows. */
+async function selectInComposer(page: Page, context: BrowserContext, standIn: StandIn, text: string) {
+  await standIn.signIn(context);
+  await openChat(page, standIn.seedInfo.privat);
+  await type(page, text);
+  await page.keyboard.press("Shift+Home");
+  const toolbar = page.locator(".bn-formatting-toolbar");
+  await expect(toolbar).toBeVisible();
+  return toolbar;
+}
+
+test("selected text in the composer offers only text formatting", async ({ page, context, standIn }) => {
+  const toolbar = await selectInComposer(page, context, standIn, "ship it today");
+  const labels = () => toolbar.locator("button").evaluateAll((els) => els.map((e) => e.getAttribute("aria-label") ?? e.textContent?.trim()));
+  await expect.poll(labels).toEqual(["Bold", "Italic", "Underline", "Strike", "Code", "Colors", "Nest block", "Unnest block", "Create link"]);
+  await toolbar.getByRole("button", { name: "Code" }).click();
+  await expect(page.getByTestId("composer-editor").locator("[contenteditable=true] code")).toHaveText("ship it today");
+});
+
+test("the composer and its toolbar take the light scheme, not the system's dark one", async ({ page, context, standIn }) => {
+  await page.emulateMedia({ colorScheme: "dark" });
+  const toolbar = await selectInComposer(page, context, standIn, "ship it");
+  for (const root of [page.getByTestId("composer-editor").locator(".bn-container"), toolbar.locator("xpath=ancestor::*[contains(concat(' ', @class, ' '), ' bn-root ')][1]")]) {
+    await expect(root).toHaveAttribute("data-color-scheme", "light");
+    await expect(root).toHaveClass(/(^|\s)light(\s|$)/);
+    await expect(root).not.toHaveClass(/(^|\s)dark(\s|$)/);
+  }
+});
+
+test("the composer's mention menus scroll within 350 px, with many members and much to link", async ({ page, context, standIn }) => {
+  const { team } = standIn.seedInfo;
+  const at = new Date().toISOString();
+  const crowd = Array.from({ length: 30 }, (_, i) => ({
+    email: `member${i}@tessarune.test`, firstname: `Member${i}`, lastname: "Crowd", isAuth: true, team, language: "en", createdAt: at,
+  }));
+  const { ids } = await standIn.seed({ User: crowd });
+  const members = (await standIn.records<{ id: string; users: string[] }>("Team")).find((t) => t.id === team)!.users;
+  await standIn.seed({ Team: [{ id: team, users: [...members, ...ids.User] }] });
+  await standIn.signIn(context);
+  await openChat(page, standIn.seedInfo.privat);
+  const editor = page.getByTestId("composer-editor").locator("[contenteditable=true]");
+  for (const trigger of ["@", "#"]) {
+    await editor.click();
+    await page.keyboard.type(trigger);
+    const menu = page.locator(".bn-suggestion-menu");
+    await expect(menu.locator(".bn-suggestion-menu-item").first()).toBeVisible();
+    // The box a person sees: the menu as its floating frame clips it.
+    const seen = await menu.evaluate((el) => {
+      let height = el.getBoundingClientRect().height;
+      for (let p = el.parentElement; p && p !== document.body; p = p.parentElement) {
+        if (getComputedStyle(p).overflowY !== "visible") height = Math.min(height, p.getBoundingClientRect().height);
+      }
+      return height;
+    });
+    expect(seen, `${trigger} menu`).toBeLessThanOrEqual(350);
+    expect(seen, `${trigger} menu`).toBeGreaterThan(0);
+    await page.keyboard.press("Escape");
+    await page.keyboard.press("Backspace");
+    await expect(menu).toHaveCount(0);
+  }
+  // The "#" menu holds more than fits: it scrolls to its last entry.
+  await editor.click();
+  await page.keyboard.type("#");
+  const last = page.locator(".bn-suggestion-menu-item").last();
+  await last.scrollIntoViewIfNeeded();
+  await expect(last).toBeInViewport();
+});
+
+const PASTES = [
+  {
+    what: "a table",
+    flavours: { "text/html": "<p>Totals</p><table><tr><td>Q1</td><td>Q2</td></tr><tr><td>10</td><td>20</td></tr></table>", "text/plain": "Totals\nQ1\tQ2\n10\t20" },
+    lines: ["paragraph:Totals", "paragraph:Q1\tQ2", "paragraph:10\t20"],
+  },
+  {
+    what: "a picture",
+    flavours: { "text/html": '<p>See the chart</p><img src="https://example.com/chart.png" alt="chart"><hr>', "text/plain": "See the chart" },
+    lines: ["paragraph:See the chart"],
+  },
+];
+
+for (const { what, flavours, lines } of PASTES) {
+  test(`${what} pasted into the composer stays text, and is sent as text`, async ({ page, context, standIn }) => {
+    await standIn.signIn(context);
+    await openChat(page, standIn.seedInfo.privat);
+    const editor = page.getByTestId("composer-editor").locator("[contenteditable=true]");
+    await editor.click();
+    await editor.evaluate((el, data) => {
+      const transfer = new DataTransfer();
+      for (const [type, value] of Object.entries(data)) transfer.setData(type, value);
+      el.dispatchEvent(new ClipboardEvent("paste", { clipboardData: transfer, bubbles: true, cancelable: true }));
+    }, flavours);
+    const shown = () => editor.locator("[data-content-type]").evaluateAll((els) => els.map((e) => `${e.getAttribute("data-content-type")}:${e.textContent}`).filter((l) => !l.endsWith(":")));
+    await expect.poll(shown).toEqual(lines);
+    await expect(editor.locator("table, img, hr")).toHaveCount(0);
+    await page.keyboard.press("Enter");
+    const body = async () => (await standIn.records<{ body: string }>("Message")).find((m) => m.body.includes(lines[0].split(":")[1]))?.body;
+    await expect.poll(body).toBeTruthy();
+    expect((JSON.parse((await body())!) as { type: string }[]).map((b) => b.type)).toEqual(lines.map(() => "paragraph"));
+  });
+}

@@ -1,5 +1,6 @@
 import type { ChatItemType, Entity } from '../../js/types';
-import type { BodyBlock, InlineItem } from './message-body';
+import { CHAT_BLOCK_KINDS } from '../../components/basics/blocknote/chat-blocks';
+import { parseBlocks, type BodyBlock, type InlineItem } from './message-body';
 
 export interface ChatInputPayload {
   blocks: BodyBlock[];
@@ -89,4 +90,31 @@ export function editedHere<T extends Threaded>(draft: T | undefined, replyingTo:
   if (!draft) return undefined;
   const parent = draft.parent?.id ?? draft.parentId ?? undefined;
   return (replyingTo ? parent === replyingTo.id : !parent) ? draft : undefined;
+}
+
+const chatKinds = new Set<string>(CHAT_BLOCK_KINDS);
+
+type TableCell = InlineItem[] | { content?: InlineItem[] };
+
+/** A block in the composer's kinds: others become paragraphs of their text, or go. */
+function toChatBlocks(block: BodyBlock): BodyBlock[] {
+  const children = block.children?.flatMap(toChatBlocks);
+  const nested = children ? { children } : {};
+  if (chatKinds.has(block.type)) return [{ ...block, ...nested }];
+  const content = block.content;
+  if (Array.isArray(content) || typeof content === 'string') return [{ type: 'paragraph', content, ...nested }];
+  // A table gives a paragraph per cell that holds text; a picture or a divider gives nothing.
+  const rows = content?.type === 'tableContent' ? (content.rows ?? []) : [];
+  const cells = rows.flatMap((row) => (row.cells ?? []) as TableCell[]).map((cell) => (Array.isArray(cell) ? cell : (cell.content ?? [])));
+  return [...cells.filter((items) => items.length).map((items): BodyBlock => ({ type: 'paragraph', content: items })), ...(children ?? [])];
+}
+
+/** A message's body as composer blocks: its block list as the message rows read it, else its lines as paragraphs. */
+export function draftBlocks(body: string | null | undefined): BodyBlock[] {
+  const blocks = parseBlocks(body);
+  if (blocks) {
+    const kept = blocks.flatMap(toChatBlocks);
+    return kept.length ? kept : [{ type: 'paragraph' }];
+  }
+  return (body ?? '').split('\n').map((line) => (line ? { type: 'paragraph', content: line } : { type: 'paragraph' }));
 }

@@ -2,7 +2,6 @@ import { useEffect, useImperativeHandle, useMemo, useRef, useState, type Ref } f
 import * as Y from 'yjs';
 import type { WebsocketProvider } from 'y-websocket';
 import { useTranslation } from 'react-i18next';
-import { autoUpdate, flip, offset, shift, size } from '@floating-ui/react';
 import { useApolloClient } from '@apollo/client/react';
 import * as locales from '@blocknote/core/locales';
 import { withCollaboration } from '@blocknote/core/yjs';
@@ -14,6 +13,7 @@ import { readUserCookie } from '../../../utils/cookies';
 import ErrorPanel from '../Error';
 import BlocknoteView from './BlocknoteView';
 import { useMentionMenus } from './use-mention-menus';
+import { suggestionMenuFloating } from './suggestion-floating';
 import { BLOCKNOTE_HEADING_CLASSES } from './constants';
 import { encodeDocState } from './content-mirror';
 import { renderCursor } from './cursor';
@@ -47,31 +47,8 @@ export interface BlocknoteCollabProps {
   ref?: Ref<BlocknoteHandle>;
 }
 
-const MENU_GAP_PX = 10;
-const MENU_MAX_PX = 500;
-
-/**
- * Suggestion menus float fixed below the caret, start-aligned: they flip to the other side on the main axis only
- * (best fit when neither side has room), shift to stay on screen, and scroll past min(room - 10, 500) px.
- */
-export const MENU_FLOATING = {
-  useFloatingOptions: {
-    strategy: 'fixed' as const,
-    placement: 'bottom-start' as const,
-    whileElementsMounted: autoUpdate,
-    middleware: [
-      offset(MENU_GAP_PX),
-      flip({ mainAxis: true, crossAxis: false, padding: 100, fallbackStrategy: 'bestFit' }),
-      shift(),
-      size({
-        apply({ availableHeight, elements }) {
-          elements.floating.style.maxHeight = `${Math.max(0, Math.min(availableHeight - MENU_GAP_PX, MENU_MAX_PX))}px`;
-          elements.floating.style.overflowY = 'auto';
-        },
-      }),
-    ],
-  },
-};
+/** Suggestion menus open below the caret and scroll past min(room - 10, 500) px. */
+const MENU_FLOATING = suggestionMenuFloating('bottom-start', 500);
 
 function EditorSkeleton() {
   return (

@@ -5,17 +5,19 @@ import { useTranslation } from 'react-i18next';
 import type { ChatItemType, Message } from '../../../../js/types';
 import { useChatStore } from '../../../stores/chat-state';
 import BlocknoteView from '../../../basics/blocknote/BlocknoteView';
-import { MENU_FLOATING } from '../../../basics/blocknote/BlocknoteCollab';
+import { suggestionMenuFloating } from '../../../basics/blocknote/suggestion-floating';
 import { BRAIN_MENTION, type MentionEditor } from '../../../basics/blocknote/MentionSuggestion';
 import { useMentionMenus } from '../../../basics/blocknote/use-mention-menus';
 import { insertSpeechSegmentIntoEditor } from '../../../basics/blocknote/speech-segment';
-import { schema, type AppEditor } from '../../../basics/blocknote/schema';
+import { chatSchema, type AppEditor } from '../../../basics/blocknote/schema';
 import { useParams } from '../../../../hooks/use-params-wrapper';
-import { getChatInputSendPayload, editedHere } from '../../../../hooks/messages/chat-input-payload';
+import { draftBlocks, getChatInputSendPayload, editedHere } from '../../../../hooks/messages/chat-input-payload';
 import { useMessageCreate, useMessageEdit } from '../../../../hooks/messages/use-message-create';
 import { useChatUpload } from '../../../../hooks/messages/use-chat-upload';
 import { useAiStream } from '../../../../hooks/ai/use-ai-stream';
 import { mapChatType } from '../../../../utils/constants';
+import { ComposerToolbar } from './ComposerToolbar';
+import { pastedTableText } from './composer-paste';
 
 export interface ComposerHandle {
   send: () => void;
@@ -51,17 +53,6 @@ function dictationStart(blocks: readonly { id: string; content?: unknown }[]) {
 
 const emptyParagraphs = () => [{ type: 'paragraph' as const }, { type: 'paragraph' as const }];
 
-/** A draft's body as blocks: a JSON block list, else its lines as paragraphs. */
-function draftBlocks(body: string | null | undefined) {
-  try {
-    const parsed: unknown = JSON.parse(body ?? '');
-    if (Array.isArray(parsed) && parsed.length) return parsed;
-  } catch {
-    // plain text
-  }
-  return (body ?? '').split('\n').map((line) => (line ? { type: 'paragraph', content: line } : { type: 'paragraph' }));
-}
-
 const takesText = (el: Element | null) =>
   !!el && (el instanceof HTMLInputElement || el instanceof HTMLTextAreaElement || (el as HTMLElement).isContentEditable);
 
@@ -70,7 +61,8 @@ interface SuggestionMenus {
   openSuggestionMenu: (trigger: string, state?: { deleteTriggerCharacter?: boolean; ignoreQueryLength?: boolean }) => void;
 }
 
-const FLOATING_ABOVE = { useFloatingOptions: { ...MENU_FLOATING.useFloatingOptions, placement: 'top-start' as const } };
+// Mention menus open above the caret, and stay short enough to leave the conversation in sight.
+const FLOATING_ABOVE = suggestionMenuFloating('top-start', 350);
 
 export default function DeferredEditorView({ chat, placeholder, autoFocus = true, replyingTo, onSent, onCanSend, onReady, aiOptions }: Props) {
   const { i18n } = useTranslation();
@@ -85,9 +77,13 @@ export default function DeferredEditorView({ chat, placeholder, autoFocus = true
   const dictionary = (locales as Record<string, typeof locales.en>)[i18n.language] ?? locales.en;
 
   const editor = useCreateBlockNote({
-    schema,
+    schema: chatSchema,
     dictionary: { ...dictionary, placeholders: { ...dictionary.placeholders, default: placeholder, emptyDocument: placeholder } },
-    initialContent: draft ? draftBlocks(draft.body) : emptyParagraphs(),
+    initialContent: draft ? (draftBlocks(draft.body) as never) : emptyParagraphs(),
+    pasteHandler: ({ event, editor: target, defaultPasteHandler }) => {
+      const table = pastedTableText(event.clipboardData);
+      return table === null ? defaultPasteHandler() : target.pasteText(table);
+    },
   }) as unknown as AppEditor;
   const mentionEditor = editor as unknown as MentionEditor;
   const menus = () => editor.getExtension('suggestionMenu') as unknown as SuggestionMenus | undefined;
@@ -190,7 +186,7 @@ export default function DeferredEditorView({ chat, placeholder, autoFocus = true
     const editing = latest.current.draft;
     if (!editingId || !editing) return;
     try {
-      editor.replaceBlocks(editor.document, draftBlocks(editing.body));
+      editor.replaceBlocks(editor.document, draftBlocks(editing.body) as never);
       editor.focus();
       editor.setTextCursorPosition(editor.document[editor.document.length - 1], 'end');
     } catch {
@@ -238,7 +234,8 @@ export default function DeferredEditorView({ chat, placeholder, autoFocus = true
 
   return (
     <div onKeyDownCapture={onKeyDownCapture} onPasteCapture={onPaste} data-testid="composer-editor">
-      <BlocknoteView editor={editor} sideMenu={false} slashMenu={false} onChange={onChange} translate="no">
+      <BlocknoteView editor={editor} scheme="light" sideMenu={false} slashMenu={false} formattingToolbar={false} onChange={onChange} translate="no">
+        <ComposerToolbar />
         <SuggestionMenuController triggerCharacter="@" getItems={peopleItems} floatingUIOptions={FLOATING_ABOVE} />
         {!isAiChat && <SuggestionMenuController triggerCharacter="#" getItems={contentItems} floatingUIOptions={FLOATING_ABOVE} />}
       </BlocknoteView>
