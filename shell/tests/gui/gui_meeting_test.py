@@ -2,8 +2,8 @@
 """GUI test of meeting windows in the real program: the web client's test build, served by a test-mode stand-in on
 loopback. A meeting started from the main window (the meetings page's Start) opens in a `meeting-…` window at the
 new room's address; that window's page gets the camera and microphone; the call goes live in the meeting window on
-the stand-in's session (no WebRTC needed), with one's own camera in one's own tile; and hanging up, the page closes
-its window. One case per process:
+the stand-in's session (no WebRTC needed), with one's own camera in one's own tile; with live captions on, the
+window's microphone reaches the stand-in's recogniser; and hanging up, the page closes its window. One case per process:
 
     gui_meeting_test.py CASE
 
@@ -12,6 +12,7 @@ gets a stream. Ends with SKIP_CODE when the web client's test build, the project
 are missing."""
 import json
 import os
+import urllib.request
 
 from gui_frame_test import ROOT, StandIn, navigate, open_dashboard, page, run_cases
 from gui_test import check, wait_for
@@ -29,6 +30,13 @@ CAPTURE = """
     return [e.name, []];
   }"""
 
+
+# Radix menus open on a primary-button pointer press, not on a click.
+OPEN_SETTINGS = """
+  document.querySelector('[data-testid=live-room] [data-testid=control-settings]')
+    .dispatchEvent(new PointerEvent('pointerdown', {bubbles: true, button: 0, pointerType: 'mouse'}));
+  return 1"""
+CAPTIONS_ON = "const row = document.querySelector('[data-testid=setting-captions]'); row?.click(); return !!row"
 
 JOIN_BUTTON = "const join = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Join meeting');"
 
@@ -85,6 +93,19 @@ def case_meeting_window_media(s):
             return track && track.readyState === 'live' ? [document.querySelectorAll('[data-testid=participant-tile]').length, track.kind] : null"""),
                        timeout=30)
         check(own == [1, "video"], f"the live room's tiles: {own}")
+
+        # Live captions: the window's microphone goes to the stand-in's recogniser. The engine's mock microphone plays
+        # a tone, not words, so what counts here is that the stand-in hears it.
+        def heard():
+            meetings = json.loads(urllib.request.urlopen(base + "/__test/meeting", timeout=15).read())["meetings"]
+            return any(p.get("heard") for present in meetings.values() for p in present) or None
+
+        check(not heard(), "the stand-in hears the microphone before captions are on")
+        s.eval(label, OPEN_SETTINGS)
+        wait_for("the captions setting", lambda: in_window(s, label, CAPTIONS_ON), timeout=20)
+        wait_for("the captions overlay", lambda: in_window(
+            s, label, "return !!document.querySelector('[data-testid=captions]')"), timeout=20)
+        wait_for("the stand-in to hear the meeting window's microphone", heard, timeout=30)
 
         # Hanging up: the page closes its own window.
         s.eval(label, "document.querySelector('[data-testid=live-room] [data-testid=control-hang-up]').click(); return 1")
