@@ -2,8 +2,12 @@ import type { ApolloCache, DocumentNode } from "@apollo/client";
 
 // A hidden page gets no animation frames: its pushes are written after this long instead.
 export const HIDDEN_FLUSH_MS = 100;
-// The longest a page rests after writing pushes before it writes the next ones.
-export const MAX_REST_MS = 250;
+// How long one frame spends writing pushes at most; what does not fit goes with the next frame, so a storm of pushes
+// never holds one frame for the time all of them take.
+export const FRAME_WRITE_BUDGET_MS = 40;
+// After a write that emptied the queue, the page rests as long as that write took (at most this long) before it
+// writes again: pushes that arrive meanwhile gather into one batch, so the watched lists are read again less often.
+export const MAX_REST_MS = 100;
 
 type Job = () => void;
 interface Pending {
@@ -13,58 +17,63 @@ interface Pending {
 }
 
 const pending = new WeakMap<ApolloCache, Pending>();
-// When each cache may write pushes again: after a write of pushes that took a while, the page gets as long for its
-// own work (input, drawing) before the next; pushes that arrive meanwhile gather into that next batch, so a steady
-// stream makes fewer, larger batches and the watched lists are read again less often.
+// When each cache may write pushes again.
 const restUntil = new WeakMap<ApolloCache, number>();
 
-function flush(cache: ApolloCache): void {
+function schedule(cache: ApolloCache, jobs: Job[]): Pending {
+  const queued: Pending = { jobs, frame: 0, timer: undefined };
+  pending.set(cache, queued);
+  const onFrame = () => {
+    if (performance.now() < (restUntil.get(cache) ?? 0)) queued.frame = requestAnimationFrame(onFrame);
+    else flush(cache, FRAME_WRITE_BUDGET_MS);
+  };
+  if (typeof requestAnimationFrame === "function") queued.frame = requestAnimationFrame(onFrame);
+  const rest = Math.max(0, (restUntil.get(cache) ?? 0) - performance.now());
+  queued.timer = setTimeout(() => flush(cache, FRAME_WRITE_BUDGET_MS), rest + HIDDEN_FLUSH_MS);
+  return queued;
+}
+
+function flush(cache: ApolloCache, budgetMs: number): void {
   const queued = pending.get(cache);
   if (!queued) return;
   pending.delete(cache);
   if (queued.frame) cancelAnimationFrame(queued.frame);
   clearTimeout(queued.timer);
   const start = performance.now();
-  // One batch: the watched queries are read again once, after every queued push is in.
+  let done = 0;
+  // One batch: the watched queries are read again once, after every push written now is in.
   cache.batch({
     update: () => {
-      for (const job of queued.jobs) {
+      while (done < queued.jobs.length) {
+        const job = queued.jobs[done++];
         try {
           job();
         } catch (error) {
           if (import.meta.env?.DEV || import.meta.env?.MODE === "test") console.error("Error applying a pushed change:", error);
         }
+        if (performance.now() - start >= budgetMs) break;
       }
     },
   });
-  const end = performance.now();
-  restUntil.set(cache, end + Math.min(end - start, MAX_REST_MS));
+  // Nothing can arrive during the write: what is left goes first with the next frame.
+  if (done < queued.jobs.length) schedule(cache, queued.jobs.slice(done));
+  else {
+    const end = performance.now();
+    restUntil.set(cache, end + Math.min(end - start, MAX_REST_MS));
+  }
 }
 
 /**
  * Runs a cache change with the next frame, together with every other change queued before that frame, in
- * one batch with one broadcast. Changes run in the order they were queued. Right after a long write the next
- * one waits for the page's rest (see `restUntil`).
+ * one batch with one broadcast. Changes run in the order they were queued; those that do not fit into the
+ * frame's budget follow with the next frame. Right after a long write, the next waits for the page's rest.
  */
 export function writeInFrame(cache: ApolloCache, job: Job): void {
-  let queued = pending.get(cache);
-  if (!queued) {
-    const waiting: Pending = { jobs: [], frame: 0, timer: undefined };
-    pending.set(cache, waiting);
-    const rest = Math.max(0, (restUntil.get(cache) ?? 0) - performance.now());
-    const onFrame = () => {
-      if (performance.now() < (restUntil.get(cache) ?? 0)) waiting.frame = requestAnimationFrame(onFrame);
-      else flush(cache);
-    };
-    if (typeof requestAnimationFrame === "function") waiting.frame = requestAnimationFrame(onFrame);
-    waiting.timer = setTimeout(() => flush(cache), rest + HIDDEN_FLUSH_MS);
-    queued = waiting;
-  }
-  queued.jobs.push(job);
+  (pending.get(cache) ?? schedule(cache, [])).jobs.push(job);
 }
 
 /** Writes now whatever is queued for this cache (a test, or a reader that cannot wait for the frame). */
-export const flushFrameWrites = (cache: ApolloCache): void => flush(cache);
+export const flushFrameWrites = (cache: ApolloCache): void => flush(cache, Infinity);
 
 /**
  * A pushed subscription result, stored as the client stores one (its records first), then handed to its
