@@ -1,5 +1,5 @@
 import os from "node:os";
-import { test } from "@playwright/test";
+import { test, type Page } from "@playwright/test";
 
 // Benchmarks print their figures and never fail on a time; each report carries the machine's load while it ran,
 // so figures from a busy machine are read as such.
@@ -36,6 +36,77 @@ export function startBenchmark(name: string) {
       console.log(as, JSON.stringify(all));
       test.info().annotations.push({ type: "benchmark", description: `${as} ${JSON.stringify(all)}` });
       return all;
+    },
+  };
+}
+
+type ProfileNode = { id: number; callFrame: { functionName: string; url: string; lineNumber: number }; children?: number[] };
+type CpuProfile = { nodes: ProfileNode[]; samples?: number[]; timeDeltas?: number[] };
+
+/**
+ * With BENCH_PROFILE set, records a Chromium CPU profile of the page until `stop`, which returns the functions
+ * with the most self time (ms) and the profile's total: where the time goes, whatever the machine's load.
+ */
+export async function startProfile(page: Page) {
+  if (!process.env.BENCH_PROFILE) return { stop: async () => undefined };
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Profiler.enable");
+  await cdp.send("Profiler.setSamplingInterval", { interval: 500 });
+  await cdp.send("Profiler.start");
+  return {
+    async stop(top = 15) {
+      const { profile } = (await cdp.send("Profiler.stop")) as unknown as { profile: CpuProfile };
+      await cdp.detach();
+      const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+      const parent = new Map<number, number>();
+      for (const n of profile.nodes) for (const c of n.children ?? []) parent.set(c, n.id);
+      const name = (id: number) => {
+        const { functionName, url, lineNumber } = byId.get(id)!.callFrame;
+        return `${functionName || "(anonymous)"} ${url.split("/").pop()}:${lineNumber + 1}`;
+      };
+      // A browser built-in's time is charged to the page code that called it (e.g. a forced layout).
+      const caller = (id: number) => {
+        let at = parent.get(id);
+        while (at !== undefined && !byId.get(at)!.callFrame.url) at = parent.get(at);
+        return at === undefined ? "" : ` < ${name(at)}`;
+      };
+      const self = new Map<string, number>();
+      let total = 0;
+      (profile.samples ?? []).forEach((id, i) => {
+        const ms = (profile.timeDeltas?.[i] ?? 0) / 1000;
+        const { functionName, url } = byId.get(id)!.callFrame;
+        const key = url ? name(id) : `${name(id)}${caller(id)}`;
+        self.set(key, (self.get(key) ?? 0) + ms);
+        if (functionName !== "(idle)" && functionName !== "(program)") total += ms;
+      });
+      const topSelf = [...self].sort((a, b) => b[1] - a[1]).slice(0, top).map(([k, ms]) => `${round(ms)} ${k}`);
+      return { busyMs: round(total), topSelf };
+    },
+  };
+}
+
+const WORK_METRICS = ["ThreadTime", "TaskDuration", "ScriptDuration", "LayoutDuration", "RecalcStyleDuration", "LayoutCount", "RecalcStyleCount"];
+
+/**
+ * The page's own work from here until `stop`, in Chromium's counters: main-thread CPU time (`ThreadTime`, which a
+ * busy machine inflates far less than wall time), task, script, layout and style time (ms), and layout and style
+ * passes (counts).
+ */
+export async function startWorkMetrics(page: Page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Performance.enable");
+  const read = async () => {
+    const { metrics } = (await cdp.send("Performance.getMetrics")) as { metrics: { name: string; value: number }[] };
+    return Object.fromEntries(metrics.filter((m) => WORK_METRICS.includes(m.name)).map((m) => [m.name, m.value]));
+  };
+  const start = await read();
+  return {
+    async stop() {
+      const end = await read();
+      await cdp.detach();
+      return Object.fromEntries(
+        WORK_METRICS.map((k) => [k, k.endsWith("Count") ? end[k] - start[k] : round((end[k] - start[k]) * 1000)]),
+      ) as Record<string, number>;
     },
   };
 }

@@ -36,6 +36,8 @@ export function buildHarness(name: HarnessName): string {
     // Workers may build at the same time, each into its own folder: Vite's
     // one-build-per-config lock does not apply.
     const args = ["build", "--config", "src/test-harness/vite.config.ts", "--logLevel", "error", "--bypass-lock"];
+    // A profiled benchmark names the functions it spends its time in.
+    if (process.env.BENCH_PROFILE) args.push("--minify", "false");
     execFileSync(path.join(WEB_DIR, "node_modules/.bin/vite"), args, {
       cwd: WEB_DIR,
       // A harness page is a test build: it may use the stand-in's stand-ins for outside services (meetings).

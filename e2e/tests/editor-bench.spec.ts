@@ -1,29 +1,31 @@
 import { expect, test, type Browser, type Page } from "@playwright/test";
 import { docIdOf, editorOf, openRoomAs } from "../support/editor-page.ts";
 import { useHarness } from "../support/harness.ts";
-import { startBenchmark } from "../support/bench.ts";
+import { round, spread, startBenchmark, startProfile, startWorkMetrics } from "../support/bench.ts";
 
 // Benchmark, not a check of speed: typing latency between two browsers editing one body through the stand-in's
 // collaboration server, and the time a 5,000-block body takes from the page's start to its first full render.
-// Prints the figures; fails only if the bodies do not converge.
-// Run: cd e2e && npx playwright test tests/editor-bench.spec.ts
+// Prints median and p95 over several rounds with the machine's load; fails only if the bodies do not converge.
+// Run: cd e2e && npx playwright test tests/editor-bench.spec.ts (BENCH_PROFILE=1 adds where the CPU time went)
 
 test.describe.configure({ mode: "serial" });
 
 const harness = useHarness("editor");
+// The trace recorder snapshots the whole page on the page's own thread at every step: with 5,000 blocks that is the
+// larger part of what would be timed.
+test.use({ trace: "off" });
 
-const KEYSTROKES = 500;
+const ROUNDS = 5;
+const KEYSTROKES = 100;
 const BLOCKS = 5000;
+const RENDERS = 5;
 const openAs = (browser: Browser, email: string, room: string) => openRoomAs(harness, browser, email, room);
 
 const docId = (title: string) => docIdOf(harness, title);
 
-const percentile = (sorted: number[], p: number) => sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
-const round = (ms: number) => Math.round(ms * 10) / 10;
-
-test("typing latency: 500 keystrokes in one browser, each timed until the other shows it", async ({ browser }) => {
+test("typing latency: rounds of keystrokes in one browser, each timed until the other shows it", async ({ browser }) => {
   const bench = startBenchmark("editor typing latency");
-  test.setTimeout(180_000);
+  test.setTimeout(300_000);
   const room = await docId("Release checklist");
   const writer = await openAs(browser, "demo@tessarune.test", room);
   const reader = await openAs(browser, "alex@tessarune.test", room);
@@ -56,30 +58,50 @@ test("typing latency: 500 keystrokes in one browser, each timed until the other 
     }).observe(editor, { childList: true, characterData: true, subtree: true });
   });
 
-  const text = Array.from({ length: KEYSTROKES }, (_, i) => "abcdefghijklmnopqrstuvwxyz"[i % 26]).join("");
   await editorOf(writer).click();
-  await writer.keyboard.type(text, { delay: 20 });
-  await expect(editorOf(reader)).toContainText(text, { timeout: 30_000 });
-
-  const pressed = await writer.evaluate(() => (window as unknown as { pressed: number[] }).pressed);
-  const shown = await reader.evaluate(() => (window as unknown as { shown: number[] }).shown);
-  expect(pressed).toHaveLength(KEYSTROKES);
-  expect(shown.length).toBeGreaterThanOrEqual(KEYSTROKES);
-  const latencies = pressed.map((t, i) => shown[i] - t).sort((a, b) => a - b);
-  const figures = {
-    keystrokes: KEYSTROKES,
-    medianMs: round(percentile(latencies, 50)),
-    p95Ms: round(percentile(latencies, 95)),
-    maxMs: round(latencies.at(-1)!),
-    lastKeyMs: round(shown[KEYSTROKES - 1] - pressed[KEYSTROKES - 1]),
-  };
-  bench.report(figures);
+  const all: number[] = [];
+  const rounds: { medianMs: number; p95Ms: number }[] = [];
+  const profiles: unknown[] = [];
+  const work: { writerCpuMs: number; readerCpuMs: number }[] = [];
+  let typed = "";
+  for (let r = 0; r < ROUNDS; r++) {
+    const text = Array.from({ length: KEYSTROKES }, (_, i) => "abcdefghijklmnopqrstuvwxyz"[i % 26]).join("");
+    const profile = r === ROUNDS - 1 ? await Promise.all([startProfile(writer), startProfile(reader)]) : null;
+    const metrics = await Promise.all([startWorkMetrics(writer), startWorkMetrics(reader)]);
+    await writer.keyboard.type(text, { delay: 20 });
+    typed += text;
+    await expect(editorOf(reader)).toContainText(typed, { timeout: 60_000 });
+    const [w, rd] = await Promise.all(metrics.map((m) => m.stop()));
+    work.push({ writerCpuMs: w.ThreadTime / KEYSTROKES, readerCpuMs: rd.ThreadTime / KEYSTROKES });
+    if (profile) profiles.push({ writer: await profile[0].stop(), reader: await profile[1].stop() });
+    const pressed = await writer.evaluate(() => (window as unknown as { pressed: number[] }).pressed);
+    const shown = await reader.evaluate(() => (window as unknown as { shown: number[] }).shown);
+    expect(pressed).toHaveLength(typed.length);
+    expect(shown.length).toBeGreaterThanOrEqual(typed.length);
+    const latencies = pressed.slice(-KEYSTROKES).map((t, i) => shown[typed.length - KEYSTROKES + i] - t);
+    const s = spread(latencies);
+    rounds.push({ medianMs: s.median, p95Ms: s.p95 });
+    all.push(...latencies);
+  }
+  const total = spread(all);
+  bench.report({
+    keystrokes: all.length,
+    medianMs: total.median,
+    p95Ms: total.p95,
+    maxMs: round(Math.max(...all)),
+    roundsP95Ms: spread(rounds.map((r) => r.p95Ms)),
+    rounds,
+    // Main-thread CPU time per keystroke in each page: the work behind the latency, apart from the machine's load.
+    writerCpuPerKeyMs: spread(work.map((x) => x.writerCpuMs)),
+    readerCpuPerKeyMs: spread(work.map((x) => x.readerCpuMs)),
+    ...(profiles.length ? { profile: profiles[0] } : {}),
+  });
   await Promise.all([writer.context().close(), reader.context().close()]);
 });
 
 test("a 5,000-block body: time from the page's start to its first full render from the stored room", async ({ browser }) => {
   const bench = startBenchmark("editor first render");
-  test.setTimeout(180_000);
+  test.setTimeout(400_000);
   const room = await docId("Architecture overview");
   const filler = await openAs(browser, "demo@tessarune.test", room);
   await filler.evaluate((n) => (window as unknown as { harness: { fill: (n: number) => void } }).harness.fill(n), BLOCKS);
@@ -91,7 +113,9 @@ test("a 5,000-block body: time from the page's start to its first full render fr
   const runs: number[] = [];
   const shownAt: number[] = [];
   const arrivedAt: number[] = [];
-  for (let i = 0; i < 3; i++) {
+  const profiles: unknown[] = [];
+  const work: Record<string, number>[] = [];
+  for (let i = 0; i < RENDERS; i++) {
     const context = await browser.newContext();
     await harness.standIn.signInAs(context, "alex@tessarune.test");
     const page = await context.newPage();
@@ -112,13 +136,21 @@ test("a 5,000-block body: time from the page's start to its first full render fr
       const check = () => {
         if (w.editorShown === undefined && document.querySelector(".bn-editor")) w.editorShown = performance.now();
         const blocks = document.querySelectorAll(".bn-editor [data-content-type='paragraph']");
-        if (blocks.length >= n && blocks[n - 1].textContent === `Block ${n}`) w.rendered = performance.now();
+        // Timed at the next frame: the one the page painted with every block in it.
+        if (blocks.length >= n && blocks[n - 1].textContent === `Block ${n}`) requestAnimationFrame(() => (w.rendered = performance.now()));
         else requestAnimationFrame(check);
       };
       requestAnimationFrame(check);
     }, BLOCKS);
+    // The last run is profiled when asked: the page's CPU time from the navigation to the full render.
+    const profile = i === RENDERS - 1 ? await startProfile(page) : null;
+    // Counted from a blank page of the same origin, so the counters stay in one renderer.
+    await page.goto(`${harness.url}/blank-for-counters`);
+    const metrics = await startWorkMetrics(page);
     await page.goto(`${harness.url}/?room=${room}`);
     await expect.poll(() => page.evaluate(() => (window as unknown as { rendered?: number }).rendered ?? null), { timeout: 60_000 }).not.toBeNull();
+    work.push(await metrics.stop());
+    if (profile) profiles.push(await profile.stop(25));
     const times = await page.evaluate(() => {
       const w = window as unknown as { rendered: number; editorShown: number; bodyArrived: number };
       return { rendered: w.rendered, editorShown: w.editorShown, bodyArrived: w.bodyArrived };
@@ -128,10 +160,22 @@ test("a 5,000-block body: time from the page's start to its first full render fr
     arrivedAt.push(times.bodyArrived);
     await context.close();
   }
-  const sorted = [...runs].sort((a, b) => a - b);
   // Also per run: when the stored body arrived on the socket, and when the editor element first stood in the page.
-  const figures = {
-    blocks: BLOCKS, runsMs: runs.map(round), medianMs: round(sorted[1]), bodyArrivedMs: arrivedAt.map(round), editorShownMs: shownAt.map(round),
-  };
-  bench.report(figures);
+  const { median, p95 } = spread(runs);
+  bench.report({
+    blocks: BLOCKS,
+    medianMs: median,
+    p95Ms: p95,
+    runsMs: runs.map(round),
+    bodyArrivedMs: spread(arrivedAt),
+    editorShownMs: spread(shownAt),
+    // The page's work from the navigation to the frame with every block, per run.
+    mainThreadCpuMs: spread(work.map((w) => w.ThreadTime)),
+    layoutMs: spread(work.map((w) => w.LayoutDuration)),
+    styleMs: spread(work.map((w) => w.RecalcStyleDuration)),
+    scriptMs: spread(work.map((w) => w.ScriptDuration)),
+    layouts: spread(work.map((w) => w.LayoutCount)),
+    styleRecalcs: spread(work.map((w) => w.RecalcStyleCount)),
+    ...(profiles[0] ? { profile: profiles[0] } : {}),
+  });
 });
