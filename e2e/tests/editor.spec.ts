@@ -217,3 +217,47 @@ test("the side menu beside a heading meets the heading's first line and tells it
   await expect(page.locator("[data-heading-level] .bn-side-menu")).toHaveCount(0);
   await context.close();
 });
+
+test("a long body lays out only the blocks near the view; one scrolled to shows and takes typing; a caret's name over a block's first line is drawn whole", async ({ browser }) => {
+  const room = await docId("Architecture overview");
+  const alex = await openAs(browser, "alex@tessarune.test", room);
+  await alex.evaluate(() => (window as unknown as { harness: { fill: (n: number) => void } }).harness.fill(300));
+  await expect(editorOf(alex).getByText("Block 300", { exact: true })).toBeAttached();
+  const shown = (page: Page, text: string) =>
+    page.evaluate((text) => {
+      const outer = [...document.querySelectorAll(".bn-editor > .bn-block-group > .bn-block-outer")].find((b) => b.textContent === text)!;
+      // A block whose rendering is skipped still stands in the page as an empty box; its content is what is skipped.
+      return outer.querySelector(".bn-block-content")!.checkVisibility({ contentVisibilityAuto: true });
+    }, text);
+  // The first screen is laid out; the end of the body is not, though it is in the page.
+  await expect.poll(() => shown(alex, "Block 300")).toBe(false);
+  expect(await shown(alex, "Block 1")).toBe(true);
+
+  // The caret taken to the end brings the last block into view, laid out, and typing lands there.
+  await editorOf(alex).getByText("Block 1", { exact: true }).click();
+  await alex.keyboard.press("Control+End");
+  await alex.keyboard.type(" reached");
+  await expect(editorOf(alex).getByText("Block 300 reached", { exact: true })).toBeInViewport();
+  expect(await shown(alex, "Block 300 reached")).toBe(true);
+  await expect.poll(async () => (await harness.standIn.collabText(room))?.endsWith("Block 300 reached\n")).toBe(true);
+
+  // Dana's caret at the start of block 5: its name label stands above the line, over block 4, and is not cut off
+  // at block 5's edge (hit-tested at its top, as drawn).
+  const dana = await openAs(browser, "demo@tessarune.test", room);
+  await editorOf(dana).getByText("Block 5", { exact: true }).click();
+  await dana.keyboard.press("Home");
+  const label = alex.locator(".bn-collaboration-cursor__label", { hasText: "Dana Demo" });
+  await expect(label).toBeAttached();
+  await label.evaluate((el) => el.scrollIntoView({ block: "center" }));
+  const hit = await label.evaluate((el) => {
+    const label = el as HTMLElement;
+    label.closest(".bn-collaboration-cursor__base")!.setAttribute("data-active", "");
+    Object.assign(label.style, { transition: "none", pointerEvents: "auto" });
+    const box = label.getBoundingClientRect();
+    const block = label.closest(".bn-block-outer")!.getBoundingClientRect();
+    const at = document.elementFromPoint(box.left + box.width / 2, box.top + 2);
+    return { above: box.top < block.top, hit: at === label || label.contains(at) };
+  });
+  expect(hit).toEqual({ above: true, hit: true });
+  await Promise.all([alex.context().close(), dana.context().close()]);
+});
