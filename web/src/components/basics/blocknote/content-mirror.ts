@@ -17,11 +17,10 @@ export function encodeDocState(doc: Y.Doc): string {
   return bytesToBase64(Y.encodeStateAsUpdate(doc));
 }
 
-/** Whether the whole state encodes to at most 2 bytes, i.e. holds nothing; a failed encoding counts as empty. */
+/**
+ * Whether the document holds nothing: no client has written to it (its whole state would encode to 2 bytes). Asked
+ * when a body has synced, so it must not encode a long body just to tell.
+ */
 export function isDocEmpty(doc: Y.Doc): boolean {
-  try {
-    return Y.encodeStateAsUpdate(doc).length <= 2;
-  } catch {
-    return true;
-  }
+  return doc.store.clients.size === 0;
 }
