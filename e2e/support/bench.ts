@@ -80,7 +80,18 @@ export async function startProfile(page: Page) {
         if (functionName !== "(idle)" && functionName !== "(program)") total += ms;
       });
       const topSelf = [...self].sort((a, b) => b[1] - a[1]).slice(0, top).map(([k, ms]) => `${round(ms)} ${k}`);
-      return { busyMs: round(total), topSelf };
+      // Time with the page's function anywhere on the stack, each sample counted once per function.
+      const inclusive = new Map<string, number>();
+      (profile.samples ?? []).forEach((id, i) => {
+        const ms = (profile.timeDeltas?.[i] ?? 0) / 1000;
+        const seen = new Set<string>();
+        for (let at: number | undefined = id; at !== undefined; at = parent.get(at)) {
+          if (byId.get(at)!.callFrame.url) seen.add(name(at));
+        }
+        for (const k of seen) inclusive.set(k, (inclusive.get(k) ?? 0) + ms);
+      });
+      const topTotal = [...inclusive].sort((a, b) => b[1] - a[1]).slice(0, top * 2).map(([k, ms]) => `${round(ms)} ${k}`);
+      return { busyMs: round(total), topSelf, topTotal };
     },
   };
 }
