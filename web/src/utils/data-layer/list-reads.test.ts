@@ -106,7 +106,6 @@ describe("optimistic and plain reads", () => {
     cache.writeQuery({ query: TASKS, variables: { project: "p" }, data: { getTasksNew: [task(1), task(2)] } });
     const read = (optimistic: boolean) => cache.diff<Tasks>({ query: TASKS, variables: { project: "p" }, optimistic }).result;
     expect(read(false)).toBe(read(true));
-    expect(cache.readQuery({ query: TASKS, variables: { project: "p" } })).toBe(read(true));
   });
 
   it("still tell an optimistic change apart, for watches of either kind, until it goes", async () => {

@@ -39,8 +39,8 @@ interface CacheInternals {
  * The page's cache.
  *
  * While no optimistic change is pending, the optimistic view holds nothing of its own and shows the stored data as
- * it is; a plain read is then answered through it too. Both kinds of read so give the very same result objects, and
- * the client's check whether a watched result is optimistic (it reads the query both ways and compares) finds one
+ * it is; a plain diff is then answered through it too. Both kinds of diff so give the very same result objects, and
+ * the client's check whether a watched result is optimistic (it diffs the query both ways and compares) finds one
  * object twice instead of comparing every field of every listed record.
  *
  * After each broadcast, when every watched query has read what changed, old list reads go.
@@ -50,21 +50,16 @@ export class AppCache extends InMemoryCache {
     return this as unknown as CacheInternals;
   }
 
-  // One signature serves the client's overloads.
+  /**
+   * A plain diff goes through the optimistic view while that view is the stored data itself. (A one-off read keeps
+   * the direct way: read through the view, a record's fields cost the cache more bookkeeping, which only pays off
+   * where the optimistic read of the same query is being watched anyway.) One signature serves the client's overloads.
+   */
   override diff(options: Cache.DiffOptions<any, OperationVariables>): any {
-    return super.diff(this.view(options));
-  }
-
-  override read(options: Cache.ReadOptions<any, OperationVariables>): any {
-    return super.read(this.view(options));
-  }
-
-  /** A plain read goes through the optimistic view while that view is the stored data itself. */
-  private view<O extends { optimistic?: boolean }>(options: O): O {
-    if (options.optimistic) return options;
+    if (options.optimistic) return super.diff(options);
     const { data, optimisticData } = this.internals;
     // Inside an optimistic change both point at its layer, which has no `stump`.
-    return data.stump !== undefined && optimisticData === data.stump ? { ...options, optimistic: true } : options;
+    return super.diff(data.stump !== undefined && optimisticData === data.stump ? { ...options, optimistic: true } : options);
   }
 
   protected override broadcastWatches(...args: Parameters<InMemoryCache["broadcastWatches"]>): void {
