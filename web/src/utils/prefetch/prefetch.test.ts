@@ -1,15 +1,29 @@
-import { ApolloClient, ApolloLink, InMemoryCache } from "@apollo/client";
+import { ApolloClient, ApolloLink, InMemoryCache, type Operation } from "@apollo/client";
 import { Observable } from "rxjs";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { typePolicies } from "../data-layer/cache-policies";
 import { boardGrouping, prefetchInitialData, routeChunkFor, topConversations } from ".";
 
 const SPACE = "a".repeat(24);
+const PERSONAL = "b".repeat(24);
 type Call = { op: string; vars: Record<string, unknown>; at: number };
 
-const ANSWERS: Record<string, (vars: Record<string, unknown>) => unknown> = {
+/** A record of the first root field's selection, every field null but the given ones. */
+function blank(operation: Operation, given: Record<string, unknown>) {
+  const defs = operation.query.definitions as any[];
+  const fragments = Object.fromEntries(defs.filter((d) => d.kind === "FragmentDefinition").map((d) => [d.name.value, d]));
+  const fields = (set: any): string[] =>
+    set.selections.flatMap((s: any) => (s.kind === "Field" ? [s.name.value] : fields(s.kind === "FragmentSpread" ? fragments[s.name.value].selectionSet : s.selectionSet)));
+  return { ...Object.fromEntries(fields(defs[0].selectionSet.selections[0].selectionSet).map((f) => [f, null])), ...given };
+}
+
+const ANSWERS: Record<string, (vars: Record<string, unknown>, operation: Operation) => unknown> = {
   GetTeam: () => ({ getTeam: { __typename: "Team", id: "t1", logo: null, url: "app", name: "T", storage: 0, ambientAnswers: false, brainMention: false, reportsAi: false, meetingAssistant: false, onboarding: null, users: [], createdAt: null } }),
-  GetProjects: () => ({ getProjects: [{ __typename: "Project", id: SPACE, name: "S", isPersonal: false, logo: null, color: null, position: 1, updated: null, unread: 0, lastMessage: null, createdAt: null, deletedAt: null, users: [] }] }),
+  GetProjects: () => ({
+    getProjects: [SPACE, PERSONAL].map((id) => ({ __typename: "Project", id, name: "S", isPersonal: id === PERSONAL, logo: null, color: null, position: 1, updated: null, unread: 0, lastMessage: null, createdAt: null, deletedAt: null, users: [] })),
+  }),
+  GetPrivats: (_, op) => ({ getPrivats: [blank(op, { __typename: "Privat", id: "p1" })] }),
+  GetTasksChat: (_, op) => ({ getTasksNew: [blank(op, { __typename: "Task", id: "t1" })] }),
   GetStatesProject: () => ({ getStatesProject: ["s1", "s2", "s3"].map((id, position) => ({ __typename: "StateProject", id, value: id, position, icon: 0 })) }),
 };
 
@@ -23,7 +37,7 @@ function recordingClient(calls: Call[], failTeam = false) {
       }
       const answer = ANSWERS[operation.operationName ?? ""];
       const root = (operation.query.definitions[0] as any).selectionSet.selections[0].name.value;
-      observer.next({ data: answer ? (answer(operation.variables) as any) : { [root]: [] } });
+      observer.next({ data: answer ? (answer(operation.variables, operation) as any) : { [root]: [] } });
       observer.complete();
     });
   });
@@ -105,6 +119,22 @@ describe("prefetchInitialData", () => {
     const calls: Call[] = [];
     await prefetchInitialData(recordingClient(calls), `/${SPACE}/docs`);
     expect(calls.filter((c) => c.op === "GetStatesProject").map((c) => c.vars)).toEqual([{ project: SPACE }]);
+  });
+
+  it.each([
+    ["a private conversation", "/chats/p1", { privat: "p1" }],
+    ["a space's chat", `/chats/${SPACE}`, { project: SPACE }],
+    ["a task's chat", "/chats/t1?thread=m1", { task: "t1" }],
+    ["the personal space, which has no chat", `/chats/${PERSONAL}`, undefined],
+    ["a conversation in no list of stage 1", "/chats/elsewhere", undefined],
+  ])("on the page of %s: its newest messages are asked for with stage 1's lists", async (_, path, variables) => {
+    const calls: Call[] = [];
+    await prefetchInitialData(recordingClient(calls), path);
+    const asked = calls.filter((c) => c.op === "GetMessages").map((c) => c.vars);
+    expect(asked).toEqual(variables ? [variables] : []);
+    // The home screen's lists are not on this page; stage 3 still asks for the files and docs.
+    expect(ops(calls)).not.toContain("GetTasksNew");
+    expect(ops(calls)).not.toContain("GetFiles");
   });
 
   it("a failed GET_TEAM ends the prefetch with false and starts no stage", async () => {

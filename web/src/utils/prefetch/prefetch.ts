@@ -148,21 +148,39 @@ async function conversationHistories(client: ApolloClient): Promise<void> {
   }
 }
 
+/**
+ * The full-page conversation's newest messages, asked as soon as the lists say which kind of conversation the address
+ * names, so they arrive while the dashboard is drawn; not awaited. Other kinds load when their list mounts.
+ */
+function openConversationHistory(client: ApolloClient, pathname: string, ...lists: Promise<Row | null>[]) {
+  const id = /^\/chats\/([^/?#]+)/.exec(pathname)?.[1];
+  if (!id) return;
+  void Promise.all(lists).then(([projects, privats, tasks]) => {
+    const has = (list: unknown) => Array.isArray(list) && list.some((c: Row | null) => c?.id === id && !c.isPersonal);
+    const kind = has(privats?.getPrivats) ? "privat" : has(projects?.getProjects) ? "project" : has(tasks?.getTasksNew) ? "task" : undefined;
+    if (kind) fire(client, GET_MESSAGES, { [kind]: id });
+  });
+}
+
 /** Fills the cache for the first screen (awaited), then for the next ones in timed stages. */
 export async function prefetchInitialData(client: ApolloClient, pathname: string = window.location.pathname): Promise<boolean> {
   try {
     if (getCookie("user") === null || isMeetingRoomPage(pathname) || pathname.includes("doceditor")) return false;
     const { spaceId, category } = routeFacts(pathname);
+    // The full-page conversation shows none of the home screen's lists; its own history is asked for below.
+    const chatPage = pathname.startsWith("/chats");
 
-    const [, team, projects] = await Promise.all([
+    const stage1 = [
       ask(client, GET_USER),
       ask(client, GET_TEAM),
       ask(client, GET_PROJECTS),
       ask(client, GET_USERS),
       ask(client, GET_PRIVATS),
       ask(client, GET_TASKS_CHAT),
-      ...routeQueries(spaceId, category).map(([query, variables]) => ask(client, query, variables)),
-    ]);
+      ...(chatPage ? [] : routeQueries(spaceId, category)).map(([query, variables]) => ask(client, query, variables)),
+    ];
+    openConversationHistory(client, pathname, stage1[2], stage1[4], stage1[5]);
+    const [, team, projects] = await Promise.all(stage1);
     if (!team?.getTeam) return false;
 
     // The other spaces' states load as their rows are shown (a large team has hundreds of spaces).

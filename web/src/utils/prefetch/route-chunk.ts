@@ -1,4 +1,5 @@
 import { importDashboard } from "../../components/App/screens";
+import { PAGES, type PageKey } from "../../components/Dashboard/Mainscreen/pages";
 
 export type RouteChunk = "chat" | "tasks" | "docs" | "files" | "meets" | "settings" | "home";
 
@@ -22,19 +23,21 @@ export function routeChunkFor(pathname: string): RouteChunk {
   }
 }
 
-// The section screens are still parts of the dashboard's own code; each gets
-// its own importer here when it becomes a separate chunk.
-const IMPORTERS: Record<RouteChunk, () => Promise<unknown>> = {
-  chat: importDashboard,
-  tasks: importDashboard,
-  docs: importDashboard,
-  files: importDashboard,
-  meets: importDashboard,
-  settings: importDashboard,
-  home: importDashboard,
+const PAGE_OF: Record<RouteChunk, PageKey> = {
+  chat: "chat",
+  tasks: "tasks",
+  docs: "docs",
+  files: "files",
+  meets: "meets",
+  settings: "profile",
+  home: "home",
 };
 
-/** Starts loading the code of the screen the route will show; a failed load is ignored. */
+/**
+ * Starts loading the code of the screen the route will show, together with the dashboard around it, so the first
+ * drawing finds both; a failed load is ignored (the screen retries when it mounts).
+ */
 export function preloadRouteChunk(pathname: string = window.location.pathname): Promise<unknown> {
-  return IMPORTERS[routeChunkFor(pathname)]().catch(() => undefined);
+  const screen = PAGES[PAGE_OF[routeChunkFor(pathname)]];
+  return Promise.all([importDashboard(), screen?.importer()]).catch(() => undefined);
 }

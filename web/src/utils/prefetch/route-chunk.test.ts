@@ -1,0 +1,26 @@
+import { describe, expect, it, vi } from "vitest";
+
+const loaded: string[] = [];
+const importer = (name: string) => () => {
+  loaded.push(name);
+  return Promise.resolve({ default: () => null });
+};
+vi.mock("../../components/App/screens", () => ({ importDashboard: importer("dashboard") }));
+vi.mock("../../components/Dashboard/Mainscreen/pages", () => ({
+  PAGES: Object.fromEntries(["chat", "tasks", "docs", "files", "meets", "profile", "home"].map((k) => [k, { importer: importer(k) }])),
+}));
+
+const { preloadRouteChunk } = await import("./route-chunk");
+
+describe("preloadRouteChunk", () => {
+  it.each([
+    ["/chats/x", "chat"],
+    ["/overview/tasks", "tasks"],
+    ["/overview/profile", "profile"],
+    ["/overview", "home"],
+  ])("on %s loads the dashboard and the %s screen", async (path, screen) => {
+    loaded.length = 0;
+    await preloadRouteChunk(path);
+    expect(loaded.sort()).toEqual(["dashboard", screen].sort());
+  });
+});
