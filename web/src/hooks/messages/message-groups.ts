@@ -10,12 +10,24 @@ const dateOf = (m: Row | undefined) => {
   return d && !Number.isNaN(d.getTime()) ? d : undefined;
 };
 
+// A row's local calendar day, worked out once per row object: a long history is grouped again on every render.
+const days = new WeakMap<object, number>();
+function dayOf(m: Row): number {
+  let day = days.get(m);
+  if (day === undefined) {
+    const d = dateOf(m);
+    day = d ? d.getFullYear() * 10_000 + d.getMonth() * 100 + d.getDate() : NaN;
+    days.set(m, day);
+  }
+  return day;
+}
+
 /** Whether two rows fall on one local calendar day. */
 export function sameDay(a: Row | undefined, b: Row | undefined): boolean {
-  const x = dateOf(a);
-  const y = dateOf(b);
-  if (!x || !y) return !x && !y;
-  return x.getFullYear() === y.getFullYear() && x.getMonth() === y.getMonth() && x.getDate() === y.getDate();
+  const x = a ? dayOf(a) : NaN;
+  const y = b ? dayOf(b) : NaN;
+  if (Number.isNaN(x) || Number.isNaN(y)) return Number.isNaN(x) && Number.isNaN(y);
+  return x === y;
 }
 
 /** The separator's date, day/month/year. */
@@ -30,4 +42,12 @@ export const needsSeparator = (row: Row, prev: Row | undefined) => !prev || !sam
 /** A row starts a group (avatar and name) after a new day, another author or an activity row. */
 export function startsGroup(row: Row, prev: Row | undefined): boolean {
   return !prev || !sameDay(row, prev) || row.author?.id !== prev.author?.id || ACTIVITY_MESSAGE_TYPES.has(prev.type ?? '');
+}
+
+/** A row's height until it is measured: a group's first row carries the avatar and the name, a file its box. */
+export function estimateRowHeight(row: Row & { file?: unknown }, prev: Row | undefined): number {
+  let h = startsGroup(row, prev) ? 62 : 26;
+  if (needsSeparator(row, prev)) h += 32;
+  if (row.file) h += 220;
+  return h;
 }

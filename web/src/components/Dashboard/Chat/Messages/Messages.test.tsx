@@ -1,5 +1,5 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ChatItemType } from '../../../../js/types';
 import { GET_MESSAGES } from '../../../../js/graphql/messages';
 import { GET_USER, GET_USERS } from '../../../../js/graphql/workspace';
@@ -7,6 +7,19 @@ import { ALEX, fakeServer, fullUser, ME, user, watchSignedInPage, wrapper } from
 import Messages from '.';
 
 watchSignedInPage();
+
+// How often a row is grouped with the one before it: to draw it, or to guess its height until it is measured.
+const groupings = vi.hoisted(() => ({ count: 0 }));
+vi.mock('../../../../hooks/messages/message-groups', async (original) => {
+  const groups = await original<typeof import('../../../../hooks/messages/message-groups')>();
+  const counted =
+    <A extends unknown[], R>(fn: (...args: A) => R) =>
+    (...args: A) => {
+      groupings.count += 1;
+      return fn(...args);
+    };
+  return { ...groups, startsGroup: counted(groups.startsGroup), estimateRowHeight: counted(groups.estimateRowHeight) };
+});
 
 const PRIVAT = '5eed00000000000000000030';
 const T0 = Date.UTC(2026, 2, 1, 10, 0);
@@ -97,6 +110,22 @@ describe('message list', () => {
     // Twelve rows fill the view; a margin of rows beyond it is mounted, not the whole window.
     expect(rows().length).toBeGreaterThanOrEqual(12);
     expect(rows().length).toBeLessThan(40);
+  });
+
+  it('groups only the rows it mounts when the reader scrolls, not every row held', async () => {
+    restore();
+    restore = layout(600, 50);
+    await setup();
+    await waitFor(() => expect(rows().at(-1)).toBe('message-m109'));
+    const list = screen.getByTestId('messages');
+    const before = rows();
+    groupings.count = 0;
+    // A scroll to where the list stands (the newest rows of 40 rows of 50 px in a view of 600 px) draws it again.
+    list.scrollTop = 40 * 50 - 600;
+    fireEvent.scroll(list);
+    await waitFor(() => expect(rows().length).toBeGreaterThan(before.length));
+    const mounted = rows().filter((id) => !before.includes(id)).length;
+    expect(groupings.count).toBeLessThanOrEqual(mounted);
   });
 
   it('marks the conversation read as it opens', async () => {

@@ -1,4 +1,4 @@
-import { memo, useCallback, useEffect, useRef, useState } from 'react';
+import { memo, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { defaultRangeExtractor, useVirtualizer, type Range } from '@tanstack/react-virtual';
 import type { ChatItemType, Entity, Message, User } from '../../../../js/types';
@@ -12,7 +12,7 @@ import { hasLinkCandidate } from '../../../../hooks/messages/message-body';
 import { renderMessageBody } from '../../../../hooks/messages/use-message-renderer';
 import { useReactions } from '../../../../hooks/messages/use-reactions';
 import { useAiStream } from '../../../../hooks/ai/use-ai-stream';
-import { formatDay, needsSeparator, startsGroup } from '../../../../hooks/messages/message-groups';
+import { estimateRowHeight, formatDay, needsSeparator, startsGroup } from '../../../../hooks/messages/message-groups';
 import { isDesktopShell } from '../../../../utils/desktop/bridge';
 import { mapChatType } from '../../../../utils/constants';
 import MessageItem, { type ChatPanelType, type MessageItemProps } from '../MessageItem';
@@ -29,14 +29,6 @@ export const RECENT_ROWS = 20;
 const OVERSCAN_ROWS = 12;
 /** A fade-in step plays once; a row scrolled away and back later mounts plainly. */
 const FADE_WINDOW_MS = 1500;
-
-/** Rough heights until a row is measured: a group's first row carries the avatar and the name. */
-function estimateRowHeight(row: Row, prev: Row | undefined): number {
-  let h = startsGroup(row, prev) ? 62 : 26;
-  if (needsSeparator(row, prev)) h += 32;
-  if (row.file) h += 220;
-  return h;
-}
 
 type Row = Message | MessageWithPartialFile;
 
@@ -101,7 +93,7 @@ export default function Messages({ chat, activityEnabled = false, previewMessage
   const [hidden, setHidden] = useState<number | null>(null);
   const hiddenCount = hidden ?? (rows.length ? Math.max(0, rows.length - INITIAL_RENDER_COUNT) : 0);
   if (hidden === null && rows.length) setHidden(hiddenCount);
-  const visible = hiddenCount ? rows.slice(hiddenCount) : rows;
+  const visible = useMemo(() => (hiddenCount ? rows.slice(hiddenCount) : rows), [rows, hiddenCount]);
   const hiddenRef = useRef(hiddenCount);
   hiddenRef.current = hiddenCount;
 
@@ -134,10 +126,12 @@ export default function Messages({ chat, activityEnabled = false, previewMessage
   const anchorRef = useRef<() => string | undefined>(() => undefined);
   const visibleRef = useRef(visible);
   visibleRef.current = visible;
+  // New only when the rows change: a new key function has the list lay out every row again, which a scroll must not.
+  const rowKey = useCallback((i: number) => visible[i]?.id ?? i, [visible]);
   const virtualizer = useVirtualizer({
     count: visible.length,
     getScrollElement: () => containerRef.current,
-    getItemKey: (i) => visibleRef.current[i]?.id ?? i,
+    getItemKey: rowKey,
     estimateSize: (i) => estimateRowHeight(visibleRef.current[i], visibleRef.current[i - 1]),
     overscan: OVERSCAN_ROWS,
     paddingStart: showSkeleton ? SKELETON_HEIGHT : 0,
