@@ -27,11 +27,21 @@ export function forgetDetachedListReads(cache: InMemoryCache): number {
   return dropped;
 }
 
-// The parts of the cache these reads rely on: its stored data, whose `stump` is the optimistic view while no
-// optimistic change is pending, and the optimistic view in use.
+// The parts of the cache these reads rely on: the stored data (the root store, whose `stump` is the optimistic
+// view while no optimistic change is pending), the optimistic view in use (a chain of layers down to that stump,
+// each holding the records it changes), and the root store's record of which reads use which fields.
+interface StoreInternals {
+  data: Record<string, Record<string, unknown> | undefined>;
+  parent?: StoreInternals;
+  lookup?(dataId: string): Record<string, unknown> | undefined;
+}
+interface RootInternals extends StoreInternals {
+  stump?: StoreInternals;
+  group?: { dirty(dataId: string, storeFieldName: string): void };
+}
 interface CacheInternals {
-  data: { stump?: unknown };
-  optimisticData: unknown;
+  data: RootInternals;
+  optimisticData: StoreInternals;
   txCount?: number;
 }
 
@@ -39,32 +49,57 @@ interface CacheInternals {
  * The page's cache.
  *
  * While no optimistic change is pending, the optimistic view holds nothing of its own and shows the stored data as
- * it is; a plain diff is then answered through it too. Both kinds of diff so give the very same result objects, and
- * the client's check whether a watched result is optimistic (it diffs the query both ways and compares) finds one
- * object twice instead of comparing every field of every listed record.
+ * it is, so an optimistic diff is answered from the stored data directly. That costs a record's fields a third of the
+ * bookkeeping a read through the view costs, and both kinds of diff give the very same result objects: the client's
+ * check whether a watched result is optimistic (it diffs the query both ways and compares) finds one object twice
+ * instead of comparing every field of every listed record. When an optimistic change arrives, the reads of the
+ * fields it changes are marked stale, so the watches that show them read again, through the view.
  *
  * After each broadcast, when every watched query has read what changed, old list reads go.
  */
 export class AppCache extends InMemoryCache {
+  private layered = false;
+
   private get internals(): CacheInternals {
     return this as unknown as CacheInternals;
   }
 
-  /**
-   * A plain diff goes through the optimistic view while that view is the stored data itself. (A one-off read keeps
-   * the direct way: read through the view, a record's fields cost the cache more bookkeeping, which only pays off
-   * where the optimistic read of the same query is being watched anyway.) One signature serves the client's overloads.
-   */
-  override diff(options: Cache.DiffOptions<any, OperationVariables>): any {
-    if (options.optimistic) return super.diff(options);
+  /** Whether the optimistic view is the stored data itself (and this cache can tell). */
+  private viewIsStored(): boolean {
     const { data, optimisticData } = this.internals;
-    // Inside an optimistic change both point at its layer, which has no `stump`.
-    return super.diff(data.stump !== undefined && optimisticData === data.stump ? { ...options, optimistic: true } : options);
+    // Inside an optimistic change the stored data is its layer, which has no `stump`.
+    return data.stump !== undefined && optimisticData === data.stump && typeof data.group?.dirty === "function";
+  }
+
+  /** One signature serves the client's overloads. */
+  override diff(options: Cache.DiffOptions<any, OperationVariables>): any {
+    return super.diff(options.optimistic && this.viewIsStored() ? { ...options, optimistic: false } : options);
+  }
+
+  /** The reads of every field the pending optimistic layers change, which were read from the stored data. */
+  private markLayeredFieldsStale(): void {
+    const { data: root, optimisticData } = this.internals;
+    const group = root.group!;
+    for (let layer: StoreInternals | undefined = optimisticData; layer && layer !== root.stump; layer = layer.parent) {
+      for (const [dataId, own] of Object.entries(layer.data)) {
+        const stored = root.lookup?.(dataId);
+        // A record the layer adds or removes: every read that looked for it.
+        if (!own || !stored) group.dirty(dataId, "__exists");
+        for (const storeFieldName of Object.keys(own ?? stored ?? {})) group.dirty(dataId, storeFieldName);
+      }
+    }
   }
 
   protected override broadcastWatches(...args: Parameters<InMemoryCache["broadcastWatches"]>): void {
+    const internals = this.internals;
+    if (!internals.txCount) {
+      const layered = !this.viewIsStored();
+      // Watches last read from the stored data; those showing what the new layers change must read through them.
+      if (layered && !this.layered && internals.data.group) this.markLayeredFieldsStale();
+      this.layered = layered;
+    }
     super.broadcastWatches(...args);
     // Inside a batch nothing was broadcast yet; its end broadcasts again.
-    if (!this.internals.txCount) forgetDetachedListReads(this);
+    if (!internals.txCount) forgetDetachedListReads(this);
   }
 }
