@@ -1,5 +1,5 @@
 import os from "node:os";
-import { test, type Page } from "@playwright/test";
+import { test, type Browser, type CDPSession, type Page } from "@playwright/test";
 
 // Benchmarks print their figures and never fail on a time; each report carries the machine's load while it ran,
 // so figures from a busy machine are read as such.
@@ -119,5 +119,127 @@ export async function startWorkMetrics(page: Page) {
         WORK_METRICS.map((k) => [k, k.endsWith("Count") ? end[k] - start[k] : round((end[k] - start[k]) * 1000)]),
       ) as Record<string, number>;
     },
+  };
+}
+
+/**
+ * The page's main-thread time while `work` runs, from the browser's trace: `cpuMs` is the time the thread actually
+ * ran (its own clock), which a busy machine stretches far less than the wall time `wallMs` of the same tasks. Unlike
+ * the page's counters (`startWorkMetrics`) it also counts work that starts with a navigation, in a new process.
+ */
+export async function mainThreadTime(browser: Browser, page: Page, work: () => Promise<unknown>) {
+  await browser.startTracing(page, { categories: ["toplevel"] });
+  await work();
+  const { traceEvents } = JSON.parse((await browser.stopTracing()).toString()) as {
+    traceEvents: { ph: string; name: string; pid: number; tid: number; dur?: number; tdur?: number; args?: { name?: string } }[];
+  };
+  const main = new Set(traceEvents.filter((e) => e.ph === "M" && e.name === "thread_name" && e.args?.name === "CrRendererMain").map((e) => `${e.pid}:${e.tid}`));
+  let wall = 0;
+  let cpu = 0;
+  for (const e of traceEvents) {
+    if (e.ph !== "X" || e.name !== "ThreadControllerImpl::RunTask" || !main.has(`${e.pid}:${e.tid}`)) continue;
+    wall += e.dur ?? 0;
+    cpu += e.tdur ?? 0;
+  }
+  return { cpuMs: Math.round(cpu / 1000), wallMs: Math.round(wall / 1000) };
+}
+
+/** A heap snapshot after a collection, summed by constructor: the largest by self size, with their counts. */
+export async function heapByConstructor(cdp: CDPSession, top = 20) {
+  const chunks: string[] = [];
+  const onChunk = ({ chunk }: { chunk: string }) => chunks.push(chunk);
+  cdp.on("HeapProfiler.addHeapSnapshotChunk", onChunk);
+  await cdp.send("HeapProfiler.enable");
+  await cdp.send("HeapProfiler.collectGarbage");
+  await cdp.send("HeapProfiler.takeHeapSnapshot", { reportProgress: false });
+  cdp.off("HeapProfiler.addHeapSnapshotChunk", onChunk);
+  const text = chunks.join("");
+  chunks.length = 0;
+  // Only the nodes and the strings are read; the edges are most of the text and are not needed for self sizes.
+  const nodesAt = text.indexOf('"nodes":[');
+  const meta = JSON.parse(`${text.slice(0, text.lastIndexOf(",", nodesAt))}}`).snapshot.meta;
+  const fields: string[] = meta.node_fields;
+  const types: string[] = meta.node_types[0];
+  const stringsAt = text.lastIndexOf('"strings":[');
+  const strings: string[] = JSON.parse(text.slice(stringsAt + 10, text.lastIndexOf("]") + 1));
+  const nodesText = text.slice(nodesAt + 9, text.indexOf("]", nodesAt + 9));
+  const width = fields.length;
+  const [typeAt, nameAt, sizeAt] = ["type", "name", "self_size"].map((f) => fields.indexOf(f));
+  const sums = new Map<string, { size: number; count: number }>();
+  let total = 0;
+  let row: number[] = [];
+  for (const n of nodesText.split(",")) {
+    row.push(Number(n));
+    if (row.length < width) continue;
+    const type = types[row[typeAt]];
+    const name = strings[row[nameAt]];
+    const key = type === "object" || type === "native" ? name : type === "closure" ? "(closure)" : type.includes("string") ? "(string)" : `(${type}) ${name}`.slice(0, 60);
+    const s = sums.get(key) ?? { size: 0, count: 0 };
+    s.size += row[sizeAt];
+    s.count += 1;
+    total += row[sizeAt];
+    sums.set(key, s);
+    row = [];
+  }
+  const largest = [...sums].sort((a, b) => b[1].size - a[1].size).slice(0, top).map(([name, s]) => `${(s.size / 1048576).toFixed(1)} MB ×${s.count} ${name}`);
+  return { totalMB: Math.round((total / 1048576) * 10) / 10, byConstructor: largest };
+}
+
+interface RenderCounts {
+  commits: number;
+  rowMounts: number;
+  rowRenders: number;
+}
+
+/**
+ * Counts, through the hook React offers to its developer tools, every commit and how many list rows (elements with
+ * the given test id) were mounted or drawn again in it. Install before the page loads.
+ */
+export async function countRenders(page: Page, testId: string) {
+  await page.addInitScript((id) => {
+    const counts = { commits: 0, rowMounts: 0, rowRenders: 0 };
+    (window as unknown as { __renders: typeof counts }).__renders = counts;
+    interface Fiber {
+      alternate: Fiber | null;
+      child: Fiber | null;
+      sibling: Fiber | null;
+      tag: number;
+      memoizedProps: Record<string, unknown> | null;
+    }
+    const visit = (root: Fiber) => {
+      const stack: Fiber[] = [root];
+      while (stack.length) {
+        const f = stack.pop()!;
+        const prev = f.alternate;
+        if (f.tag === 5 && f.memoizedProps?.["data-testid"] === id) {
+          if (!prev) counts.rowMounts += 1;
+          else if (prev.memoizedProps !== f.memoizedProps) counts.rowRenders += 1;
+        }
+        // A subtree whose children were not reconciled in this commit drew nothing.
+        if (prev && prev.child === f.child) continue;
+        for (let c = f.child; c; c = c.sibling) stack.push(c);
+      }
+    };
+    let renderers = 0;
+    (window as unknown as Record<string, unknown>).__REACT_DEVTOOLS_GLOBAL_HOOK__ = {
+      supportsFiber: true,
+      renderers: new Map(),
+      inject() {
+        renderers += 1;
+        return renderers;
+      },
+      onScheduleFiberRoot() {},
+      onCommitFiberRoot(_: number, root: { current: Fiber }) {
+        counts.commits += 1;
+        visit(root.current);
+      },
+      onCommitFiberUnmount() {},
+      onPostCommitFiberRoot() {},
+      checkDCE() {},
+    };
+  }, testId);
+  return {
+    read: () => page.evaluate(() => ({ ...(window as unknown as { __renders: RenderCounts }).__renders })),
+    reset: () => page.evaluate(() => Object.assign((window as unknown as { __renders: RenderCounts }).__renders, { commits: 0, rowMounts: 0, rowRenders: 0 })),
   };
 }
