@@ -6,6 +6,7 @@ import path from 'node:path';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { pageShellTags } from './src/utils/page-shell';
 import { serviceWorkerOptions, settingFiles } from './src/utils/web-files';
+import { graphqlDocuments } from './scripts/graphql-documents';
 
 function pageShell(env: Record<string, string>): Plugin {
   return {
@@ -43,7 +44,7 @@ function webFiles(env: Record<string, string>): Plugin {
 export default defineConfig(({ mode }) => {
   const env = loadEnv(mode, process.cwd(), 'VITE_');
   return {
-    plugins: [react(), tailwindcss(), pageShell(env), webFiles(env)],
+    plugins: [graphqlDocuments(), react(), tailwindcss(), pageShell(env), webFiles(env)],
     build: {
       outDir: 'dist',
       emptyOutDir: true,
