@@ -470,28 +470,35 @@ export async function startStandIn(opts: StandInOptions) {
       else res.end();
     }
   };
+  // Clients reuse idle connections for a few seconds; a server that closes them on the same schedule races a
+  // reused connection on a busy machine (the client's request meets a reset). The server holds them much longer.
+  function keepConnections<S extends http.Server>(srv: S): S {
+    srv.keepAliveTimeout = 65_000;
+    srv.headersTimeout = 66_000;
+    return srv;
+  }
   if (opts.httpPort !== undefined) {
     const srv = http.createServer(storeHandler);
-    servers.push(srv);
+    servers.push(keepConnections(srv));
     storePorts.http = await listen(srv, opts.storeHttpPort ?? 0);
     urls.storeHttp = `http://${host.includes(":") ? `[${host}]` : host}:${storePorts.http}`;
   }
   if (opts.httpsPort !== undefined) {
     const srv = https.createServer({ cert: readFileSync(opts.certFile!), key: readFileSync(opts.keyFile!) }, storeHandler);
-    servers.push(srv);
+    servers.push(keepConnections(srv));
     storePorts.https = await listen(srv, opts.storeHttpsPort ?? 0);
     urls.storeHttps = `https://localhost:${storePorts.https}`;
   }
   if (opts.httpPort !== undefined) {
     const srv = http.createServer(handler(false));
     srv.on("upgrade", upgrade);
-    servers.push(srv);
+    servers.push(keepConnections(srv));
     urls.http = `http://${host.includes(":") ? `[${host}]` : host}:${await listen(srv, opts.httpPort)}`;
   }
   if (opts.httpsPort !== undefined) {
     const srv = https.createServer({ cert: readFileSync(opts.certFile!), key: readFileSync(opts.keyFile!) }, handler(true));
     srv.on("upgrade", upgrade);
-    servers.push(srv);
+    servers.push(keepConnections(srv));
     urls.https = `https://localhost:${await listen(srv, opts.httpsPort)}`;
   }
 

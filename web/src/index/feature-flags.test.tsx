@@ -51,7 +51,7 @@ describe('feature flags in the provider stack', () => {
     render(<AppProviders client={apollo()}><Page /></AppProviders>);
     expect(screen.getByTestId('flags-loading')).toBeInTheDocument();
     expect(screen.queryByTestId('page')).toBeNull();
-    expect(await screen.findByText('page with flags', undefined, { timeout: 5000 })).toBeInTheDocument();
+    expect(await screen.findByText('page with flags')).toBeInTheDocument();
     expect(sdk.created?.loadingStatus).toBe('Ready');
     expect(sdk.clientLoads).toBe(1);
     expect(sdk.providerLoads).toBe(1);

@@ -1,6 +1,6 @@
 import '@testing-library/jest-dom/vitest';
 import { cleanup, configure } from '@testing-library/react';
-import { afterEach } from 'vitest';
+import { afterEach, vi } from 'vitest';
 import '../utils/i18n';
 import { polyfillRequestIdleCallback } from '../index/polyfill';
 
@@ -8,7 +8,10 @@ import { polyfillRequestIdleCallback } from '../index/polyfill';
 polyfillRequestIdleCallback();
 
 // Waits end on success at once; the longer limit only keeps a loaded CI machine from failing a correct test.
-configure({ asyncUtilTimeout: 5000 });
+configure({ asyncUtilTimeout: 15_000 });
+const waitFor = vi.waitFor;
+vi.waitFor = ((callback, options) =>
+  waitFor(callback, typeof options === 'number' ? options : { timeout: 15_000, ...options })) as typeof vi.waitFor;
 
 afterEach(() => {
   cleanup();

@@ -369,7 +369,7 @@ describe('the session ending', () => {
     const first = await joinLive();
     first.drop();
     expect(useMeetingStore.getState().status).toBe('joining');
-    await vi.waitFor(() => expect(links).toHaveLength(2), { timeout: 2000 });
+    await vi.waitFor(() => expect(links).toHaveLength(2));
     await vi.waitFor(() => expect(lastLink().sent[0]).toMatchObject({ type: 'join' }));
     lastLink().deliver({ type: 'started' });
     expect(useMeetingStore.getState().status).toBe('live');

@@ -1,5 +1,5 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
 import type { ChatItemType } from '../../../../js/types';
 import { GET_MESSAGES } from '../../../../js/graphql/messages';
 import { GET_USER, GET_USERS } from '../../../../js/graphql/workspace';
@@ -83,7 +83,7 @@ describe('message list', () => {
     expect(rows()).toHaveLength(40);
     expect(rows().at(-1)).toBe('message-m109');
     // After the grace period a list that does not fill the view (jsdom has no layout) loads older content itself.
-    await waitFor(() => expect(rows()).toHaveLength(80), { timeout: 5000 });
+    await waitFor(() => expect(rows()).toHaveLength(80));
     expect(fetches(server)).toHaveLength(0);
     // The row on top is held for two frames after each step; scrolling meanwhile loads nothing more.
     const scrollNearTop = () => fireEvent.scroll(screen.getByTestId('messages'));
@@ -134,8 +134,11 @@ describe('message list', () => {
   });
 
   it('gives revealed rows a fade-in step, nearest first, capped at 12', async () => {
+    // The steps last a moment after the reveal; a busy machine may render later than that, so the clock stands.
+    const now = vi.spyOn(Date, 'now').mockReturnValue(Date.now());
+    onTestFinished(() => now.mockRestore());
     await setup();
-    await waitFor(() => expect(rows()).toHaveLength(80), { timeout: 5000 });
+    await waitFor(() => expect(rows()).toHaveLength(80));
     const delays = screen.getAllByTestId('message-row').slice(0, 40).map((r) => r.style.animationDelay);
     expect(delays[39]).toBe('0ms');
     expect(delays[38]).toBe('30ms');
