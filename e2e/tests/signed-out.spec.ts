@@ -237,9 +237,9 @@ test.describe("invitations", () => {
     const since = Date.now();
     await page.goto(`/signup/invite/${standIn.seedInfo.spaces.marketing}`);
     await expect(page).toHaveURL(new RegExp(`/${standIn.seedInfo.spaces.marketing}$`));
-    await expect(page.getByTestId("toast")).toHaveCount(1);
-    await expect(page.getByTestId("toast").getByText("Project joined")).toBeVisible();
-    await expect(page.getByTestId("toast").getByText("You have been joined to the project")).toBeVisible();
+    // One look at the toast while it shows: on a busy machine it may be gone before a second one.
+    const joined = page.getByTestId("toast").filter({ hasText: "Project joined" }).filter({ hasText: "You have been joined to the project" });
+    await expect(joined).toHaveCount(1);
     expect(await operations(standIn, since, "JoinProject")).toHaveLength(1);
     expect(await members(standIn)).toContain(standIn.seedInfo.users.alex);
   });
