@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import WebSocket from "ws";
 import * as Y from "yjs";
 import { WebsocketProvider } from "y-websocket";
@@ -148,6 +148,26 @@ describe("collaboration rooms", () => {
     writeParagraph(b.doc, "Typed into an embedded doc");
     await until(async () => (await roomText(embedded)) === "Typed into an embedded doc\n");
     expect(s.store.get("Wall", embedded)?.description).toBe(" https://docs.example.test/d/1");
+  });
+
+  it("writes a doc's public text once for a burst of keystrokes, and a read of the doc right after has the last of them", async () => {
+    const room = await docId("Release checklist");
+    const jar = await signedIn(s.base);
+    const a = client(room, tokenOf(jar));
+    await a.synced;
+    writeParagraph(a.doc, "Typed");
+    await until(() => String(s.store.get("Wall", room)?.description).includes("Typed"));
+    const put = vi.spyOn(s.store, "put");
+    const writes = () => put.mock.calls.filter(([type, rec]) => type === "Wall" && rec.id === room && "description" in rec).length;
+    const words = (((a.text().get(0) as Y.XmlElement).get(0) as Y.XmlElement).get(0) as Y.XmlElement).get(0) as Y.XmlText;
+    // Twenty keystrokes, each its own change and its own message, as an editor sends them.
+    const typed = ` quickly${"!".repeat(12)}`;
+    for (const ch of typed) words.insert(words.length, ch);
+    await until(async () => (await roomText(room)) === `Typed${typed}\n`);
+    const read = await gql(s.base, jar, "query($workspace: ID!) { getWorkspace(workspace: $workspace) { description } }", { workspace: room });
+    expect(JSON.parse(read.body.data.getWorkspace.description)).toMatchObject([{ content: [{ text: `Typed${typed}` }] }]);
+    expect(writes()).toBeLessThanOrEqual(2);
+    put.mockRestore();
   });
 
   it("publishes a doc's stored body when it is shared", async () => {

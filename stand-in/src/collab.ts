@@ -45,6 +45,34 @@ function storeUpdate(store: Store, room: string, update: Uint8Array, doc: Y.Doc)
   store.put(ROOM_TABLE, { id: room, updates: next });
 }
 
+/**
+ * While a body changes, its doc's public text is written at most this often: it is read from the whole body, which
+ * for a long doc costs more than a keystroke may.
+ */
+const DOC_BODY_WRITE_MS = 200;
+type PendingBody = { store: Store; room: string; timer: ReturnType<typeof setTimeout>; write: () => void };
+const pendingBodies = new Map<Y.Doc, PendingBody>();
+
+function writeDocBodySoon(doc: Y.Doc, body: Omit<PendingBody, "timer">) {
+  if (pendingBodies.has(doc)) return;
+  const timer = setTimeout(() => flushDocBody(doc), DOC_BODY_WRITE_MS);
+  timer.unref?.();
+  pendingBodies.set(doc, { ...body, timer });
+}
+
+/** Writes a doc's public text now if a change to its body is waiting: for whoever reads the doc. */
+export function flushDocBodyOf(store: Store, room: string): void {
+  for (const [doc, body] of pendingBodies) if (body.store === store && body.room === room) flushDocBody(doc);
+}
+
+function flushDocBody(doc: Y.Doc) {
+  const pending = pendingBodies.get(doc);
+  if (!pending) return;
+  pendingBodies.delete(doc);
+  clearTimeout(pending.timer);
+  pending.write();
+}
+
 setPersistence({
   provider: null,
   // Runs synchronously inside the server's room creation, so the stored body is in the document before the server
@@ -58,10 +86,11 @@ setPersistence({
       // A room of a store that has been reset since writes nothing into the fresh one.
       if (inst.generation !== generation) return;
       storeUpdate(inst.store, room, update, doc);
-      writeDocBody(inst.store, room, doc);
+      writeDocBodySoon(doc, { store: inst.store, room, write: () => inst.generation === generation && writeDocBody(inst.store, room, doc) });
     });
   },
   writeState: async (name: string, doc: WSSharedDoc) => {
+    flushDocBody(doc);
     const found = parseDocName(name);
     if (found && found.inst.generation === found.generation) {
       found.inst.store.put(ROOM_TABLE, { id: found.room, updates: [toBase64(Y.encodeStateAsUpdate(doc))] });
@@ -217,6 +246,7 @@ export function createCollab({ store, sessions, control }: { store: Store; sessi
       for (const [name, doc] of docs) {
         if (!name.startsWith(prefix)) continue;
         docs.delete(name);
+        pendingBodies.delete(doc);
         doc.destroy();
       }
       inst.generation++;

@@ -1,6 +1,6 @@
 import { GraphQLError } from "graphql";
 import type { Ctx } from "./access.ts";
-import { writeStoredDocBody } from "./collab.ts";
+import { flushDocBodyOf, writeStoredDocBody } from "./collab.ts";
 import type { FileStore } from "./file-store.ts";
 import { routeSegments } from "./files.ts";
 import { sharedDocOf } from "./route-access.ts";
@@ -102,6 +102,7 @@ export function docRoots(d: DocDeps): { Query: Record<string, Root>; Mutation: R
     // Whoever may see the doc reads it whole; anyone else reads a shared doc's public fields, and of a private doc
     // only that it is private.
     getWorkspace: ({ workspace }, ctx) => {
+      flushDocBodyOf(store, workspace);
       const w = store.get("Wall", workspace);
       if (!w || w.deletedAt) return null;
       const u = caller(ctx);
