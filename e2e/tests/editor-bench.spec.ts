@@ -1,4 +1,4 @@
-import { expect, test, type Browser, type Page } from "@playwright/test";
+import { expect, test, type Browser } from "@playwright/test";
 import { docIdOf, editorOf, openRoomAs } from "../support/editor-page.ts";
 import { useHarness } from "../support/harness.ts";
 import { round, spread, startBenchmark, startProfile, startWorkMetrics } from "../support/bench.ts";
@@ -19,96 +19,126 @@ const ROUNDS = 5;
 const KEYSTROKES = 100;
 const BLOCKS = 5000;
 const RENDERS = 5;
+const LONG_ROUNDS = 3;
 const openAs = (browser: Browser, email: string, room: string) => openRoomAs(harness, browser, email, room);
 
 const docId = (title: string) => docIdOf(harness, title);
 
-test("typing latency: rounds of keystrokes in one browser, each timed until the other shows it", async ({ browser }) => {
-  const bench = startBenchmark("editor typing latency");
-  test.setTimeout(300_000);
-  const room = await docId("Release checklist");
+/**
+ * Typing latency between two browsers on one room: the writer starts a new block at the end and types rounds of
+ * keystrokes; each is timed from its key going down to the reader's page first showing it.
+ */
+async function measureTyping(browser: Browser, room: string, rounds: number) {
   const writer = await openAs(browser, "demo@tessarune.test", room);
   const reader = await openAs(browser, "alex@tessarune.test", room);
 
-  // The writer notes when each key goes down; the reader when its body first holds n typed characters. Both read
-  // the same machine clock (time origin + high-resolution now).
+  // The writer notes when each key goes down; the reader when the block typed into first holds n characters. Both
+  // read the same machine clock (time origin + high-resolution now).
   await writer.evaluate(() => {
     const w = window as unknown as { pressed: number[] };
     w.pressed = [];
-    document.addEventListener("keydown", () => w.pressed.push(performance.timeOrigin + performance.now()), true);
+    document.addEventListener("keydown", (e) => e.key.length === 1 && w.pressed.push(performance.timeOrigin + performance.now()), true);
   });
-  await reader.evaluate(() => {
+  await editorOf(writer).click();
+  await writer.keyboard.press("Control+End");
+  await writer.keyboard.press("Enter");
+  // The block the writer types into, by its id.
+  const block = await writer.evaluate(() => {
+    const at = window.getSelection()!.anchorNode!;
+    return (at instanceof Element ? at : at.parentElement)!.closest<HTMLElement>(".bn-block-outer")!.dataset.id!;
+  });
+  await expect(reader.locator(`.bn-block-outer[data-id="${block}"]`)).toBeAttached();
+  await reader.evaluate((block) => {
     const w = window as unknown as { shown: number[] };
     w.shown = [];
     const editor = document.querySelector(".bn-editor")!;
-    // Typed characters: the body's text without the collaborators' carets and their name labels.
+    // Typed characters: that block's text without the collaborators' carets and their name labels; only that block
+    // is read, so a long body costs the count nothing. The editor may redraw it, so it is found again when it goes.
+    let found: Element | null = null;
     const typedLength = () => {
+      if (!found?.isConnected) found = editor.querySelector(`.bn-block-outer[data-id="${block}"]`);
       let n = 0;
-      const walker = document.createTreeWalker(editor, NodeFilter.SHOW_TEXT);
-      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const walker = document.createTreeWalker(found ?? editor, NodeFilter.SHOW_TEXT);
+      for (let node = walker.nextNode(); found && node; node = walker.nextNode()) {
         if (!node.parentElement?.closest(".bn-collaboration-cursor__base")) n += node.textContent?.length ?? 0;
       }
       return n;
     };
-    const base = typedLength();
     new MutationObserver(() => {
       const now = performance.timeOrigin + performance.now();
-      const typed = typedLength() - base;
+      const typed = typedLength();
       while (w.shown.length < typed) w.shown.push(now);
     }).observe(editor, { childList: true, characterData: true, subtree: true });
-  });
+  }, block);
 
-  await editorOf(writer).click();
   const all: number[] = [];
-  const rounds: { medianMs: number; p95Ms: number }[] = [];
+  const perRound: { medianMs: number; p95Ms: number }[] = [];
   const profiles: unknown[] = [];
   const work: { writerCpuMs: number; readerCpuMs: number }[] = [];
   let typed = "";
-  for (let r = 0; r < ROUNDS; r++) {
+  for (let r = 0; r < rounds; r++) {
     const text = Array.from({ length: KEYSTROKES }, (_, i) => "abcdefghijklmnopqrstuvwxyz"[i % 26]).join("");
-    const profile = r === ROUNDS - 1 ? await Promise.all([startProfile(writer), startProfile(reader)]) : null;
+    const profile = r === rounds - 1 ? await Promise.all([startProfile(writer), startProfile(reader)]) : null;
     const metrics = await Promise.all([startWorkMetrics(writer), startWorkMetrics(reader)]);
     await writer.keyboard.type(text, { delay: 20 });
     typed += text;
-    await expect(editorOf(reader)).toContainText(typed, { timeout: 60_000 });
+    await expect.poll(() => reader.evaluate(() => (window as unknown as { shown: number[] }).shown.length), { timeout: 60_000 }).toBeGreaterThanOrEqual(typed.length);
     const [w, rd] = await Promise.all(metrics.map((m) => m.stop()));
     work.push({ writerCpuMs: w.ThreadTime / KEYSTROKES, readerCpuMs: rd.ThreadTime / KEYSTROKES });
     if (profile) profiles.push({ writer: await profile[0].stop(), reader: await profile[1].stop() });
     const pressed = await writer.evaluate(() => (window as unknown as { pressed: number[] }).pressed);
     const shown = await reader.evaluate(() => (window as unknown as { shown: number[] }).shown);
     expect(pressed).toHaveLength(typed.length);
-    expect(shown.length).toBeGreaterThanOrEqual(typed.length);
     const latencies = pressed.slice(-KEYSTROKES).map((t, i) => shown[typed.length - KEYSTROKES + i] - t);
     const s = spread(latencies);
-    rounds.push({ medianMs: s.median, p95Ms: s.p95 });
+    perRound.push({ medianMs: s.median, p95Ms: s.p95 });
     all.push(...latencies);
   }
+  await expect(editorOf(reader)).toContainText(typed);
+  await Promise.all([writer.context().close(), reader.context().close()]);
   const total = spread(all);
-  bench.report({
+  return {
     keystrokes: all.length,
     medianMs: total.median,
     p95Ms: total.p95,
     maxMs: round(Math.max(...all)),
-    roundsP95Ms: spread(rounds.map((r) => r.p95Ms)),
-    rounds,
+    roundsP95Ms: spread(perRound.map((r) => r.p95Ms)),
+    rounds: perRound,
     // Main-thread CPU time per keystroke in each page: the work behind the latency, apart from the machine's load.
     writerCpuPerKeyMs: spread(work.map((x) => x.writerCpuMs)),
     readerCpuPerKeyMs: spread(work.map((x) => x.readerCpuMs)),
     ...(profiles.length ? { profile: profiles[0] } : {}),
-  });
-  await Promise.all([writer.context().close(), reader.context().close()]);
+  };
+}
+
+/** Fills the room with `n` numbered paragraphs and waits until the server has stored them and every page has left. */
+async function fillRoom(browser: Browser, room: string, n: number) {
+  const filler = await openAs(browser, "demo@tessarune.test", room);
+  await filler.evaluate((n) => (window as unknown as { harness: { fill: (n: number) => void } }).harness.fill(n), n);
+  await expect.poll(async () => (await harness.standIn.collabText(room))?.split("\n").filter(Boolean).length, { timeout: 60_000 }).toBe(n);
+  await filler.context().close();
+  await expect.poll(async () => (await harness.standIn.collabOpen())[room] ?? 0).toBe(0);
+}
+
+test("typing latency: rounds of keystrokes in one browser, each timed until the other shows it", async ({ browser }) => {
+  const bench = startBenchmark("editor typing latency");
+  test.setTimeout(300_000);
+  bench.report(await measureTyping(browser, await docId("Release checklist"), ROUNDS));
+});
+
+test("typing latency in a 5,000-block body", async ({ browser }) => {
+  const bench = startBenchmark("editor typing latency, 5,000 blocks");
+  test.setTimeout(400_000);
+  const room = await docId("Architecture overview");
+  await fillRoom(browser, room, BLOCKS);
+  bench.report({ blocks: BLOCKS, ...(await measureTyping(browser, room, LONG_ROUNDS)) });
 });
 
 test("a 5,000-block body: time from the page's start to its first full render from the stored room", async ({ browser }) => {
   const bench = startBenchmark("editor first render");
   test.setTimeout(400_000);
   const room = await docId("Architecture overview");
-  const filler = await openAs(browser, "demo@tessarune.test", room);
-  await filler.evaluate((n) => (window as unknown as { harness: { fill: (n: number) => void } }).harness.fill(n), BLOCKS);
-  // Stored once the server has the whole body.
-  await expect.poll(async () => (await harness.standIn.collabText(room))?.split("\n").filter(Boolean).length, { timeout: 60_000 }).toBe(BLOCKS);
-  await filler.context().close();
-  await expect.poll(async () => (await harness.standIn.collabOpen())[room] ?? 0).toBe(0);
+  await fillRoom(browser, room, BLOCKS);
 
   const runs: number[] = [];
   const shownAt: number[] = [];
