@@ -13,11 +13,11 @@ export async function docIdOf(harness: Served, title: string) {
 }
 
 /** A new browser context signed in as `email`, on the room's editor once it has synced. */
-export async function openRoomAs(harness: Served, browser: Browser, email: string, room: string) {
+export async function openRoomAs(harness: Served, browser: Browser, email: string, room: string, timeout = 15_000) {
   const context = await browser.newContext();
   await harness.standIn.signInAs(context, email);
   const page = await context.newPage();
   await page.goto(`${harness.url}/?room=${room}`);
-  await expect(editorOf(page)).toBeVisible({ timeout: 15_000 });
+  await expect(editorOf(page)).toBeVisible({ timeout });
   return page;
 }

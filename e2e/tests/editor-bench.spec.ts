@@ -20,7 +20,8 @@ const KEYSTROKES = 100;
 const BLOCKS = 5000;
 const RENDERS = 5;
 const LONG_ROUNDS = 3;
-const openAs = (browser: Browser, email: string, room: string) => openRoomAs(harness, browser, email, room);
+// A benchmark waits as long as a busy machine takes to open a long body.
+const openAs = (browser: Browser, email: string, room: string) => openRoomAs(harness, browser, email, room, 120_000);
 
 const docId = (title: string) => docIdOf(harness, title);
 
@@ -126,14 +127,6 @@ test("typing latency: rounds of keystrokes in one browser, each timed until the 
   bench.report(await measureTyping(browser, await docId("Release checklist"), ROUNDS));
 });
 
-test("typing latency in a 5,000-block body", async ({ browser }) => {
-  const bench = startBenchmark("editor typing latency, 5,000 blocks");
-  test.setTimeout(400_000);
-  const room = await docId("Architecture overview");
-  await fillRoom(browser, room, BLOCKS);
-  bench.report({ blocks: BLOCKS, ...(await measureTyping(browser, room, LONG_ROUNDS)) });
-});
-
 test("a 5,000-block body: time from the page's start to its first full render from the stored room", async ({ browser }) => {
   const bench = startBenchmark("editor first render");
   test.setTimeout(400_000);
@@ -208,4 +201,12 @@ test("a 5,000-block body: time from the page's start to its first full render fr
     styleRecalcs: spread(work.map((w) => w.RecalcStyleCount)),
     ...(profiles[0] ? { profile: profiles[0] } : {}),
   });
+});
+
+test("typing latency in a 5,000-block body", async ({ browser }) => {
+  const bench = startBenchmark("editor typing latency, 5,000 blocks");
+  test.setTimeout(400_000);
+  const room = await docId("Architecture overview");
+  await fillRoom(browser, room, BLOCKS);
+  bench.report({ blocks: BLOCKS, ...(await measureTyping(browser, room, LONG_ROUNDS)) });
 });
