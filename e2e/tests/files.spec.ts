@@ -129,7 +129,12 @@ test("downloads three files as one zip archive: same names numbered, the toast c
   await fileRow(page, "release-notes.md").getByRole("checkbox").check();
   await fileRow(page, "roadmap.pdf").nth(0).getByRole("checkbox").check();
   await fileRow(page, "roadmap.pdf").nth(1).getByRole("checkbox").check();
-  const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("button", { name: "Download as zip" }).click()]);
+  // The toast comes with the download and closes after a few seconds, so it is watched for from the click on.
+  const [download] = await Promise.all([
+    page.waitForEvent("download"),
+    expect(toast(page, "Successfully downloaded 3 files")).toBeVisible(),
+    page.getByRole("button", { name: "Download as zip" }).click(),
+  ]);
   expect(download.suggestedFilename()).toMatch(/^files-\d{4}-\d{2}-\d{2}\.zip$/);
   const entries = zipEntries((await download.path())!);
   expect(Object.keys(entries).sort()).toEqual(["release-notes.md", "roadmap (2).pdf", "roadmap.pdf"]);
@@ -138,7 +143,6 @@ test("downloads three files as one zip archive: same names numbered, the toast c
   const bytesOf = async (name: string) => Promise.all(records.filter((f) => f.name === name).map(async (f) => (await harness.standIn.storeObject(f.location)).toString("latin1")));
   expect([entries["roadmap.pdf"], entries["roadmap (2).pdf"]].sort()).toEqual((await bytesOf("roadmap.pdf")).sort());
   expect(entries["release-notes.md"]).toBe((await bytesOf("release-notes.md"))[0]);
-  await expect(toast(page, "Successfully downloaded 3 files")).toBeVisible();
   // The selection is cleared.
   await expect(page.getByRole("checkbox", { checked: true })).toHaveCount(0);
 });
