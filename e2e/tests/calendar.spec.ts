@@ -98,6 +98,8 @@ test("a repeating meeting made in the drawer, overnight, shows on the month cale
 });
 
 test("two members answering one invitation at once both keep their answers", async ({ browser, standIn }) => {
+  // Two members, each loading the whole workspace in a browser of their own.
+  test.setTimeout(120_000);
   const { users } = standIn.seedInfo;
   await seedEvent(standIn, { title: "Roadmap review", startDate: today(23), endDate: today(23, 30), usersInvited: [users.alex, users.sam] });
   const pages: Page[] = [];
@@ -114,9 +116,8 @@ test("two members answering one invitation at once both keep their answers", asy
   await Promise.all(pages.map((page) => row(page, "Roadmap review").getByTestId("agenda-accept").click()));
   await expect.poll(async () => (await standIn.holding()).length).toBe(2);
   await standIn.release();
-  for (const page of pages) {
-    await expect(page.getByTestId("toast").getByText("You have accepted to join the event Roadmap review")).toBeVisible({ timeout: 10_000 });
-  }
+  // Both toasts are watched at once: each closes after a few seconds, whether or not the other has been seen yet.
+  await Promise.all(pages.map((page) => expect(page.getByTestId("toast").getByText("You have accepted to join the event Roadmap review")).toBeVisible({ timeout: 10_000 })));
 
   const [stored] = (await standIn.records("Event")).filter((e) => e.title === "Roadmap review");
   expect([...stored.usersAccepted].sort()).toEqual([users.alex, users.sam].sort());
