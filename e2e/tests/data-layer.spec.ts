@@ -163,34 +163,39 @@ test("a request retried into the same error shows one toast; after a success the
 });
 
 test("refused sockets are retried within the back-off bounds, a click wakes the wait, and a rename during the outage shows after reconnecting", async ({ page }) => {
-  test.setTimeout(60_000);
+  // The page's clock is ours and stands still unless moved: each wait is measured in the page's own time, not in
+  // how busy the machine is. It is stopped before the page loads, at about the real time.
+  const start = Date.now();
+  await page.clock.install({ time: start - 60_000 });
+  await page.clock.pauseAt(start);
   await openHarness(page);
   await expect.poll(async () => (await logOf(0, "ws-subscribe")).length).toBeGreaterThan(0);
+  const waiting = () => page.evaluate(() => (window as unknown as { harness: { socketWaiting: () => boolean } }).harness.socketWaiting());
+  const refusals = async () => (await logOf(0, "ws-refused")).length;
 
   await harness.standIn.refuseSockets(true);
-  const dropped = Date.now();
   await harness.standIn.dropSockets();
-  await expect.poll(async () => (await logOf(dropped, "ws-refused")).length, { timeout: 15_000 }).toBeGreaterThanOrEqual(4);
+  // Each wait is its base plus up to a fifth more: no attempt a millisecond before the base, one by the top of the range.
+  for (const [i, base] of [1000, 1000, 2000, 4000].entries()) {
+    await expect.poll(waiting, `wait ${i} begins`).toBe(true);
+    const before = await refusals();
+    await page.clock.runFor(base - 1);
+    expect(await waiting(), `wait ${i} still running before its base`).toBe(true);
+    expect(await refusals()).toBe(before);
+    await page.clock.runFor(Math.floor(base * 0.2) + 1);
+    await expect.poll(refusals, `attempt after wait ${i}`).toBe(before + 1);
+  }
 
-  const times = [dropped, ...(await logOf(dropped, "ws-refused")).map((e) => e.t)].slice(0, 5);
-  const gaps = times.slice(1).map((t, i) => t - times[i]);
-  const bases = [1000, 1000, 2000, 4000];
-  const slack = 250; // request and scheduling time around each wait
-  gaps.forEach((gap, i) => {
-    expect(gap, `wait ${i}`).toBeGreaterThanOrEqual(bases[i] - 50);
-    expect(gap, `wait ${i}`).toBeLessThanOrEqual(bases[i] * 1.2 + slack);
-  });
-
-  // The next wait is at least 8 s; a click starts the attempt at once.
-  await page.waitForTimeout(500);
-  const clicked = Date.now();
+  // The next wait is at least 8 s; a click starts the attempt with the page's clock standing still.
+  await expect.poll(waiting).toBe(true);
+  const beforeClick = await refusals();
   await page.locator("h1").click();
-  await expect.poll(async () => (await logOf(clicked, "ws-refused")).length, { timeout: 2000 }).toBeGreaterThanOrEqual(1);
-  expect((await logOf(clicked, "ws-refused"))[0].t - clicked).toBeLessThan(1000);
+  await expect.poll(refusals).toBe(beforeClick + 1);
 
   await harness.standIn.change("Project", SPACE, { name: "Marketing renamed" });
   await harness.standIn.refuseSockets(false);
-  await page.waitForTimeout(300);
+  await expect.poll(waiting).toBe(true);
+  await page.clock.resume();
   await page.locator("h1").click();
   await expect(page.locator(`#spaces li[data-id='${SPACE}']`)).toHaveText("Marketing renamed");
 });

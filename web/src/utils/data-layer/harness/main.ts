@@ -3,7 +3,7 @@
 import type { DocumentNode } from "graphql";
 import { GET_MESSAGES, GET_PROJECTS, SUB_PROJECT } from "../../../js/graphql";
 import { readUserCookie } from "../../cookies";
-import { createGraphqlClient } from "../client";
+import { createGraphqlClient, wsRetry } from "../client";
 import { runCacheBenchmark } from "./bench";
 
 const DOCUMENTS: Record<string, DocumentNode> = { GetProjects: GET_PROJECTS, GetMessages: GET_MESSAGES };
@@ -56,6 +56,9 @@ async function run(name: string, variables: Record<string, unknown> = {}, contex
   }
 }
 
-Object.assign(window, { harness: { run, bench: runCacheBenchmark } });
+// Whether the socket is in a back-off wait, so a test knows a wait has begun before moving the page's clock.
+const socketWaiting = () => wsRetry.waiting;
+
+Object.assign(window, { harness: { run, bench: runCacheBenchmark, socketWaiting } });
 status.textContent = "ready";
 document.body.dataset.ready = "1";
