@@ -117,9 +117,17 @@ test("No access token goes to /signin, except on meeting-room pages", async ({ p
   await openHarness(page);
   await page.evaluate(() => history.pushState(null, "", "/meetingroom/room-1"));
   await harness.standIn.fail("GetProjects", { message: "No access token" });
+  // A page that gives up on its session clears the session cookies and starts loading /signin before the
+  // answer reaches the caller; both are seen in the page as they happen, so nothing is left to wait for.
+  await page.evaluate(() => {
+    const w = window as unknown as { leaving: string[]; navigation: EventTarget };
+    w.leaving = [];
+    w.navigation.addEventListener("navigate", (e) => w.leaving.push(new URL((e as unknown as { destination: { url: string } }).destination.url).pathname));
+  });
   const outcome = (await run(page, "GetProjects")) as { error?: string };
   expect(outcome.error).toContain("No access token");
-  await page.waitForTimeout(300);
+  expect(await page.evaluate(() => (window as unknown as { leaving: string[] }).leaving)).toEqual([]);
+  expect(await page.evaluate(() => document.cookie)).toContain("user=");
   expect(new URL(page.url()).pathname).toBe("/meetingroom/room-1");
   await expect(page.locator("#toasts li")).toHaveCount(0);
 
@@ -216,24 +224,64 @@ test("a socket refused for an expired token refreshes the session, then connects
   expect(connected).toBeGreaterThan(refreshed);
 });
 
+// Longer than any wait of the socket's back-off (its 30 s ceiling plus a fifth) and its keep-alive.
+const PAST_EVERY_SOCKET_WAIT = 40_000;
+
+/**
+ * Stops the page's clock before it loads and counts, in the page, the sockets it makes and how many are open:
+ * an attempt started by a timer that `page.clock.runFor` fires is counted before the next evaluate returns.
+ */
+async function watchSockets(page: Page) {
+  const start = Date.now();
+  await page.clock.install({ time: start - 60_000 });
+  await page.clock.pauseAt(start);
+  await page.addInitScript(() => {
+    const counts = { made: 0, open: 0 };
+    (window as unknown as { sockets: typeof counts }).sockets = counts;
+    const Native = window.WebSocket;
+    window.WebSocket = class extends Native {
+      constructor(...args: ConstructorParameters<typeof WebSocket>) {
+        super(...args);
+        counts.made++;
+        counts.open++;
+        this.addEventListener("close", () => counts.open--);
+      }
+    };
+  });
+  return () => page.evaluate(() => ({ ...(window as unknown as { sockets: { made: number; open: number } }).sockets }));
+}
+
+const socketWaiting = (page: Page) =>
+  page.evaluate(() => (window as unknown as { harness: { socketWaiting: () => boolean } }).harness.socketWaiting());
+
 test("no socket is attempted without the cookie", async ({ page }) => {
-  const sockets: string[] = [];
-  page.on("websocket", (ws) => sockets.push(ws.url()));
+  const sockets = await watchSockets(page);
+  const seen: string[] = [];
+  page.on("websocket", (ws) => seen.push(ws.url()));
   const since = Date.now();
   await openHarness(page, false);
-  await page.waitForTimeout(1500);
-  expect(sockets).toEqual([]);
+  await page.clock.runFor(PAST_EVERY_SOCKET_WAIT);
+  expect(await sockets()).toEqual({ made: 0, open: 0 });
+  expect(await socketWaiting(page)).toBe(false);
+  expect(seen).toEqual([]);
   const log = await logOf(since);
   expect(log.filter((e) => e.kind.startsWith("ws-"))).toEqual([]);
 });
 
 test("a dropped socket is not re-opened once the token cookie is gone", async ({ page, context }) => {
+  const sockets = await watchSockets(page);
   await openHarness(page);
   await expect.poll(async () => (await logOf(0, "ws-connect")).length).toBeGreaterThan(0);
+  const { made } = await sockets();
+  expect(made).toBeGreaterThan(0);
   await context.clearCookies({ name: "ws-access-token" });
   const since = Date.now();
   await harness.standIn.dropSockets();
-  await page.waitForTimeout(3000);
+  // The page has seen the close, then its clock runs past every wait the back-off could choose.
+  await expect.poll(async () => (await sockets()).open).toBe(0);
+  await page.clock.runFor(PAST_EVERY_SOCKET_WAIT);
+  expect(await sockets()).toEqual({ made, open: 0 });
+  expect(await socketWaiting(page)).toBe(false);
   const attempts = (await logOf(since)).filter((e) => ["ws-connect", "ws-refused", "ws-rejected"].includes(e.kind));
   expect(attempts).toEqual([]);
 });
