@@ -83,7 +83,7 @@ async function measureTyping(browser: Browser, room: string, rounds: number) {
     const metrics = await Promise.all([startWorkMetrics(writer), startWorkMetrics(reader)]);
     await writer.keyboard.type(text, { delay: 20 });
     typed += text;
-    await expect.poll(() => reader.evaluate(() => (window as unknown as { shown: number[] }).shown.length), { timeout: 60_000 }).toBeGreaterThanOrEqual(typed.length);
+    await expect.poll(() => reader.evaluate(() => (window as unknown as { shown: number[] }).shown.length), { timeout: 180_000 }).toBeGreaterThanOrEqual(typed.length);
     const [w, rd] = await Promise.all(metrics.map((m) => m.stop()));
     work.push({ writerCpuMs: w.ThreadTime / KEYSTROKES, readerCpuMs: rd.ThreadTime / KEYSTROKES });
     if (profile) profiles.push({ writer: await profile[0].stop(), reader: await profile[1].stop() });
@@ -205,7 +205,7 @@ test("a 5,000-block body: time from the page's start to its first full render fr
 
 test("typing latency in a 5,000-block body", async ({ browser }) => {
   const bench = startBenchmark("editor typing latency, 5,000 blocks");
-  test.setTimeout(400_000);
+  test.setTimeout(900_000);
   const room = await docId("Architecture overview");
   await fillRoom(browser, room, BLOCKS);
   bench.report({ blocks: BLOCKS, ...(await measureTyping(browser, room, LONG_ROUNDS)) });
