@@ -39,6 +39,21 @@ async function typeAtEnd(page: Page, text: string) {
   await page.keyboard.type(text);
 }
 
+/** Each block's text in a page's live editor, shown or hidden, without collaborators' carets. */
+const blocksOf = (page: Page) =>
+  page.locator(".bn-editor[contenteditable='true'] .bn-block-content").evaluateAll((blocks) =>
+    blocks.map((block) => {
+      const copy = block.cloneNode(true) as Element;
+      copy.querySelectorAll(".bn-collaboration-cursor__base").forEach((caret) => caret.remove());
+      return copy.textContent ?? "";
+    }),
+  );
+
+/** Waits until both pages hold the same blocks, so nothing one of them wrote is still on its way to the other. */
+async function inStep(a: Page, b: Page) {
+  await expect.poll(async () => JSON.stringify(await blocksOf(a)) === JSON.stringify(await blocksOf(b))).toBe(true);
+}
+
 const versionsOf = async (room: string) => (await harness.standIn.records<Version>("DocumentVersion")).filter((v) => v.document === room);
 
 test("opening history right after typing lists the new version as the current one, which cannot be restored", async ({ browser }) => {
@@ -92,16 +107,25 @@ test("an AI rewrite is previewed, and discarding it keeps what the other context
   const alex = await openAs(browser, "alex@tessarune.test", room);
   await typeAtEnd(dana, "Original line");
   await expect(editorOf(alex)).toContainText("Original line");
+  // Alex's editor answers what it received (its own empty last line); that must reach Dana before she asks, or it
+  // would be taken for the assistant's answer.
+  await inStep(dana, alex);
 
   // Dana asks the assistant; the rewrite reaches her over the server (written here from the other context).
   await dana.evaluate(() => (window as unknown as { harness: { expectRewrite(): void } }).harness.expectRewrite());
-  await typeAtEnd(alex, "rewritten by AI");
+  // Written in one go, as the assistant's answer arrives: typed key by key, a loaded machine could space the keys
+  // wider than the pause that ends a rewrite.
+  await editorOf(alex).click();
+  await alex.keyboard.press("Control+End");
+  await alex.keyboard.insertText("rewritten by AI");
   const preview = dana.getByTestId("ai-edit-preview");
   await expect(preview).toContainText("rewritten by AI", { timeout: 10_000 });
   await expect(editorOf(dana)).toBeHidden();
 
-  // While Dana reviews, Alex keeps typing on a new line.
+  // While Dana reviews, Alex keeps typing on a new line, each step once the other side has it.
+  await inStep(dana, alex);
   await alex.keyboard.press("Enter");
+  await inStep(dana, alex);
   await alex.keyboard.type("Alex keeps typing");
   await expect.poll(() => harness.standIn.collabText(room)).toContain("Alex keeps typing");
   await expect.poll(() => dana.evaluate(() => document.querySelector(".bn-editor[contenteditable='true']")?.textContent ?? "")).toContain("Alex keeps typing");
