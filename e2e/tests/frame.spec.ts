@@ -113,12 +113,19 @@ test("each rail key switches the section, its page and its accent", async ({ pag
 test("Ask AI without an unused AI conversation creates one and opens it; a second click reuses it", async ({ page, standIn }) => {
   const frame = new Frame(page);
   await frame.open("/overview/tasks");
+  // The chat list takes the kind out of the address once it has read it: every address shown is kept.
+  const seen: string[] = [];
+  page.on("framenavigated", (f) => {
+    if (f === page.mainFrame()) seen.push(f.url());
+  });
+  const aiAddress = (id = "[0-9a-f]{24}") => new RegExp(`/chats/(${id})\\?type=ai$`);
   const before = (await standIn.records("ConversationAi")).map((c) => c.id);
   await frame.rail("askai").click();
-  await expect(page).toHaveURL(/\/chats\/[0-9a-f]{24}\?type=ai$/, { timeout: 15_000 });
-  const opened = new URL(page.url()).pathname.split("/")[2];
+  await expect.poll(() => seen.find((u) => aiAddress().test(u)), { timeout: 15_000 }).toBeTruthy();
+  const opened = aiAddress().exec(seen.find((u) => aiAddress().test(u))!)![1]!;
   expect(before).not.toContain(opened);
   expect((await standIn.records("ConversationAi")).map((c) => c.id)).toContain(opened);
+  await expect(page).toHaveURL(new RegExp(`/chats/${opened}(\\?type=ai)?$`));
   await expect(frame.rail("askai")).toHaveAttribute("data-active", "true");
 
   // The next page is the route's section again.
@@ -127,8 +134,10 @@ test("Ask AI without an unused AI conversation creates one and opens it; a secon
   await expect(frame.rail("tasks")).toHaveAttribute("data-active", "true");
   await expect(page.locator("[data-testid^=rail-][data-active]")).toHaveCount(1);
 
+  seen.length = 0;
   await frame.rail("askai").click();
-  await expect(page).toHaveURL(new RegExp(`/chats/${opened}\\?type=ai$`));
+  await expect.poll(() => seen.some((u) => aiAddress(opened).test(u))).toBe(true);
+  await expect(page).toHaveURL(new RegExp(`/chats/${opened}(\\?type=ai)?$`));
   expect(await standIn.records("ConversationAi")).toHaveLength(before.length + 1);
 });
 

@@ -90,6 +90,19 @@ describe('Ask AI', () => {
     await act(() => router.navigate!('/overview/docs'));
     expect(activeKeys()).toEqual(['rail-docs']);
   });
+
+  it('gives the chip to a section clicked before the Ask AI navigation has rendered', async () => {
+    renderSideBar('/overview/tasks', { onCreateAiConversation: () => new Promise<void>(() => {}) });
+    fireEvent.click(rail('askai'));
+    expect(activeKeys()).toEqual(['rail-askai']);
+    // The path stays the same: only the click itself can end the selection.
+    fireEvent.click(rail('tasks'));
+    await waitFor(() => expect(activeKeys()).toEqual(['rail-tasks']));
+    expect(router.path).toBe('/overview/tasks');
+    fireEvent.click(rail('askai'));
+    fireEvent.click(rail('chats'));
+    await waitFor(() => expect(activeKeys()).toEqual(['rail-chats']));
+  });
 });
 
 describe('section switch', () => {

@@ -93,10 +93,17 @@ export function SideBar({ themeColors, chats: givenChats, onCreateAiConversation
     setOverlay(false);
   };
 
+  // Another chip's click ends the Ask AI selection at once: the path may not change when that click lands
+  // before the Ask AI navigation has rendered.
+  const dropAskAi = () => {
+    askAiNavigating.current = false;
+    setAskAiSelected(false);
+  };
   const space = params.project ?? 'overview';
   const clickSection = (key: RailKey) => {
     cancelTimer();
     setPreview(null);
+    dropAskAi();
     setPending(panelKeyOf(key));
     navigate(`/${space}/${key === 'overview' ? '' : key}`);
   };
@@ -122,6 +129,7 @@ export function SideBar({ themeColors, chats: givenChats, onCreateAiConversation
   const clickChats = () => {
     cancelTimer();
     setPreview(null);
+    dropAskAi();
     setPending('chat');
     navigate(chatsAddress(chats));
   };
