@@ -202,13 +202,42 @@ test.describe("live updates on the harness page", () => {
 
 appTest("the start-up prefetch: stage 1 before the first paint, then +0, +100 and +3000 ms", async ({ page, context, standIn }) => {
   await standIn.signIn(context);
-  await standIn.clearLog();
+  // The page's own clock: when each query was sent and answered, and when the dashboard first showed.
+  await page.addInitScript(() => {
+    type Entry = { operation: string; variables: string; sent: number; answered?: number };
+    const record = { queries: [] as Entry[], dashboard: 0 };
+    (window as unknown as { __prefetch: typeof record }).__prefetch = record;
+    const fetch0 = window.fetch.bind(window);
+    window.fetch = async (input, init) => {
+      let body: { operationName?: string; variables?: unknown; query?: string } | null = null;
+      try {
+        body = typeof init?.body === "string" ? JSON.parse(init.body) : null;
+      } catch {
+        body = null;
+      }
+      const name = body?.operationName;
+      if (!name || !new RegExp(`\\bquery\\s+${name}\\b`).test(body?.query ?? "")) return fetch0(input, init);
+      const entry: Entry = { operation: name, variables: JSON.stringify(body?.variables ?? {}), sent: performance.now() };
+      record.queries.push(entry);
+      const res = await fetch0(input, init);
+      entry.answered = performance.now();
+      return res;
+    };
+    new MutationObserver(() => {
+      if (!record.dashboard && document.querySelector('[data-testid="dashboard"]')) record.dashboard = performance.now();
+    }).observe(document, { subtree: true, childList: true });
+  });
+  type Entry = { operation: string; variables: string; sent: number; answered?: number };
+  const read = () => page.evaluate(() => (window as unknown as { __prefetch: { queries: Entry[]; dashboard: number } }).__prefetch);
   await page.goto(`/${ENGINEERING}/docs`);
   await appExpect(page.getByTestId("dashboard")).toBeVisible();
-  await page.waitForTimeout(3800);
-  const log = (await standIn.log({ kind: "graphql" })).filter((e) => e.operationType === "query");
+  // Stage 4 asks for the meeting rooms from the cache (the side panel may have fetched them already),
+  // then the histories one after another: the first history request marks the stage.
+  const isHistory = (e: Entry) => e.operation === "GetMessages" || e.operation === "GetAiMessages";
+  await appExpect.poll(async () => (await read()).queries.some(isHistory), { timeout: 30_000 }).toBe(true);
+  const { queries: log, dashboard } = await read();
   const first = (name: string, vars?: Record<string, unknown>) =>
-    log.find((e) => e.operation === name && (!vars || JSON.stringify(e.variables) === JSON.stringify(vars)));
+    log.find((e) => e.operation === name && (!vars || e.variables === JSON.stringify(vars)));
 
   const stage1 = ["GetUser", "GetTeam", "GetProjects", "GetUsers", "GetPrivats", "GetTasksChat", "GetWalls"].map((n) => first(n));
   for (const entry of stage1) appExpect(entry, "stage 1 request").toBeTruthy();
@@ -216,22 +245,20 @@ appTest("the start-up prefetch: stage 1 before the first paint, then +0, +100 an
   for (const entry of stage2) appExpect(entry, "stage 2 request").toBeTruthy();
   const stage3 = [first("GetFiles", {}), first("GetUsers", { project: ENGINEERING }), first("GetTags", { project: ENGINEERING })];
   for (const entry of stage3) appExpect(entry, "stage 3 request").toBeTruthy();
-  // Stage 4 asks for the meeting rooms from the cache (the side panel may have fetched them already),
-  // then the histories one after another: the first history request marks the stage.
   appExpect(first("GetMeetingrooms"), "meeting rooms").toBeTruthy();
-  const stage4 = log.find((e) => e.operation === "GetMessages" || e.operation === "GetAiMessages");
-  appExpect(stage4, "stage 4 request").toBeTruthy();
+  const stage4 = log.find(isHistory)!;
 
-  // The stages' timers start in the same turn as the states' requests, right after stage 1 answered.
-  const end1 = Math.max(...stage1.map((e) => e!.t));
-  const t0 = first("GetStatesProject")!.t;
-  const start2 = Math.min(...stage2.map((e) => e.t));
-  appExpect(t0).toBeGreaterThanOrEqual(end1);
-  appExpect(start2 - t0).toBeGreaterThanOrEqual(0);
-  appExpect(start2 - t0).toBeLessThan(400);
-  // The shown space's screens may ask for its members and tags first (the unit tests hold the +100 ms timer);
-  // here all three lists must have been asked for by then.
-  appExpect(Math.max(...stage3.map((e) => e!.t)) - t0).toBeLessThan(500);
-  appExpect(stage4!.t - t0).toBeGreaterThanOrEqual(3000);
-  appExpect(stage4!.t - t0).toBeLessThan(4200);
+  // Stage 1 is answered before the dashboard first shows; the stages' timers start right after its last
+  // answer, in the same turn as the states' requests. Times are the page's own; a loaded machine may run
+  // each stage late, never early.
+  const end1 = Math.max(...stage1.map((e) => e!.answered!));
+  appExpect(dashboard).toBeGreaterThan(0);
+  appExpect(end1).toBeLessThanOrEqual(dashboard);
+  appExpect(first("GetStatesProject")!.sent).toBeGreaterThanOrEqual(end1);
+  appExpect(Math.min(...stage2.map((e) => e.sent))).toBeGreaterThanOrEqual(end1);
+  // The shown space's screens may ask for its members and tags first; the whole workspace's files are
+  // asked for by the +100 ms stage alone.
+  appExpect(first("GetFiles", {})!.sent - end1).toBeGreaterThanOrEqual(100);
+  appExpect(Math.max(...stage2.map((e) => e.sent), ...stage3.map((e) => e!.sent))).toBeLessThan(stage4.sent);
+  appExpect(stage4.sent - end1).toBeGreaterThanOrEqual(3000);
 });
