@@ -2,6 +2,7 @@ import type { BrowserContext, Page } from "@playwright/test";
 import { test, expect } from "../support/fixtures.ts";
 import { SigninPage, WorkspacePage } from "../pages/app.ts";
 import type { StandIn } from "../support/stand-in.ts";
+import { watchSettling } from "../support/settle.ts";
 
 /** Counts the main frame's navigations from now on. */
 function countNavigations(page: Page): { readonly count: number } {
@@ -29,6 +30,7 @@ for (const [state, spoil] of UNUSABLE_SESSIONS) {
     await standIn.signIn(context);
     await spoil(standIn, context);
     expect(await cookieNames(context)).toContain("user");
+    const settling = await watchSettling(page);
 
     await page.goto("/");
     await expect(new SigninPage(page).root).toBeVisible({ timeout: 10_000 });
@@ -37,7 +39,7 @@ for (const [state, spoil] of UNUSABLE_SESSIONS) {
 
     // Settled: the page no longer bounces between the sign-in page and the workspace.
     const navigations = countNavigations(page);
-    await page.waitForTimeout(2000);
+    expect(await settling.settle()).toEqual([]);
     expect(navigations.count).toBe(0);
     await expect(new SigninPage(page).root).toBeVisible();
   });
