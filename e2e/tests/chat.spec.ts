@@ -10,8 +10,15 @@ async function openChat(page: Page, id: string) {
   await expect(page.getByTestId("message-row").first()).toBeVisible();
 }
 
+// The members' browsers a test opens; closed after it, so their pages do not go on working through the next test.
+const opened: BrowserContext[] = [];
+test.afterEach(async () => {
+  await Promise.all(opened.splice(0).map((context) => context.close()));
+});
+
 async function contextAs(browser: Browser, standIn: StandIn, email?: string) {
   const context = await browser.newContext();
+  opened.push(context);
   if (email) await standIn.signInAs(context, email);
   else await standIn.signIn(context);
   return context;
@@ -126,8 +133,8 @@ test("the chat settings hide and show activity messages, and the choice stays on
 });
 
 test("a reaction shows for both members, and each takes back only their own", async ({ browser, standIn }) => {
-  // Two pages and a reload: more than the default on a loaded machine.
-  test.setTimeout(60_000);
+  // Two members' pages and a reload, each a cold start of the app: slow on a loaded machine.
+  test.slow();
   const { dana, alex } = await bothInTheirChat(browser, standIn);
   const last = (page: Page) => page.getByTestId("message-row").last();
   const thumbs = (page: Page) => last(page).getByTestId("reaction").filter({ hasText: "👍" });
@@ -154,7 +161,8 @@ test("a reaction shows for both members, and each takes back only their own", as
 });
 
 test("an edited message changes for the other member; a deleted one goes after a confirmation", async ({ browser, standIn }) => {
-  test.setTimeout(60_000);
+  // Two members' pages, a reload and a return, each a cold start of the app: slow on a loaded machine.
+  test.slow();
   const { dana, alex } = await bothInTheirChat(browser, standIn);
   await type(dana, "Standup at nine");
   await dana.keyboard.press("Enter");
