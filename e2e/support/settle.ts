@@ -25,7 +25,9 @@ export async function watchSettling(page: Page) {
   });
   page.on("requestfinished", (r) => inFlight.delete(r));
   page.on("requestfailed", (r) => inFlight.delete(r));
-  const leaving = () => page.evaluate(() => (window as unknown as { __leaving: string[] }).__leaving.splice(0));
+  // A document already replaced has left too.
+  const leaving = () =>
+    page.evaluate(() => (window as unknown as { __leaving: string[] }).__leaving.splice(0)).catch((error: Error) => [`${page.url()} (${error.message.split("\n")[0]})`]);
 
   return {
     async settle(): Promise<string[]> {

@@ -1,5 +1,6 @@
 import { test, expect } from "../support/fixtures.ts";
 import { AppPage, FailureView, MeetingRoomPage, SigninPage, WorkspacePage } from "../pages/app.ts";
+import { watchSettling } from "../support/settle.ts";
 
 // The screen whose code the chunk scenarios break: the sign-in page loads lazily on a signed-out visit.
 const SIGNIN_CHUNK = "Signin";
@@ -92,14 +93,15 @@ test.describe("code chunks that fail to load", () => {
     const app = new AppPage(page);
     const loads = app.countLoads();
     const chunk = await app.interceptChunk(SIGNIN_CHUNK, () => "fail");
+    const settling = await watchSettling(page);
 
     await page.goto("/signin");
     const failure = new FailureView(page);
     await expect(failure.root).toBeVisible({ timeout: 10_000 });
     await expect(failure.button).toBeEnabled();
 
-    // Settled: no more reloads or fetches after a while.
-    await page.waitForTimeout(3000);
+    // Settled: no more reloads or fetches once every wait has run out.
+    expect(await settling.settle()).toEqual([]);
     expect(loads.count).toBe(2);
     expect(chunk.requests).toHaveLength(4);
     await expect(failure.root).toBeVisible();
