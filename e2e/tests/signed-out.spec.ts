@@ -1,6 +1,7 @@
 import type { BrowserContext, Page } from "@playwright/test";
 import { test, expect } from "../support/fixtures.ts";
 import type { Mail, StandIn } from "../support/stand-in.ts";
+import { watchSettling } from "../support/settle.ts";
 
 const IPHONE_UA =
   "Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Mobile/15E148 Safari/604.1";
@@ -255,6 +256,7 @@ test.describe("phone hand-off", () => {
   test("a phone signing in is handed to the app with its token, which leaves the address", async ({ browser, standIn }) => {
     const context = await browser.newContext({ baseURL: standIn.baseURL, userAgent: IPHONE_UA });
     const page = await context.newPage();
+    const settling = await watchSettling(page);
     // Records every frame the page adds, with its address, before it goes again.
     await page.addInitScript(() => {
       const seen: string[] = [];
@@ -277,7 +279,7 @@ test.describe("phone hand-off", () => {
     expect(new URL(page.url()).searchParams.has("token")).toBe(false);
     // The frame is gone after a second, and the page stays (no store address is set in this build).
     await expect(page.locator("iframe")).toHaveCount(0);
-    await page.waitForTimeout(2700);
+    expect(await settling.settle()).toEqual([]);
     expect(new URL(page.url()).pathname).toBe("/redirect");
     await context.close();
   });
