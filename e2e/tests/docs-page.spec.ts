@@ -157,6 +157,8 @@ test("a doc printed to PDF leaves out the page's buttons", async ({ page, standI
 });
 
 test("a picture added to a doc loads for another member editing it, and on the doc's public page", async ({ page, standIn, standInUrl, browser }) => {
+  // Three cold starts of the app (one joining the document's session) and an upload: slow on a loaded machine.
+  test.slow();
   const { spaces } = standIn.seedInfo;
   const doc = await docNamed(standIn, "Architecture overview");
   const address = `/${spaces.engineering}/docs/d/${doc.id}`;
@@ -180,6 +182,8 @@ test("a picture added to a doc loads for another member editing it, and on the d
   await standIn.signInAs(alex, "alex@tessarune.test");
   const alexPage = await alex.newPage();
   await alexPage.goto(`${standInUrl}${address}`);
+  // His editor first joins the document's session, a cold start; only then is the picture's own load timed.
+  await expect(alexPage.locator(".bn-editor[contenteditable='true']")).toBeVisible({ timeout: 30_000 });
   await loaded(alexPage);
   await alex.close();
 
