@@ -83,8 +83,15 @@ test("an uploaded HTML page runs neither in its tile, nor in the preview, nor op
   await item(page, "evil.html").click();
   const preview = page.locator("#gallery-modal iframe");
   await expect(preview).toHaveAttribute("sandbox", "");
-  await page.waitForTimeout(500);
-  expect(await page.evaluate(() => (window as any).__heard)).toEqual([]);
+  // Each frame has drawn the paragraph after the page's script, then posts a marker from inside itself: messages
+  // from one frame arrive in order, so once both markers are heard anything the script sent would be too.
+  for (const [at, element] of [["tile", frame], ["preview", preview]] as const) {
+    await expect(element.contentFrame().locator("p")).toHaveText("hello");
+    const inside = (await (await element.elementHandle())!.contentFrame())!;
+    await inside.evaluate((marker) => parent.postMessage(marker, "*"), `done:${at}`);
+  }
+  await expect.poll(() => page.evaluate(() => ((window as any).__heard as string[]).filter((m) => m.startsWith("done:")).length)).toBe(2);
+  expect(await page.evaluate(() => ((window as any).__heard as string[]).toSorted())).toEqual(["done:preview", "done:tile"]);
   expect(await page.title()).not.toBe("taken");
 
   // Opened on its own, straight from the store, it still gets no cookie of the app.
