@@ -77,7 +77,10 @@ test.describe("live updates on the harness page", () => {
 
     // The server's copy arrives on the socket while the answer is still held back.
     await standIn.push("subTask", { id, name: "Ship the harness", project: ENGINEERING, stateProject: states["To do"], users: [], deletedAt: null });
-    await page.waitForTimeout(200);
+    // Pushes are handled in order: once a later one shows, the page has handled the first.
+    const other = (await standIn.records<{ id: string; name: string }>("Task")).find((t) => t.name === "Write API docs")!;
+    await standIn.change("Task", other.id, { name: "Write the API docs" }, { field: "subTask" });
+    await expect(todo.getByText("Write the API docs")).toBeVisible();
     await expect(todo.getByText("Ship the harness")).toHaveCount(1);
 
     expect(await standIn.release("SetTask")).toBe(1);
@@ -168,9 +171,14 @@ test.describe("live updates on the harness page", () => {
     });
     await standIn.change("Message", notice, {}, { field: "subMessage" });
     await expect(page.getByTestId("message-row").first()).toContainText("Alex joined the call");
-    await page.waitForTimeout(500);
-    expect(await tones(page)).toBe(2);
-    await expect(toasts).toHaveCount(1);
+    // A message is written, sounded and toasted in one step, in the order pushed: once Alex's next message has
+    // sounded and toasted, the own and activity messages before it have had their chance.
+    await alexSays(alex, "Back to work");
+    await expect(toasts.filter({ hasText: "Back to work" })).toBeVisible();
+    await expect.poll(() => tones(page)).toBeGreaterThanOrEqual(4);
+    expect(await tones(page)).toBe(4);
+    await expect(toasts).toHaveCount(2);
+    await expect(toasts.filter({ hasText: /My own words|Alex joined the call/ })).toHaveCount(0);
     await alex.dispose();
   });
 
