@@ -116,14 +116,18 @@ test.describe("kit", () => {
   });
 
   test("a tooltip opens only after the pointer rests 300 ms", async ({ page }) => {
+    // The page's clock is ours: once the sheet is up it stands still unless moved, so each rest lasts exactly as
+    // long in the page's time however busy the machine is.
+    await page.clock.install();
     await openStory(page, false);
+    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
     const trigger = page.getByTestId("tooltip-trigger");
     const tip = page.getByRole("tooltip");
     await trigger.scrollIntoViewIfNeeded();
     const box = (await trigger.boundingBox())!;
     const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
 
-    // Times are taken in the page, so a slow machine between two test steps cannot fake a rest.
+    // Times are taken in the page (on its clock), so a slow machine between two test steps cannot fake a rest.
     await page.evaluate(() => {
       const log = { enters: [] as number[], leaves: [] as number[], opened: [] as number[] };
       (window as unknown as { tipLog: typeof log }).tipLog = log;
@@ -135,21 +139,34 @@ test.describe("kit", () => {
       }).observe(document.body, { childList: true, subtree: true });
     });
     const log = () => page.evaluate(() => (window as unknown as { tipLog: { enters: number[]; leaves: number[]; opened: number[] } }).tipLog);
+    // A render that a timer scheduled runs in a task posted before this one's, so it has happened once this returns.
+    const rendered = () => page.evaluate(() => new Promise<void>((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => resolve();
+      channel.port2.postMessage(null);
+    }));
 
-    // A short pass: whatever opened did so only after the pointer had rested 300 ms.
+    // A short pass of 150 ms opens nothing, also once every delay has run out.
     await page.mouse.move(1, 1);
     await page.mouse.move(x, y);
-    await page.waitForTimeout(150);
+    await page.clock.runFor(150);
     // Two moves away: an open tooltip waits for the pointer to leave its hover grace area.
     await page.mouse.move(1, 1);
     await page.mouse.move(2, 2);
-    await page.waitForTimeout(400);
+    await page.clock.runFor(1000);
+    await rendered();
     let seen = await log();
-    if (seen.leaves[0] - seen.enters[0] < 290) expect(seen.opened).toEqual([]);
+    expect(seen.leaves[0] - seen.enters[0]).toBe(150);
+    expect(seen.opened).toEqual([]);
     await expect(tip, JSON.stringify(seen)).toHaveCount(0);
 
     // A rest opens it, not before 300 ms.
     await page.mouse.move(x, y);
+    await page.clock.runFor(299);
+    await rendered();
+    expect((await log()).opened).toEqual([]);
+    await expect(tip).toHaveCount(0);
+    await page.clock.runFor(1);
     await expect(tip).toHaveText("Tooltip text");
     seen = await log();
     const enter = seen.enters[seen.enters.length - 1];
