@@ -26,6 +26,10 @@ async function openHarness(page: Page, signedIn = true, pathname = "/") {
 const run = (page: Page, name: string, variables: Record<string, unknown> = {}) =>
   page.evaluate(([n, v]) => (window as unknown as { harness: { run: (n: string, v: object) => Promise<unknown> } }).harness.run(n, v), [name, variables] as const);
 
+// Whether the page's socket is in a back-off wait.
+const socketWaiting = (page: Page) =>
+  page.evaluate(() => (window as unknown as { harness: { socketWaiting: () => boolean } }).harness.socketWaiting());
+
 test("an expired token gives exactly one refresh and one replay, without a toast", async ({ page }) => {
   await openHarness(page);
   const since = Date.now();
@@ -178,7 +182,7 @@ test("refused sockets are retried within the back-off bounds, a click wakes the 
   await page.clock.pauseAt(start);
   await openHarness(page);
   await expect.poll(async () => (await logOf(0, "ws-subscribe")).length).toBeGreaterThan(0);
-  const waiting = () => page.evaluate(() => (window as unknown as { harness: { socketWaiting: () => boolean } }).harness.socketWaiting());
+  const waiting = () => socketWaiting(page);
   const refusals = async () => (await logOf(0, "ws-refused")).length;
 
   await harness.standIn.refuseSockets(true);
@@ -250,9 +254,6 @@ async function watchSockets(page: Page) {
   });
   return () => page.evaluate(() => ({ ...(window as unknown as { sockets: { made: number; open: number } }).sockets }));
 }
-
-const socketWaiting = (page: Page) =>
-  page.evaluate(() => (window as unknown as { harness: { socketWaiting: () => boolean } }).harness.socketWaiting());
 
 test("no socket is attempted without the cookie", async ({ page }) => {
   const sockets = await watchSockets(page);
