@@ -24,6 +24,9 @@ APP_ID = os.environ.get("TESSARUNE_TEST_APP_ID", "")
 HOOKS_PATH = "/com/tessarune/TestHooks"
 HOOKS_IFACE = "com.tessarune.TestHooks"
 START_URL = "tessarune://localhost/"
+# Every wait ends as soon as its condition holds; its limit only has to outlast a busy machine, where the web
+# engine may take minutes to load the workspace. Checks that something stays as it is are not stretched.
+PATIENCE = float(os.environ.get("TESSARUNE_GUI_PATIENCE", "4"))
 
 
 class Failure(Exception):
@@ -37,7 +40,7 @@ def check(condition, message):
 
 def wait_for(what, probe, timeout=20.0, interval=0.05):
     """Polls probe() until it returns a true value, which is returned."""
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + timeout * PATIENCE
     last = None
     while time.monotonic() < deadline:
         try:
@@ -115,7 +118,7 @@ class Session:
 
     def call(self, dest, path, iface, method, args=None, reply=None, timeout=10000):
         return self.bus.call_sync(dest, path, iface, method, args, GLib.VariantType(reply) if reply else None,
-                                  Gio.DBusCallFlags.NONE, timeout, None).unpack()
+                                  Gio.DBusCallFlags.NONE, int(timeout * PATIENCE), None).unpack()
 
     def hooks(self, method, args=None, reply=None):
         return self.call(APP_ID, HOOKS_PATH, HOOKS_IFACE, method, args, reply)
@@ -196,7 +199,7 @@ class Session:
 
     def wait_exit(self, proc, timeout=15):
         try:
-            return proc.wait(timeout=timeout)
+            return proc.wait(timeout=timeout * PATIENCE)
         except subprocess.TimeoutExpired:
             raise Failure("the program did not end")
 
