@@ -43,3 +43,20 @@ export async function watchSettling(page: Page) {
     },
   };
 }
+
+/**
+ * Resolves once the page has run the work already queued when it is called: React renders what a handler or a
+ * timer set on its scheduler's message channel, so two rounds on a channel of our own come after that render and
+ * its effects. It waits on no timer, so it works while the page's clock stands still.
+ */
+export function handled(page: Page): Promise<void> {
+  return page.evaluate(async () => {
+    for (let round = 0; round < 2; round++) {
+      await new Promise<void>((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve();
+        channel.port2.postMessage(null);
+      });
+    }
+  });
+}

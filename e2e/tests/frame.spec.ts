@@ -1,5 +1,6 @@
 import type { Page } from "@playwright/test";
 import { test, expect } from "../support/fixtures.ts";
+import { handled } from "../support/settle.ts";
 
 const ACCENTS: Record<string, [string, string]> = {
   overview: ["#05D677", "#04995f"],
@@ -155,20 +156,32 @@ test("the rail and the page's card have 12 px corners, the card at its top only"
 
 test("hovering the rail 150 ms previews a section's panel; leaving restores the route's", async ({ page }) => {
   const frame = new Frame(page);
+  await page.clock.install();
   await frame.open("/overview/tasks");
   await expect(frame.title).toHaveText("Tasks");
   const away = { x: 900, y: 400 };
+  // The page's clock stands still from here: the hover's wait is measured in the page's own time.
+  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
 
-  // 100 ms is not enough.
+  // 149 ms is not enough, and leaving drops the hover for good.
   let at = await frame.center("files");
   await page.mouse.move(at.x, at.y);
-  await page.waitForTimeout(100);
+  await page.clock.runFor(149);
+  await handled(page);
+  await expect(frame.hint).toHaveCount(0);
   await page.mouse.move(away.x, away.y);
-  await page.waitForTimeout(200);
+  await page.clock.runFor(1000);
+  await handled(page);
   await expect(frame.hint).toHaveCount(0);
   await expect(frame.title).toHaveText("Tasks");
 
+  // 150 ms is.
   await page.mouse.move(at.x, at.y);
+  await page.clock.runFor(149);
+  await handled(page);
+  await expect(frame.hint).toHaveCount(0);
+  await page.clock.runFor(1);
+  await page.clock.resume();
   await expect(frame.hint).toHaveText("Preview");
   await expect(frame.title).toHaveText("Files");
   await expect(page.locator("[data-slot=spaces-tree]")).toHaveAttribute("data-category", "files");
@@ -285,11 +298,13 @@ test("the drawer opens above a dialog, which stays open while the drawer is used
 
 test("on the chats page a quick chat does not open the drawer; on profile there is no panel", async ({ page, standIn }) => {
   const frame = new Frame(page);
+  await page.clock.install();
   await frame.open(`/chats/${standIn.seedInfo.privat}`);
   await expect(frame.main).toHaveAttribute("data-page", "chat");
   await frame.store("setChat", standIn.seedInfo.privat);
-  await page.waitForTimeout(300);
+  await handled(page);
   await expect(frame.drawer).toHaveAttribute("data-open", "false");
+  await expect(page.getByTestId("drawer-chat")).toHaveCount(0);
 
   await frame.open("/overview/profile");
   await expect(page.getByTestId("sidebar")).toBeVisible();
@@ -297,9 +312,12 @@ test("on the chats page a quick chat does not open the drawer; on profile there 
   // Unpinned, not even the floating panel comes when the pointer is on the rail.
   await page.getByTestId("sidebar-pin").click();
   await expect(page.getByTestId("sidebar")).toHaveAttribute("data-pinned", "false");
+  // The page's clock runs past the hover's wait, then the page has handled all it was given.
+  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
   const at = await frame.center("tasks");
   await page.mouse.move(at.x, at.y);
-  await page.waitForTimeout(250);
+  await page.clock.runFor(1000);
+  await handled(page);
   await expect(frame.panel).toHaveCount(0);
 });
 
