@@ -15,6 +15,9 @@ import { GalleryHost } from './Modal/Gallery/GalleryHost';
 import { Modals } from './Modal/Modals';
 import { ChecklistPopup } from './Checklist';
 
+// The section screens' importers, for the start-up code that loads the route's screen with the dashboard.
+export { PAGES } from './Mainscreen/pages';
+
 // Test builds let browser tests drive the store and the global dialog directly.
 const exposeForTests = import.meta.env.VITE_STORY === '1';
 

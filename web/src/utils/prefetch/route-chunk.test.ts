@@ -5,9 +5,12 @@ const importer = (name: string) => () => {
   loaded.push(name);
   return Promise.resolve({ default: () => null });
 };
-vi.mock("../../components/App/screens", () => ({ importDashboard: importer("dashboard") }));
-vi.mock("../../components/Dashboard/Mainscreen/pages", () => ({
-  PAGES: Object.fromEntries(["chat", "tasks", "docs", "files", "meets", "profile", "home"].map((k) => [k, { importer: importer(k) }])),
+const PAGES = Object.fromEntries(["chat", "tasks", "docs", "files", "meets", "profile", "home"].map((k) => [k, { importer: importer(k) }]));
+vi.mock("../../components/App/screens", () => ({
+  importDashboard: () => {
+    loaded.push("dashboard");
+    return Promise.resolve({ default: () => null, PAGES });
+  },
 }));
 
 const { preloadRouteChunk } = await import("./route-chunk");

@@ -1,5 +1,5 @@
 import { importDashboard } from "../../components/App/screens";
-import { PAGES, type PageKey } from "../../components/Dashboard/Mainscreen/pages";
+import type { PageKey } from "../../components/Dashboard/Mainscreen/pages";
 
 export type RouteChunk = "chat" | "tasks" | "docs" | "files" | "meets" | "settings" | "home";
 
@@ -38,6 +38,10 @@ const PAGE_OF: Record<RouteChunk, PageKey> = {
  * drawing finds both; a failed load is ignored (the screen retries when it mounts).
  */
 export function preloadRouteChunk(pathname: string = window.location.pathname): Promise<unknown> {
-  const screen = PAGES[PAGE_OF[routeChunkFor(pathname)]];
-  return Promise.all([importDashboard(), screen?.importer()]).catch(() => undefined);
+  // The screen's importer is read from the dashboard's code once it is in: imported from here, the start-up code,
+  // the screens would split the dashboard's modules into many more, smaller chunks of every first load.
+  const key = PAGE_OF[routeChunkFor(pathname)];
+  return importDashboard()
+    .then((dashboard) => dashboard.PAGES[key]?.importer())
+    .catch(() => undefined);
 }
