@@ -18,6 +18,16 @@ async function docNamed(standIn: { records: <T>(type: string) => Promise<T[]> },
   return (await standIn.records<WallRec>("Wall")).find((w) => w.title === title)!;
 }
 
+/** Opens the engineering space's "Architecture overview" in its page and waits for the editable body. */
+async function openOverview(page: Page, standIn: Parameters<typeof docNamed>[0] & { seedInfo: { spaces: { engineering: string } } }) {
+  const doc = await docNamed(standIn, "Architecture overview");
+  const address = `/${standIn.seedInfo.spaces.engineering}/docs/d/${doc.id}`;
+  await page.goto(address);
+  const editor = page.locator(".bn-editor[contenteditable='true']");
+  await expect(editor).toBeVisible({ timeout: 15_000 });
+  return { doc, address, editor };
+}
+
 test("a space's documents page shows its folders and top-level docs as cards; a card opens its doc, a folder its docs", async ({ page, standIn }) => {
   const { spaces } = standIn.seedInfo;
   await page.goto(`/${spaces.engineering}/docs`);
@@ -159,15 +169,10 @@ test("a doc printed to PDF leaves out the page's buttons", async ({ page, standI
 test("a picture added to a doc loads for another member editing it, and on the doc's public page", async ({ page, standIn, standInUrl, browser }) => {
   // Three cold starts of the app (one joining the document's session) and an upload: slow on a loaded machine.
   test.slow();
-  const { spaces } = standIn.seedInfo;
-  const doc = await docNamed(standIn, "Architecture overview");
-  const address = `/${spaces.engineering}/docs/d/${doc.id}`;
   const picture = (p: Page) => p.locator("[data-content-type='image'] img");
   const loaded = (p: Page) => expect.poll(() => picture(p).evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth), { timeout: 15_000 }).toBe(40);
 
-  await page.goto(address);
-  const editor = page.locator(".bn-editor[contenteditable='true']");
-  await expect(editor).toBeVisible({ timeout: 15_000 });
+  const { doc, address, editor } = await openOverview(page, standIn);
   await editor.click();
   await page.keyboard.type("/image");
   await page.keyboard.press("Enter");
@@ -198,11 +203,7 @@ test("a picture added to a doc loads for another member editing it, and on the d
 });
 
 test("a shared doc's public page shows what was typed into it, and a later change on reload", async ({ page, standIn, standInUrl, browser }) => {
-  const { spaces } = standIn.seedInfo;
-  const doc = await docNamed(standIn, "Architecture overview");
-  await page.goto(`/${spaces.engineering}/docs/d/${doc.id}`);
-  const editor = page.locator(".bn-editor[contenteditable='true']");
-  await expect(editor).toBeVisible({ timeout: 15_000 });
+  const { doc, editor } = await openOverview(page, standIn);
   await editor.click();
   await page.keyboard.type("Written for everyone");
   await expect.poll(() => standIn.collabText(doc.id)).toBe("Written for everyone\n");
@@ -229,11 +230,7 @@ test("a shared doc's public page shows what was typed into it, and a later chang
 });
 
 test("the body's slash menu opens the app's emoji picker at the caret and puts the chosen emoji there", async ({ page, standIn }) => {
-  const { spaces } = standIn.seedInfo;
-  const doc = await docNamed(standIn, "Architecture overview");
-  await page.goto(`/${spaces.engineering}/docs/d/${doc.id}`);
-  const editor = page.locator(".bn-editor[contenteditable='true']");
-  await expect(editor).toBeVisible({ timeout: 15_000 });
+  const { doc, editor } = await openOverview(page, standIn);
   await editor.click();
   await page.keyboard.type("Ship it today");
   const line = editor.locator(".bn-block-content").filter({ hasText: "Ship it" });
