@@ -108,7 +108,12 @@ export function testRoutes(d: Deps) {
       case "POST /hold/release":
         return send(res, 200, { ok: true, released: d.control.release(body.operation) });
       case "GET /sockets":
-        return send(res, 200, { open: d.sockets.size, subscriptions: d.pubsub.count(), refusing: d.control.refuseSockets });
+        // `?field=subMessage` counts only that subscription's subscribers.
+        return send(res, 200, {
+          open: d.sockets.size,
+          subscriptions: d.pubsub.count(url.searchParams.get("field") ?? undefined),
+          refusing: d.control.refuseSockets,
+        });
       case "POST /sockets/drop": {
         const n = d.sockets.size;
         for (const ws of d.sockets) body.code ? ws.close(body.code, body.reason ?? "") : ws.terminate();

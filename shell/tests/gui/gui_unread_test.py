@@ -127,7 +127,10 @@ def case_unread_badge_and_tray(s):
         # The first count, once the start-up data is in: nothing unread.
         wait_for("the first count", lambda: tray_shows(s, launcher, app_uri, 0), timeout=20)
 
-        # Sam writes to the user: the pushed message sets the badge, the tray's dot and its tooltip.
+        # Sam writes to the user: the pushed message sets the badge, the tray's dot and its tooltip. The page opens
+        # its socket after the first paint; a message sent before it listens would never be pushed to it.
+        wait_for("the page listening for messages", lambda: json.loads(urllib.request.urlopen(
+            base + "/__test/sockets?field=subMessage", timeout=15).read())["subscriptions"] > 0)
         sam = Member(base, SAM_EMAIL)
         privat = json.loads(urllib.request.urlopen(base + "/__test/seed", timeout=15).read())["privatSam"]
         sam.graphql("mutation($privat: ID, $body: String) { setMessage(privat: $privat, body: $body) { id } }",
