@@ -148,13 +148,19 @@ test("a javascript: address is refused as a resource, and a web address is linke
   await expect(link).toHaveAttribute("href", "https://github.com/tessarune/web/pull/42");
 });
 
-test("a timer runs on through a reload and its stop becomes one time entry of the task", async ({ page, standIn }) => {
+/** Opens "Design the task board" under the page's own clock and starts its timer. */
+async function startTimer(page: Page, standIn: Parameters<typeof taskNamed>[0]) {
   const task = await taskNamed(standIn, "Design the task board");
   await page.clock.install();
   await openTask(page, "/overview", task.id);
   const dialog = dialogOf(page);
   await dialog.getByTestId("track-time-trigger").click();
   await page.getByTestId("timer-start").click();
+  return { task, dialog };
+}
+
+test("a timer runs on through a reload and its stop becomes one time entry of the task", async ({ page, standIn }) => {
+  const { task, dialog } = await startTimer(page, standIn);
   await expect(page.getByTestId("timer-display")).toHaveText(/^\d+s$/);
   await page.keyboard.press("Escape");
 
@@ -322,12 +328,7 @@ test("files attached while composing a new task belong to it once created, liste
 });
 
 test("the timer's entry starts at its last resume, and a stop whose save fails keeps the timer", async ({ page, standIn }) => {
-  const task = await taskNamed(standIn, "Design the task board");
-  await page.clock.install();
-  await openTask(page, "/overview", task.id);
-  const dialog = dialogOf(page);
-  await dialog.getByTestId("track-time-trigger").click();
-  await page.getByTestId("timer-start").click();
+  const { task, dialog } = await startTimer(page, standIn);
   await page.clock.fastForward(20_000);
   await page.getByTestId("timer-pause").click();
   await page.clock.fastForward(300_000);
