@@ -204,9 +204,10 @@ describe("pushes within one frame", () => {
     cache.writeQuery({ query: GET_TASKS, variables: column, data: { getTasksNew: [task("t0", "Zero", STATE)] as any } });
   const names = (cache: InMemoryCache) => (cache.readQuery<{ getTasksNew: { name: string }[] }>({ query: GET_TASKS, variables: column })?.getTasksNew ?? []).map((t) => t.name);
 
-  // The frame and the timer come only when a test lets them.
+  // The frame and the timer come only when a test lets them; the page's clock too, so a slow machine's writes
+  // never run past the frame's write budget.
   beforeEach(() => {
-    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame"] });
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame", "performance"] });
   });
   afterEach(() => {
     vi.useRealTimers();
