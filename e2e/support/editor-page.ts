@@ -1,4 +1,4 @@
-import { expect, type Browser, type Page } from "@playwright/test";
+import { expect, type Browser, type Locator, type Page } from "@playwright/test";
 import type { StandIn } from "./stand-in.ts";
 
 // The editor harness page: one room's body in the collaborative editor.
@@ -20,4 +20,25 @@ export async function openRoomAs(harness: Served, browser: Browser, email: strin
   await page.goto(`${harness.url}/?room=${room}`);
   await expect(editorOf(page)).toBeVisible({ timeout });
   return page;
+}
+
+/**
+ * Moves the caret to the start or end of a line with Home or End and waits until the page's selection is there: on a
+ * busy machine the editor can still be settling the click's selection and put the key's move back.
+ */
+export async function caretTo(line: Locator, where: "start" | "end") {
+  const page = line.page();
+  await expect(async () => {
+    await page.keyboard.press(where === "start" ? "Home" : "End");
+    const there = await line.evaluate((el, atEnd) => {
+      const s = getSelection();
+      if (!s || !s.isCollapsed || !s.anchorNode || !el.contains(s.anchorNode)) return false;
+      const r = document.createRange();
+      r.selectNodeContents(el);
+      if (atEnd) r.setStart(s.anchorNode, s.anchorOffset);
+      else r.setEnd(s.anchorNode, s.anchorOffset);
+      return r.toString() === "";
+    }, where === "end");
+    expect(there).toBe(true);
+  }).toPass({ timeout: 10_000 });
 }

@@ -139,9 +139,9 @@ test("files dropped on an AI conversation are not uploaded; on a people's conver
   await expect(people.getByTestId("message-row").first()).toBeVisible({ timeout: 15_000 });
   await dropFiles(people, notes);
   await expect(people.getByTestId("message-file").filter({ hasText: "notes.txt" }).or(people.getByText("📁 Shared a File"))).toHaveCount(1, { timeout: 15_000 });
-  const files = await standIn.records<FileRecord>("File");
-  expect(files.filter((f) => f.name === "notes.txt" && f.privat === privat)).toHaveLength(1);
-  expect(files.length).toBe(filesBefore + 1);
+  // The sender sees the file's row while it is still being uploaded and registered.
+  await expect.poll(async () => (await standIn.records<FileRecord>("File")).filter((f) => f.name === "notes.txt" && f.privat === privat)).toHaveLength(1);
+  expect((await standIn.records<FileRecord>("File")).length).toBe(filesBefore + 1);
 });
 
 test("an AI bar answer moved to the drawer goes back to the bar from the panel's header", async ({ page, standIn }) => {

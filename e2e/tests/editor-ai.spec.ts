@@ -1,6 +1,6 @@
 import { expect, test } from "@playwright/test";
 import { useHarness } from "../support/harness.ts";
-import { docIdOf, editorOf, openRoomAs } from "../support/editor-page.ts";
+import { caretTo, docIdOf, editorOf, openRoomAs } from "../support/editor-page.ts";
 
 // The editor's AI toolbar on the editor harness page, against a stand-in of its own reset before each test.
 
@@ -121,7 +121,7 @@ test("Space at the start of any line with text opens the AI toolbar on it and ty
   ]) {
     const line = editorOf(page).locator(`[data-content-type='${kind}']`).filter({ hasText: text });
     await line.click();
-    await page.keyboard.press("Home");
+    await caretTo(line, "start");
     await page.keyboard.press(" ");
     await expect(tool, kind).toBeVisible();
     await expect(tool.getByRole("textbox")).toBeFocused();
@@ -134,7 +134,7 @@ test("Space at the start of any line with text opens the AI toolbar on it and ty
   // Inside a line Space is left to the editor.
   const line = editorOf(page).locator("[data-content-type='paragraph']").filter({ hasText: "Tell the team" });
   await line.click();
-  await page.keyboard.press("End");
+  await caretTo(line, "end");
   await page.keyboard.press(" ");
   await page.keyboard.type("now");
   await expect.poll(() => line.textContent()).toBe("Tell the team now");
