@@ -41,15 +41,18 @@ function picturesNamed(page: Page): Promise<string[]> {
 
 /** Waits until every image of the page has finished, then checks that each picture it names is served as an image. */
 async function expectPicturesServed(page: Page, problems: string[], atLeast: string[] = []) {
+  // A busy machine can show an image as complete a moment before it has its size: wait until every one draws.
   await expect
-    .poll(() => page.evaluate(() => Array.from(document.images).every((img) => img.complete)), { message: "images still loading" })
-    .toBe(true);
-  const broken = await page.evaluate(() =>
-    Array.from(document.images)
-      .filter((img) => img.naturalWidth === 0)
-      .map((img) => img.src),
-  );
-  expect(broken, "images that did not draw").toEqual([]);
+    .poll(
+      () =>
+        page.evaluate(() =>
+          Array.from(document.images)
+            .filter((img) => !img.complete || img.naturalWidth === 0)
+            .map((img) => img.src),
+        ),
+      { message: "images that did not draw" },
+    )
+    .toEqual([]);
   const named = await picturesNamed(page);
   for (const path of atLeast) expect(named.map((u) => new URL(u).pathname), `the page names ${path}`).toContain(path);
   for (const url of named) {
