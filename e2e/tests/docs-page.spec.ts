@@ -1,6 +1,7 @@
 import { test, expect } from "../support/fixtures.ts";
 import type { Page } from "@playwright/test";
 import { png, stripes } from "../../stand-in/src/sample-files.ts";
+import { editorOf } from "../support/editor-page.ts";
 
 // The documents page of the demo team: cards of folders and docs that open, and covers set from the picture search
 // and from an upload.
@@ -23,7 +24,7 @@ async function openOverview(page: Page, standIn: Parameters<typeof docNamed>[0] 
   const doc = await docNamed(standIn, "Architecture overview");
   const address = `/${standIn.seedInfo.spaces.engineering}/docs/d/${doc.id}`;
   await page.goto(address);
-  const editor = page.locator(".bn-editor[contenteditable='true']");
+  const editor = editorOf(page);
   await expect(editor).toBeVisible({ timeout: 15_000 });
   return { doc, address, editor };
 }
@@ -188,7 +189,7 @@ test("a picture added to a doc loads for another member editing it, and on the d
   const alexPage = await alex.newPage();
   await alexPage.goto(`${standInUrl}${address}`);
   // His editor first joins the document's session, a cold start; only then is the picture's own load timed.
-  await expect(alexPage.locator(".bn-editor[contenteditable='true']")).toBeVisible({ timeout: 30_000 });
+  await expect(editorOf(alexPage)).toBeVisible({ timeout: 30_000 });
   await loaded(alexPage);
   await alex.close();
 
