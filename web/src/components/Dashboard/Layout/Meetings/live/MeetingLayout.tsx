@@ -35,7 +35,9 @@ export function MeetingLayout() {
   }, [roster, tiles, localAttendee]);
   const screens = tiles.filter((tile) => tile.isContent);
 
-  const tileOf = (tile: VideoTile, compact: boolean) => <ParticipantTile key={tile.boundAttendeeId ?? tile.tileId} tile={tile} compact={compact} />;
+  const tileOf = (tile: VideoTile, compact: boolean) => (
+    <ParticipantTile key={tile.boundAttendeeId ?? tile.tileId} tile={tile} number={people.indexOf(tile) + 1} compact={compact} />
+  );
 
   let stage;
   if (!screens.length) {

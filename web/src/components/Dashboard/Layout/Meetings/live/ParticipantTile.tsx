@@ -20,14 +20,16 @@ export interface NameSource {
   externalUserId?: string | null;
   /** The team member whose id is the external id, when the directory knows one. */
   member?: Pick<User, 'firstname' | 'lastname' | 'email'> | null;
-  tileId: number | null;
+  /** The participant's place in the call, from 1. */
+  number: number;
 }
 
 /**
  * A participant's name: "You", the team member behind the attendee (name, else address), a guest's own external id,
- * else its tile number. A user's id is never shown: it means nothing to a person.
+ * else its place in the call. A user's id is never shown: it means nothing to a person, and neither is a tile's own
+ * number, which is negative for a participant without a camera.
  */
-export function participantName({ local, externalUserId, member, tileId }: NameSource, t: TFunction): string {
+export function participantName({ local, externalUserId, member, number }: NameSource, t: TFunction): string {
   if (local) return t('meeting_live.you');
   const name = [member?.firstname, member?.lastname].map((part) => part?.trim()).filter(Boolean).join(' ');
   if (name) return name;
@@ -35,22 +37,22 @@ export function participantName({ local, externalUserId, member, tileId }: NameS
   if (email) return email;
   const external = externalUserId?.trim();
   if (external && !SERVER_ID.test(external)) return external;
-  return t('meeting_live.participant', { number: tileId });
+  return t('meeting_live.participant', { number });
 }
 
-export function useParticipantName(tile: VideoTile): string {
+export function useParticipantName(tile: VideoTile, number: number): string {
   const { t } = useTranslation();
   const signedIn = isSignedIn();
   const { usersMap } = useUsers({ fetchPolicy: signedIn ? 'cache-first' : 'cache-only' });
   const externalUserId = useMeetingStore((s) => (tile.boundAttendeeId ? s.roster[tile.boundAttendeeId]?.externalUserId : undefined))
     ?? tile.boundExternalUserId ?? undefined;
   const member = externalUserId ? usersMap.get(externalUserId) : undefined;
-  return participantName({ local: tile.localTile, externalUserId, member, tileId: tile.tileId }, t);
+  return participantName({ local: tile.localTile, externalUserId, member, number }, t);
 }
 
 /** One participant: the camera bound to the tile, or the name's initial; a name tag with the level bars. */
-export function ParticipantTile({ tile, compact = false }: { tile: VideoTile; compact?: boolean }) {
-  const name = useParticipantName(tile);
+export function ParticipantTile({ tile, number, compact = false }: { tile: VideoTile; number: number; compact?: boolean }) {
+  const name = useParticipantName(tile, number);
   const level = useMeetingStore((s) => (tile.boundAttendeeId ? (s.audioLevels[tile.boundAttendeeId] ?? 0) : 0));
   const localVideoOn = useMeetingStore((s) => s.isVideoEnabled);
   const speaking = level > SPEAKING_LEVEL;

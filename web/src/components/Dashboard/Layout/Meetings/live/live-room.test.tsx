@@ -92,15 +92,15 @@ describe('a participant\'s name', () => {
   const t = ((key: string, o?: { number?: number }) => (key === 'meeting_live.you' ? 'You' : `Participant ${o?.number}`)) as unknown as TFunction;
   const member = (firstname: string, lastname: string, email: string) => ({ firstname, lastname, email });
   it.each<[string, NameSource, string]>([
-    ['the local tile, whoever it is', { local: true, externalUserId: ME, member: member('Dana', 'Test', 'd@x.test'), tileId: 1 }, 'You'],
-    ['a member by first and last name', { local: false, externalUserId: ALEX, member: member('Alex', 'Rivera', 'a@x.test'), tileId: 2 }, 'Alex Rivera'],
-    ['a member with a last name only', { local: false, externalUserId: ALEX, member: member('', 'Rivera', 'a@x.test'), tileId: 2 }, 'Rivera'],
-    ['a member with blank names, by address', { local: false, externalUserId: ALEX, member: member('  ', '', 'ops@x.test'), tileId: 2 }, 'ops@x.test'],
-    ['a member with neither name nor address', { local: false, externalUserId: NAMELESS, member: member('', ' ', ''), tileId: 3 }, 'Participant 3'],
-    ['a guest, by the external id', { local: false, externalUserId: 'Guest Robin', member: null, tileId: 4 }, 'Guest Robin'],
-    ['a user the directory does not know (signed out)', { local: false, externalUserId: STRANGER, member: null, tileId: -5 }, 'Participant -5'],
-    ['no external id', { local: false, externalUserId: '', member: null, tileId: 6 }, 'Participant 6'],
-    ['a blank external id', { local: false, externalUserId: '  ', tileId: 7 }, 'Participant 7'],
+    ['the local tile, whoever it is', { local: true, externalUserId: ME, member: member('Dana', 'Test', 'd@x.test'), number: 1 }, 'You'],
+    ['a member by first and last name', { local: false, externalUserId: ALEX, member: member('Alex', 'Rivera', 'a@x.test'), number: 2 }, 'Alex Rivera'],
+    ['a member with a last name only', { local: false, externalUserId: ALEX, member: member('', 'Rivera', 'a@x.test'), number: 2 }, 'Rivera'],
+    ['a member with blank names, by address', { local: false, externalUserId: ALEX, member: member('  ', '', 'ops@x.test'), number: 2 }, 'ops@x.test'],
+    ['a member with neither name nor address', { local: false, externalUserId: NAMELESS, member: member('', ' ', ''), number: 3 }, 'Participant 3'],
+    ['a guest, by the external id', { local: false, externalUserId: 'Guest Robin', member: null, number: 4 }, 'Guest Robin'],
+    ['a user the directory does not know (signed out)', { local: false, externalUserId: STRANGER, member: null, number: 5 }, 'Participant 5'],
+    ['no external id', { local: false, externalUserId: '', member: null, number: 6 }, 'Participant 6'],
+    ['a blank external id', { local: false, externalUserId: '  ', number: 7 }, 'Participant 7'],
   ])('%s', (_, source, name) => {
     expect(participantName(source, t)).toBe(name);
   });
@@ -123,12 +123,12 @@ describe('the participant grid', () => {
     expect(screen.queryAllByTestId('empty-cell')).toHaveLength(empty);
   });
 
-  it('names each participant: you, a member, a member known by address, a guest, else the tile number', async () => {
+  it('names each participant: you, a member, a member known by address, a guest, else its place in the call from 1', async () => {
     live({ 'a-v1': ME, 'b-alex': ALEX, 'c-mail': 'u-mail', 'd-guest': 'Guest Robin', 'e-none': '', 'f-nameless': NAMELESS, 'g-stranger': STRANGER });
     renderPage(<MeetingLayout />, server());
     await waitFor(() =>
       expect(screen.getAllByTestId('participant-name').map((n) => n.textContent)).toEqual([
-        'You', 'Alex Rivera', 'ops@example.test', 'Guest Robin', 'Participant -6', 'Participant -7', 'Participant -8',
+        'You', 'Alex Rivera', 'ops@example.test', 'Guest Robin', 'Participant 5', 'Participant 6', 'Participant 7',
       ]),
     );
     // Without a camera, the name's first letter.
