@@ -132,7 +132,7 @@ test("the chat settings hide and show activity messages, and the choice stays on
   await expect(activity).toHaveCount(1);
 });
 
-test("a reaction shows for both members, and each takes back only their own", async ({ browser, standIn }) => {
+test("a reaction shows for both members, and each takes back only their own, live on the other's screen", async ({ browser, standIn }) => {
   // Two members' pages and a reload, each a cold start of the app: slow on a loaded machine.
   test.slow();
   const { dana, alex } = await bothInTheirChat(browser, standIn);
@@ -155,6 +155,9 @@ test("a reaction shows for both members, and each takes back only their own", as
   await last(dana).getByRole("button", { name: "Thumbs up" }).click();
   await expect(thumbs(dana)).toHaveText("👍1");
   await expect(thumbs(dana)).toHaveAttribute("aria-pressed", "false");
+  // Alex's screen loses it too, without a reload: only his own is left.
+  await expect(thumbs(alex)).toHaveText("👍1", { timeout: 10_000 });
+  await expect(thumbs(alex)).toHaveAttribute("aria-pressed", "true");
   await dana.reload();
   await expect(thumbs(dana)).toHaveText("👍1", { timeout: 15_000 });
   await expect(thumbs(dana)).toHaveAttribute("aria-pressed", "false");

@@ -246,7 +246,12 @@ describe("reactions", () => {
     const alex = await as("alex", SET, { messageId: morning(), emoji: "👍" });
     expect((await reactionsOn("alex", morning())).map((r: { emoji: string }) => r.emoji)).toEqual(["👍", "👍"]);
     expect((await as("alex", DEL, { id: first.data.setReaction.id })).errors).toEqual([CONVERSATION_ERRORS.wrongReaction]);
+    // Taking one back reaches the other member's screen too, marked deleted; Sam is not in the conversation.
+    const removal = pushesOf(s.pubsub, "subReaction", U.alex);
+    const outsider = pushesOf(s.pubsub, "subReaction", U.sam);
     expect((await as("demo", DEL, { id: first.data.setReaction.id })).errors).toEqual([]);
+    expect((await removal()).map((r) => [r.id, !!r.deletedAt])).toEqual([[first.data.setReaction.id, true]]);
+    expect(await outsider()).toEqual([]);
     expect((await reactionsOn("demo", morning())).map((r: { id: string }) => r.id)).toEqual([alex.data.setReaction.id]);
   });
 

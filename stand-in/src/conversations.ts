@@ -166,13 +166,13 @@ export function conversationRoots(d: ConversationDeps): {
       if (held) return held;
       return publish("Reaction", store.put("Reaction", { id: newId(), emoji, user: u.id, message: m.id, createdAt: now() }));
     },
-    // Not pushed, as with messages: the client removes its own at once.
+    // Pushed with `deletedAt` set, so every member's screen drops it at once.
     delReaction: ({ id }, ctx) => {
       const u = me(ctx);
       const r = store.get("Reaction", id);
       if (!r || r.deletedAt || r.user !== u.id) throw fail(CONVERSATION_ERRORS.wrongReaction);
       ownMessage(u, r.message);
-      return store.put("Reaction", { id, deletedAt: now() });
+      return publish("Reaction", store.put("Reaction", { id, deletedAt: now() }));
     },
     // With a member of the caller's team (`id`), or with an address (`email`) that is invited into the team first;
     // `text`, when given, is posted into the conversation.

@@ -28,6 +28,7 @@ import {
   updateFolderCache,
   updateGithubInstallationCache,
   updatePrivatCache,
+  removeReactionCache,
   updateReactionCache,
   updateSpaceCache,
   updateTaskCache,
@@ -177,7 +178,10 @@ export function useUserSubscription(teamId: string | undefined) {
 }
 
 export function useReactionSubscription() {
-  useLive(SUB_REACTION, hasUserCookie(), (client, reaction) => updateReactionCache(client, reaction));
+  // A reaction taken back arrives marked deleted: it leaves its message on every screen.
+  useLive(SUB_REACTION, hasUserCookie(), (client, reaction) =>
+    reaction.deletedAt ? removeReactionCache(client, reaction.id) : updateReactionCache(client, reaction),
+  );
 }
 
 export function useGithubInstallationSubscription() {

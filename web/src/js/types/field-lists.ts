@@ -351,6 +351,7 @@ export const reactionData = gql`
     id
     emoji
     createdAt
+    deletedAt
     user {
       id
     }

@@ -320,6 +320,7 @@ export interface Reaction {
   user?: Maybe<User>;
   message?: Maybe<Message>;
   createdAt?: Maybe<DateTime>;
+  deletedAt?: Maybe<DateTime>;
 }
 
 export interface Message {

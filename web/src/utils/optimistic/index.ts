@@ -474,6 +474,7 @@ const optimisticResponses = {
       id: tempId(),
       emoji: v.emoji,
       createdAt: now(),
+      deletedAt: null,
       user: { __typename: "User", id: user?.id ?? "", firstname: user?.firstname ?? "", lastname: user?.lastname ?? "", profileImg: user?.profileImg ?? "" },
       message: { __typename: "Message", id: v.messageId },
     },
