@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { ACCOUNT_ERRORS } from "./accounts.ts";
 import { MAIL_MISSES } from "./mail.ts";
 import { SEED } from "./seed.ts";
-import { TEAM_ERRORS } from "./teams.ts";
+import { INVITES_PER_HOUR, TEAM_ERRORS } from "./teams.ts";
 import { gql, Jar, PASSWORD, signedIn, useStandIn } from "./testing.ts";
 
 const s = useStandIn();
@@ -92,10 +92,6 @@ describe("signing up into a space needs an invitation to it", () => {
 
   it.each<[string, () => Promise<Record<string, unknown>>]>([
     ["a member's shared link", async () => ({ project: S.engineering, invited: U.alex })],
-    ["an invitation by address into the space", async () => {
-      expect((await as("demo", EDI_PROJECT, { id: S.engineering, newusers: [{ email: "walker@example.test" }] })).errors).toEqual([]);
-      return { project: S.engineering };
-    }],
   ])("joins through %s", async (_what, extra) => {
     const r = await as(null, SET_USER_BASIC, { email: "walker@example.test", password: "pw", firstname: "W", ...(await extra()) });
     expect(r.errors).toEqual([]);
@@ -296,29 +292,46 @@ describe("leaving a space", () => {
 });
 
 describe("inviting more people into a space", () => {
-  it("keeps the pending invitees, mails every new address, and waits for an account of another team to accept", async () => {
-    const first = await as("demo", EDI_PROJECT, { id: S.engineering, newusers: [{ email: "first@example.test" }] });
-    expect(first.errors).toEqual([]);
-    const pendingId = s.store.userByEmail("first@example.test")!.id;
-    const members = (s.store.get("Project", S.engineering)!.users as string[]).filter((id) => s.store.get("User", id)!.isAuth);
-    // The dialog sends the signed-up members it shows, never the pending ones.
-    const r = await as("demo", EDI_PROJECT, { id: S.engineering, users: members, newusers: [{ email: "second@example.test" }, { email: EMAILS.noor }] });
+  it("mails every new address; only members are in the space, and an invitee joins it when it accepts", async () => {
+    const r = await as("demo", EDI_PROJECT, { id: S.engineering, newusers: [{ email: "second@example.test" }, { email: EMAILS.noor }, { email: EMAILS.alex }] });
     expect(r.errors).toEqual([]);
-    const users = s.store.get("Project", S.engineering)!.users as string[];
-    expect(users).toContain(pendingId);
-    expect(users).toContain(s.store.userByEmail("second@example.test")!.id);
-    expect(users).not.toContain(U.noor);
-    expect(["first@example.test", "second@example.test", EMAILS.noor].map((to) => mails(to, "invite").length)).toEqual([1, 1, 1]);
+    const space = () => s.store.get("Project", S.engineering)!.users as string[];
+    const pending = s.store.userByEmail("second@example.test")!;
+    // Alex is a member of the team and joins at once; the invitees wait outside the space.
+    expect(space()).toContain(U.alex);
+    expect(space()).not.toContain(pending.id);
+    expect(space()).not.toContain(U.noor);
+    expect(["second@example.test", EMAILS.noor, EMAILS.alex].map((to) => mails(to, "invite").length)).toEqual([1, 1, 0]);
     expect(mails("second@example.test", "invite")[0].html).toContain("Engineering");
+    // A second space's invitation to the same address: accepting takes the invitee into both.
+    expect((await as("demo", EDI_PROJECT, { id: S.marketing, newusers: [{ email: "second@example.test" }] })).errors).toEqual([]);
+    expect(s.store.get("Project", S.marketing)!.users).not.toContain(pending.id);
 
     await fetch(`${s.base}${mails(EMAILS.noor, "invite")[0].link}`, { redirect: "manual" });
-    expect(s.store.get("Project", S.engineering)!.users).toContain(U.noor);
+    expect(space()).toContain(U.noor);
+    const mail = mails("second@example.test", "invite")[0];
+    expect((await as(null, EDI_USER_BASIC, { id: pending.id, password: "mine!", token: mail.token })).errors).toEqual([]);
+    expect(space()).toContain(pending.id);
+    expect(s.store.get("Project", S.marketing)!.users).toContain(pending.id);
   });
 
   it("a new space's invitations are mailed too", async () => {
     const r = await as("demo", SET_PROJECT, { name: "Launch", newusers: [{ email: "launch@example.test" }] });
     expect(r.errors).toEqual([]);
     expect(mails("launch@example.test", "invite")).toHaveLength(1);
+  });
+
+  it.each<[string, string, () => Record<string, unknown>]>([
+    ["a space's list that passes the hourly limit part-way", EDI_PROJECT, () => ({ id: S.engineering, newusers: [{ email: "a@example.test" }, { email: "b@example.test" }] })],
+    ["a new space's list that passes the hourly limit part-way", SET_PROJECT, () => ({ name: "Half", newusers: [{ email: "a@example.test" }, { email: "b@example.test" }] })],
+    ["a list with a malformed address last", EDI_PROJECT, () => ({ id: S.engineering, newusers: [{ email: "c@example.test" }, { email: "not an address" }] })],
+  ])("refuses %s whole: nobody is mailed or invited and the space is unchanged", async (_what, query, vars) => {
+    // Nine invitations this hour: one more fits, two do not.
+    for (let i = 0; i < INVITES_PER_HOUR - 1; i++) await invite(`earlier${i}@example.test`);
+    const before = JSON.stringify([s.store.list("Project"), s.store.list("Team"), s.store.list("User"), s.store.mailbox]);
+    const r = await as("demo", query, vars());
+    expect(r.errors).toHaveLength(1);
+    expect(JSON.stringify([s.store.list("Project"), s.store.list("Team"), s.store.list("User"), s.store.mailbox])).toBe(before);
   });
 });
 

@@ -108,17 +108,32 @@ const HOUR_MS = 3600_000;
 export const ACCEPT_PATH = "/api/invitation";
 
 /**
+ * Checks a whole list of addresses before anyone is invited: the inviter's role, every address, and the hourly limit
+ * for all the mails the list needs. Answers the addresses, trimmed and lower-cased, without repeats.
+ */
+export function checkInvites(store: Store, t: Rec, inviter: Rec, emails: unknown[]): string[] {
+  allow(t, inviter.id, "invite");
+  const addresses = [...new Set(emails.map((e) => (typeof e === "string" ? e.trim().toLowerCase() : "")))];
+  if (addresses.some((a) => !a)) throw new GraphQLError(TEAM_ERRORS.noEmail);
+  if (addresses.some((a) => !isMailAddress(a))) throw new GraphQLError(TEAM_ERRORS.badEmail);
+  const mailed = addresses.filter((a) => {
+    const known = store.userByEmail(a);
+    return !known || !(t.users ?? []).includes(known.id);
+  }).length;
+  if (mailed && invitesSince(store.mailbox, inviter.id, Date.now() - HOUR_MS) + mailed > INVITES_PER_HOUR) {
+    throw new GraphQLError(TEAM_ERRORS.tooManyInvites);
+  }
+  return addresses;
+}
+
+/**
  * Invites an address into a team as `inviter` and mails it its invitation, with `text` as the inviter's message and,
  * for a space invitation, the space it is for. A member of the team is answered as is, without a mail.
  */
 export function inviteByMail(d: Pick<TeamDeps, "store" | "publish" | "change">, t: Rec, inviter: Rec, email: unknown, text?: unknown, space?: Rec): { team: Rec; user: Rec } {
-  allow(t, inviter.id, "invite");
-  const address = typeof email === "string" ? email.trim().toLowerCase() : "";
-  if (!address) throw new GraphQLError(TEAM_ERRORS.noEmail);
-  if (!isMailAddress(address)) throw new GraphQLError(TEAM_ERRORS.badEmail);
+  const [address] = checkInvites(d.store, t, inviter, [email]);
   const known = d.store.userByEmail(address);
   const member = !!known && (t.users ?? []).includes(known.id);
-  if (!member && invitesSince(d.store.mailbox, inviter.id, Date.now() - HOUR_MS) >= INVITES_PER_HOUR) throw new GraphQLError(TEAM_ERRORS.tooManyInvites);
   const out = inviteIntoTeam(d, t, inviter, address);
   if (!member) {
     const name = [inviter.firstname, inviter.lastname].filter(Boolean).join(" ") || inviter.email;
@@ -139,17 +154,21 @@ export function invitationMail(store: Store, token: unknown, userId?: string): M
 }
 
 /**
- * Takes an invitation by its mail: the mail is spent and the invited user joins the team (and the space the mail was
- * for). Answers the user, or null when the mail's invitation no longer stands.
+ * Takes an invitation by its mail: the invited user joins the team and every space the team's open invitations to
+ * it were for, and those mails are spent. Answers the user, or null when the mail's invitation no longer stands.
  */
 export function takeInvitation(d: Pick<TeamDeps, "store" | "change">, mail: Mail | undefined): Rec | null {
   const u = mail && d.store.get("User", mail.invitedId);
   const t = mail && d.store.get("Team", mail.team);
   if (!mail || !u || u.deletedAt || !t || !(t.invited ?? []).includes(u.id)) return null;
-  mail.usedAt = now();
+  const open = d.store.mailbox.filter((m) => m === mail || (m.kind === "invite" && m.team === t.id && m.invitedId === u.id && !m.usedAt && Date.parse(m.expiresAt) > Date.now()));
+  for (const m of open) m.usedAt = now();
   d.change("Team", t.id, { users: [...(t.users ?? []), u.id], invited: (t.invited ?? []).filter((x: string) => x !== u.id) }, [u.id]);
-  const p = mail.space ? d.store.get("Project", mail.space) : undefined;
-  if (p && !p.deletedAt && p.team === t.id && !(p.users ?? []).includes(u.id)) d.change("Project", p.id, { users: [...(p.users ?? []), u.id] });
+  // Only members are in spaces: an invitee joins the spaces it was invited to once it is one.
+  for (const id of new Set(open.map((m) => m.space).filter(Boolean))) {
+    const p = d.store.get("Project", id);
+    if (p && !p.deletedAt && p.team === t.id && !(p.users ?? []).includes(u.id)) d.change("Project", p.id, { users: [...(p.users ?? []), u.id] });
+  }
   if (!u.team || !d.store.get("Team", u.team)?.users?.includes(u.id)) d.store.put("User", { id: u.id, team: t.id });
   return d.store.get("User", u.id)!;
 }

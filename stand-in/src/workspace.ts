@@ -6,7 +6,7 @@ import type { PubSub } from "./pubsub.ts";
 import { byAsc, byDesc, given, page, uniq } from "./records.ts";
 import { now, type Rec, type Store } from "./store.ts";
 import { createDefaultStates } from "./tasks.ts";
-import { inviteByMail, roleOf } from "./teams.ts";
+import { checkInvites, inviteByMail, roleOf } from "./teams.ts";
 
 export type WorkspaceDeps = { store: Store; pubsub: PubSub; access: Access } & Changes;
 
@@ -23,18 +23,25 @@ export function workspaceRoots({ store, pubsub, access, publish, change, softDel
     const t = store.get("Team", p.team);
     return p.author === u.id || (!!t && ["owner", "admin"].includes(roleOf(t, u.id)));
   };
+  const spaceInvites = (newusers: unknown): unknown[] =>
+    Array.isArray(newusers) ? newusers.filter((e: Rec) => typeof e?.email === "string" && e.email.trim()).map((e: Rec) => e.email) : [];
+  /** Refuses the whole list, before anything changes, when any address of it cannot be invited. */
+  const checkSpaceInvites = (u: Rec, teamId: string, newusers: unknown) => {
+    const list = spaceInvites(newusers);
+    const t = store.get("Team", teamId);
+    if (t && list.length) checkInvites(store, t, u, list);
+  };
   /**
    * Invites addresses into a space: each is invited into the team by mail. Answers who joins the space now: the
-   * team's members at once, and addresses without an account as invited (they sign up into it); an account of
-   * another team joins only once it accepts its mail.
+   * team's members; everyone else joins once it accepts its mail (only members are in spaces).
    */
   const inviteToSpace = (u: Rec, p: Rec, newusers: unknown): string[] => {
     const t = store.get("Team", p.team);
-    const list = Array.isArray(newusers) ? newusers.filter((e: Rec) => typeof e?.email === "string" && e.email.trim()) : [];
+    const list = spaceInvites(newusers);
     if (!t || !list.length) return [];
-    return list.flatMap((e: Rec) => {
-      const { user, team: after } = inviteByMail({ store, publish, change }, store.get("Team", t.id)!, u, e.email, null, p);
-      return (after.users ?? []).includes(user.id) || !user.isAuth ? [user.id] : [];
+    return checkInvites(store, t, u, list).flatMap((email) => {
+      const { user, team: after } = inviteByMail({ store, publish, change }, store.get("Team", t.id)!, u, email, null, p);
+      return (after.users ?? []).includes(user.id) ? [user.id] : [];
     });
   };
 
@@ -89,6 +96,7 @@ export function workspaceRoots({ store, pubsub, access, publish, change, softDel
     },
     setProject: (a, ctx) => {
       const u = me(ctx);
+      checkSpaceInvites(u, u.team, a.newusers);
       const position = Math.max(0, ...mySpaces(u).map((p) => p.position ?? 0)) + 1;
       const p = store.put("Project", {
         name: a.name, logo: a.logo ?? null, color: a.color ?? null, description: a.description ?? null, isPersonal: false,
@@ -102,6 +110,7 @@ export function workspaceRoots({ store, pubsub, access, publish, change, softDel
       const u = me(ctx);
       const p = space(u, a.id);
       const fields = given(a, ["id", "newusers", "users", "type"]);
+      checkSpaceInvites(u, p.team, a.newusers);
       const invited = inviteToSpace(u, p, a.newusers);
       // The dialog lists only signed-up members: people still invited stay until they sign up or a member removes them
       // from the team.
