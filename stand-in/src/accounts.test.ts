@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { ACCOUNT_ERRORS } from "./accounts.ts";
 import { MAIL_MISSES } from "./mail.ts";
 import { SEED } from "./seed.ts";
-import { INVITES_PER_HOUR, TEAM_ERRORS } from "./teams.ts";
+import { INVITES_PER_HOUR, roleOf, TEAM_ERRORS } from "./teams.ts";
 import { gql, Jar, PASSWORD, signedIn, useStandIn } from "./testing.ts";
 
 const s = useStandIn();
@@ -36,6 +36,7 @@ const UPDATE_TEAM = `mutation UpdateTeam($team: ID!, $name: String, $reportsAi: 
 }`;
 const SET_ROLE = "mutation SetTeamRole($team: ID!, $user: ID!, $role: String!) { setTeamRole(team: $team, user: $user, role: $role) { id } }";
 const LEAVE_TEAM = "mutation LeaveTeam($team: ID!) { leaveTeam(team: $team) { id } }";
+const REMOVE_USER_TEAM = "mutation RemoveUserTeam($user: ID!, $team: ID!) { removeUserTeam(user: $user, team: $team) { id } }";
 const DEL_PROJECT = "mutation DelProject($project: ID!) { delProject(project: $project) { id deletedAt users { id } } }";
 const EDI_PROJECT = "mutation EdiProject($id: ID!, $users: [ID], $newusers: [Employee]) { ediProject(id: $id, users: $users, newusers: $newusers) { id users { id } } }";
 const SET_PROJECT = "mutation SetProject($name: String!, $users: [ID!], $newusers: [Employee]) { setProject(name: $name, users: $users, newusers: $newusers) { id users { id } } }";
@@ -258,6 +259,31 @@ describe("team roles", () => {
     const r = await as(who, query, vars);
     expect(r.errors).toEqual(error ? [error] : []);
     expect(s.store.get("Team", SEED.team)!.users).toContain(U.demo);
+  });
+
+  it.each<[string, string, Record<string, unknown>]>([
+    ["remove", REMOVE_USER_TEAM, { team: SEED.team, user: U.alex }],
+    ["kick", UPDATE_TEAM, { team: SEED.team, kick: U.alex }],
+    ["demote", SET_ROLE, { team: SEED.team, user: U.alex, role: "member" }],
+  ])("an admin may not %s one of two owners: only owners take the owner role away", async (_what, query, vars) => {
+    await as("demo", SET_ROLE, { team: SEED.team, user: U.alex, role: "owner" });
+    await as("demo", SET_ROLE, { team: SEED.team, user: U.sam, role: "admin" });
+    const before = JSON.stringify(s.store.get("Team", SEED.team));
+    expect((await as("sam", query, vars)).errors).toEqual([TEAM_ERRORS.notAllowed]);
+    expect(JSON.stringify(s.store.get("Team", SEED.team))).toBe(before);
+    // An owner may.
+    expect((await as("demo", query, vars)).errors).toEqual([]);
+  });
+
+  it("the team's author, once removed and invited again, comes back as a member", async () => {
+    await as("demo", SET_ROLE, { team: SEED.team, user: U.alex, role: "owner" });
+    expect((await as("alex", REMOVE_USER_TEAM, { team: SEED.team, user: U.demo })).errors).toEqual([]);
+    expect((await as("alex", ADD_USER_TEAM, { email: EMAILS.demo })).errors).toEqual([]);
+    const took = await fetch(`${s.base}${mails(EMAILS.demo, "invite").at(-1)!.link}`, { redirect: "manual" });
+    expect(took.status).toBe(302);
+    expect(s.store.get("Team", SEED.team)!.users).toContain(U.demo);
+    expect(roleOf(s.store.get("Team", SEED.team)!, U.demo)).toBe("member");
+    expect((await as("demo", SET_ROLE, { team: SEED.team, user: U.sam, role: "admin" })).errors).toEqual([TEAM_ERRORS.notAllowed]);
   });
 
   it("an owner leaves once another owner remains", async () => {

@@ -57,11 +57,29 @@ const MAY: Record<"invite" | "remove" | "setRole" | "setOwner" | "changeUrl" | "
 /** Team fields that only owners and admins change. */
 const SETTINGS_FIELDS = ["logo", "name", "ambientAnswers", "brainMention", "reportsAi", "meetingAssistant"] as const;
 
-/** A member's role; without a stored one the team's author owns it and everyone else is a member. */
+/**
+ * A member's role. A team that keeps no roles yet is owned by its author; once it keeps them (from its first role
+ * change or removal on), someone without a stored role is a member: authorship gives no role after a removal.
+ */
 export function roleOf(t: Rec, userId: string): TeamRole {
-  const stored = (t.roles ?? []).find((r: { user: string }) => r.user === userId)?.role;
+  const roles: { user: string; role: TeamRole }[] = t.roles ?? [];
+  const stored = roles.find((r) => r.user === userId)?.role;
   if (stored) return stored;
-  return t.author === userId ? "owner" : "member";
+  return !roles.length && t.author === userId ? "owner" : "member";
+}
+
+/**
+ * The one rule for what a member does to another member: taking them off the team (`remove`) or giving them a role.
+ * Managing people needs an owner or an admin; anything that gives or takes the owner role (removing an owner
+ * included) needs an owner; the last owner always stays. Leaving needs no role, only another owner for an owner.
+ */
+export function allowOn(t: Rec, actorId: string, targetId: string, change: "remove" | TeamRole): void {
+  const targetOwns = roleOf(t, targetId) === "owner";
+  if (actorId !== targetId || change !== "remove") {
+    allow(t, actorId, change === "remove" ? "remove" : "setRole");
+    if (targetOwns || change === "owner") allow(t, actorId, "setOwner");
+  }
+  if (targetOwns && change !== "owner" && owners(t).length <= 1) throw new GraphQLError(TEAM_ERRORS.lastOwner);
 }
 
 /** Throws unless `userId`'s role in `t` allows `what`. */
@@ -193,11 +211,6 @@ export function teamRoots(d: TeamDeps): { Query: Record<string, Root>; Mutation:
   };
 
   /** Takes a user off a team; one whose current team it was moves to another team of theirs, or to none. */
-  /** Refuses to take away the team's only owner. */
-  const keepOwner = (t: Rec, userId: string) => {
-    if (roleOf(t, userId) === "owner" && owners(t).length <= 1) throw fail(TEAM_ERRORS.lastOwner);
-  };
-
   const drop = (ctx: Ctx, t: Rec, userId: string, fields: Record<string, unknown> = {}) => {
     const roles = rolesWith(t, userId, null);
     const out = change("Team", t.id, { ...fields, roles, users: without(t.users, userId), invited: without(t.invited, userId) }, [userId]);
@@ -233,8 +246,7 @@ export function teamRoots(d: TeamDeps): { Query: Record<string, Root>; Mutation:
       if (a.url !== undefined && !isHostLabel(a.url)) throw fail(TEAM_ERRORS.badUrl);
       if (a.url !== undefined && a.url !== t.url) allow(t, u.id, "changeUrl");
       if (SETTINGS_FIELDS.some((k) => a[k] !== undefined && a[k] !== t[k])) allow(t, u.id, "settings");
-      if (a.kick != null && a.kick !== u.id) allow(t, u.id, "remove");
-      if (a.kick != null) keepOwner(t, a.kick);
+      if (a.kick != null) allowOn(t, u.id, a.kick, "remove");
       if (a.user != null && a.user !== u.id) throw fail(TEAM_ERRORS.wrongUser);
       if (a.kick != null && !(t.users ?? []).includes(a.kick) && !(t.invited ?? []).includes(a.kick)) throw fail(TEAM_ERRORS.wrongUser);
       // `type` names no team field: it is accepted and has no effect here.
@@ -249,7 +261,7 @@ export function teamRoots(d: TeamDeps): { Query: Record<string, Root>; Mutation:
     leaveTeam: ({ team }, ctx) => {
       const u = me(ctx);
       const t = memberOf(u, team);
-      keepOwner(t, u.id);
+      allowOn(t, u.id, u.id, "remove");
       return drop(ctx, t, u.id);
     },
     addUserTeam: ({ email, id, text }, ctx) => {
@@ -261,8 +273,7 @@ export function teamRoots(d: TeamDeps): { Query: Record<string, Root>; Mutation:
       const u = me(ctx);
       const t = memberOf(u, team);
       if (!(t.users ?? []).includes(user) && !(t.invited ?? []).includes(user)) throw fail(TEAM_ERRORS.wrongUser);
-      if (user !== u.id) allow(t, u.id, "remove");
-      keepOwner(t, user);
+      allowOn(t, u.id, user, "remove");
       return drop(ctx, t, user);
     },
     setTeamRole: ({ team, user, role }, ctx) => {
@@ -271,8 +282,7 @@ export function teamRoots(d: TeamDeps): { Query: Record<string, Root>; Mutation:
       allow(t, u.id, "setRole");
       if (!TEAM_ROLES.includes(role)) throw fail(TEAM_ERRORS.badRole);
       if (!(t.users ?? []).includes(user)) throw fail(TEAM_ERRORS.wrongUser);
-      if (role === "owner" || roleOf(t, user) === "owner") allow(t, u.id, "setOwner");
-      if (role !== "owner") keepOwner(t, user);
+      allowOn(t, u.id, user, role);
       return change("Team", t.id, { roles: rolesWith(t, user, role) });
     },
   };
