@@ -59,6 +59,7 @@ test("a guest asks, waits through a reload, is let in by a member and joins unde
 });
 
 test("a signed-in user of another team joins with the typed name, without the waiting room", async ({ browser, standIn }) => {
+  test.slow(); // two browsers join a call
   const dana = await open(browser, standIn, "demo@tessarune.test");
   await joinAsMember(dana);
   const noor = await open(browser, standIn, "noor@tessarune.test");
@@ -74,6 +75,21 @@ test("a signed-in user of another team joins with the typed name, without the wa
   await expect(noor.room.tiles).toHaveCount(2);
   expect(await standIn.records("Invited")).toEqual([]);
   await expect(dana.room.guestRequests).toHaveCount(0);
+
+  // A guest in the call, Noor turns on live captions: the server takes the request, and the captions show.
+  const menu = await noor.room.openSettings();
+  await menu.getByTestId("setting-captions").click();
+  const call = await roomCall(standIn);
+  await expect.poll(async () => (await standIn.records<{ id: string; transcription?: unknown }>("Videocall"))
+    .find((c) => c.id === call.id)?.transcription).toBeTruthy();
+  await standIn.meeting("transcript", { videocall: call.id, text: "welcome to the review" });
+  await expect(noor.page.getByTestId("captions")).toContainText("welcome to the review");
+  const refused = (await standIn.log({ kind: "rest" })).filter((e) => e.path?.startsWith("/api/chime/") && e.status === 403);
+  expect(refused).toEqual([]);
+  // Guests' requests are the room team's to hear and answer: Noor never asked for them, and saw no error.
+  const subscriptions = (await standIn.log({ kind: "ws-subscribe" })).filter((e) => e.user === noor.id).map((e) => e.operation);
+  expect(subscriptions).not.toContain("SubInvited");
+  await expect(noor.page.getByTestId("toast").and(noor.page.locator("[data-variant=error]"))).toHaveCount(0);
 });
 
 test("a join whose devices fail leaves the call on the server: the room is free again and nobody is offered it", async ({ browser, standIn }) => {

@@ -343,6 +343,20 @@ describe("captions and transcription", () => {
     expect(stored(call.id).transcription).toBeUndefined();
   });
 
+  it("takes captions from a signed-in user of another team by its attendee, as it is in a room's call as a guest", async () => {
+    await join("demo", { meetingroom: SEED.meetingroom });
+    const noor = await join("noor", { meetingroom: SEED.meetingroom, externalUserName: "Noor H" });
+    const jar = await signedIn(s.base, EMAILS.noor);
+    const settings = { meetingId: noor.meeting.meetingId, EngineTranscribeSettings: { PreferredLanguage: "en-US" } };
+    // The account alone is not in the call.
+    expect((await post("transcription", settings, jar)).status).toBe(403);
+    const creds = { attendeeId: noor.attendee.attendeeId, joinToken: noor.attendee.joinToken };
+    expect((await post("transcription", { ...settings, ...creds }, jar)).status).toBe(204);
+    expect(stored(noor.id).transcription).toEqual(settings.EngineTranscribeSettings);
+    expect((await post("caption", { meetingId: noor.meeting.meetingId, transcript: "from Noor", isPartial: false, ...creds }, jar)).status).toBe(204);
+    expect(s.store.list("Caption")).toEqual([expect.objectContaining({ transcript: "from Noor", user: null, attendeeId: noor.attendee.attendeeId })]);
+  });
+
   it("a participant asks for transcription with the engine settings", async () => {
     const call = await join("demo", { privat: SEED.privat });
     const settings = { IdentifyLanguage: true, PreferredLanguage: "en-US" };

@@ -146,7 +146,7 @@ describe('captions', () => {
     await act(() => vi.advanceTimersByTimeAsync(CAPTION_FLUSH_MS - 1));
     expect(fed()).toEqual([]);
     await act(() => vi.advanceTimersByTimeAsync(1));
-    expect(fed()).toEqual([{ meetingId: 'm-v1', transcript: 'hello there friends', isPartial: false }]);
+    expect(fed()).toEqual([{ meetingId: 'm-v1', transcript: 'hello there friends', isPartial: false, attendeeId: 'a-v1', joinToken: 't-v1' }]);
     expect(fetchMock.mock.calls[0][1]).toMatchObject({ method: 'POST', credentials: 'include', headers: { 'Content-Type': 'application/json' } });
   });
 
@@ -172,8 +172,9 @@ describe('captions', () => {
     expect(listeners.size).toBe(0);
   });
 
-  it('a guest feeds under its attendee credentials', async () => {
-    signOut();
+  // A signed-in user of another team is in a room's call as a guest: its session alone does not name its attendee.
+  it.each([['a guest', true], ['a signed-in participant', false]])('%s feeds under its attendee credentials', async (_case, guest) => {
+    if (guest) signOut();
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
     const { say } = liveSession();
     renderHook(() => useMeetingTranscription());
@@ -190,7 +191,7 @@ describe('captions', () => {
     expect(result.current.showCaptions).toBe(true);
     const [url, init] = fetchMock.mock.calls[0];
     expect(url).toMatch(/api\/chime\/transcription$/);
-    expect(JSON.parse(String(init!.body))).toEqual({ meetingId: 'm-v1', ...TRANSCRIPTION_SETTINGS });
+    expect(JSON.parse(String(init!.body))).toEqual({ meetingId: 'm-v1', ...TRANSCRIPTION_SETTINGS, attendeeId: 'a-v1', joinToken: 't-v1' });
     await vi.waitFor(() => expect(console.error).toHaveBeenCalled());
     act(() => result.current.toggleCaptions());
     expect(result.current.showCaptions).toBe(false);

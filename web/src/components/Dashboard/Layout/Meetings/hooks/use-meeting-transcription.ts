@@ -1,6 +1,5 @@
 import { useCallback, useEffect } from 'react';
 import type { Videocall } from '../../../../../js/types';
-import { isSignedIn } from '../../../../../utils/cookies';
 import { apiUrl } from '../../../../../utils/data-layer/config';
 import type { MeetingSession, TranscriptEvent } from '../../../../../utils/meeting-sdk';
 import { useMeetingStore } from '../../../../stores/meeting-state';
@@ -17,9 +16,12 @@ export const TRANSCRIPTION_SETTINGS = {
   },
 } as const;
 
-/** A guest has no session: it names itself by its attendee, as the server takes captions only from attendees. */
+/**
+ * The server takes captions only from attendees. Every request names the attendee too: a guest has no session, and a
+ * signed-in user of another team is in the call as a guest, not by its account.
+ */
 function postToMeeting(path: string, call: Videocall, body: Record<string, unknown>): Promise<Response> {
-  const credentials = isSignedIn() ? {} : { attendeeId: call.attendee?.attendeeId, joinToken: call.attendee?.joinToken };
+  const credentials = { attendeeId: call.attendee?.attendeeId, joinToken: call.attendee?.joinToken };
   return fetch(`${apiUrl()}${path}`, {
     method: 'POST',
     credentials: 'include',

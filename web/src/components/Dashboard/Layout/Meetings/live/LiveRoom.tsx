@@ -1,7 +1,10 @@
 import { lazy, Suspense, useEffect } from 'react';
 import { useTranslation } from 'react-i18next';
+import { useQuery } from '@apollo/client/react';
 import { ButtonIcon, Icon, qvChat, qvCopyUrl, useClipboard } from '../../../../../vestrel';
 import { useChatData } from '../../../../../hooks/chats/use-chat-data';
+import { GET_MEETINGROOM } from '../../../../../js/graphql/meetings';
+import type { Meetingroom } from '../../../../../js/types';
 import { useMessageSubscription } from '../../../../../hooks/subscriptions';
 import { isSignedIn } from '../../../../../utils/cookies';
 import { lazyWithRetry } from '../../../../../utils/lazy-with-retry';
@@ -12,6 +15,7 @@ import { useRecordingLimit } from '../hooks/use-meeting-recording';
 import { useMeetingTranscription } from '../hooks/use-meeting-transcription';
 import { GalleryHost } from '../../../Modal/Gallery/GalleryHost';
 import { InvitationNotifications } from '../room/InvitationNotifications';
+import { useRoomTeamMember } from '../room/use-room-page';
 import { useLivePanelState, type LivePanel } from './live-panel';
 import { MeetingLayout } from './MeetingLayout';
 import { RecordingIndicator } from './RecordingIndicator';
@@ -45,6 +49,16 @@ function ChatButton({ panel, meetingroom }: { panel: LivePanel; meetingroom?: st
       )}
     </span>
   );
+}
+
+/**
+ * Guests asking in, for the members of the room's team: they alone hear of the requests and answer them. A signed-in
+ * user of another team is in the call as a guest and asks for none of it.
+ */
+function RoomAdmissions({ meetingroomId }: { meetingroomId: string }) {
+  const { data } = useQuery<{ getMeetingroom?: Meetingroom | null }>(GET_MEETINGROOM, { variables: { meetingroom: meetingroomId } });
+  const { isMember } = useRoomTeamMember(data?.getMeetingroom?.team?.id);
+  return isMember ? <InvitationNotifications meetingroomId={meetingroomId} /> : null;
 }
 
 /** What a participant sees in a call: the participants, captions, the recording badge, guests asking in, the AI bar, the chat beside and the controls. */
@@ -81,7 +95,7 @@ export default function LiveRoom() {
         >
           <MeetingLayout />
           <TranscriptionOverlay />
-          {room && signedIn && <InvitationNotifications meetingroomId={room} />}
+          {room && signedIn && <RoomAdmissions meetingroomId={room} />}
           {signedIn && (
             <Suspense fallback={null}>
               <AiBar meetingLabel={videocall.name || t('meeting_live.this_meeting')} onOpenConversation={panel.openFromAiBar} />

@@ -29,6 +29,14 @@ function followSettings(call: Partial<RoomCall> | null | undefined): void {
   useMeetingStore.setState(changes);
 }
 
+/** Whether the signed-in user belongs to the team of a room (`teamId`), from the user's teams. */
+export function useRoomTeamMember(teamId: string | null | undefined) {
+  const signedIn = isSignedIn();
+  const { data, loading } = useQuery(GET_TEAMS, { skip: !signedIn });
+  const isMember = signedIn && !!teamId && (data?.getTeams ?? []).some((team) => team?.id === teamId);
+  return { isMember, loading };
+}
+
 /**
  * Who is who on a room's page, and how each joins. Team members join at once; everybody else asks for access
  * and joins with the invitation a participant accepted.
@@ -46,7 +54,7 @@ export function useRoomPage(meetingroomId: string) {
     fetchPolicy: 'cache-and-network',
     notifyOnNetworkStatusChange: true,
   });
-  const { data: teamsData, loading: teamsLoading } = useQuery(GET_TEAMS, { skip: !signedIn });
+  const { isMember, loading: teamsLoading } = useRoomTeamMember(data?.getMeetingroom?.team?.id);
   const room = data?.getMeetingroom ?? null;
   const roomCall = (room?.videocall ?? null) as RoomCall | null;
 
@@ -61,8 +69,6 @@ export function useRoomPage(meetingroomId: string) {
     return () => clearTimeout(timer);
   }, [missing, retries, refetch]);
 
-  const teamId = room?.team?.id;
-  const isMember = signedIn && !!teamId && (teamsData?.getTeams ?? []).some((team) => team?.id === teamId);
   // Until the room (or its absence) and the user's teams are known, neither the join button nor the guest form shows.
   const settled = (!!room || (missing && retries >= ROOM_RETRIES)) && (!signedIn || !teamsLoading);
   const inProgress = (roomCall?.users?.length ?? 0) > 0;
