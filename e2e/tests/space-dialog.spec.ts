@@ -53,6 +53,36 @@ test("a new space is created with a cropped logo, and a blank name is refused fi
   await expect(page).toHaveURL(new RegExp(`/${made.id}$`));
 });
 
+test("a new space shown before the server has answered sends nothing under its temporary id", async ({ page, standIn }) => {
+  await page.goto("/overview");
+  await page.getByTestId("create-button").click({ timeout: 15_000 });
+  await page.getByTestId("create-space").click();
+  const dialog = page.getByTestId("space-dialog");
+  await dialog.getByTestId("space-name").fill("Pending");
+  await standIn.hold({ operation: "setProject", times: 1 });
+  const since = Date.now();
+  await dialog.getByTestId("space-submit").click();
+  // The optimistic row is on the side panel while the answer is held.
+  const pendingRow = page.locator('[data-testid="space-row"][data-space^="temp-"]');
+  await expect(pendingRow).toBeVisible();
+  await expect.poll(() => standIn.holding()).toEqual(["SetProject"]);
+  // Clicking it goes nowhere: it has no id the server knows.
+  await pendingRow.click();
+  await expect(page).toHaveURL(/\/overview$/);
+  await standIn.release();
+
+  await expect(dialog).toHaveCount(0);
+  await expect.poll(async () => (await standIn.records<SpaceRecord>("Project")).some((p) => p.name === "Pending")).toBe(true);
+  const made = (await standIn.records<SpaceRecord>("Project")).find((p) => p.name === "Pending")!;
+  await expect(page).toHaveURL(new RegExp(`/${made.id}$`));
+  await expect
+    .poll(async () => (await standIn.log({ kind: "graphql", since })).some((e) => e.operation === "GetStatesProject" && e.variables?.project === made.id))
+    .toBe(true);
+  const named = (await standIn.log({ kind: "graphql", since })).filter((e) => JSON.stringify(e.variables ?? {}).includes('"temp-'));
+  expect(named.map((e) => e.operation)).toEqual([]);
+  await expect(page.getByTestId("toast")).toHaveCount(0);
+});
+
 type SpaceRow = SpaceRecord & { deletedAt: string | null };
 
 async function openSpaceSettings(page: Page, spaceId: string) {

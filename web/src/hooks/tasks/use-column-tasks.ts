@@ -4,6 +4,7 @@ import { useQuery } from '@apollo/client/react';
 import { GET_TASKS } from '../../js/graphql/lists';
 import type { Task } from '../../js/types';
 import { getTaskDueDateCategory } from '../../utils/helpers/task-due-date';
+import { isTempId } from '../../utils/optimistic/generate-cuid';
 import { filterTasks, orderTasks, withListNames, type BoardFilters } from './board-rules';
 import { useListName } from './task-resolvers';
 import { inList, resolveTask, useTaskResolvers, type TaskResolvers } from './task-resolvers';
@@ -55,7 +56,8 @@ export function useColumnTasks({
     return vars;
   }, [projectId, stateProject, assigneesKey, duedate, sort, sortDirection]);
 
-  const query = useQuery<TasksData>(GET_TASKS, { variables, skip });
+  // A column or space the server has not confirmed yet has no tasks to ask for.
+  const query = useQuery<TasksData>(GET_TASKS, { variables, skip: skip || isTempId(stateProject) || isTempId(projectId) });
   const { data, fetchMore, refetch } = query;
   // A further page has its own flag; `loading` is the column's own load.
   const loading = query.loading && query.networkStatus !== NetworkStatus.fetchMore;

@@ -1,10 +1,11 @@
 import { useQuery } from '@apollo/client/react';
 import { GET_STATES_PROJECT } from '../../js/graphql/lists';
 import type { StateProject } from '../../js/types';
+import { isTempId } from '../../utils/optimistic/generate-cuid';
 
 /** The states of a space, as the board reads them; undefined until known. */
 export function useSpaceStates(spaceId: string | null | undefined): StateProject[] | undefined {
-  const { data } = useQuery<{ getStatesProject?: StateProject[] | null }>(GET_STATES_PROJECT, { variables: { project: spaceId }, skip: !spaceId });
+  const { data } = useQuery<{ getStatesProject?: StateProject[] | null }>(GET_STATES_PROJECT, { variables: { project: spaceId }, skip: !spaceId || isTempId(spaceId) });
   return data?.getStatesProject?.filter(Boolean) ?? undefined;
 }
 

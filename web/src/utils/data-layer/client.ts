@@ -8,6 +8,7 @@ import { createErrorLink, isRefreshRefused } from "./error-rules";
 import { createCacheWithPersistence } from "./persistence";
 import { refreshSession, sessionStamp } from "./refresh";
 import { endSession, isMeetingRoomPage } from "./session";
+import { createTempIdGuard } from "./temp-id-guard";
 import { showErrorToast } from "./toast";
 import { attachRecoveryListeners, createRetryController } from "./ws";
 
@@ -118,6 +119,7 @@ export async function createGraphqlClient(): Promise<GraphqlClient> {
   const httpLink = new HttpLink({ uri: apiUrl(), credentials: "include" });
 
   const link = ApolloLink.from([
+    createTempIdGuard(),
     errorLink,
     ApolloLink.split(isSubscription, passHeaders.concat(wsLink), httpLink),
   ]);

@@ -69,3 +69,13 @@ describe("requestSpaceStates", () => {
     expect(asked).toEqual([1, 2, 2].map(space));
   });
 });
+
+describe("requestSpaceStates of a space the server has not answered for", () => {
+  it("asks nothing under the temporary id, and asks once the real id is known", async () => {
+    const { client, asked } = heldClient();
+    requestSpaceStates(client, "temp-project-1765000000000", { first: true });
+    expect(asked).toEqual([]);
+    requestSpaceStates(client, space(1));
+    expect(asked).toEqual([space(1)]);
+  });
+});

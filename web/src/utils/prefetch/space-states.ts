@@ -1,5 +1,6 @@
 import type { ApolloClient } from "@apollo/client";
 import { GET_STATES_PROJECT } from "../../js/graphql/lists";
+import { isTempId } from "../optimistic/generate-cuid";
 
 /** At most this many state lists are asked for at once, so a team with hundreds of spaces never floods the page. */
 export const MAX_STATES_IN_FLIGHT = 6;
@@ -51,7 +52,8 @@ function drain(client: ApolloClient, queue: Queue) {
  * spaces still waiting (the one the page opens on).
  */
 export function requestSpaceStates(client: ApolloClient, project: string, { first = false }: { first?: boolean } = {}) {
-  if (!project) return;
+  // A space still under its temporary id is asked for once the server's answer has given it its real id.
+  if (!project || isTempId(project)) return;
   const queue = queueOf(client);
   if (queue.pending.has(project)) {
     if (first) {

@@ -12,6 +12,7 @@ import { useDropTarget } from '../../../../hooks/use-drag-system';
 import type { Project } from '../../../../js/types';
 import { calculateNewPosition } from '../../../../utils/helpers/calculate-new-position';
 import { requestSpaceStates } from '../../../../utils/prefetch/space-states';
+import { isTempId } from '../../../../utils/optimistic/generate-cuid';
 import { SpaceAvatar } from '../../../basics/SpaceAvatar';
 import { useDashboardStore } from '../../../stores/dashboard-state';
 import { ContentSpace } from './ContentSpace';
@@ -86,6 +87,8 @@ const SpaceRow = memo(function SpaceRow({ space, category, selected, expanded, c
   // A shown space's board columns are ready by the time it is opened.
   const client = useApolloClient();
   useEffect(() => requestSpaceStates(client, space.id), [client, space.id]);
+  // A space the server has not answered for yet can be neither opened nor changed: it has no real id to name.
+  const pending = isTempId(space.id);
   const row = (
     <NavRow
       {...(space.isPersonal ? {} : provided.dragHandleProps)}
@@ -107,7 +110,8 @@ const SpaceRow = memo(function SpaceRow({ space, category, selected, expanded, c
         </span>
       }
       end={
-        !space.isPersonal && (
+        !space.isPersonal &&
+        !pending && (
           <>
             <span className="hidden text-tertiaryText group-hover/row:flex" aria-hidden>
               <Icon icon={qvGripVertical} size="small" />
@@ -118,9 +122,9 @@ const SpaceRow = memo(function SpaceRow({ space, category, selected, expanded, c
           </>
         )
       }
-      onClick={() => onOpen(space.id)}
+      onClick={() => !pending && onOpen(space.id)}
       onKeyDown={(e) => {
-        if (e.key === 'Enter') onOpen(space.id);
+        if (e.key === 'Enter' && !pending) onOpen(space.id);
       }}
     />
   );
@@ -135,7 +139,7 @@ const SpaceRow = memo(function SpaceRow({ space, category, selected, expanded, c
       data-expanded={expanded || undefined}
       className={cn('pb-0.5', dragging && 'opacity-90')}
     >
-      {space.isPersonal ? row : <SpaceMenu project={space}>{row}</SpaceMenu>}
+      {space.isPersonal || pending ? row : <SpaceMenu project={space}>{row}</SpaceMenu>}
       <Collapsible open={expanded}>
         <ContentSpace space={space} category={category} />
       </Collapsible>
