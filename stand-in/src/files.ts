@@ -43,6 +43,8 @@ export const THUMBNAIL_SUFFIX = "_preview";
 
 // Each segment starts with a letter or digit and holds letters, digits, dots, hyphens and underscores.
 const SEGMENT = /^[A-Za-z0-9][A-Za-z0-9._-]{0,127}$/;
+/** The space segment of a media route of a doc that lies in no space. */
+export const NO_SPACE = "none";
 /** Conversation folders of a chat upload: route kind -> conversation type ("chats" takes any kind). */
 export const CHAT_KINDS: Record<string, string[]> = {
   privates: ["Privat"],
@@ -67,6 +69,12 @@ export function fileRoots(d: FileDeps): { Query: Record<string, Root>; Mutation:
     return !!p && !p.deletedAt && p.team === u.team && (p.users ?? []).includes(u.id);
   };
 
+  // A doc outside every space stores its media under this space segment, in its own room.
+  const spacelessDoc = (u: Rec, room: string) => {
+    const w = store.get("Wall", room);
+    return !!w && !w.deletedAt && !w.project && visible(u, w);
+  };
+
   /** Throws unless the user may upload under `route`: the current team, then a space or conversation of theirs. */
   const checkRoute = (u: Rec, route: unknown): string => {
     const s = routeSegments(route);
@@ -75,7 +83,7 @@ export function fileRoots(d: FileDeps): { Query: Record<string, Root>; Mutation:
     const [, kind, place] = s;
     const ok =
       kind === "ai-files" ? s.length === 3
-      : kind === "docs" ? s.length === 5 && inSpace(u, place)
+      : kind === "docs" ? s.length === 5 && (inSpace(u, place) || (place === NO_SPACE && spacelessDoc(u, s[3])))
       : CHAT_KINDS[kind] ? s.length === 4 && CHAT_KINDS[kind].some((type) => inConversation(u, type, place))
       : s.length === 4 && place === "files" && inSpace(u, kind);
     if (!ok) throw fail(FILE_ERRORS.wrongPlace);

@@ -44,6 +44,27 @@ async function marketingDoc() {
 }
 
 describe("the file host", () => {
+  it("takes and serves the media of a doc outside every space, under its own room only", async () => {
+    const made = await gql(s.base, await jar("demo"), SET_DOC, { title: "Loose notes" });
+    const doc = made.body.data.setWorkspace.id as string;
+    const route = await put(`${SEED.team}/docs/none/${doc}/${crypto.randomUUID()}`);
+    expect(await read("demo", route)).toMatchObject({ status: 302, body: "picture-bytes" });
+    // A doc of the team outside a space is the team's; Noor is in another team.
+    expect(await read("alex", route)).toMatchObject({ status: 302, body: "picture-bytes" });
+    expect(await read("noor", route)).toMatchObject({ status: 404, location: null });
+
+    const inSpace = await marketingDoc();
+    const refused = async (who: Exclude<Who, null>, room: string) =>
+      (await gql(s.base, await jar(who), SIGN_UP, { filename: `${SEED.team}/docs/none/${room}/${crypto.randomUUID()}`, filetype: "image/png" })).body
+        .errors?.[0]?.message;
+    // No room to check, a doc that has a space, a doc of another team, and a doc gone.
+    expect(await refused("demo", "temp")).toBe("You cannot store files there");
+    expect(await refused("demo", inSpace)).toBe("You cannot store files there");
+    expect(await refused("noor", doc)).toBeDefined();
+    await gql(s.base, await jar("demo"), "mutation D($wall: ID!) { delWorkspace(wall: $wall) { id } }", { wall: doc });
+    expect(await refused("demo", doc)).toBe("You cannot store files there");
+  });
+
   it("sends a reader of a doc's media to a signed store address, and refuses anyone the doc is hidden from", async () => {
     const doc = await marketingDoc();
     const route = await put(`${SEED.team}/docs/${S.marketing}/${doc}/${crypto.randomUUID()}`);
