@@ -40,7 +40,7 @@ describe("the temporary-id guard", () => {
     );
     const errorLink = createErrorLink({
       refresh: async () => undefined,
-      stamp: () => undefined,
+      stamp: () => null,
       toast,
       endSession: () => undefined,
       isMeetingRoomPage: () => false,
