@@ -146,6 +146,37 @@ test("speaking marks follow the levels the meeting reports", async ({ browser, s
   await level(0.8, false, true);
 });
 
+test("a camera that sends no frames shows the initial and the name; no name tag lies under the AI bar", async ({ browser, standIn }) => {
+  const dana = await open(browser, standIn, "demo@tessarune.test", (page) => page.setViewportSize({ width: 800, height: 600 }));
+  await joinAsMember(dana);
+  const call = await roomCall(standIn);
+  // Alex's camera is on, but no frames travel on the stand-in's meeting.
+  const { attendeeId } = await standIn.meeting<{ attendeeId: string }>("presence", {
+    videocall: call.id, externalUserId: standIn.seedInfo.users.alex, present: true,
+  });
+  await standIn.meeting("tile", { videocall: call.id, attendeeId });
+  const alex = dana.room.tileOf(attendeeId);
+  await expect(alex.locator("video")).toHaveCount(1);
+  await expect(alex).toHaveAttribute("data-video", "false");
+  await expect(alex.getByText("A", { exact: true })).toBeVisible();
+  await expect(alex.getByText("Alex Rivera")).toHaveCount(2);
+  // One's own camera sends frames: it shows.
+  const own = dana.room.tiles.filter({ has: dana.page.getByTestId("participant-name").getByText("You", { exact: true }) });
+  await expect(own).toHaveAttribute("data-video", "true");
+
+  const bar = dana.page.getByTestId("ai-bar");
+  for (const size of [{ width: 800, height: 600 }, { width: 1280, height: 720 }]) {
+    await dana.page.setViewportSize(size);
+    await expect(bar).toBeVisible();
+    await expect.poll(async () => {
+      const b = (await bar.boundingBox())!;
+      const tags = await dana.page.getByTestId("participant-name").evaluateAll((els) =>
+        els.map((el) => el.parentElement!.getBoundingClientRect().toJSON() as DOMRect));
+      return tags.filter((t) => t.left < b.x + b.width && b.x < t.right && t.top < b.y + b.height && b.y < t.bottom).length;
+    }, { message: `name tags under the AI bar at ${size.width}×${size.height}` }).toBe(0);
+  }
+});
+
 test("two members see each other with names, speaking from their own microphones, and their own camera", async ({ browser, standIn }) => {
   test.slow(); // two browsers each join a call
   const dana = await open(browser, standIn, "demo@tessarune.test");

@@ -93,7 +93,10 @@ export default function LiveRoom() {
           className="relative min-h-0 min-w-0 flex-1"
           onDoubleClick={() => fullscreen && useMeetingStore.getState().toggleFullscreen()}
         >
-          <MeetingLayout />
+          {/* The AI bar floats over the stage's foot: the tiles end above it, so no name tag lies under it. */}
+          <div data-testid="stage-tiles" className={signedIn ? 'h-full pb-16' : 'h-full'}>
+            <MeetingLayout />
+          </div>
           <TranscriptionOverlay />
           {room && signedIn && <RoomAdmissions meetingroomId={room} />}
           {signedIn && (

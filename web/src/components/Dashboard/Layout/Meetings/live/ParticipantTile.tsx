@@ -1,3 +1,4 @@
+import { useEffect, useState, type SyntheticEvent } from 'react';
 import type { TFunction } from 'i18next';
 import { useTranslation } from 'react-i18next';
 import { cn } from '../../../../../vestrel';
@@ -58,21 +59,39 @@ export function ParticipantTile({ tile, number, compact = false }: { tile: Video
   const speaking = level > SPEAKING_LEVEL;
   const hasVideo = (tile.tileId ?? 0) > 0 && (tile.localTile ? localVideoOn : tile.active);
   const video = useTileVideo(tile.tileId, hasVideo);
+  // A camera that is on may send nothing yet (or nothing at all): the video shows from its first frame.
+  const [frames, setFrames] = useState(false);
+  useEffect(() => {
+    if (!hasVideo) setFrames(false);
+  }, [hasVideo]);
+  const showing = hasVideo && frames;
+  const onFrame = (e: SyntheticEvent<HTMLVideoElement>) => setFrames(e.currentTarget.videoWidth > 0);
 
   return (
     <div
       data-testid="participant-tile"
       data-attendee={tile.boundAttendeeId ?? ''}
       data-speaking={speaking ? 'true' : 'false'}
+      data-video={showing ? 'true' : 'false'}
       className={cn(
         'relative flex h-full w-full items-center justify-center overflow-hidden rounded-lg bg-dark',
         speaking && 'ring-2 ring-green',
       )}
     >
-      {hasVideo ? (
-        <video ref={video} className={cn('h-full w-full object-cover', tile.localTile && '-scale-x-100')} muted={tile.localTile} autoPlay playsInline />
-      ) : (
-        <div className="flex flex-col items-center gap-2">
+      {hasVideo && (
+        <video
+          ref={video}
+          className={cn('absolute inset-0 h-full w-full object-cover', tile.localTile && '-scale-x-100', !showing && 'invisible')}
+          muted={tile.localTile}
+          autoPlay
+          playsInline
+          onLoadedData={onFrame}
+          onPlaying={onFrame}
+          onEmptied={() => setFrames(false)}
+        />
+      )}
+      {!showing && (
+        <div className="relative flex flex-col items-center gap-2">
           <span
             className={cn(
               'flex items-center justify-center rounded-full bg-dark-2 font-semibold uppercase text-white',

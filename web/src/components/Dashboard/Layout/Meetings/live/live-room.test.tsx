@@ -135,6 +135,27 @@ describe('the participant grid', () => {
     expect(screen.getAllByTestId('participant-tile')[3]).toHaveTextContent(/^GGuest Robin/);
   });
 
+  it('shows a camera from its first frame; until then, and once its frames stop, the initial and the name', async () => {
+    live({ 'a-v1': ME, 'b-alex': ALEX }, [{ tileId: 3, boundAttendeeId: 'b-alex', localTile: false, isContent: false, active: true }]);
+    renderPage(<MeetingLayout />, server());
+    const alex = () => screen.getAllByTestId('participant-tile')[1];
+    await waitFor(() => expect(alex()).toHaveTextContent(/^AAlex RiveraAlex Rivera$/));
+    expect(alex()).toHaveAttribute('data-video', 'false');
+    const video = alex().querySelector('video')!;
+    expect(video).toHaveClass('invisible');
+    // An event without a picture yet changes nothing.
+    fireEvent.loadedData(video);
+    expect(alex()).toHaveAttribute('data-video', 'false');
+    Object.defineProperty(video, 'videoWidth', { configurable: true, value: 640 });
+    fireEvent.loadedData(video);
+    expect(alex()).toHaveAttribute('data-video', 'true');
+    expect(video).not.toHaveClass('invisible');
+    expect(alex()).toHaveTextContent(/^Alex Rivera$/);
+    fireEvent.emptied(video);
+    expect(alex()).toHaveAttribute('data-video', 'false');
+    expect(alex()).toHaveTextContent(/^AAlex Rivera/);
+  });
+
   it('moves the participants into a film strip while a screen is shared, and back when it ends', () => {
     live({ 'a-v1': ME, 'b-alex': ALEX }, [screenTile(7, 'b-alex')]);
     renderPage(<MeetingLayout />, server());
