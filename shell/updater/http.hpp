@@ -39,13 +39,14 @@ class HttpClient {
   virtual Result<long> get(const std::string& url, const RequestOptions& options, BodySink& sink) = 0;
 };
 
-struct CurlOptions {
+struct HttpClientOptions {
   // PEM of the only certificate authority to trust instead of the system's. Empty in
   // shipping builds; tests set it to their own loopback CA.
   std::string trusted_ca_pem;
   std::string user_agent = "Tessarune-Updater";
 };
 
-std::shared_ptr<HttpClient> make_curl_http_client(CurlOptions options = {});
+// On libsoup 3, which the web engine already brings into the process.
+std::shared_ptr<HttpClient> make_http_client(HttpClientOptions options = {});
 
 }  // namespace tessarune::updater

@@ -61,7 +61,7 @@ class FileSink final : public BodySink {
     return report({DownloadEvent::Kind::Progress, std::nullopt, chunk.size()});
   }
 
-  // Also called from inside libcurl's C callbacks, where an exception must not pass.
+  // Called from inside the HTTP client, where an exception must not pass.
   bool report(const DownloadEvent& event) {
     if (!progress_) return true;
     try {

@@ -79,7 +79,7 @@ class VerifiedDownload {
 
 class Updater {
  public:
-  explicit Updater(UpdaterSettings settings, std::shared_ptr<HttpClient> http = make_curl_http_client());
+  explicit Updater(UpdaterSettings settings, std::shared_ptr<HttpClient> http = make_http_client());
 
   // Asks each endpoint in turn. No value: no newer version (or status 204).
   Result<std::optional<Update>> check() const;

@@ -134,7 +134,7 @@ std::shared_ptr<const updater::Updater> make_updater(const context::AppContext& 
   }
   if (auto pubkey = setting("TESSARUNE_TEST_UPDATER_PUBKEY"); !pubkey.empty()) settings.pubkey = pubkey;
   // The test's own authority is the only one trusted, so no other server can answer in its place.
-  updater::CurlOptions curl;
+  updater::HttpClientOptions http;
   const auto ca = setting("TESSARUNE_TEST_UPDATER_CA");
   if (!settings.endpoints.empty()) {
     std::ifstream in(ca, std::ios::binary);
@@ -143,9 +143,9 @@ std::shared_ptr<const updater::Updater> make_updater(const context::AppContext& 
     if (ca.empty() || !in || pem.str().empty()) {
       throw std::runtime_error("cannot read the test certificate authority '" + ca + "'");
     }
-    curl.trusted_ca_pem = pem.str();
+    http.trusted_ca_pem = pem.str();
   }
-  return std::make_shared<const updater::Updater>(std::move(settings), updater::make_curl_http_client(std::move(curl)));
+  return std::make_shared<const updater::Updater>(std::move(settings), updater::make_http_client(std::move(http)));
 }
 
 std::shared_ptr<const context::PermissionAuthority> permissions(const context::AppContext& context) {

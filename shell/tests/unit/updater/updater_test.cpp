@@ -60,7 +60,7 @@ class UpdaterTest : public ::testing::Test {
     return s;
   }
 
-  static std::shared_ptr<HttpClient> client() { return make_curl_http_client({.trusted_ca_pem = server_->ca_pem()}); }
+  static std::shared_ptr<HttpClient> client() { return make_http_client({.trusted_ca_pem = server_->ca_pem()}); }
 
   // Serves `payload` signed by `key`, and a manifest pointing at it. Returns the manifest's address.
   std::string publish(const std::string& payload, bool legacy, const std::string& version = "3.2.0") {
@@ -290,13 +290,25 @@ TEST_F(UpdaterTest, FollowsHttpsRedirects) {
   testing::write_file(file, payload);
   const std::string sig = testing::sign(a_, file, false);
   const std::string target = server_->url("/" + name_ + ".bin");
-  Updater updater(settings(publish_manifest("3.2.0", server_->url("/redirect?to=" + target), testing::base64(sig))),
-                  client());
-  auto update = updater.check();
-  ASSERT_TRUE(update && update->has_value());
-  auto done = updater.download_and_install(**update);
-  ASSERT_TRUE(done) << done.error().message;
-  EXPECT_EQ(testing::read_file(program_), payload);
+  struct Case {
+    const char* name;
+    std::string url;
+  };
+  const Case cases[] = {
+      {"absolute", server_->url("/redirect?to=" + target)},
+      {"relative to the server", server_->url("/redirect?to=/" + name_ + ".bin")},
+      {"two hops", server_->url("/redirect?to=" + server_->url("/redirect?to=" + target))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::write_file(program_, kOldProgram);
+    Updater updater(settings(publish_manifest("3.2.0", c.url, testing::base64(sig))), client());
+    auto update = updater.check();
+    ASSERT_TRUE(update && update->has_value());
+    auto done = updater.download_and_install(**update);
+    ASSERT_TRUE(done) << done.error().message;
+    EXPECT_EQ(testing::read_file(program_), payload);
+  }
 }
 
 TEST_F(UpdaterTest, CheckOffersNothingOrFailsAndInstallsNothing) {
@@ -357,12 +369,24 @@ TEST_F(UpdaterTest, EndpointPlaceholdersReachTheServer) {
   EXPECT_NE(std::find(requests.begin(), requests.end(), "/m/linux/x86_64/3.1.56.json"), requests.end());
 }
 
-TEST_F(UpdaterTest, TrustsOnlyRealCertificatesByDefault) {
+TEST_F(UpdaterTest, TrustsOnlyTheGivenAuthority) {
   const std::string endpoint = publish(new_program(100), false);
-  auto r = Updater(settings(endpoint), make_curl_http_client()).check();
-  ASSERT_FALSE(r);
-  EXPECT_EQ(r.error().kind, ErrorKind::Network);
-  EXPECT_NE(r.error().message.find("certificate"), std::string::npos) << r.error().message;
+  testing::HttpsServer other;  // its authority did not sign this server's certificate
+  struct Case {
+    const char* name;
+    std::shared_ptr<HttpClient> http;
+  };
+  const Case cases[] = {
+      {"the system's authorities", make_http_client()},
+      {"another authority", make_http_client({.trusted_ca_pem = other.ca_pem()})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = Updater(settings(endpoint), c.http).check();
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().kind, ErrorKind::Network);
+    EXPECT_NE(r.error().message.find("certificate"), std::string::npos) << r.error().message;
+  }
 }
 
 TEST_F(UpdaterTest, RefusesProgramFilesItCannotReplace) {
