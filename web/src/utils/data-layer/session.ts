@@ -1,3 +1,4 @@
+import { clearUnreadIndicators } from "../unread/unread-indicator";
 import { purgePersistedCache } from "./persistence";
 
 /** The session cookies that scripts can read; what makes the page count as signed in. */
@@ -11,13 +12,21 @@ const READABLE_SESSION_COOKIES = ["user", "ws-access-token"] as const;
  */
 let ended = false;
 
+/** The page load behind one seam, so tests can see when it happens. */
+export const sessionPage = {
+  assign(url: string): void {
+    window.location.assign(url);
+  },
+};
+
 export function endSession(): void {
   // A request and the socket may both find out; the first one ends it.
   if (ended) return;
   ended = true;
   for (const name of READABLE_SESSION_COOKIES) document.cookie = `${name}=; Max-Age=0; Path=/`;
   purgePersistedCache();
-  window.location.assign(`${window.location.origin}/signin`);
+  // The next page runs none of this page's clean-up: the unread count goes first.
+  void clearUnreadIndicators().finally(() => sessionPage.assign(`${window.location.origin}/signin`));
 }
 
 /** Guests who are not signed in use the meeting-room pages. */

@@ -1,3 +1,3 @@
 export { calculateUnreadCounts } from "./calculate-unread-counts";
-export { setNotificationFavicon, useFaviconNotification } from "./unread-indicator";
-export { claimAppBadge, setAppBadge } from "./set-app-badge";
+export { clearUnreadIndicators, setNotificationFavicon, useFaviconNotification } from "./unread-indicator";
+export { claimAppBadge, clearAppBadge, setAppBadge } from "./set-app-badge";

@@ -200,3 +200,54 @@ describe("setAppBadge", () => {
     add.mockRestore();
   });
 });
+
+describe("the ways out of the workspace", () => {
+  it("clearAppBadge clears what a total left, and no recount paints again until the dashboard claims the badge anew", async () => {
+    claim();
+    await badge.setAppBadge(4);
+    expect(shell.showing()).toEqual(shows(4));
+    await badge.clearAppBadge();
+    expect(shell.showing()).toEqual(shows(0));
+    // A recount that fires while the next page loads shows nothing.
+    shell.calls = [];
+    await badge.setAppBadge(6);
+    expect(shell.calls).toEqual([]);
+    claim();
+    await badge.setAppBadge(2);
+    expect(shell.showing()).toEqual(shows(2));
+  });
+
+  it("a session that ends clears the title, the badge and the tray before the sign-in page loads", async () => {
+    claim();
+    const { setNotificationFavicon } = await import("./unread-indicator");
+    const session = await import("../data-layer/session");
+    setNotificationFavicon(7);
+    await vi.waitFor(() => expect(shell.showing()).toEqual(shows(7)));
+    expect(document.title).toMatch(/^\(7\) /);
+    const assign = vi.spyOn(session.sessionPage, "assign").mockImplementation(() => {
+      // What the shell shows when the next page begins.
+      expect(shell.showing()).toEqual(shows(0));
+      expect(document.title).toBe("Tessarune - All in one platform for your team and your work");
+    });
+    session.endSession();
+    await vi.waitFor(() => expect(assign).toHaveBeenCalledWith(`${window.location.origin}/signin`));
+  });
+
+  it("a shell that does not answer holds the way out for a second at most", async () => {
+    claim();
+    const { clearUnreadIndicators } = await import("./unread-indicator");
+    shell.hold = () => new Promise<void>(() => undefined);
+    vi.useFakeTimers();
+    try {
+      let done = false;
+      const out = clearUnreadIndicators(1000).then(() => (done = true));
+      await vi.advanceTimersByTimeAsync(999);
+      expect(done).toBe(false);
+      await vi.advanceTimersByTimeAsync(1);
+      await out;
+      expect(done).toBe(true);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});

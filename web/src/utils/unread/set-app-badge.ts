@@ -9,6 +9,8 @@ let lastTotal = 0;
 let focusAttached = false;
 let generation = 0;
 let holders = 0;
+/** Set by `clearAppBadge` while the page is on its way out: no recount may paint a total again. */
+let leaving = false;
 
 /**
  * Only the page that holds the dashboard's lists knows the whole total; it claims the badge while mounted.
@@ -16,6 +18,7 @@ let holders = 0;
  */
 export function claimAppBadge(): () => void {
   holders += 1;
+  leaving = false;
   let released = false;
   return () => {
     if (released) return;
@@ -34,7 +37,27 @@ const ignore = (reason: unknown) => {
 
 /** Shows the total in the shell; outside it, or on a page that has not claimed the badge, does nothing. Never fails. */
 export async function setAppBadge(total: number): Promise<void> {
-  if (holders === 0 || !isDesktopShell()) return;
+  if (holders === 0 || leaving || !isDesktopShell()) return;
+  await paint(total);
+  if (!focusAttached) {
+    focusAttached = true;
+    // Coming back to the window repaints with the latest total, never with the one seen when this was attached.
+    window.addEventListener("focus", () => void setAppBadge(lastTotal));
+  }
+}
+
+/**
+ * Clears the launcher badge, the overlay and the tray before the workspace is left by loading another page (a
+ * session that ends, a sign-out to the website): that page runs no clean-up and the shell keeps what it was last
+ * told. Nothing paints a total again until the dashboard claims the badge anew. Never fails.
+ */
+export async function clearAppBadge(): Promise<void> {
+  leaving = true;
+  if (!isDesktopShell()) return;
+  await paint(0);
+}
+
+async function paint(total: number): Promise<void> {
   const mine = ++generation;
   lastTotal = total;
   // Calls are not serialised, so each one talks to the shell only while no later call has begun: whatever order
@@ -49,11 +72,6 @@ export async function setAppBadge(total: number): Promise<void> {
     await paintTray(total, send).catch(ignore);
   } catch {
     // A later call has taken over.
-  }
-  if (!focusAttached) {
-    focusAttached = true;
-    // Coming back to the window repaints with the latest total, never with the one seen when this was attached.
-    window.addEventListener("focus", () => void setAppBadge(lastTotal));
   }
 }
 

@@ -10,6 +10,7 @@ import { useCurrentUser } from '../../../../hooks/users/use-current-user';
 import { isLocalhost } from '../../../../js/utils';
 import { openCrisp } from '../../../../utils/analytics/crisp';
 import { settings } from '../../../../utils/settings';
+import { clearUnreadIndicators } from '../../../../utils/unread/unread-indicator';
 import { EventNames } from '../../../../utils/tracking/event-names';
 import { openReferralWidget } from '../../../../utils/tracking/referral';
 import { track, updateUser } from '../../../../utils/tracking/tracker';
@@ -30,6 +31,7 @@ export function useSignOut() {
     await client.clearStore();
     await logout().catch(() => undefined);
     const target = afterSignOut(window.location);
+    await clearUnreadIndicators();
     if (target.startsWith('/')) navigate(target, { replace: true });
     else window.location.assign(target);
   };
