@@ -102,7 +102,8 @@ test("a join whose devices fail leaves the call on the server: the room is free 
     devices.getUserMedia = () => Promise.reject(new DOMException("Could not start audio source", "NotReadableError"));
   });
   await dana.room.joinButton.click();
-  await expect(dana.room.joinButton).toBeEnabled({ timeout: 15_000 });
+  await expect(dana.page.getByTestId("join-error")).toContainText("Failed to initialize audio/video devices", { timeout: 15_000 });
+  await expect(dana.room.joinButton).toBeEnabled();
   await expect(dana.room.liveRoom).toHaveCount(0);
   await expect.poll(async () => (await standIn.records<{ meetingroom: string | null; users: string[]; finishedAt: string | null }>("Videocall"))
     .filter((c) => c.meetingroom === standIn.seedInfo.meetingroom && !c.finishedAt && c.users.length)).toEqual([]);
@@ -116,6 +117,25 @@ test("a join whose devices fail leaves the call on the server: the room is free 
     devices.getUserMedia = devices.held!;
   });
   await joinAsMember(dana);
+});
+
+test("a camera that cannot start: the lobby says why, and the person joins with the camera off", async ({ browser, standIn }) => {
+  const dana = await open(browser, standIn, "demo@tessarune.test");
+  await expect(dana.room.joinButton).toBeEnabled({ timeout: 15_000 });
+  // Another program holds the camera; the microphone works.
+  await dana.page.evaluate(() => {
+    const devices = navigator.mediaDevices;
+    const real = devices.getUserMedia.bind(devices);
+    devices.getUserMedia = (c) => (c?.video ? Promise.reject(new DOMException("Could not start video source", "NotReadableError")) : real(c));
+  });
+  await dana.room.joinButton.click();
+  const failure = dana.page.getByTestId("join-error");
+  await expect(failure).toContainText("Failed to initialize audio/video devices", { timeout: 15_000 });
+  await expect(dana.room.liveRoom).toHaveCount(0);
+  await failure.getByRole("button", { name: "Join with camera off" }).click();
+  await expect(dana.room.liveRoom).toBeVisible();
+  await expect(dana.room.liveRoom.getByRole("button", { name: "Turn on camera" })).toBeVisible();
+  await expect(dana.room.tiles).toHaveAttribute("data-video", "false");
 });
 
 test("speaking marks follow the levels the meeting reports", async ({ browser, standIn }) => {

@@ -138,15 +138,34 @@ function JoinArea({ page, meetingroomId }: { page: Page; meetingroomId: string }
   const status = useMeetingStore((s) => s.status);
   const preview = status === 'preview';
   if (!page.settled) return <Skeleton fullWidth height={40} />;
+  // Why the last join came back, and a way in without the camera (a member's or a signed-in guest's join).
+  const failed = page.devicesFailed && (
+    <div data-testid="join-error" role="alert" className="flex flex-col gap-2 rounded-lg bg-red/10 p-3 text-sm text-red">
+      <p>{t('meeting_room.devices_failed')}</p>
+      {(page.isMember || page.signedIn) && (
+        <Button variant="secondary" width="full" disabled={!preview} onClick={() => void page.joinWithoutCamera()}>
+          {t('meeting_room.join_camera_off')}
+        </Button>
+      )}
+    </div>
+  );
   if (page.isMember) {
     return (
-      <Button variant="primary" width="full" size="large" disabled={!preview} onClick={() => void page.join()}>
-        {preview ? t('meeting_room.join_meeting') : t('meeting_room.joining')}
-      </Button>
+      <div className="flex flex-col gap-2">
+        {failed}
+        <Button variant="primary" width="full" size="large" disabled={!preview} onClick={() => void page.join()}>
+          {preview ? t('meeting_room.join_meeting') : t('meeting_room.joining')}
+        </Button>
+      </div>
     );
   }
   if (!page.signedIn && page.invitationId) {
-    return <WaitingRoom invitationId={page.invitationId} meetingroomId={meetingroomId} onJoinApproved={page.onJoinApproved} />;
+    return (
+      <div className="flex flex-col gap-2">
+        {failed}
+        <WaitingRoom invitationId={page.invitationId} meetingroomId={meetingroomId} onJoinApproved={page.onJoinApproved} />
+      </div>
+    );
   }
   const blank = !page.guestName.trim();
   const busy = !preview || page.requesting;
@@ -159,6 +178,7 @@ function JoinArea({ page, meetingroomId }: { page: Page; meetingroomId: string }
         void (page.signedIn ? page.join() : page.requestAccess());
       }}
     >
+      {failed}
       <p className="text-sm text-secondaryText">{t('meeting_room.guests_wait')}</p>
       <label className="text-sm font-medium" htmlFor="guest-name">
         {t('meeting_room.your_name')}

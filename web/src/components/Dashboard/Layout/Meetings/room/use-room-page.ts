@@ -8,6 +8,7 @@ import { getExternalInvitationId, saveExternalInvitationId } from '../../../../.
 import { EventNames } from '../../../../../utils/tracking/event-names';
 import { track } from '../../../../../utils/tracking/tracker';
 import { useMeetingStore } from '../../../../stores/meeting-state';
+import { DEVICE_FAILURE } from '../../../../stores/meeting/meeting-session';
 import { useInvitationActions } from '../hooks/use-invitations';
 import { useMeeting } from '../hooks/use-meeting-data';
 import { onVideocallChange } from '../hooks/videocall-feed';
@@ -48,6 +49,8 @@ export function useRoomPage(meetingroomId: string) {
   const [guestName, setGuestName] = useState('');
   const [invitationId, setInvitationId] = useState<string | null>(() => getExternalInvitationId(meetingroomId));
   const [retries, setRetries] = useState(0);
+  // The last join failed because a microphone or camera could not start.
+  const [devicesFailed, setDevicesFailed] = useState(false);
 
   const { data, loading, refetch } = useQuery<{ getMeetingroom?: Meetingroom | null }>(GET_MEETINGROOM, {
     variables: { meetingroom: meetingroomId },
@@ -111,6 +114,7 @@ export function useRoomPage(meetingroomId: string) {
     async (variables: { externalUserName?: string; invitation?: string }) => {
       const store = useMeetingStore.getState();
       const wasInProgress = inProgress;
+      setDevicesFailed(false);
       store.setStatus('joining');
       try {
         const call = await joinVideocall({ meetingroom: meetingroomId, ...variables });
@@ -124,6 +128,7 @@ export function useRoomPage(meetingroomId: string) {
         track(EventNames.MEETING_JOINED);
       } catch (error) {
         console.error('Joining the meeting failed', error);
+        if (error instanceof Error && error.message === DEVICE_FAILURE) setDevicesFailed(true);
         useMeetingStore.getState().setStatus('preview');
       }
     },
@@ -136,6 +141,13 @@ export function useRoomPage(meetingroomId: string) {
     if ((!signedIn || !isMember) && !guestName.trim()) return;
     await enter({ externalUserName: guestName.trim() });
   }, [enter, guestName, isMember, meetingroomId, signedIn]);
+
+  /** After a device failure: the camera goes off, and the join is tried again with the microphone alone. */
+  const joinWithoutCamera = useCallback(async () => {
+    if (useMeetingStore.getState().status !== 'preview') return;
+    await useMeetingStore.getState().toggleVideo(false);
+    await join();
+  }, [join]);
 
   /** A guest's request: the invitation is kept, so that a reload returns to the waiting room. */
   const requestAccess = useCallback(async () => {
@@ -167,6 +179,8 @@ export function useRoomPage(meetingroomId: string) {
     invitationId,
     requesting,
     join,
+    devicesFailed,
+    joinWithoutCamera,
     requestAccess,
     onJoinApproved,
   };
