@@ -82,6 +82,24 @@ describe('Ask AI', () => {
     expect(activeKeys()).toEqual(['rail-askai']);
   });
 
+  it('a double click creates one conversation; a click after it has answered may create the next', async () => {
+    let created = 0;
+    let answer!: () => void;
+    renderSideBar('/overview/tasks', {
+      onCreateAiConversation: () => {
+        created++;
+        return new Promise<void>((resolve) => (answer = resolve));
+      },
+    });
+    fireEvent.click(rail('askai'));
+    fireEvent.click(rail('askai'));
+    fireEvent.doubleClick(rail('askai'));
+    expect(created).toBe(1);
+    await act(async () => answer());
+    fireEvent.click(rail('askai'));
+    expect(created).toBe(2);
+  });
+
   it('gives the chip back to the route when the creation is refused', async () => {
     renderSideBar('/overview/tasks', { onCreateAiConversation: () => Promise.reject(new Error('refused')) });
     fireEvent.click(rail('askai'));

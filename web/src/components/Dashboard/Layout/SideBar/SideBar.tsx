@@ -107,6 +107,8 @@ export function SideBar({ themeColors, chats: givenChats, onCreateAiConversation
     setPending(panelKeyOf(key));
     navigate(`/${space}/${key === 'overview' ? '' : key}`);
   };
+  // The creation under way: a second click before it has answered (a double click) opens the same conversation.
+  const creatingAi = useRef(false);
   const clickAskAi = () => {
     cancelTimer();
     setPreview(null);
@@ -118,13 +120,19 @@ export function SideBar({ themeColors, chats: givenChats, onCreateAiConversation
     // conversation, or to the new one the creation opens.
     askAiNavigating.current = target !== pathname;
     if (target) navigate(`${target}?type=ai`);
-    else
-      Promise.resolve(onCreateAiConversation?.()).catch(() => {
-        // Nothing opened: the chip goes back to the route's section.
-        askAiNavigating.current = false;
-        setAskAiSelected(false);
-        setPending(null);
-      });
+    else if (!creatingAi.current) {
+      creatingAi.current = true;
+      Promise.resolve(onCreateAiConversation?.())
+        .catch(() => {
+          // Nothing opened: the chip goes back to the route's section.
+          askAiNavigating.current = false;
+          setAskAiSelected(false);
+          setPending(null);
+        })
+        .finally(() => {
+          creatingAi.current = false;
+        });
+    }
   };
   const clickChats = () => {
     cancelTimer();
