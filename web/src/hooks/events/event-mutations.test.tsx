@@ -1,4 +1,5 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
+import { SHOW_TOAST_EVENT } from '../../vestrel/service/dialog-context';
 import { act, renderHook, waitFor } from '@testing-library/react';
 
 const track = vi.hoisted(() => vi.fn());
@@ -182,24 +183,49 @@ describe('the dialog form', () => {
   // [what, how the event's query goes]
   it.each([
     ['before its query answers', 'held'],
-    ['after its query failed', 'failed'],
-  ] as const)('a dialog opened on an event edits it when saved %s, and leaves its people as they are', async (_what, query) => {
+    ['after its query failed once', 'failed once'],
+  ] as const)('a save made %s waits for the event and keeps the answer and the guests', async (_what, query) => {
+    let asked = 0;
+    const stored = event('e1', { usersInvited: refs(ME, SAM), usersAccepted: refs(PRIYA) });
     const server = fakeServer({
-      getEvent: () => (query === 'failed' ? new Error('The server is busy') : event('e1')),
+      getEvent: () => (query === 'failed once' && asked++ === 0 ? new Error('The server is busy') : stored),
       getUsers: people,
       ediEvent: (v) => event('e1', { title: v.title }),
       setEvent: (v) => event(String(v.id), { title: v.title }),
     });
-    if (query === 'held') server.hold('GetEvent');
+    const held = query === 'held' ? server.hold('GetEvent') : undefined;
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const { result } = renderHook(() => useEventForm({ eventId: 'e1' }), { wrapper: wrapper(server) });
+    await waitFor(() => expect(server.calls.some((c) => c.operation === 'GetEvent')).toBe(true));
+    // The form knows only the guest the user added (and an outside address) while the event is on its way.
+    let saving!: Promise<boolean>;
+    act(() => {
+      saving = result.current.handleSubmit(false, form({ meeting: null, guests: [user(ALEX, 'Alex'), 'guest@outside.test'] as never[] }));
+    });
+    held?.release();
+    await act(async () => {
+      expect(await saving).toBe(true);
+    });
+    expect(server.calls.filter((c) => c.operation === 'SetEvent')).toEqual([]);
+    const [call] = server.calls.filter((c) => c.operation === 'ediEvent');
+    // Declined, the others keep their places, and Alex is invited.
+    expect(call.variables).toEqual({ id: 'e1', ...formDetails, meeting: null, guests: ['guest@outside.test'], invited: [SAM, ALEX], accepted: [PRIYA], rejected: [ME] });
+  });
+
+  it('a save whose event cannot be loaded sends nothing, says so and is not reported as saved', async () => {
+    const toasts: unknown[] = [];
+    const onToast = (e: Event) => toasts.push((e as CustomEvent).detail);
+    window.addEventListener(SHOW_TOAST_EVENT, onToast);
+    onTestFinished(() => window.removeEventListener(SHOW_TOAST_EVENT, onToast));
+    const server = fakeServer({ getEvent: () => new Error('The server is busy'), getUsers: people, ediEvent: (v) => event('e1', { title: v.title }) });
     vi.spyOn(console, 'error').mockImplementation(() => {});
     const { result } = renderHook(() => useEventForm({ eventId: 'e1' }), { wrapper: wrapper(server) });
     await waitFor(() => expect(server.calls.some((c) => c.operation === 'GetEvent')).toBe(true));
     await act(async () => {
-      expect(await result.current.handleSubmit(true, form({ meeting: null }))).toBe(true);
+      expect(await result.current.handleSubmit(true, form({ meeting: null }))).toBe(false);
     });
-    expect(server.calls.filter((c) => c.operation === 'SetEvent')).toEqual([]);
-    const [call] = server.calls.filter((c) => c.operation === 'ediEvent');
-    expect(call.variables).toEqual({ id: 'e1', ...formDetails, meeting: null });
+    expect(server.calls.filter((c) => c.operation === 'ediEvent')).toEqual([]);
+    expect(JSON.stringify(toasts)).toContain('The event could not be loaded, so nothing was saved.');
   });
 });
 

@@ -1,8 +1,12 @@
 import { useCallback, useState } from 'react';
+import { useApolloClient } from '@apollo/client/react';
+import { useTranslation } from 'react-i18next';
+import { GET_EVENT } from '../../js/graphql/events';
 import type { EventType, User } from '../../js/types';
 import { readUserCookie } from '../../utils/cookies';
 import { calculateStartEndDates } from '../../utils/helpers/date-utils';
 import { generateCuid } from '../../utils/optimistic';
+import { dispatchToast } from '../../vestrel';
 import { idsOf } from './event-people';
 import { useEventCreate } from './use-event-create';
 import { useEventDataUnique } from './use-event-data-unique';
@@ -43,12 +47,27 @@ export function submittedLists(event: Pick<EventType, 'usersAccepted' | 'usersRe
 }
 
 /**
+ * The event's members in the order the guest list shows them (accepted, invited, declined), then the form's other
+ * guests: a form filled in before its event was known holds only those the user added.
+ */
+export function withEventGuests(guests: readonly Guest[], event: Pick<EventType, 'usersAccepted' | 'usersInvited' | 'usersRejected'>): Guest[] {
+  const seen = new Set(memberIds(guests));
+  const own = [...(event.usersAccepted ?? []), ...(event.usersInvited ?? []), ...(event.usersRejected ?? [])].filter(
+    (u): u is User => !!u?.id && !seen.has(u.id) && !!seen.add(u.id),
+  );
+  return [...own, ...guests];
+}
+
+/**
  * Saves the dialog: a new event, or the user's answer and changes to an existing one. Resolves true once the server
- * took it, false when it refused (the dialog then keeps the user's input). A dialog opened on an event edits that
- * event even while its query has not answered (or failed): its people are then left as the server has them.
+ * took it, false when it refused or when the event could not be known (the dialog then keeps the user's input). A
+ * save made before the event's query has answered (or after it failed) asks for the event first: the answer and the
+ * guests are saved against the event's own lists, never dropped.
  */
 export function useEventForm({ eventId }: { eventId?: string | null }) {
   const { event } = useEventDataUnique({ eventId });
+  const client = useApolloClient();
+  const { t } = useTranslation();
   const { setEvent } = useEventCreate();
   const { ediEvent } = useEventUpdate();
   const [loading, setLoading] = useState(false);
@@ -68,10 +87,21 @@ export function useEventForm({ eventId }: { eventId?: string | null }) {
       };
       setLoading(true);
       try {
-        if (event && me) {
-          await ediEvent({ id: event.id, ...details, guests: addresses(form.guests), ...submittedLists(event, form.guests, me, response) });
-        } else if (eventId) {
-          await ediEvent({ id: eventId, ...details });
+        let known: Pick<EventType, 'id' | 'usersAccepted' | 'usersInvited' | 'usersRejected'> | undefined = event;
+        let guests = form.guests;
+        if (!known && eventId) {
+          const { data } = await client
+            .query<{ getEvent?: EventType | null }>({ query: GET_EVENT, variables: { id: eventId }, fetchPolicy: 'network-only', context: { silentError: true } })
+            .catch(() => ({ data: undefined }));
+          known = data?.getEvent ?? undefined;
+          if (!known || !me) {
+            dispatchToast({ variant: 'error', title: t('events.not-loaded') });
+            return false;
+          }
+          guests = withEventGuests(form.guests, known);
+        }
+        if (known && me) {
+          await ediEvent({ id: known.id, ...details, guests: addresses(guests), ...submittedLists(known, guests, me, response) });
         } else {
           await setEvent({ id: generateCuid(), ...details, guests: addresses(form.guests), invited: memberIds(form.guests) });
         }
@@ -84,7 +114,7 @@ export function useEventForm({ eventId }: { eventId?: string | null }) {
         setLoading(false);
       }
     },
-    [event, eventId, ediEvent, setEvent],
+    [event, eventId, client, t, ediEvent, setEvent],
   );
 
   return { handleSubmit, loading };

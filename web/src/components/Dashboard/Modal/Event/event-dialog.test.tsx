@@ -5,7 +5,7 @@ import { ALEX, fakeServer, fullUser, ME, signIn, signOut, user, wrapper } from '
 import type { DialogParams } from '../../../../vestrel';
 import { DialogContext } from '../../../../vestrel/service/dialog-context';
 import { registerDialogService } from '../../../../vestrel/service/global-service';
-import { dialogActions, dialogMode, eventTiming, formChanged, initialForm, type DialogMode } from './event-dialog';
+import { dialogActions, dialogMode, eventTiming, formChanged, initialForm, knownForm, type DialogMode } from './event-dialog';
 import { Event } from './index';
 
 const dana = { id: ME, firstname: 'Dana' };
@@ -29,6 +29,13 @@ describe('opening', () => {
       baseStartDate: at(10, 8).toISOString(), baseEndDate: at(10, 8, 45).toISOString(), day: 4, meet: { id: 'room' },
     };
     expect(initialForm(occurrence, dana as never, now)).toMatchObject({ date: at(10, 8), time: ['08:00', '08:45'], guests: [], recurring: 'Daily', meeting: 'room' });
+  });
+
+  it('keeps a guest added while the event was on its way, beside the members the event brings', () => {
+    const input = { id: 'e1', title: 'Review', startDate: at(14, 9).toISOString(), endDate: at(14, 10).toISOString() };
+    const added = { ...initialForm(input, dana as never, now), guests: [user(ALEX, 'Alex'), 'guest@outside.test'] } as ReturnType<typeof initialForm>;
+    const known = knownForm(added, input, { id: 'e1', usersAccepted: [dana], usersInvited: [], usersRejected: [] } as never);
+    expect(known.guests.map((g) => (typeof g === 'string' ? g : g.id))).toEqual([ME, ALEX, 'guest@outside.test']);
   });
 
   it.each([

@@ -1,6 +1,6 @@
 import type { EventType, User } from '../../../../js/types';
 import { idsOf } from '../../../../hooks/events/event-people';
-import type { EventForm, Guest } from '../../../../hooks/events/use-event-form';
+import { withEventGuests, type EventForm, type Guest } from '../../../../hooks/events/use-event-form';
 import { initialTime } from '../../../../utils/helpers/date-utils';
 
 // What the event dialog opens with and which actions it offers, as plain functions of its input and the event.
@@ -37,14 +37,6 @@ export function initialForm(input: EventDialogInput, me: User | undefined, now =
   };
 }
 
-/** The event's members in the order the guest list shows them: accepted, invited, declined. */
-export function eventGuests(event: Pick<EventType, 'usersAccepted' | 'usersInvited' | 'usersRejected'>): User[] {
-  const seen = new Set<string>();
-  return [...(event.usersAccepted ?? []), ...(event.usersInvited ?? []), ...(event.usersRejected ?? [])].filter(
-    (u): u is User => !!u?.id && !seen.has(u.id) && !!seen.add(u.id),
-  );
-}
-
 /** The form of a known event: its own values where the input gave none. */
 export function knownForm(form: EventForm, input: EventDialogInput, event: EventType): EventForm {
   const hadDates = !!formDates(input).startDate;
@@ -56,7 +48,8 @@ export function knownForm(form: EventForm, input: EventDialogInput, event: Event
     description: input?.description ?? event.description ?? form.description,
     type: input?.type || event.type || form.type,
     recurring: input?.recurring ?? event.recurring ?? form.recurring,
-    guests: eventGuests(event),
+    // Guests the user added while the event was on its way stay.
+    guests: withEventGuests(form.guests, event),
     meeting: form.meeting ?? event.meet?.id ?? null,
   };
 }
