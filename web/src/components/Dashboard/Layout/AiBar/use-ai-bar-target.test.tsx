@@ -1,5 +1,6 @@
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { beforeEach, describe, expect, it } from 'vitest';
+import { GET_FILES } from '../../../../js/graphql/lists';
 import { GET_PROJECTS } from '../../../../js/graphql/spaces';
 import { GET_USER } from '../../../../js/graphql/workspace';
 import { ME, fakeServer, fullUser, space, user, watchSignedInPage, wrapper } from '../../../../hooks/users/workspace-fixture';
@@ -11,10 +12,23 @@ watchSignedInPage();
 
 const WEB = '5eed00000000000000000011';
 
+/** A file of the Web space as the files page's list brings it. */
+const listedFile = {
+  __typename: 'File', id: 'f1', name: 'Roadmap.pdf', type: 'application/pdf', shared: false, size: 100, url: null, base64: null, duration: null,
+  location: `t/${WEB}/files/u1`, category: 'document', folder: null, author: { __typename: 'User', id: ME }, project: { __typename: 'Project', id: WEB },
+  privat: null, task: null, meetingroom: null, report: null, transcription: null, createdAt: '2026-01-01T00:00:00.000Z', deletedAt: null,
+};
+
 async function setup(route: string) {
-  const server = fakeServer({ getUser: () => fullUser(ME, 'Dana'), getProjects: () => [space(WEB, 'Web', [ME])], getUsers: () => [user(ME, 'Dana')] });
+  const server = fakeServer({
+    getUser: () => fullUser(ME, 'Dana'),
+    getProjects: () => [space(WEB, 'Web', [ME])],
+    getUsers: () => [user(ME, 'Dana')],
+    getFiles: () => [listedFile],
+  });
   await Promise.all([GET_USER, GET_PROJECTS].map((query) => server.client.query({ query })));
-  return renderHook(() => useAiBarTarget(), { wrapper: wrapper(server, route) });
+  const rendered = renderHook(() => useAiBarTarget(), { wrapper: wrapper(server, route) });
+  return Object.assign(rendered, { server });
 }
 
 const kinds = (r: { current: ReturnType<typeof useAiBarTarget> }) => r.current.targets.map((t) => t.kind);
@@ -46,5 +60,13 @@ describe('what the AI bar asks about', () => {
     const { result } = await setup(`/${WEB}/docs/d/doc1`);
     await waitFor(() => expect(result.current.target).toMatchObject({ kind: 'doc', label: 'Untitled', itemId: 'doc1', editorId: 'doc1' }));
     expect(result.current.section).toBe('docs');
+  });
+
+  it("a file previewed from a list is named by its record", async () => {
+    const { result, server } = await setup(`/${WEB}/files`);
+    await server.client.query({ query: GET_FILES, variables: { project: WEB, offset: 0, limit: 20 } });
+    act(() => useDashboardStore.getState().setGallery('f1'));
+    await waitFor(() => expect(result.current.target).toMatchObject({ kind: 'file', label: 'Roadmap.pdf', itemId: 'f1' }));
+    act(() => useDashboardStore.setState({ gallery: undefined }));
   });
 });

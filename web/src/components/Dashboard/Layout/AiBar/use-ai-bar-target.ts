@@ -1,10 +1,10 @@
 import { useEffect, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useLocation } from 'react-router';
-import { useQuery } from '@apollo/client/react';
+import { useFragment, useQuery } from '@apollo/client/react';
+import { gql } from '@apollo/client';
 import { GET_WALL } from '../../../../js/graphql/docs';
 import { GET_EVENT } from '../../../../js/graphql/events';
-import { GET_FILE } from '../../../../js/graphql/files';
 import { GET_TASK } from '../../../../js/graphql/tasks';
 import type { Event, File as FileRecord, Task, Wall } from '../../../../js/types';
 import { useSpaceData } from '../../../../hooks/spaces/use-space-data';
@@ -15,6 +15,14 @@ import { resolveSection, type AiBarSection, type AiBarTarget } from './scopes';
 import { useDocSelection } from './use-doc-selection';
 
 const QUOTE_CHARS = 32;
+
+// The previewed file mostly came with a list, never through its own query: its record holds the name.
+const FILE_NAME = gql`
+  fragment AiBarFileName on File {
+    id
+    name
+  }
+`;
 
 /** A dialog's record: its id, a name when it carries one, and for a task possibly the task itself. */
 type DialogRecord = { id?: string; name?: string | null; title?: string | null; aiTask?: { id?: string; name?: string | null } } | undefined;
@@ -50,7 +58,7 @@ export function useAiBarTarget({ meetingLabel }: { meetingLabel?: string } = {})
 
   const taskName = useCachedName<{ getTask: Task | null }>(GET_TASK, taskId ? { id: taskId } : undefined, (d) => d.getTask?.name);
   const eventName = useCachedName<{ getEvent: Event | null }>(GET_EVENT, eventId ? { id: eventId } : undefined, (d) => d.getEvent?.title);
-  const fileName = useCachedName<{ getFile: FileRecord | null }>(GET_FILE, fileId ? { file: fileId } : undefined, (d) => d.getFile?.name);
+  const fileName = useFragment<Pick<FileRecord, 'id' | 'name'>>({ fragment: FILE_NAME, from: fileId ? { __typename: 'File', id: fileId } : null }).data?.name;
   const docName = useCachedName<{ getWall: Wall | null }>(GET_WALL, docId ? { id: docId } : undefined, (d) => d.getWall?.title);
   const { space } = useSpaceData({ projectId: inMeeting ? undefined : project });
 
