@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { act, cleanup, fireEvent, render, renderHook, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, renderHook, screen, waitFor } from '@testing-library/react';
 import type { ToastParams } from '../vestrel';
 import { registerDialogService } from '../vestrel/service/global-service';
 import { useDashboardStore } from '../components/stores/dashboard-state';
@@ -85,7 +85,7 @@ class FakeStream {
 }
 
 let recorders: FakeRecorder[];
-let recorded: string[];
+let recorded: BlobPart[];
 let supported: (type: string) => boolean;
 
 class FakeRecorder {
@@ -189,11 +189,15 @@ describe('the story recorder', () => {
     ]);
   });
 
-  it('another failure leaves the state and shows no toast', async () => {
+  it.each([
+    ['no camera is there', 'NotFoundError'],
+    ['another program holds the camera', 'NotReadableError'],
+  ])('when %s, the dialog says that no camera could be started instead of loading for ever', async (_case, name) => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
-    cameraAnswer = () => Promise.reject(new DOMException('busy', 'NotReadableError'));
-    const { result } = await opened();
-    expect(result.current.state).toBe('loading');
+    cameraAnswer = () => Promise.reject(new DOMException('no camera', name));
+    render(<NewStory />);
+    expect(await screen.findByTestId('story-no-camera')).toHaveTextContent('No camera could be started');
+    expect(screen.queryByText('Loading Interface')).toBeNull();
     expect(toasts).toEqual([]);
   });
 
@@ -211,7 +215,7 @@ describe('the story recorder', () => {
     act(() => vi.advanceTimersByTime(75 * CLOCK_MS));
     expect(formatElapsed(result.current.elapsed!)).toBe('00:01:15');
 
-    act(() => result.current.stopRecording());
+    await act(async () => result.current.stopRecording());
     expect(result.current.state).toBe('stop');
     expect(tracks.every((t) => t.stop.mock.calls.length > 0)).toBe(true);
   });
@@ -234,12 +238,27 @@ describe('the story recorder', () => {
     supported = (t) => t.startsWith('video/mp4');
     const { result } = await opened();
     act(() => result.current.startRecording());
-    act(() => result.current.stopRecording());
+    await act(async () => result.current.stopRecording());
     act(() => result.current.upload());
     expect(useDashboardStore.getState().modal).toBeUndefined();
     expect(chatUpload.onUploadImage).toHaveBeenCalledTimes(1);
     const [file] = chatUpload.onUploadImage.mock.calls[0][0].target.files as (File & { isStory?: boolean })[];
     expect(file).toMatchObject({ name: 'story_2026-12-14T09:30:00.mp4', type: 'video/mp4;codecs=avc1', isStory: true });
+  });
+
+  it('a WebM story is shared without the alpha mark Chromium puts on its video track', async () => {
+    supported = (t) => t === 'video/webm;codecs=vp8';
+    // A live segment whose one video track is marked as carrying alpha.
+    const header = [0x18, 0x53, 0x80, 0x67, 0x01, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x16, 0x54, 0xae, 0x6b, 0x88, 0xae, 0x86, 0xe0, 0x84];
+    recorded = [Uint8Array.from([...header, 0x53, 0xc0, 0x81, 0x01]), 'frames'];
+    const { result } = await opened();
+    act(() => result.current.startRecording());
+    await act(async () => result.current.stopRecording());
+    await waitFor(() => expect(result.current.state).toBe('stop'));
+    act(() => result.current.upload());
+    const [file] = chatUpload.onUploadImage.mock.calls[0][0].target.files as File[];
+    expect(file.type).toBe('video/webm;codecs=vp8');
+    expect([...new Uint8Array(await file.arrayBuffer())]).toEqual([...header, 0xec, 0x82, 0, 0, ...new TextEncoder().encode('frames')]);
   });
 
   it('for a space, feeds the recording to the global uploader input', async () => {
@@ -264,7 +283,7 @@ describe('the story recorder', () => {
     Object.defineProperty(input, 'files', { configurable: true, writable: true, value: null });
     const { result } = await opened();
     act(() => result.current.startRecording());
-    act(() => result.current.stopRecording());
+    await act(async () => result.current.stopRecording());
     act(() => result.current.upload());
     expect(chatUpload.onUploadImage).not.toHaveBeenCalled();
     expect(changed).toHaveBeenCalledTimes(1);

@@ -5,6 +5,7 @@ import { useDashboardStore } from '../components/stores/dashboard-state';
 import { showToast } from '../vestrel';
 import { feedGlobalUploader, type StoryFile } from './files/use-file-uploader';
 import { useChatUpload } from './messages/use-chat-upload';
+import { recordingWithoutAlpha } from '../utils/webm-alpha';
 
 export type StoryState = 'loading' | 'init' | 'record' | 'stop';
 export type StorySource = 'camera' | 'screen';
@@ -89,6 +90,8 @@ export function useStory() {
   const [screenOptions, setScreenOptions] = useState(false);
   const [recorderType] = useState(() => pickRecorderType(recorderSupport()));
   const [uploading, setUploading] = useState(false);
+  // No camera could be started (none there, or held by another program): said instead of loading for ever.
+  const [cameraFailed, setCameraFailed] = useState(false);
 
   const videoRef = useRef<HTMLVideoElement | null>(null);
   const shown = useRef<MediaStream | null>(null);
@@ -147,6 +150,7 @@ export function useStory() {
       if (closed.current) return stopTracks(stream);
       releaseAll();
       show(stream);
+      setCameraFailed(false);
       setSource('camera');
       setScreenShown(false);
       setState('init');
@@ -155,6 +159,7 @@ export function useStory() {
         showToast({ variant: 'info', title: t('stories.permission_title'), description: t('stories.permission_message') });
       } else {
         console.error('The camera did not open:', error);
+        if (!closed.current) setCameraFailed(true);
       }
     }
   }, [releaseAll, show, t]);
@@ -225,16 +230,19 @@ export function useStory() {
     const media = recorder.current;
     if (!media) return;
     stopClock();
-    media.onstop = () => {
+    media.onstop = async () => {
       recorder.current = null;
-      const blob = new Blob(chunks.current, { type: recorderType ?? undefined });
+      const recorded = new Blob(chunks.current, { type: recorderType ?? undefined });
       // A recorder that claims a type its encoders cannot make hands back nothing: say so and start over.
-      if (!blob.size) {
+      if (!recorded.size) {
         console.error('The recording came out empty:', recorderType);
         showToast({ variant: 'error', title: t('stories.empty') });
         void openCamera();
         return;
       }
+      // Without the alpha mark Chromium puts on every WebM video, so that every player reads the story.
+      const blob = await recordingWithoutAlpha(recorded).catch(() => recorded);
+      if (closed.current) return;
       recording.current = blob;
       for (const stream of [shown.current, screen.current, mic.current]) stopTracks(stream);
       shown.current = screen.current = mic.current = null;
@@ -303,6 +311,7 @@ export function useStory() {
 
   return {
     state,
+    cameraFailed,
     source,
     elapsed,
     screenShown,

@@ -47,13 +47,21 @@ export function FileView({ file }: { file?: FileRecord | null }) {
   const address = resolveFileUrl(file);
   const name = file.name ?? '';
   if (type.includes('image')) return <ZoomPicture key={file.id} src={address} alt={name} />;
-  if (type.includes('video')) return <video key={file.id} src={address} autoPlay loop controls className="max-h-full max-w-full" />;
+  if (type.includes('video')) return <VideoView key={file.id} file={file} address={address} />;
   if (isHtmlFile(name, type)) {
     // An uploaded page never runs with the app's origin, nor runs at all.
     return <iframe key={file.id} title={name} src={address} sandbox={UPLOADED_PAGE_SANDBOX} className="h-full w-full rounded-lg border-0 bg-white" />;
   }
   if (type.includes('pdf')) return <PdfView key={file.id} file={file} address={address} />;
   return <DownloadCard file={file} />;
+}
+
+/** A video, or, where this engine cannot play it, the download card saying so (never a black box). */
+function VideoView({ file, address }: { file: FileRecord; address: string }) {
+  const { t } = useTranslation();
+  const [failed, setFailed] = useState(false);
+  if (failed) return <DownloadCard file={file} message={t('files.video-unplayable')} />;
+  return <video src={address} autoPlay loop controls className="max-h-full max-w-full" onError={() => setFailed(true)} />;
 }
 
 /** The browser's PDF viewer, only for an address of the store that holds a PDF; anything else gets the download card. */
@@ -64,7 +72,7 @@ function PdfView({ file, address }: { file: FileRecord; address: string }) {
   return <embed src={address + PDF_VIEW} type="application/pdf" className="h-full w-full rounded-lg" />;
 }
 
-function DownloadCard({ file }: { file: FileRecord }) {
+function DownloadCard({ file, message }: { file: FileRecord; message?: string }) {
   const { t } = useTranslation();
   const { downloadFiles } = useFileDownload();
   const name = file.name ?? '';
@@ -73,7 +81,7 @@ function DownloadCard({ file }: { file: FileRecord }) {
       <Icon icon={qvMuFileStandard} size="large" />
       <p className="break-all font-medium">{name.toLowerCase()}</p>
       <p className="text-sm text-white/60">{formatBytes(file.size ?? 0)}</p>
-      <p className="text-sm text-white/80">{t('files.unsupported-preview')}</p>
+      <p className="text-sm text-white/80">{message ?? t('files.unsupported-preview')}</p>
       <Button onClick={() => void downloadFiles([file])}>{t('files.download-file')}</Button>
     </div>
   );

@@ -35,6 +35,9 @@ function Notice({ testId, icon, spin, title, message }: { testId: string; icon: 
 function Overlay({ story }: { story: StoryHook }) {
   const { t } = useTranslation();
   const { state, source, screenShown } = story;
+  if (state === 'loading' && story.cameraFailed) {
+    return <Notice testId="story-no-camera" icon={qvStoryWhite} title={t('stories.nocamera_title')} message={t('stories.nocamera_message')} />;
+  }
   if (state === 'loading') {
     return <Notice testId="story-loading" icon={qvStoryWhite} spin title={t('stories.loadingtitle')} message={t('stories.loadingmessage')} />;
   }
