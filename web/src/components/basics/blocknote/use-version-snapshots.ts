@@ -1,14 +1,13 @@
 import { useEffect, useMemo, useRef } from 'react';
-import { print } from 'graphql';
 import type * as Y from 'yjs';
 import { useApolloClient } from '@apollo/client/react';
 import type { ApolloClient } from '@apollo/client';
 import { GET_DOCUMENT_VERSIONS, SET_DOCUMENT_VERSION } from '../../../js/graphql/docs';
 import { apiUrl } from '../../../utils/data-layer/config';
+import { sendParting } from '../../../utils/data-layer/parting';
 
 export const IDLE_MS = 180000;
 export const MAX_SESSION_MS = 720000;
-export const KEEPALIVE_MAX_BYTES = 61440;
 
 export interface VersionAuthor {
   id: string;
@@ -113,16 +112,7 @@ export function createVersionSession(room: string, deps: SessionDeps) {
 
 /** Posts the version straight to the API, marked to outlive the page when small enough. */
 export function sendPartingVersion(variables: VersionVariables, root = apiUrl()): void {
-  if (!root) return;
-  const body = JSON.stringify({ query: print(SET_DOCUMENT_VERSION), variables });
-  const small = new TextEncoder().encode(body).length < KEEPALIVE_MAX_BYTES;
-  fetch(root, {
-    method: 'POST',
-    credentials: 'include',
-    headers: { 'Content-Type': 'application/json' },
-    body,
-    keepalive: small,
-  }).catch(() => undefined);
+  sendParting(SET_DOCUMENT_VERSION, { ...variables }, root);
 }
 
 /** Writes a version and puts it first in the cached list of its document. */

@@ -2,6 +2,8 @@ import { Suspense, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Wall } from '../../../../js/types';
 import useDocUpdate from '../../../../hooks/docs/use-doc-update';
+import { EDI_WALL } from '../../../../js/graphql/docs';
+import { sendParting } from '../../../../utils/data-layer/parting';
 import { ITEM_VIEW_ATTR, Skeleton, cn } from '../../../../vestrel';
 import { CoverImage } from '../../../basics/CoverImage';
 import SearchCover from '../../../basics/SearchCover';
@@ -36,10 +38,13 @@ export default function Doc({ doc }: { doc: Wall }) {
   const typed = useRef<string | null>(null);
   const stored = useRef(doc.title);
   stored.current = doc.title;
-  const saveText = (raw: string) => {
+  /** Saves what was typed; `parting` when the page itself is going away, so the save must outlive it. */
+  const saveText = (raw: string, parting = false) => {
     typed.current = null;
     const text = raw.trim();
-    if (text !== (stored.current ?? '').trim()) void ediDoc({ variables: { wall: doc.id, title: text } });
+    if (text === (stored.current ?? '').trim()) return text;
+    if (parting) sendParting(EDI_WALL, { wall: doc.id, title: text });
+    else void ediDoc({ variables: { wall: doc.id, title: text } });
     return text;
   };
   const saveTitle = () => {
@@ -54,13 +59,13 @@ export default function Doc({ doc }: { doc: Wall }) {
   const saveRef = useRef(saveText);
   saveRef.current = saveText;
   useEffect(() => {
-    const flush = () => {
-      if (typed.current !== null) saveRef.current(typed.current);
+    const part = () => {
+      if (typed.current !== null) saveRef.current(typed.current, true);
     };
-    window.addEventListener('pagehide', flush);
+    window.addEventListener('pagehide', part);
     return () => {
-      window.removeEventListener('pagehide', flush);
-      flush();
+      window.removeEventListener('pagehide', part);
+      if (typed.current !== null) saveRef.current(typed.current);
     };
   }, []);
 
