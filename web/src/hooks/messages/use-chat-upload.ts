@@ -76,10 +76,11 @@ export function useChatUpload(chat?: ChatItemType) {
         [field]: chat,
         file: { name: file.name, code, size: file.size, type: file.type, location: route ?? '', progress: 0, [field]: chat.id, createdAt: new Date().toISOString() },
       };
-      const fail = (step: string, error?: unknown) => {
+      /** Marks the row failed; a retry starts over, unless `retry` says how to go on from the step that failed. */
+      const fail = (step: string, error?: unknown, retry: () => void = () => void uploadOne(file, id)) => {
         console.error(`Upload into the conversation failed at ${step}:`, error);
         placeholder = { ...placeholder, file: { ...placeholder.file, failed: true } };
-        retries.set(id, () => void uploadOne(file, id));
+        retries.set(id, retry);
         upsert(placeholder);
         return null;
       };
@@ -124,7 +125,12 @@ export function useChatUpload(chat?: ChatItemType) {
           await setMessage({ variables: { id, body: story ? '📹 Shared a Story' : '📁 Shared a File', type: 'file', file: fileId, [field]: chat.id } });
           removePlaceholder(id);
         } catch (error) {
-          fail('sending', error);
+          // The bytes are stored and the file record made: a retry only posts the message again.
+          fail('sending', error, () => {
+            placeholder = { ...placeholder, file: { ...placeholder.file, failed: false } };
+            upsert(placeholder);
+            void send(fileId);
+          });
         }
       };
       return { upload, send };
