@@ -6,6 +6,8 @@ import { Settings } from './Controls/Settings';
 import { Notifications } from './Notifications';
 import { useCurrentUser } from '../../../hooks/users/use-current-user';
 import { useDashboardStore } from '../../stores/dashboard-state';
+import { userColor } from '../../basics/blocknote/user-color';
+import type { User } from '../../../js/types';
 
 function WithTooltip({ text, children }: { text: string; children: ReactElement }) {
   return (
@@ -13,6 +15,17 @@ function WithTooltip({ text, children }: { text: string; children: ReactElement 
       <Tooltip.Trigger asChild>{children}</Tooltip.Trigger>
       <Tooltip.Content>{text}</Tooltip.Content>
     </Tooltip>
+  );
+}
+
+/** The signed-in user's picture, or the first letter of the first name on the user's own colour. */
+export function AccountAvatar({ user }: { user?: Pick<User, 'id' | 'firstname' | 'profileImg'> | null }) {
+  const initial = (user?.firstname?.trim().charAt(0) || 'U').toUpperCase();
+  return (
+    <Avatar size="xsmall" data-testid="account-avatar" className="rounded-full text-white" style={{ backgroundColor: userColor(user?.id) }}>
+      {user?.profileImg && <Avatar.Image src={user.profileImg} alt="" />}
+      <Avatar.Fallback className="text-xs text-white">{initial}</Avatar.Fallback>
+    </Avatar>
   );
 }
 
@@ -24,7 +37,6 @@ export function TopBar() {
   const slidebar = useDashboardStore((s) => s.slidebar);
   const setSlidebar = useDashboardStore((s) => s.setSlidebar);
   const calendarOpen = slidebar === 'calendar';
-  const initial = (user?.firstname?.trim().charAt(0) || 'U').toUpperCase();
 
   return (
     <header data-testid="topbar" className="flex h-12 shrink-0 items-center gap-3 border-b border-primaryBorder px-3">
@@ -65,10 +77,7 @@ export function TopBar() {
           <WithTooltip text={t('profile.profile')}>
             <DropdownMenu.Trigger>
               <button type="button" data-testid="topbar-account" aria-label={t('profile.profile')} className="flex items-center gap-1 rounded-md p-1 hover:bg-primary-hover">
-                <Avatar size="xsmall" className="rounded-full bg-accent text-white">
-                  {user?.profileImg && <Avatar.Image src={user.profileImg} alt="" />}
-                  <Avatar.Fallback className="text-xs text-white">{initial}</Avatar.Fallback>
-                </Avatar>
+                <AccountAvatar user={user} />
                 <Icon icon={qvChrevronDown} size="xsmall" />
               </button>
             </DropdownMenu.Trigger>
