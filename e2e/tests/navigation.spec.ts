@@ -126,6 +126,10 @@ test("a space of the route opens its content: task lists, or folders and files w
   await expect(designRow).toHaveAttribute("data-open", "true");
   await expect(designRow.getByTestId("nav-folder").locator("[id^='text-navigation-']")).toHaveText(["Icons"]);
   await expect(designRow.getByTestId("nav-file").locator("[id^='text-navigation-']")).toHaveText(["board-mockup.png"]);
+  // A file's row shows the picture itself, small, as the files page does.
+  const thumbnail = designRow.getByTestId("nav-file").getByTestId("file-thumbnail").locator("img");
+  await expect(thumbnail).toBeVisible();
+  await expect.poll(() => thumbnail.evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth)).toBeGreaterThan(0);
   // Closed by hand, it stays closed while the route stays.
   await designRow.getByTestId("nav-folder-toggle").first().click();
   await expect(designRow).not.toHaveAttribute("data-open", "true");

@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
-import { Icon, Skeleton, cn, qvBiDocMono, qvBiFileMono, qvBiFolder, qvBrackets, qvList, qvPlus } from '../../../../vestrel';
+import { Icon, Skeleton, cn, qvBiDocMono, qvBiFolder, qvBrackets, qvList, qvPlus } from '../../../../vestrel';
 import type { Folder, Project } from '../../../../js/types';
 import useDocData from '../../../../hooks/docs/use-doc-data';
 import { getGoogleDocIcon } from '../../../../hooks/docs/use-doc-utils';
@@ -11,6 +11,7 @@ import { useTagCreate } from '../../../../hooks/tags/use-tag-create';
 import { useTagData } from '../../../../hooks/tags/use-tag-data';
 import { readCompletedWindow } from '../../../../hooks/use-display';
 import { useParams } from '../../../../hooks/use-params-wrapper';
+import { FileThumbnail } from '../../../basics/FileThumbnail';
 import { DocMenu } from '../../../basics/menus/DocMenu';
 import { FileMenu } from '../../../basics/menus/FileMenu';
 import { FolderMenu } from '../../../basics/menus/FolderMenu';
@@ -200,13 +201,7 @@ function FolderLevel({ space, folder, category }: { space: Project; folder?: Fol
             <NavRow
               data-testid="nav-file"
               itemId={file.id}
-              icon={
-                file.type?.startsWith('image') && file.url ? (
-                  <img src={file.url} alt="" draggable={false} className="size-5 rounded-sm object-cover" />
-                ) : (
-                  <Icon icon={qvBiFileMono} size="medium" />
-                )
-              }
+              icon={<FileThumbnail size="xsmall" frame={false} type={file.type} category={file.category} base64={file.base64} url={file.url} location={file.location} name={file.name} className="rounded-sm" />}
               label={file.name || t('general.untitled')}
               end={
                 <FileMenu menu="dropdownmenu" {...menu}>
