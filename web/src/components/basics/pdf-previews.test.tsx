@@ -69,3 +69,11 @@ describe('a PDF tile and preview', () => {
     expect(fetch).not.toHaveBeenCalled();
   });
 });
+
+describe('an HTML preview', () => {
+  it('runs the page with its scripts and popups but never in the app’s origin', () => {
+    const { container } = render(<FileView file={{ id: 'h1', name: 'report.html', type: 'text/html', url: `${STORE}/store/r?sig=1` } as never} />);
+    const tokens = container.querySelector('iframe')?.getAttribute('sandbox')?.split(' ').sort();
+    expect(tokens).toEqual(['allow-popups', 'allow-scripts']);
+  });
+});

@@ -7,9 +7,10 @@ import { isHtmlFile } from '../../../../utils/helpers/file-kind';
 import { resolveFileUrl } from '../../../../utils/helpers/file-url';
 import { useVerifiedPdf } from '../../../../hooks/files/use-verified-pdf';
 import { Button, Icon, Skeleton, qvMuFileStandard } from '../../../../vestrel';
-import { UPLOADED_PAGE_SANDBOX } from '../../../basics/FileThumbnail';
 
 export const ZOOM_SCALE = 2.5;
+/** An opened page runs its scripts and may open links, but always in an origin of its own, never the app's. */
+export const HTML_PREVIEW_SANDBOX = 'allow-scripts allow-popups';
 const PDF_VIEW = '#statusbar=0&navpanes=0&toolbar=0&view=FitH&messages=0&pagemode=none&scrollbar=0';
 
 /** A picture that a click zooms around the point under the pointer, following it while zoomed. */
@@ -49,8 +50,7 @@ export function FileView({ file }: { file?: FileRecord | null }) {
   if (type.includes('image')) return <ZoomPicture key={file.id} src={address} alt={name} />;
   if (type.includes('video')) return <VideoView key={file.id} file={file} address={address} />;
   if (isHtmlFile(name, type)) {
-    // An uploaded page never runs with the app's origin, nor runs at all.
-    return <iframe key={file.id} title={name} src={address} sandbox={UPLOADED_PAGE_SANDBOX} className="h-full w-full rounded-lg border-0 bg-white" />;
+    return <iframe key={file.id} title={name} src={address} sandbox={HTML_PREVIEW_SANDBOX} className="h-full w-full rounded-lg border-0 bg-white" />;
   }
   if (type.includes('pdf')) return <PdfView key={file.id} file={file} address={address} />;
   return <DownloadCard file={file} />;
