@@ -252,9 +252,9 @@ test("the header's cover search sets the task's cover, which Remove Photo takes 
   await dialog.getByTestId("task-cover-search").click();
   const picker = page.getByTestId("search-cover");
   await expect(picker).toContainText("Select a cover for your task");
-  // The search starts from the name's first word.
+  // The search starts from the task's whole name.
   const search = picker.getByPlaceholder("Search a cover");
-  await expect(search).toHaveValue("Design");
+  await expect(search).toHaveValue("Design the task board");
   await search.fill("ocean");
   await picker.getByTestId("cover-pic").first().click();
   const cover = dialog.locator('img[src$="/pictures/ocean-sunset.png"]');

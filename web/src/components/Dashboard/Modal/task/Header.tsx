@@ -14,7 +14,6 @@ import { TaskMenu } from '../../../basics/menus/TaskMenu';
 import { taskCode } from '../../../basics/menus/TaskMenu/copy-formats';
 import { ListProjects } from '../../../basics/menus/TaskMenu/ListProjects';
 import type { MenuItemComponent } from '../../../basics/menus/menu-item';
-import { firstWord } from '../../../basics/SearchCover/first-word';
 import { SpaceAvatar } from '../../../basics/SpaceAvatar';
 import { useDashboardStore } from '../../../stores/dashboard-state';
 import { useTaskBoardStore } from '../../../stores/task-board-state';
@@ -174,7 +173,7 @@ export function Header({ task, updateTask, handleCloseModal, isNew, subtasksOpen
       )}
       {task && (
         <Suspense fallback={null}>
-          <SearchCover name={firstWord(task.name)} title={t('taskmanagement.selectcover')} projectId={shownSpace?.id} update={(cover) => updateTask({ cover })}>
+          <SearchCover name={task.name ?? ''} title={t('taskmanagement.selectcover')} projectId={shownSpace?.id} update={(cover) => updateTask({ cover })}>
             <button type="button" aria-label={t('taskmanagement.selectcover')} data-testid="task-cover-search" className="rounded p-1 hover:bg-primary-hover">
               <Icon icon={qvImage} size="small" />
             </button>
