@@ -327,7 +327,7 @@ test("files attached while composing a new task belong to it once created, liste
   await expect(row.getByTestId("file-thumbnail").locator("img")).toHaveAttribute("src", /_preview/);
 });
 
-test("the timer's entry starts at its last resume, and a stop whose save fails keeps the timer", async ({ page, standIn }) => {
+test("the timer's entry starts at its last resume, and a stop whose save fails still stops the timer and says so", async ({ page, standIn }) => {
   const { task, dialog } = await startTimer(page, standIn);
   await page.clock.fastForward(20_000);
   await page.getByTestId("timer-pause").click();
@@ -339,22 +339,29 @@ test("the timer's entry starts at its last resume, and a stop whose save fails k
   await dialog.getByTestId("task-close").click();
   await expect(dialog).toHaveCount(0);
 
-  // The card's Stop: the server refuses the entry, and the time runs on.
-  await standIn.fail("AddTimeEntry", { message: "Storage is down", times: 1 });
   const widget = page.getByTestId("timer-widget");
   await widget.getByTestId("timer-widget-stop").click();
-  await expect(toast(page).filter({ hasText: "Failed to Add Time Entry" })).toBeVisible({ timeout: 15_000 });
-  await expect(widget).toBeVisible();
-  await expect.poll(async () => secondsOf(await page.getByTestId("timer-widget-time").textContent())).toBeGreaterThanOrEqual(35);
-
-  await widget.getByTestId("timer-widget-stop").click();
   await expect(widget).toHaveCount(0, { timeout: 15_000 });
-  const entries = (await standIn.records<EntryRecord>("TrackingTime")).filter((e) => e.task === task.id);
+  const entriesOfTask = async () => (await standIn.records<EntryRecord>("TrackingTime")).filter((e) => e.task === task.id);
+  const entries = await entriesOfTask();
   expect(entries).toHaveLength(1);
-  expect(entries[0].duration).toBeGreaterThanOrEqual(35);
+  expect(entries[0].duration).toBeGreaterThanOrEqual(15);
   expect(entries[0].duration).toBeLessThan(300);
   // From the resume, not from the first start.
   expect(Math.abs(new Date(entries[0].startTime).getTime() - resumed)).toBeLessThan(5_000);
+
+  // The card's Stop when the server refuses the entry: the timer ends all the same, and the toast says the time is lost.
+  await openTask(page, "/overview", task.id);
+  await dialog.getByTestId("track-time-trigger").click();
+  await page.getByTestId("timer-start").click();
+  await page.clock.fastForward(30_000);
+  await page.keyboard.press("Escape");
+  await dialog.getByTestId("task-close").click();
+  await standIn.fail("AddTimeEntry", { message: "Storage is down", times: 1 });
+  await widget.getByTestId("timer-widget-stop").click();
+  await expect(toast(page).filter({ hasText: "Failed to Add Time Entry" })).toContainText("The timer has stopped, but its time was not saved.", { timeout: 15_000 });
+  await expect(widget).toHaveCount(0);
+  expect(await entriesOfTask()).toHaveLength(1);
 });
 
 test("a new task shows its breadcrumb and Track Time; time entered before it exists becomes its entry once created", async ({ page, standIn }) => {

@@ -28,28 +28,23 @@ describe('task timer', () => {
     expect(addTimeEntry).not.toHaveBeenCalled();
     vi.setSystemTime(T0 + 90_000);
     await act(() => result.current.start({ id: 'b', name: 'B' }));
-    expect(addTimeEntry).toHaveBeenCalledWith('a', 90, null, at(T0), expect.any(String));
+    expect(addTimeEntry).toHaveBeenCalledWith('a', 90, null, at(T0), expect.any(String), expect.any(String));
     vi.setSystemTime(T0 + 120_000);
     result.current.pause();
     vi.setSystemTime(T0 + 600_000);
     await act(() => result.current.stop());
-    expect(addTimeEntry).toHaveBeenLastCalledWith('b', 30, null, at(T0 + 90_000), expect.any(String));
+    expect(addTimeEntry).toHaveBeenLastCalledWith('b', 30, null, at(T0 + 90_000), expect.any(String), expect.any(String));
     expect(useTimerStore.getState().activeTask).toBeNull();
   });
 
-  it('keeps the timing when its entry could not be saved, and ends it once saved', async () => {
+  it('ends the timing even when its entry could not be saved, and says the time was not kept', async () => {
     const { result } = renderHook(() => useTaskTimer());
-    await act(() => result.current.start({ id: 'a', name: 'A' }));
+    await act(() => result.current.start({ id: 'gone', name: 'Deleted meanwhile' }));
     vi.setSystemTime(T0 + 40_000);
 
     addTimeEntry.mockResolvedValueOnce(undefined);
     await act(() => result.current.stop());
-    expect(addTimeEntry).toHaveBeenCalledWith('a', 40, null, at(T0), expect.any(String));
-    expect(useTimerStore.getState()).toMatchObject({ activeTask: { id: 'a' }, isRunning: true });
-
-    vi.setSystemTime(T0 + 45_000);
-    await act(() => result.current.stop());
-    expect(addTimeEntry).toHaveBeenLastCalledWith('a', 45, null, at(T0), expect.any(String));
-    expect(useTimerStore.getState().activeTask).toBeNull();
+    expect(addTimeEntry).toHaveBeenCalledWith('gone', 40, null, at(T0), expect.any(String), 'The timer has stopped, but its time was not saved.');
+    expect(useTimerStore.getState()).toMatchObject({ activeTask: null, isRunning: false, startTime: null, elapsedTime: 0 });
   });
 });

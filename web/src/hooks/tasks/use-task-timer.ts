@@ -1,23 +1,26 @@
 import { useCallback, useEffect, useState } from 'react';
+import { useTranslation } from 'react-i18next';
 import { useTimerStore, type FinishedRun, type TimedTask } from '../../components/stores/timer-state';
 import { generateCuid } from '../../utils/optimistic';
 import { useAddTimeEntry } from './use-time-entries';
 
 /**
  * The stopwatch's operations; every timing that ends (a stop, or a start on another task) becomes a time entry. A
- * stop saves first and ends the timing only once it is saved, so a failed save keeps the time running.
+ * stop always ends the timing once its save has settled: a timing whose task is gone could otherwise never end, so
+ * a failed save only says that the time was not kept.
  */
 export function useTaskTimer() {
+  const { t } = useTranslation();
   const { addTimeEntry } = useAddTimeEntry();
   const save = useCallback(
-    (run: FinishedRun | null) => (run ? addTimeEntry(run.task.id, run.duration, null, run.startTime, generateCuid()) : Promise.resolve(undefined)),
-    [addTimeEntry],
+    (run: FinishedRun | null) =>
+      run ? addTimeEntry(run.task.id, run.duration, null, run.startTime, generateCuid(), t('taskmanagement.timer-stopped-unsaved')) : Promise.resolve(undefined),
+    [addTimeEntry, t],
   );
   const start = useCallback((task: TimedTask) => save(useTimerStore.getState().startTimer(task)), [save]);
   const stop = useCallback(async () => {
     const run = useTimerStore.getState().currentRun();
     const entry = await save(run);
-    if (run && !entry) return undefined;
     useTimerStore.getState().stopTimer(run?.task.id);
     return entry;
   }, [save]);

@@ -28,7 +28,7 @@ export function useAddTimeEntry() {
   const [mutate, { loading }] = useMutation(ADD_TIME_ENTRY, { context: SILENT });
 
   const addTimeEntry = useCallback(
-    async (taskId: string, duration: number, description?: string | null, startTime?: string, id?: string) => {
+    async (taskId: string, duration: number, description?: string | null, startTime?: string, id?: string, failureText?: string) => {
       try {
         const result = await mutate({
           variables: { task: taskId, duration, description, startTime: startTime ?? new Date().toISOString(), id: id ?? generateCuid() },
@@ -39,7 +39,7 @@ export function useAddTimeEntry() {
         });
         return result.data?.addTimeEntry ?? undefined;
       } catch {
-        showToast({ variant: 'error', title: t('taskmanagement.timeentry-add-failed'), description: t('taskmanagement.timeentry-add-failed-text') });
+        showToast({ variant: 'error', title: t('taskmanagement.timeentry-add-failed'), description: failureText ?? t('taskmanagement.timeentry-add-failed-text') });
         return undefined;
       }
     },
