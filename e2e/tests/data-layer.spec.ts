@@ -157,21 +157,22 @@ test("a transient getMessages failure is retried after 500 ms without a toast; o
   await expect(page.locator("#toasts li")).toHaveText(["Space limit reached for this team"]);
 });
 
-test("a request retried into the same error shows one toast; after a success the error toasts again", async ({ page }) => {
+test("a request refused again is toasted again once its first toast has gone; the same text is never on screen twice", async ({ page }) => {
   await openHarness(page);
   const since = Date.now();
-  await harness.standIn.fail("GetProjects", { message: "Boom", times: 2 });
+  await harness.standIn.fail("GetProjects", { message: "Boom", times: 3 });
+  // Two identical asks at once (as at start-up): one toast.
+  await page.evaluate(() => {
+    const h = (window as unknown as { harness: { run: (n: string, v: object) => Promise<unknown> } }).harness;
+    return Promise.all([h.run("GetProjects", {}), h.run("GetProjects", {})]);
+  });
+  expect(operations(await logOf(since), "GetProjects").filter((e) => e.failed === "Boom")).toHaveLength(2);
+  await expect(page.locator("#toasts li")).toHaveText(["Boom"]);
+  await page.locator("#toasts li").getByRole("button", { name: "Close" }).click();
+  await expect(page.locator("#toasts li")).toHaveCount(0);
+  // Asked again and refused again: the person hears of it again.
   await run(page, "GetProjects");
   await expect(page.locator("#toasts li")).toHaveText(["Boom"]);
-  await run(page, "GetProjects");
-  const log = operations(await logOf(since), "GetProjects");
-  expect(log.filter((e) => e.failed === "Boom")).toHaveLength(2);
-  await expect(page.locator("#toasts li")).toHaveText(["Boom"]);
-  // A success ends the failing streak: the next failure is news again.
-  await run(page, "GetProjects");
-  await harness.standIn.fail("GetProjects", { message: "Boom", times: 1 });
-  await run(page, "GetProjects");
-  await expect(page.locator("#toasts li")).toHaveText(["Boom", "Boom"]);
 });
 
 test("refused sockets are retried within the back-off bounds, a click wakes the wait, and a rename during the outage shows after reconnecting", async ({ page }) => {

@@ -123,6 +123,11 @@ const MESSAGES = gql`
     }
   }
 `;
+const UPDATE_TEAM = gql`
+  mutation UpdateTeam($name: String) {
+    updateTeam(name: $name)
+  }
+`;
 const ok = (field: string) => ({ data: { [field]: [] } });
 const fail = (message: string, field: string) => ({ data: null, errors: [{ message, path: [field] }] });
 
@@ -255,6 +260,12 @@ describe("error link", () => {
     const { error } = await settle(client.query({ query: SPACES, fetchPolicy: "no-cache" }));
     expect(error).toBeDefined();
     expect(deps.toast.mock.calls).toEqual([["Name taken"], ["Too long"]]);
+  });
+
+  it("a request refused again is toasted again: every refusal is news to the person who asked", async () => {
+    const { client, deps } = harness({ UpdateTeam: [fail("Only the owner can change the team", "updateTeam")] });
+    for (let i = 0; i < 2; i++) await settle(client.mutate({ mutation: UPDATE_TEAM, variables: { name: "Renamed" } }));
+    expect(deps.toast.mock.calls).toEqual([["Only the owner can change the team"], ["Only the owner can change the team"]]);
   });
 
   it("silentError keeps the toast away but the caller still gets the error", async () => {

@@ -14,8 +14,6 @@ declare module "@apollo/client" {
 }
 
 export const TRANSIENT_RETRY_MS = 500;
-/** How many failing requests the link remembers the toasts of. */
-const MAX_TOASTED_REQUESTS = 200;
 
 const TOKEN_TEXTS = ["No access token", "Token expired or invalid", "jwt expired", "JWT expired", "token has expired"];
 
@@ -101,21 +99,6 @@ export const isRefreshRefused = (error: unknown): boolean => errorMessage(error)
 /** The first link of the chain: turns errors into a redirect, a replay, silence or a toast. */
 export function createErrorLink(deps: ErrorRuleDeps): ApolloLink {
   const retryDelayMs = deps.retryDelayMs ?? TRANSIENT_RETRY_MS;
-  // Messages already toasted for a request (operation and variables) that keeps failing: a retry of it that fails
-  // the same way shows nothing new. A success forgets them.
-  const toasted = new Map<string, Set<string>>();
-  const requestKey = (operation: ApolloLink.Operation) => `${operation.operationName}:${JSON.stringify(operation.variables ?? {})}`;
-  const toastOnce = (operation: ApolloLink.Operation, message: string) => {
-    const key = requestKey(operation);
-    const seen = toasted.get(key) ?? new Set<string>();
-    if (seen.has(message)) return;
-    seen.add(message);
-    toasted.delete(key);
-    toasted.set(key, seen);
-    if (toasted.size > MAX_TOASTED_REQUESTS) toasted.delete(toasted.keys().next().value!);
-    deps.toast(message);
-  };
-
   // Replays run through these same rules again, with the flags now set.
   const run = (operation: ApolloLink.Operation, forward: ApolloLink.ForwardFunction): Observable<Result> => {
     // What the request carried, so a renewal that finished meanwhile is not made twice.
@@ -133,10 +116,7 @@ export function createErrorLink(deps: ErrorRuleDeps): ApolloLink {
 
     const handleResult = (result: Result): Observable<Result> => {
       const errors = (result as { errors?: ReadonlyArray<GraphQLFormattedError> }).errors;
-      if (!errors || errors.length === 0) {
-        toasted.delete(requestKey(operation));
-        return of(result);
-      }
+      if (!errors || errors.length === 0) return of(result);
       const meetingRoom = deps.isMeetingRoomPage();
       for (const error of errors) {
         const action = ruleForGraphqlError(error, operation.getContext(), meetingRoom);
@@ -144,7 +124,7 @@ export function createErrorLink(deps: ErrorRuleDeps): ApolloLink {
           case "next":
             continue;
           case "toast":
-            toastOnce(operation, error.message ?? "");
+            deps.toast(error.message ?? "");
             continue;
           case "signin":
             deps.endSession();

@@ -22,10 +22,18 @@ const status = document.getElementById("status")!;
 const spaces = document.getElementById("spaces")!;
 const toasts = document.getElementById("toasts")!;
 
+// A toast stays until its close button is pressed, as a person would close it.
 window.addEventListener("showToast", (event) => {
-  const detail = (event as CustomEvent<{ description?: string }>).detail;
+  const detail = (event as CustomEvent<{ description?: string; onClose?: () => void }>).detail;
   const item = document.createElement("li");
   item.textContent = detail?.description ?? "";
+  const close = document.createElement("button");
+  close.setAttribute("aria-label", "Close");
+  close.addEventListener("click", () => {
+    item.remove();
+    detail?.onClose?.();
+  });
+  item.appendChild(close);
   toasts.appendChild(item);
 });
 
