@@ -136,6 +136,35 @@ test("an answer's inline code, code block and image have their own corner radii"
   });
 });
 
+test("an answer's heading has only the answer's own margins, and a single line break shows as two lines", async ({ page, standIn }) => {
+  await standIn.brain({ script: "text", text: "Intro.\n\n## The plan\n\nFirst line\nsecond line" });
+  await open(page, "/overview");
+  await ask(page, "What is the plan?");
+  await expect(bubble(page)).toHaveAttribute("data-state", "done", { timeout: 15_000 });
+  const answer = bubble(page).getByTestId("markdown");
+  const heading = answer.locator("h2");
+  await expect(heading).toHaveText("The plan");
+  const margins = await heading.evaluate((el) => {
+    const s = getComputedStyle(el);
+    return [s.marginTop, s.marginRight, s.marginBottom, s.marginLeft];
+  });
+  expect(margins).toEqual(["28px", "0px", "10px", "0px"]);
+  const lines = answer.locator("p").filter({ hasText: "First line" });
+  await expect(lines.locator("br")).toHaveCount(1);
+  // Each text of the paragraph sits on a line of its own.
+  const tops = await lines.evaluate((p) =>
+    [...p.childNodes]
+      .filter((n) => n.nodeType === Node.TEXT_NODE && n.textContent!.trim())
+      .map((n) => {
+        const range = document.createRange();
+        range.selectNodeContents(n);
+        return Math.round(range.getBoundingClientRect().top);
+      }),
+  );
+  expect(tops).toHaveLength(2);
+  expect(tops[1]).toBeGreaterThan(tops[0]);
+});
+
 test("unscripted, the assistant answers from the asker's workspace with links that open the items", async ({ page, standIn }) => {
   const { engineering } = standIn.seedInfo.spaces;
   const doc = (await standIn.records<{ id: string; title: string }>("Wall")).find((d) => d.title === "Release checklist")!;

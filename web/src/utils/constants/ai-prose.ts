@@ -7,6 +7,8 @@ const SHARED = [
   '[&>:first-child]:mt-0 [&>p:first-child]:mt-0 [&>p:last-child]:mb-0',
   '[&_h1]:font-semibold [&_h2]:font-semibold [&_h3]:font-semibold [&_h4]:font-semibold',
   '[&_h1]:tracking-tight [&_h2]:tracking-tight [&_h3]:tracking-tight [&_h4]:tracking-tight',
+  // The theme's base heading margins (35 px at the sides) never reach an answer.
+  '[&_h1]:mx-0 [&_h2]:mx-0 [&_h3]:mx-0 [&_h4]:mx-0',
   '[&_strong]:font-semibold [&_em]:italic [&_em]:text-primaryText',
   "[&_:not(pre)>code]:bg-secondary [&_:not(pre)>code]:font-mono [&_:not(pre)>code]:font-normal [&_:not(pre)>code]:before:content-none [&_:not(pre)>code]:after:content-none",
   '[&_pre]:bg-secondary [&_pre]:text-primaryText [&_pre]:overflow-x-auto [&_pre]:border [&_pre]:border-primaryBorder',

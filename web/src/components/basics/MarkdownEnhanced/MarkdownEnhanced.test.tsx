@@ -158,6 +158,14 @@ describe('rendering hostile markdown', () => {
     expect(root.querySelector('p')).toBeNull();
   });
 
+  it('a single line break in an answer is a line break on screen; a blank line starts a paragraph', () => {
+    const { root } = draw('First line\nsecond line\n\nNew paragraph');
+    const paragraphs = root.querySelectorAll('p');
+    expect(paragraphs).toHaveLength(2);
+    expect(paragraphs[0].querySelector('br')).not.toBeNull();
+    expect(paragraphs[0].innerHTML.split('<br>').map((line) => line.trim())).toEqual(['First line', 'second line']);
+  });
+
   it('the GitHub extensions: strike-through, task lists and autolinks', () => {
     const { root } = draw('~~gone~~\n\n- [x] done\n\nsee https://example.com');
     expect(root.querySelector('del')).toHaveTextContent('gone');

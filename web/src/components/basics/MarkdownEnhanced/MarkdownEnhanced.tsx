@@ -1,5 +1,6 @@
 import { Children, isValidElement, useMemo, type ReactNode } from 'react';
 import ReactMarkdown, { type Components } from 'react-markdown';
+import remarkBreaks from 'remark-breaks';
 import remarkGfm from 'remark-gfm';
 import { MARKDOWN_PROSE_CLASSES } from '../../../utils/constants';
 import { AiImage } from './components/AiImage';
@@ -7,7 +8,8 @@ import { MediaCarousel } from './components/MediaCarousel';
 import { SmartLink } from './components/SmartLink';
 import { extractMediaUrls } from './utils/media';
 
-const REMARK = [remarkGfm];
+// The assistant writes a line break where it means one, so a single break is kept on screen.
+const REMARK = [remarkGfm, remarkBreaks];
 
 /** A paragraph of images only (and blank text) is drawn without its wrapper. */
 function onlyImages(children: ReactNode): boolean {
@@ -19,8 +21,8 @@ function onlyImages(children: ReactNode): boolean {
 }
 
 /**
- * Markdown written by the assistant or the server, with the GitHub extensions and without raw HTML (tags show as
- * text). Links become workspace links, images get their actions, and two or more images become a carousel.
+ * Markdown written by the assistant or the server, with the GitHub extensions, single line breaks kept, and without
+ * raw HTML (tags show as text). Links become workspace links, images get their actions, and two or more images become a carousel.
  */
 export function MarkdownEnhanced({ markdown, className = MARKDOWN_PROSE_CLASSES, compact = false }: { markdown: string; className?: string; compact?: boolean }) {
   const media = useMemo(() => extractMediaUrls(markdown), [markdown]);
