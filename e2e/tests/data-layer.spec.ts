@@ -161,11 +161,10 @@ test("a request refused again is toasted again once its first toast has gone; th
   await openHarness(page);
   const since = Date.now();
   await harness.standIn.fail("GetProjects", { message: "Boom", times: 3 });
-  // Two identical asks at once (as at start-up): one toast.
-  await page.evaluate(() => {
-    const h = (window as unknown as { harness: { run: (n: string, v: object) => Promise<unknown> } }).harness;
-    return Promise.all([h.run("GetProjects", {}), h.run("GetProjects", {})]);
-  });
+  await run(page, "GetProjects");
+  await expect(page.locator("#toasts li")).toHaveText(["Boom"]);
+  // Refused again while its toast is still up: the same text is not shown twice.
+  await run(page, "GetProjects");
   expect(operations(await logOf(since), "GetProjects").filter((e) => e.failed === "Boom")).toHaveLength(2);
   await expect(page.locator("#toasts li")).toHaveText(["Boom"]);
   await page.locator("#toasts li").getByRole("button", { name: "Close" }).click();
