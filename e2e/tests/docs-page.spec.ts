@@ -203,6 +203,24 @@ test("a picture added to a doc loads for another member editing it, and on the d
   await reader.close();
 });
 
+test("Escape closes the doc's sharing dialog, wherever it was opened from", async ({ page, standIn }) => {
+  const { doc } = await openOverview(page, standIn);
+  const dialog = page.getByRole("dialog").filter({ hasText: "Share to Public" });
+  // From the page header's menu.
+  await page.getByTestId("page-header").getByRole("button", { name: "Menu" }).click();
+  await page.getByRole("menuitem", { name: "Share" }).click();
+  await expect(dialog).toBeVisible();
+  await page.keyboard.press("Escape");
+  await expect(dialog).toHaveCount(0);
+  // With its switch just used.
+  await page.getByTestId("page-header").getByRole("button", { name: "Menu" }).click();
+  await page.getByRole("menuitem", { name: "Share" }).click();
+  await page.getByRole("switch", { name: "Public sharing" }).click();
+  await expect.poll(async () => (await standIn.records<WallRec & { shared: boolean }>("Wall")).find((w) => w.id === doc.id)?.shared).toBe(true);
+  await page.keyboard.press("Escape");
+  await expect(dialog).toHaveCount(0);
+});
+
 test("a shared doc's public page shows what was typed into it, and a later change on reload", async ({ page, standIn, standInUrl, browser }) => {
   const { doc, editor } = await openOverview(page, standIn);
   await editor.click();

@@ -64,6 +64,31 @@ test("Cancel while the answer streams stops it and leaves the body alone", async
   await page.context().close();
 });
 
+test("the slash menu opens below the caret at most 500 px high, as the mention menus do", async ({ browser }) => {
+  const room = await docIdOf(harness, "Release checklist");
+  const page = await openRoomAs(harness, browser, "demo@tessarune.test", room);
+  await page.setViewportSize({ width: 1280, height: 1400 });
+  await editorOf(page).click();
+  await page.keyboard.type("/");
+  const menu = page.locator(".bn-suggestion-menu");
+  await expect(menu.locator(".bn-suggestion-menu-item").first()).toBeVisible();
+  // The floating box is the one the menu's placement writes its height limit on.
+  const box = () =>
+    menu.evaluate((el) => {
+      let node: HTMLElement | null = el as HTMLElement;
+      while (node && !node.style.maxHeight) node = node.parentElement;
+      const caret = window.getSelection()!.getRangeAt(0).getBoundingClientRect();
+      const r = (node ?? el).getBoundingClientRect();
+      return { maxHeight: node?.style.maxHeight ?? "", height: r.height, top: r.top, caretBottom: caret.bottom, overflowY: node ? getComputedStyle(node).overflowY : "" };
+    });
+  const below = await box();
+  expect(below.maxHeight).toBe("500px");
+  expect(below.height).toBeLessThanOrEqual(500);
+  expect(below.top).toBeGreaterThanOrEqual(below.caretBottom);
+  expect(below.overflowY).toBe("auto");
+  await page.context().close();
+});
+
 test("the slash menu's Ask Tessarune AI, found by its own words, opens the AI toolbar; its other items still make blocks", async ({ browser }) => {
   const room = await docIdOf(harness, "Release checklist");
   const page = await openRoomAs(harness, browser, "demo@tessarune.test", room);

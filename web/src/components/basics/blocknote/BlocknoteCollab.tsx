@@ -13,7 +13,7 @@ import { readUserCookie } from '../../../utils/cookies';
 import ErrorPanel from '../Error';
 import BlocknoteView from './BlocknoteView';
 import { useMentionMenus } from './use-mention-menus';
-import { suggestionMenuFloating } from './suggestion-floating';
+import { SUGGESTION_MENU_FLOATING } from './suggestion-floating';
 import { BLOCKNOTE_HEADING_CLASSES } from './constants';
 import { encodeDocState } from './content-mirror';
 import { renderCursor } from './cursor';
@@ -47,8 +47,6 @@ export interface BlocknoteCollabProps {
   ref?: Ref<BlocknoteHandle>;
 }
 
-/** Suggestion menus open below the caret and scroll past min(room - 10, 500) px. */
-const MENU_FLOATING = suggestionMenuFloating('bottom-start', 500);
 
 function EditorSkeleton() {
   return (
@@ -167,8 +165,8 @@ function CollabEditor({ id, spaceId, category, title, isMobile, updateContent, i
           slashMenu={false}
         >
           <EditorAiToolbar editor={editor as never} id={id} spaceId={space} category={category} title={title} onAiApplied={markAiEdit} isMobile={isMobile} />
-          <SuggestionMenuController triggerCharacter="@" getItems={peopleItems} floatingUIOptions={MENU_FLOATING} />
-          <SuggestionMenuController triggerCharacter="#" getItems={contentItems} floatingUIOptions={MENU_FLOATING} />
+          <SuggestionMenuController triggerCharacter="@" getItems={peopleItems} floatingUIOptions={SUGGESTION_MENU_FLOATING} />
+          <SuggestionMenuController triggerCharacter="#" getItems={contentItems} floatingUIOptions={SUGGESTION_MENU_FLOATING} />
         </BlocknoteView>
       </div>
     </>

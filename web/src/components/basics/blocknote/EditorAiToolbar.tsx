@@ -10,7 +10,6 @@ import {
   RemoveBlockItem,
   SuggestionMenuController,
   getDefaultReactSlashMenuItems,
-  getFormattingToolbarItems,
   useComponentsContext,
   useExtensionState,
 } from '@blocknote/react';
@@ -21,6 +20,8 @@ import { AiTool } from './AiTool';
 import { cleanAiMarks, selectRangeAndOpenAI, type CleanEditor, type RangeEditor } from './utils/range-utils';
 import { MobileEditorToolbar, mobileToolbarItems } from './MobileEditorToolbar';
 import { HeadingSideMenu } from './HeadingSideMenu';
+import { formattingToolbarItems } from './toolbar-items';
+import { SUGGESTION_MENU_FLOATING } from './suggestion-floating';
 import { AI_HIGHLIGHT } from './constants';
 import { useSpeechToText } from '../../../hooks/speech/use-speech-to-text';
 import SpeechRecordingOverlay from '../../Dashboard/Chat/SpeechRecordingOverlay';
@@ -210,7 +211,7 @@ export function EditorAiToolbar({
   return (
     <ToolbarFormContext.Provider value={form}>
       {isMobile ? <MobileToolbarForm /> : <FormattingToolbarController formattingToolbar={ToolbarFormView} />}
-      <SuggestionMenuController triggerCharacter="/" getItems={slashItems} />
+      <SuggestionMenuController triggerCharacter="/" getItems={slashItems} floatingUIOptions={SUGGESTION_MENU_FLOATING} />
       <HeadingSideMenu dragHandleMenu={BlockActionsMenu} />
       {emoji.picker}
       {dictating && (
@@ -288,7 +289,7 @@ function ToolbarFormView() {
   const form = useContext(ToolbarFormContext);
   if (!form) return null;
   if (form.toolbar === 'ai') return <AiForm form={form} />;
-  return <FormattingToolbar>{[<AskAiButton key="ai" onClick={form.openAi} />, ...getFormattingToolbarItems()]}</FormattingToolbar>;
+  return <FormattingToolbar>{[<AskAiButton key="ai" onClick={form.openAi} />, ...formattingToolbarItems()]}</FormattingToolbar>;
 }
 
 /** The side menu's block actions: hand the block to the assistant, dictate after it, copy, duplicate or remove it. */

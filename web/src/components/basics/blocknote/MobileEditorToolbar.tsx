@@ -1,7 +1,7 @@
 import type { ReactElement } from 'react';
-import { getFormattingToolbarItems } from '@blocknote/react';
 import { Icon, qvImage, qvLayoutGrid, qvMic, qvPaperclip, qvVideo, type IconDrawing } from '../../../vestrel';
 import { MobileFormattingToolbar } from './MobileFormattingToolbar';
+import { formattingToolbarItems } from './toolbar-items';
 import { MobileBlockTypeSelect } from './utils/mobile-block-type-select';
 import { MobileColorStyleButton } from './utils/mobile-color-style-button';
 import { insertEmptyBlock, type InsertKind, type PhoneEditor } from './utils/mobile-blocks';
@@ -22,7 +22,7 @@ type MobileEditor = PhoneEditor & {
 
 /** The formatting items of the phone toolbar: the desktop ones with the phone menus, no link, then the inserts. */
 export function mobileToolbarItems(editor: MobileEditor, askAi: ReactElement): ReactElement[] {
-  const items = getFormattingToolbarItems()
+  const items = formattingToolbarItems()
     .filter((item) => item.key !== 'createLinkButton')
     .map((item) => {
       if (item.key === 'blockTypeSelect') return <MobileBlockTypeSelect key="blockTypeSelect" editor={editor as never} />;

@@ -26,3 +26,6 @@ export function suggestionMenuFloating(placement: Placement, maxPx: number) {
     },
   };
 }
+
+/** The editor's slash, `@` and `#` menus: below the caret, scrolling past min(room - 10, 500) px. */
+export const SUGGESTION_MENU_FLOATING = suggestionMenuFloating('bottom-start', 500);
