@@ -276,6 +276,30 @@ test("a file held over a side-panel folder for a second opens that folder; dropp
   await expect.poll(async () => (await fileNamed(standIn, "roadmap.pdf")).folder).toBe(design.id);
 });
 
+test("a file held over a collapsed space in the side panel for a second opens that space; dropping moves the file there", async ({ page, standIn }) => {
+  const { spaces } = standIn.seedInfo;
+  await page.goto(`/${spaces.engineering}/files`);
+  await expect(item(page, "roadmap.pdf")).toBeVisible({ timeout: 15_000 });
+  const marketing = page.locator(`[data-testid="space-row"][data-space="${spaces.marketing}"]`);
+  await expect(marketing).toBeVisible();
+  await expect(marketing).not.toHaveAttribute("data-expanded");
+
+  await item(page, "roadmap.pdf").hover();
+  await page.mouse.down();
+  const box = (await marketing.getByRole("button").first().boundingBox())!;
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2, { steps: 5 });
+  let nudge = 0;
+  await expect(async () => {
+    nudge = 1 - nudge;
+    await page.mouse.move(box.x + box.width / 2 + nudge, box.y + box.height / 2);
+    await expect(marketing).toHaveAttribute("data-expanded", "true", { timeout: 300 });
+  }).toPass({ timeout: 15_000 });
+  await expect(marketing.getByTestId("content-space")).toBeVisible();
+  await page.mouse.up();
+  await expect(toast(page, "Moved to Marketing")).toBeVisible();
+  await expect.poll(async () => (await fileNamed(standIn, "roadmap.pdf")).project).toBe(spaces.marketing);
+});
+
 test("downloading an empty folder says it is empty and leaves no preparing toast behind", async ({ page, standIn }) => {
   const { spaces, users } = standIn.seedInfo;
   const at = new Date().toISOString();

@@ -71,11 +71,13 @@ interface SpaceRowProps {
   style?: React.CSSProperties;
   onOpen: (id: string) => void;
   onToggle: (id: string) => void;
+  /** Opens the space's content (a drag held over a collapsed space). */
+  onExpand?: (id: string) => void;
   measure?: (el: HTMLElement | null) => void;
   index: number;
 }
 
-const SpaceRow = memo(function SpaceRow({ space, category, selected, expanded, canExpand, provided, dragging, style, onOpen, onToggle, measure, index }: SpaceRowProps) {
+const SpaceRow = memo(function SpaceRow({ space, category, selected, expanded, canExpand, provided, dragging, style, onOpen, onToggle, onExpand, measure, index }: SpaceRowProps) {
   const ref = useCallback(
     (el: HTMLElement | null) => {
       provided.innerRef(el);
@@ -83,7 +85,8 @@ const SpaceRow = memo(function SpaceRow({ space, category, selected, expanded, c
     },
     [provided, measure],
   );
-  const drop = useDropTarget({ id: space.id, name: space.name, __typename: 'Project' });
+  // Held over for a second, a collapsed space opens, as a folder does.
+  const drop = useDropTarget({ id: space.id, name: space.name, __typename: 'Project' }, canExpand ? () => onExpand?.(space.id) : undefined);
   // A shown space's board columns are ready by the time it is opened.
   const client = useApolloClient();
   useEffect(() => requestSpaceStates(client, space.id), [client, space.id]);
@@ -164,6 +167,7 @@ export function NavigationMaster({ previewCategory, isPreview }: { previewCatego
   }, [routeSpace, category]);
 
   const open = useCallback((id: string) => navigate(`/${id}${sectionPath(params.category)}`), [navigate, params.category]);
+  const expand = useCallback((id: string) => setExpanded((prev) => (prev.has(id) ? prev : new Set(prev).add(id))), []);
   const toggle = useCallback((id: string) => {
     setExpanded((prev) => {
       const next = new Set(prev);
@@ -272,6 +276,7 @@ export function NavigationMaster({ previewCategory, isPreview }: { previewCatego
                           measure={virtualizer.measureElement}
                           onOpen={open}
                           onToggle={toggle}
+                          onExpand={expand}
                         />
                       )}
                     </Draggable>
