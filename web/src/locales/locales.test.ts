@@ -1,3 +1,5 @@
+import { readFileSync, readdirSync } from 'node:fs';
+import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import i18n from '../utils/i18n';
 import { LANGUAGES, tables } from '.';
@@ -24,6 +26,23 @@ describe('translation tables', () => {
     const keys = flattenKeys(tables[code]);
     expect(keys.filter((key) => !english.has(key))).toEqual([]);
     expect(keys.filter(isEnglishOnly)).toEqual([]);
+  });
+
+  it('every text the client asks for by a fixed key is in the tables, except those that show their default text everywhere', () => {
+    // Keys the tables leave out on purpose: their default texts show in every language.
+    const byDefault = (key: string) =>
+      key.startsWith('home.') ||
+      ['general.doc', 'general.file', 'general.today', 'general.yesterday', 'general.loading', 'general.loadmore', 'general.taskname', 'workspaces.teams', 'reports.my_daily_report', 'sidebar.home'].includes(key);
+    const source = join(__dirname, '..');
+    const files = (readdirSync(source, { recursive: true }) as string[]).filter((f) => /\.tsx?$/.test(f) && !/\.test\.tsx?$/.test(f));
+    const english = new Set(englishKeys);
+    const asked = new Set<string>();
+    for (const file of files) {
+      for (const match of readFileSync(join(source, file), 'utf8').matchAll(/\bt\(\s*['"]([\w-]+(?:\.[\w-]+)+)['"]/g)) asked.add(match[1]);
+    }
+    expect(asked.size).toBeGreaterThan(500);
+    const plain = (key: string) => english.has(key) || englishKeys.some((k) => k.startsWith(`${key}_`));
+    expect([...asked].filter((key) => !plain(key) && !byDefault(key)).sort()).toEqual([]);
   });
 
   it('every leaf is a non-empty text', () => {

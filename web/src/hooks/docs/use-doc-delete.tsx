@@ -44,7 +44,7 @@ export default function useDocDelete(projectId?: string, folderId?: string) {
         theme: 'light',
         imageHeader: <Icon icon={qvBiDocMono} size="large" />,
         title: doc.title || t('general.untitled'),
-        body: t('messages.sure-remove', { name: t('docs.doc') }),
+        body: t('messages.sure-remove-doc'),
         primaryButton: { text: t('general.delete'), variant: 'cancel', onClick: () => void remove(doc) },
         secondaryButton: { text: t('general.discard') },
       }),

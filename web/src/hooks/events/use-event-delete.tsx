@@ -56,7 +56,7 @@ export function useEventDelete() {
         theme: 'light',
         imageHeader: <Icon icon={qvBiCalendar} size="small" />,
         title: event.title ?? '',
-        body: t('messages.sure-remove', { name: t('events.event') }),
+        body: t('messages.sure-remove-event'),
         primaryButton: { text: t('general.delete'), variant: 'cancel', onClick: () => void remove() },
         secondaryButton: { text: t('general.cancel') },
       });

@@ -59,12 +59,16 @@ export function useFileDelete({ projectId, folderId }: { projectId?: string; fol
       ) : (
         <Icon icon={iconType(first.type)} size="large" />
       );
-      const noun = isFolder(first) ? t('files.folder') : items.length === 1 ? t('files.file') : t('files.file_plural');
+      // Named after the first item, as one sentence per case so that every language can say it.
+      const several = items.length > 1;
+      const body = isFolder(first)
+        ? t(several ? 'messages.sure-remove-folders' : 'messages.sure-remove-folder')
+        : t(several ? 'messages.sure-remove-files' : 'messages.sure-remove-file');
       openDialog({
         theme: 'light',
         imageHeader: picture,
         title: items.length > 1 ? t('general.multiple-files', { count: items.length }) : (first.name ?? ''),
-        body: t(items.length > 1 ? 'messages.sure-remove-plural' : 'messages.sure-remove', { name: noun }),
+        body,
         primaryButton: {
           text: t('general.delete'),
           variant: 'cancel',

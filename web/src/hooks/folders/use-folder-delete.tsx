@@ -43,7 +43,7 @@ export function useFolderDelete({ projectId, upfolderId, type = 'files' }: { pro
         theme: 'light',
         imageHeader: <Icon icon={qvMuFileStandard} size="large" />,
         title: folder.name ?? '',
-        body: t('messages.sure-remove', { name: t('files.folder') }),
+        body: t('messages.sure-remove-folder'),
         primaryButton: { text: t('general.delete'), variant: 'cancel', onClick: () => void delFolder(folder).catch(() => undefined) },
         secondaryButton: { text: t('general.discard') },
       }),

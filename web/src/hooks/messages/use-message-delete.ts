@@ -27,7 +27,7 @@ export function useMessageDelete() {
       openDialog({
         theme: 'light',
         title: t('general.delete'),
-        body: t('messages.sure-remove', { name: t('general.message') }),
+        body: t('messages.sure-remove-message'),
         primaryButton: { text: t('general.delete'), variant: 'cancel', onClick: () => void delMessage(message.id) },
         secondaryButton: { text: t('general.cancel') },
       }),

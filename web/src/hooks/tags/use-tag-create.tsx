@@ -43,7 +43,7 @@ export function useTagCreate({ projectId }: { projectId?: string | null } = {}) 
       openDialog({
         variant: 'creation',
         imageHeader: <Icon icon={qvList} size="small" />,
-        title: `${t('taskmanagement.create')} ${t('taskmanagement.tag')}`,
+        title: t('taskmanagement.create_tag'),
         description: t('taskmanagement.typename'),
         initialValue: '',
         primaryButton: {

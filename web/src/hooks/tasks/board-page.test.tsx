@@ -8,6 +8,7 @@ import { useCelebration } from '../../components/stores/celebration-state';
 import type { StateProject } from '../../js/types';
 import { buildDueDateColumns } from '../../utils/helpers/task-due-date';
 import type { DialogParams, ToastParams } from '../../vestrel';
+import i18n from '../../utils/i18n';
 import { registerDialogService } from '../../vestrel/service/global-service';
 import { fakeServer, fullUser, ME, signIn, signOut, user, wrapper } from '../users/workspace-fixture';
 import { loadBoard, SPACE, state, task } from './task-fixture';
@@ -177,6 +178,14 @@ describe('bulk actions', () => {
     act(() => result.current.handleRemoveAll());
     expect(dialogs).toHaveLength(1);
     expect(dialogs[0].body).toBe('Are you sure you want to delete these tasks? They will be moved to Recently Deleted and permanently deleted after 30 days.');
+    // Every language says it as a sentence of its own, not with an English noun put in.
+    await i18n.changeLanguage('de');
+    try {
+      act(() => result.current.handleRemoveAll());
+      expect(dialogs[1].body).toBe('Möchtest du diese Aufgaben wirklich löschen? Sie werden in „Zuletzt gelöscht“ verschoben und nach 30 Tagen endgültig gelöscht.');
+    } finally {
+      await i18n.changeLanguage('en');
+    }
     await act(async () => {
       await (dialogs[0].primaryButton!.onClick as () => Promise<void>)();
     });

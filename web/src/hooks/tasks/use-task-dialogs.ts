@@ -35,7 +35,7 @@ export function useTaskDialogs() {
       openDialog({
         theme: 'light',
         title,
-        body: t('messages.sure-remove', { name: t('taskmanagement.task') }),
+        body: t('messages.sure-remove-task'),
         primaryButton: { text: t('general.delete'), variant: 'cancel', onClick: () => void remove()() },
         secondaryButton: { text: t('general.cancel') },
       });

@@ -40,7 +40,7 @@ export function useTaskStateDelete() {
       openDialog({
         theme: 'light',
         title: state.value ?? '',
-        body: t('messages.sure-remove', { name: t('taskmanagement.state') }),
+        body: t('messages.sure-remove-state'),
         primaryButton: { text: t('general.delete'), variant: 'cancel', onClick: () => void removeState(state.id) },
         secondaryButton: { text: t('general.cancel') },
       });

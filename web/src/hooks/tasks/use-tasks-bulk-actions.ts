@@ -131,9 +131,7 @@ export function useTasksBulkActions({ selected, clear, projectId }: TasksBulkOpt
       theme: 'light',
       title: t('general.delete'),
       // One task reads as "this task"; several as "these tasks".
-      body: tasks.length > 1
-        ? t('messages.sure-remove-plural', { name: t('bulk_actions.tasks_noun', 'tasks') })
-        : t('messages.sure-remove', { name: t('bulk_actions.task_noun', 'task') }),
+      body: tasks.length > 1 ? t('messages.sure-remove-tasks') : t('messages.sure-remove-task'),
       primaryButton: {
         text: t('general.delete'),
         variant: 'cancel',

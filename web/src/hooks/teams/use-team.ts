@@ -105,7 +105,7 @@ export function useTeam(fetchPolicy: ReadPolicy = 'cache-first') {
     openDialog({
       variant: 'creation',
       imageHeader: createElement(Icon, { icon: qvWorkspace }),
-      title: `${t('general.create')} ${t('profile.workspace')}`,
+      title: t('general.create_team'),
       description: t('placeholders.workspacename'),
       primaryButton: {
         text: t('general.create'),

@@ -137,7 +137,7 @@ function DocEntries({ Menu, Item, projectId, doc, tag, displayed, folderId }: Om
       <SubEntry Menu={Menu} icon={qvArrowRightLeft} label={t('docs.moveto')}>
         <ListFolders Item={Item} folders={folders} folderId={currentFolder} updateFolder={moveToFolder} />
       </SubEntry>
-      <SubEntry Menu={Menu} icon={qvArrowRightLeft} label={`${t('general.moveto')} ${t('general.space')}`}>
+      <SubEntry Menu={Menu} icon={qvArrowRightLeft} label={t('general.moveto_space')}>
         <ListProjects Item={Item} projectId={space} onClick={moveToSpace} />
       </SubEntry>
       <Item onClick={() => deleteDoc(doc)}>

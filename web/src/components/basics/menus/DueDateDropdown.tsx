@@ -231,8 +231,8 @@ export function DueDateDropdown({ date, update, variant = 'taskview', disabled, 
   } else {
     const repeat = recurrentFrequency
       ? recurrentFrequency === 'days'
-        ? `${t('duedate.every')} ${recurrentAmount || 1} ${t('duedate.days_unit')}`
-        : `${t('duedate.repeats')} ${recurrentFrequency}`
+        ? t('duedate.every_n_days', { count: recurrentAmount || 1 })
+        : t(`duedate.repeats_${recurrentFrequency.toLowerCase()}`, `${t('duedate.repeats')} ${recurrentFrequency}`)
       : null;
     trigger = (
       <>

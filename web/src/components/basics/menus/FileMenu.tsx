@@ -73,7 +73,7 @@ function FileEntries({ Menu, Item, projectId, folderId, file, tag, variant = 'pr
           <SubEntry Menu={Menu} icon={qvArrowRightLeft} label={t('docs.moveto')}>
             <ListFolders Item={Item} folders={folders} folderId={folderId ?? file.folder?.id} updateFolder={(target) => move({ folder: target ?? null })} />
           </SubEntry>
-          <SubEntry Menu={Menu} icon={qvArrowRightLeft} label={`${t('general.moveto')} ${t('general.space')}`}>
+          <SubEntry Menu={Menu} icon={qvArrowRightLeft} label={t('general.moveto_space')}>
             <ListProjects Item={Item} projectId={file.project?.id ?? space} onClick={(target: Project | null) => target?.id && move({ project: target.id, folder: null })} />
           </SubEntry>
         </>

@@ -56,7 +56,7 @@ function FolderEntries({ Menu, Item, project, folder, tag, category }: Omit<Fold
       <SubEntry Menu={Menu} icon={qvArrowRightLeft} label={t('docs.moveto')}>
         <ListFolders Item={Item} folders={folders} folderId={folder.id} updateFolder={(target) => void moveFolderToFolder(folder, target ?? null)} />
       </SubEntry>
-      <SubEntry Menu={Menu} icon={qvArrowRightLeft} label={`${t('general.moveto')} ${t('general.space')}`}>
+      <SubEntry Menu={Menu} icon={qvArrowRightLeft} label={t('general.moveto_space')}>
         <ListProjects Item={Item} projectId={space} onClick={(target: Project | null) => void moveFolderToProject(folder, target)} />
       </SubEntry>
       <Item onClick={() => void duplicateFolder(folder)}>

@@ -23,13 +23,13 @@ function SpaceEntries({ Item, project }: { Item: MenuItemComponent; project: Pro
         <Entry icon={qvCirclePlus} label={t('general.open')} />
       </Item>
       <Item onClick={() => store().setChat(project.id)}>
-        <Entry icon={qvChat} label={`${t('general.open')} ${t('general.chat')}`} />
+        <Entry icon={qvChat} label={t('mentions.open_chat')} />
       </Item>
       <Item onClick={() => store().setModal('project', project)}>
-        <Entry icon={qvPencil} label={`${t('general.edit')} ${t('general.space')}`} />
+        <Entry icon={qvPencil} label={t('general.edit_space')} />
       </Item>
       <Item onClick={() => store().setModal('inviteUser', project.id)}>
-        <Entry icon={qvUser} label={`${t('general.invite')} ${t('general.users')}`} />
+        <Entry icon={qvUser} label={t('general.invite_users')} />
       </Item>
       <Item onClick={() => saveAsTemplate({ type: 'space', name: project.name, spaceId: project.id })}>
         <Entry icon={qvClipboardPlus} label={t('templates.save_as')} />

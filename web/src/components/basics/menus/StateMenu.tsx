@@ -64,7 +64,7 @@ export function StateMenu({ kind, state, filters, renameTargetId, trigger }: Sta
         {t('taskmanagement.editname')}
       </Menu.Item>,
       <Menu.Sub key="icon">
-        <Menu.SubTrigger>{`${t('general.edit')}${t('taskmanagement.icon-suffix')}`}</Menu.SubTrigger>
+        <Menu.SubTrigger>{t('taskmanagement.edit_icon')}</Menu.SubTrigger>
         <Menu.SubContent>
           <IconsList group={filters.group} state={state} kind={kind} />
         </Menu.SubContent>

@@ -10,6 +10,7 @@ import { EstimateDropdown } from './EstimateDropdown';
 import { UsersDropdown } from './UsersDropdown';
 import { DueDateDropdown } from './DueDateDropdown';
 import { TagsDropdown } from './TagsDropdown';
+import i18n from '../../../utils/i18n';
 
 const openMenu = (el: HTMLElement) => fireEvent.pointerDown(el, { button: 0, ctrlKey: false });
 
@@ -125,6 +126,18 @@ describe('due-date picker', () => {
     expect(screen.getByTestId('due-date-repeat')).toHaveTextContent('Repeats Weekly');
     rerender(<DueDateDropdown date={null} update={() => undefined} />);
     expect(screen.getByTestId('due-date-trigger')).toHaveTextContent('No date set');
+  });
+
+  it('says how it repeats as one sentence of the current language', async () => {
+    await i18n.changeLanguage('de');
+    try {
+      const { rerender } = render(<DueDateDropdown date="2026-03-14T10:00:00.000Z" update={() => undefined} recurrentFrequency="Weekly" recurrentAmount={1} />);
+      expect(screen.getByTestId('due-date-repeat')).toHaveTextContent('Wiederholt sich wöchentlich');
+      rerender(<DueDateDropdown date="2026-03-14T10:00:00.000Z" update={() => undefined} recurrentFrequency="days" recurrentAmount={3} />);
+      expect(screen.getByTestId('due-date-repeat')).toHaveTextContent('Alle 3 Tage');
+    } finally {
+      await i18n.changeLanguage('en');
+    }
   });
 
   it('"Don\'t repeat" on a repeating task reports no recurrence; clearing the date does the same', async () => {

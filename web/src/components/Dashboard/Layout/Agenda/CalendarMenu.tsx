@@ -13,7 +13,7 @@ export function CalendarMenu({ date, children }: { menu?: 'dropdown'; date: Date
       <DropdownMenu.Content position="bottom" align="end">
         <DropdownMenu.Item data-testid="calendar-menu-sync" onClick={() => setModal('syncCalendar')}>
           <Icon icon={qvRefresh} size="small" />
-          {t('general.sync')} {t('general.calendar')}
+          {t('general.sync_calendar')}
         </DropdownMenu.Item>
         <DropdownMenu.Item data-testid="calendar-menu-event" onClick={() => setModal('event', { date })}>
           <Icon icon={qvBiCalendar} size="small" />

@@ -95,7 +95,7 @@ export function DocsView({ docs, grid, folderId, createDoc, loadMoreDocs, hasMor
     return (
       <div data-testid="docs-empty" className="flex h-full flex-col items-center justify-center gap-4 p-6 text-center">
         <img src="/images/collages/EmptyDocs.svg" alt="" className="h-40" />
-        <p className="text-secondaryText">{t('messages.empty-state-v3', { name: t('categories.docs').toLowerCase() })}</p>
+        <p className="text-secondaryText">{t('docs.empty_state')}</p>
         <Button onClick={createDoc}>{t('docs.createnew')}</Button>
       </div>
     );

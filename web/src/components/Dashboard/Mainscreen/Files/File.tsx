@@ -77,7 +77,7 @@ export const File = memo(function File({ item, grid, selected, anySelected, allS
   const selectable = !folder && !isProcessingRecording(item);
   const draggable = !folder && (file?.progress ?? 100) >= 100;
   const processingLabel = processing === 'moving' ? t('files.moving') : processing === 'duplicating' ? t('files.duplicating') : null;
-  const folderLine = processingLabel ?? (task ? `${t('files.filesfrom')} ${t('taskmanagement.task').toLowerCase()}` : t('files.folder'));
+  const folderLine = processingLabel ?? (task ? t('files.files_from_task') : t('files.folder'));
   const fileLine = file ? [file.type ? typeFile(file.type) : t('files.unknown'), age(file.createdAt)].filter(Boolean).join(' · ') : '';
 
   const box = !folder && (

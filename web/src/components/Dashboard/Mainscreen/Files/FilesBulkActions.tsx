@@ -37,7 +37,7 @@ export function FilesBulkActions({ selected, setSelected, projectId, folderId }:
             <DropdownMenu.Trigger>
               <Button variant="ghost" size="small" className={light}>
                 <Icon icon={qvArrowRightLeft} size="small" />
-                {`${t('general.moveto')} ${t('general.space')}`}
+                {t('general.moveto_space')}
               </Button>
             </DropdownMenu.Trigger>
             <DropdownMenu.Content position="top" className="max-h-[300px]">

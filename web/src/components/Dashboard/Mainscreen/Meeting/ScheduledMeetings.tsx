@@ -244,7 +244,7 @@ export function ScheduledMeetings({ meetings, pastMeetings, loading, loadingMore
               ) : item.kind === 'empty' ? (
                 <div data-testid="meetings-empty" className="flex flex-col items-center gap-3 py-6 text-center">
                   <img src="/images/collages/EmptyCalendar.svg" alt="" className="h-28" />
-                  <p className="text-sm text-secondaryText">{t('messages.empty-state-v1', { name: heading.toLowerCase() })}</p>
+                  <p className="text-sm text-secondaryText">{t('meetings.empty_scheduled')}</p>
                   <Button size="small" data-testid="meetings-empty-schedule" onClick={onSchedule}>
                     {t('events.schedulemeeting', 'Schedule Meeting')}
                   </Button>

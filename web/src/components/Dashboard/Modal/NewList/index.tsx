@@ -98,7 +98,7 @@ export function NewList({ file }: { file?: unknown }) {
       <Dialog.Content className="w-[460px] max-w-[92vw] max-h-[80vh] gap-4" aria-describedby={undefined}>
         <div className="flex w-full items-center gap-2 pr-6">
           <Icon icon={qvList} size="small" />
-          <Dialog.Title className="w-auto">{`${t('taskmanagement.create')} ${t('taskmanagement.list')}`}</Dialog.Title>
+          <Dialog.Title className="w-auto">{t('taskmanagement.create_list')}</Dialog.Title>
           <Icon icon={qvChrevronRight} size="xsmall" color="tertiaryText" />
           <TemplatePicker
             kind="list"

@@ -24,7 +24,7 @@ export default function ReportDialog({ file }: { file?: unknown }) {
         <div className="flex w-full items-start gap-3 bg-gradient-to-b from-[rgba(10,201,239,0.08)] to-transparent px-6 py-5">
           <div className="flex min-w-0 flex-1 flex-col gap-1">
             <Dialog.Title>
-              {t('reports.daily', 'Daily')} {t('reports.report', 'Report')}
+              {t('reports.daily_report')}
             </Dialog.Title>
             <Dialog.Description className="flex flex-col">
               <span data-testid="report-dialog-space" className="font-medium text-primaryText">

@@ -153,7 +153,7 @@ function AddSubtask({ parent, siblings }: { parent: Task; siblings: readonly Tas
     return (
       <button type="button" data-testid="subtask-add" className="ml-4 flex items-center gap-1.5 rounded-md px-2 py-1 text-sm text-secondaryText hover:bg-primary-hover" onClick={() => setOpen(true)}>
         <Icon icon={qvPlus} size="xsmall" />
-        {t('general.add')} {t('taskmanagement.subtask')}
+        {t('taskmanagement.add_subtask')}
       </button>
     );
   }

@@ -5,6 +5,7 @@ import { defaultFilters as defaultsOf, type DisplayType, type FilterType } from 
 import { ALEX, fakeServer, fullUser, ME, signIn, signOut, space, user, wrapper, type FakeServer } from '../../../../hooks/users/workspace-fixture';
 import { DisplayMenu } from '.';
 import { matchingTags } from './TagsFilter';
+import i18n from '../../../../utils/i18n';
 
 const SPACE = '5eed00000000000000000040';
 const LIST = '5eed00000000000000000042';
@@ -94,6 +95,16 @@ describe('DisplayMenu', () => {
     openMenu(screen.getByTestId('display-button'));
     fireEvent.click(within(panel()!).getByText('Reset'));
     expect(seen).toHaveBeenLastCalledWith(defaultsOf('file', true));
+  });
+
+  it('the order chip reads as a phrase of the current language, with its own casing', async () => {
+    await i18n.changeLanguage('de');
+    try {
+      show(`/${SPACE}/tasks`, 'task', { order: 'duedate' });
+      expect(screen.getByTestId('display-chip-order')).toHaveTextContent('Nach Fälligkeitsdatum');
+    } finally {
+      await i18n.changeLanguage('en');
+    }
   });
 
   it('sets a grouping and a completed window, each shown as the row value and the latter as a chip', async () => {

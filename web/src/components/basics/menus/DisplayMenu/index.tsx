@@ -72,7 +72,7 @@ function Chips({ type, filters, onChange }: { type: DisplayType; filters: Filter
       {order && (
         <Chip testId="display-chip-order" onRemove={() => onChange({ ...filters, order: 'default' })}>
           <DirectionButton filters={filters} onChange={onChange} />
-          {t('display.by', { name: t(`order.${order}`).toLowerCase() })}
+          {t(`display.by_${order}`)}
         </Chip>
       )}
       {filter && (

@@ -113,7 +113,7 @@ export function useInitializeTask(initialTask: TaskDialogArgument) {
       theme: 'light',
       imageHeader: createElement(Icon, { icon: qvTask, size: 'small' }),
       title: name,
-      body: `${t('taskmanagement.sure-discard')} ${name}?`,
+      body: t('taskmanagement.sure-discard-name', { name }),
       primaryButton: { text: t('general.cancel') },
       secondaryButton: { text: t('general.discard'), onClick: discard },
     });
