@@ -90,7 +90,9 @@ test("removing oneself only says so, and the last owner stays", async ({ page, c
   await expect(me.getByTestId("member-role")).toHaveText("Owner");
 });
 
-test("an invited address opens its invitation mail from the stand-in's mailbox in another browser, signs up and joins the team", async ({ page, context, standIn, browser }) => {
+test("an invited address follows its invitation mail as sent in another browser, completes its account and joins the team", async ({ page, context, standIn, browser }) => {
+  // Two browsers on a loaded machine: more than the default time.
+  test.setTimeout(90_000);
   await standIn.signIn(context);
   await openMembers(page);
   await page.getByTestId("members-invite").click();
@@ -99,26 +101,27 @@ test("an invited address opens its invitation mail from the stand-in's mailbox i
   await dialog.getByTestId("invite-send").click();
   await expect(dialog).toHaveCount(0);
 
-  // The invitation mail carries the link to the invitation's sign-up page.
+  // The invitation mail's button leads to the pre-made account's sign-up page, with the mail's token.
   const invitation = (await standIn.mailbox()).filter((m) => m.to === "joiner@example.test" && m.kind === "invite");
   expect(invitation).toHaveLength(1);
-  expect(invitation[0].html).toContain(`href="${invitation[0].link}"`);
-  expect(invitation[0].link).toMatch(/^\/signup\/user\/i\/[0-9a-f]{24}$/);
+  expect(invitation[0].html).toContain(`href="${invitation[0].link.replaceAll("&", "&amp;")}"`);
+  expect(invitation[0].link).toMatch(/^\/signup\/user\/u\/[0-9a-f]{24}\?token=[0-9a-f]{32}$/);
 
   const other = await browser.newContext({ baseURL: standIn.baseURL });
   try {
     const invitee = await other.newPage();
     await invitee.goto(invitation[0].link);
     await expect(invitee.getByRole("heading", { name: "Create a new account" })).toBeVisible();
-    await invitee.getByPlaceholder("Enter your email").fill("joiner@example.test");
+    // The address is the invited one and cannot be changed.
+    await expect(invitee.getByPlaceholder("Enter your email")).toHaveValue("joiner@example.test", { timeout: 15_000 });
+    await expect(invitee.getByPlaceholder("Enter your email")).toBeDisabled();
     await invitee.getByPlaceholder("Enter your full name").click();
     await invitee.getByPlaceholder("Enter your full name").pressSequentially("Jo Iner");
     await invitee.getByPlaceholder("Enter your password").fill("a-long-secret-7");
     await invitee.getByRole("button", { name: "Register New Account" }).click();
-    await expect(invitee.getByRole("heading", { name: "Check your email" })).toBeVisible();
-    const mail = (await standIn.mailbox()).filter((m) => m.to === "joiner@example.test" && m.kind === "verify").at(-1)!;
-    await invitee.goto(mail.link);
+    // The mail proved the address: signed in at once, no second mail.
     await expect(invitee).toHaveURL(/\/overview/, { timeout: 15_000 });
+    expect((await standIn.mailbox()).filter((m) => m.to === "joiner@example.test" && m.kind === "verify")).toEqual([]);
   } finally {
     await other.close();
   }
@@ -126,6 +129,46 @@ test("an invited address opens its invitation mail from the stand-in's mailbox i
   await page.reload();
   await expect(row(page, "joiner@example.test")).toBeVisible({ timeout: 15_000 });
   await expect(row(page, "joiner@example.test").getByTestId("member-name")).toHaveText("Jo Iner");
+  expect((await standIn.records<TeamRecord>("Team")).find((t) => t.id === standIn.seedInfo.team)!.users).toContain(
+    (await standIn.records<UserRecord>("User")).find((u) => u.email === "joiner@example.test")!.id,
+  );
+});
+
+test("a space's invitation link is one the server made: a new person signs up through it and joins the space", async ({ page, context, standIn, browser }) => {
+  test.setTimeout(90_000);
+  await context.grantPermissions(["clipboard-read", "clipboard-write"]);
+  await standIn.signIn(context);
+  await openMembers(page);
+  const { spaces } = standIn.seedInfo;
+  await page.getByTestId("members-invite").click();
+  const dialog = page.getByTestId("invite-dialog");
+  await dialog.getByTestId("invite-space").click();
+  await page.getByRole("menuitem", { name: "Marketing" }).click();
+  await dialog.getByTestId("invite-copy-link").click();
+  const origin = new URL(page.url()).origin;
+  await expect.poll(() => page.evaluate(() => navigator.clipboard.readText())).toMatch(new RegExp(`^${origin}/signup/invite/${spaces.marketing}/[0-9a-f]{32}$`));
+  const address = await page.evaluate(() => navigator.clipboard.readText());
+  // The address names no person: a member's id is not an invitation.
+  expect(address).not.toContain(standIn.seedInfo.users.demo);
+
+  const other = await browser.newContext({ baseURL: standIn.baseURL });
+  try {
+    const joiner = await other.newPage();
+    await joiner.goto(address.slice(origin.length));
+    await joiner.getByRole("button", { name: "Register New Account" }).click();
+    await expect(joiner).toHaveURL(new RegExp(`/signup/user/p/${spaces.marketing}/[0-9a-f]{32}$`));
+    await joiner.getByPlaceholder("Enter your email").fill("linked@example.test");
+    await joiner.getByPlaceholder("Enter your full name").click();
+    await joiner.getByPlaceholder("Enter your full name").pressSequentially("Lin Ked");
+    await joiner.getByPlaceholder("Enter your password").fill("a-long-secret-7");
+    await joiner.getByRole("button", { name: "Register New Account" }).click();
+    await expect(joiner.getByRole("heading", { name: "Check your email" })).toBeVisible({ timeout: 15_000 });
+  } finally {
+    await other.close();
+  }
+  const joined = (await standIn.records<UserRecord>("User")).find((u) => u.email === "linked@example.test")!;
+  const marketing = (await standIn.records<{ id: string; users: string[] }>("Project")).find((p) => p.id === spaces.marketing)!;
+  expect(marketing.users).toContain(joined.id);
 });
 
 test("an account of another team is only invited: it joins once it opens its invitation mail, and then switches to the team", async ({ page, context, standIn, browser }) => {

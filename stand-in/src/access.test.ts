@@ -46,6 +46,8 @@ const SET_PROJECT = "mutation($users: [ID!]) { setProject(name: \"Pulled in\", u
 const EDI_PROJECT = "mutation($id: ID!, $users: [ID]) { ediProject(id: $id, users: $users) { id } }";
 const JOIN = "mutation($project: ID!) { joinProject(project: $project) { id } }";
 const ADD_USER_TEAM = "mutation($id: ID) { addUserTeam(email: \"friend@example.test\", id: $id) { id } }";
+const SET_USER_BASIC = "mutation($project: ID, $invited: ID) { setUserBasic(email: \"walker@example.test\", password: \"pw\", firstname: \"W\", project: $project, invited: $invited) { user { id } } }";
+const INVITE_LINK = "mutation($project: ID!) { inviteLink(project: $project) }";
 const SET_FOLDER = "mutation($task: ID) { setFolder(name: \"F\", project: \"" + S.engineering + "\", task: $task) { id } }";
 
 const ENG_TASK = () => s.store.list("Task", (t) => t.project === S.engineering && !t.deletedAt)[0]!.id;
@@ -78,6 +80,11 @@ const refusals: [string, Who, string, (f: F) => Record<string, unknown>, string]
   ["ediProject pulling in another team's member", "alex", EDI_PROJECT, () => ({ id: S.engineering, users: [U.alex, U.noor] }), "No such user found"],
   ["joinProject of a colleague's personal space", "alex", JOIN, () => ({ project: S.personal }), WRONG.Project],
   ["joinProject of another team's space", "noor", JOIN, () => ({ project: S.engineering }), WRONG.Project],
+  // signing up into a space by public ids: a space and a member's id are no invitation
+  ["setUserBasic into a space with a member's id as the invitation", null, SET_USER_BASIC, () => ({ project: S.engineering, invited: U.alex }), "This invitation is not valid"],
+  ["setUserBasic with a member's id alone as the invitation", null, SET_USER_BASIC, () => ({ invited: U.demo }), "This invitation is not valid"],
+  ["setUserBasic into a space without any invitation", null, SET_USER_BASIC, () => ({ project: S.engineering }), "This invitation is not valid"],
+  ["inviteLink of a space of which the caller is no member", "alex", INVITE_LINK, () => ({ project: S.marketing }), WRONG.Project],
   ["addUserTeam into another team", "alex", ADD_USER_TEAM, () => ({ id: SEED.otherTeam }), WRONG.Team],
   ["setFolder under a task of a space of which the caller is no member", "alex", SET_FOLDER, (f) => ({ task: f.mktTask.id }), WRONG.Task],
   // no session at all

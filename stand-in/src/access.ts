@@ -317,10 +317,11 @@ export const ID_ARGS: Record<string, IdRule> = {
   "Query.getDocumentVersion.id": see("DocumentVersion"),
 
   "Mutation.login.project": own("joined only when the space is one its invitation page may join"),
-  "Mutation.setUserBasic.project": own("a new account's invitation"),
-  "Mutation.setUserBasic.invited": own("a new account's invitation"),
+  "Mutation.setUserBasic.project": own("a new account's invitation: the space of the invitation link named"),
+  "Mutation.setUserBasic.invited": own("a new account's invitation: a link's token the server made, never a person's id"),
   "Mutation.ediUserBasic.id": own("a pre-created account completed from its invitation"),
   "Mutation.joinProject.project": own("joined only when the space is one its invitation page may join"),
+  "Mutation.inviteLink.project": see("Project"),
   "Mutation.ediUser.id": self,
   "Mutation.ediUser.project": own("not read"),
   "Mutation.ediUserLanguage.id": self,

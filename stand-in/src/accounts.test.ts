@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { ACCOUNT_ERRORS } from "./accounts.ts";
-import { MAIL_MISSES } from "./mail.ts";
+import { MAIL_ERRORS, MAIL_MISSES, VERIFY_MAILS_PER_HOUR } from "./mail.ts";
 import { SEED } from "./seed.ts";
 import { INVITES_PER_HOUR, roleOf, TEAM_ERRORS } from "./teams.ts";
 import { gql, Jar, PASSWORD, signedIn, useStandIn } from "./testing.ts";
@@ -78,27 +78,108 @@ describe("a pending invitation is taken only with its mail's token", () => {
   });
 });
 
-describe("signing up into a space needs an invitation to it", () => {
-  it.each<[string, () => Record<string, unknown>]>([
-    ["a space without any invitation", () => ({ project: S.engineering })],
-    ["a space with a made-up inviter", () => ({ project: S.engineering, invited: "0".repeat(24) })],
-    ["a space whose inviter is not in it", () => ({ project: S.marketing, invited: U.alex })],
-    ["someone's personal space", () => ({ project: S.personal, invited: U.demo })],
-    ["a space of another team with its member as inviter", () => ({ project: S.engineering, invited: U.noor })],
-  ])("refuses %s", async (_what, extra) => {
-    const r = await as(null, SET_USER_BASIC, { email: "walker@example.test", password: "pw", firstname: "W", ...extra() });
+const INVITE_LINK = "mutation InviteLink($project: ID!) { inviteLink(project: $project) }";
+
+describe("signing up into a space needs an invitation link the server made", () => {
+  const link = async (who: Who, project: string) => (await as(who, INVITE_LINK, { project })).data.inviteLink as string;
+
+  it.each<[string, () => Promise<Record<string, unknown>>]>([
+    ["a space without any invitation", async () => ({ project: S.engineering })],
+    ["a space with a member's id as the invitation", async () => ({ project: S.engineering, invited: U.alex })],
+    ["a member's id alone", async () => ({ invited: U.alex })],
+    ["a made-up token", async () => ({ project: S.engineering, invited: "0".repeat(32) })],
+    ["another space's link", async () => ({ project: S.engineering, invited: await link("demo", S.marketing) })],
+    ["the link of a maker who has left the space since", async () => {
+      const token = await link("alex", S.engineering);
+      await as("alex", DEL_PROJECT, { project: S.engineering });
+      return { project: S.engineering, invited: token };
+    }],
+  ])("refuses %s, and makes no account", async (_what, extra) => {
+    const vars = await extra();
+    const r = await as(null, SET_USER_BASIC, { email: "walker@example.test", password: "pw", firstname: "W", ...vars });
     expect(r.errors).toEqual([ACCOUNT_ERRORS.badInvitation]);
     expect(s.store.userByEmail("walker@example.test")).toBeUndefined();
   });
 
-  it.each<[string, () => Promise<Record<string, unknown>>]>([
-    ["a member's shared link", async () => ({ project: S.engineering, invited: U.alex })],
-  ])("joins through %s", async (_what, extra) => {
-    const r = await as(null, SET_USER_BASIC, { email: "walker@example.test", password: "pw", firstname: "W", ...(await extra()) });
+  it.each<[string, Who, string, string]>([
+    ["someone's personal space", "demo", S.personal, "Wrong Project"],
+    ["a space the caller is not in", "alex", S.marketing, "Wrong Project"],
+    ["another team's space", "noor", S.engineering, "Wrong Project"],
+  ])("no link is made for %s", async (_what, who, project, error) => {
+    expect((await as(who, INVITE_LINK, { project })).errors).toEqual([error]);
+  });
+
+  it("joins the link's team and space through a member's link, which stays the same while it stands", async () => {
+    const token = await link("alex", S.engineering);
+    expect(token).toMatch(/^[0-9a-f]{32}$/);
+    expect(await link("alex", S.engineering)).toBe(token);
+    const r = await as(null, SET_USER_BASIC, { email: "walker@example.test", password: "pw", firstname: "W", project: S.engineering, invited: token });
     expect(r.errors).toEqual([]);
     const id = r.data.setUserBasic.user.id;
     expect(s.store.get("Project", S.engineering)!.users).toContain(id);
+    expect(s.store.get("Team", SEED.team)!.users).toContain(id);
     expect(s.store.get("User", id)!.team).toBe(SEED.team);
+  });
+});
+
+describe("a sign-up for an address that already has a record changes nothing until its owner verifies it", () => {
+  const RESEND = "mutation ResendEmail($email: String!) { resendEmail(email: $email) }";
+  const records = () => JSON.stringify([s.store.list("User"), s.store.list("Team"), s.store.list("Project"), [...s.store.passwords]]);
+  const GUEST = "guest@tessarune.test";
+  const ATTACK = { email: GUEST, password: "attacker-pw", firstname: "Mallory" };
+
+  it.each<[string, () => Promise<void>]>([
+    ["a pending invitee's", async () => undefined],
+    ["an unverified sign-up's", async () => {
+      await as(null, SET_USER_BASIC, { email: "unverified@example.test", password: "owner-pw", firstname: "Una" });
+    }],
+  ])("%s record keeps its password, names and teams", async (what, setUp) => {
+    await setUp();
+    const email = what.startsWith("a pending") ? GUEST : "unverified@example.test";
+    const before = records();
+    const attacker = new Jar();
+    const r = await as(attacker, SET_USER_BASIC, { ...ATTACK, email });
+    expect(r.errors).toEqual([]);
+    expect(records()).toBe(before);
+
+    // The owner opens the newest mail in a browser of their own: verified and signed in, but not with the
+    // attacker's password, which never signs in.
+    const mail = mails(email, "verify").at(-1)!;
+    const owner = new Jar();
+    expect((await as(owner, VERIFY, { email, token: mail.token })).data.verifyAccount).toBeTruthy();
+    expect((await as(null, LOGIN, { email, password: ATTACK.password })).errors).toEqual(["Wrong password"]);
+    expect(s.store.userByEmail(email)!.firstname).not.toBe("Mallory");
+  });
+
+  it("applies the waiting sign-up in the browser that made it, once the code from the mail comes back", async () => {
+    const browser = new Jar();
+    expect((await as(browser, SET_USER_BASIC, { email: GUEST, password: "guest-pw", firstname: "Gus" })).errors).toEqual([]);
+    expect(s.store.get("User", U.invited)!.isAuth).toBe(false);
+    const code = mails(GUEST, "verify").at(-1)!.code!;
+    expect((await as(browser, VERIFY_CODE, { email: GUEST, code })).data.verifyAccountCode.user.id).toBe(U.invited);
+    expect(s.store.get("User", U.invited)).toMatchObject({ isAuth: true, firstname: "Gus" });
+    expect((await as(null, LOGIN, { email: GUEST, password: "guest-pw" })).errors).toEqual([]);
+    // The address is proved, so the team's invitation is taken.
+    expect(s.store.get("Team", SEED.team)!.users).toContain(U.invited);
+  });
+
+  it("resends at most a few mails an hour to one address, sign-ups included", async () => {
+    for (let i = 0; i < VERIFY_MAILS_PER_HOUR; i++) expect((await as(null, RESEND, { email: GUEST })).data.resendEmail).toBe(true);
+    expect((await as(null, RESEND, { email: GUEST })).errors).toEqual([MAIL_ERRORS.tooMany]);
+    expect((await as(null, SET_USER_BASIC, ATTACK)).errors).toEqual([MAIL_ERRORS.tooMany]);
+    expect(mails(GUEST, "verify")).toHaveLength(VERIFY_MAILS_PER_HOUR);
+  });
+
+  it("counts wrong codes across every mail of the hour: a fresh mail does not start the count again", async () => {
+    const miss = (code: string) => (code === "000000" ? "111111" : "000000");
+    await as(null, RESEND, { email: GUEST });
+    for (let i = 0; i < MAIL_MISSES - 1; i++) await as(null, VERIFY_CODE, { email: GUEST, code: miss(mails(GUEST, "verify").at(-1)!.code!) });
+    await as(null, RESEND, { email: GUEST });
+    await as(null, VERIFY_CODE, { email: GUEST, code: miss(mails(GUEST, "verify").at(-1)!.code!) });
+    await as(null, RESEND, { email: GUEST });
+    const right = mails(GUEST, "verify").at(-1)!.code!;
+    expect((await as(null, VERIFY_CODE, { email: GUEST, code: right })).data.verifyAccountCode).toBeNull();
+    expect(s.store.get("User", U.invited)!.isAuth).toBe(false);
   });
 });
 

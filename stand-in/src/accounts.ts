@@ -1,13 +1,17 @@
 import { GraphQLError } from "graphql";
 import type { Access, Ctx } from "./access.ts";
-import { clearedCookies, COOKIES, Sessions, sessionCookies, tokenError } from "./auth.ts";
+import { randomBytes } from "node:crypto";
+import { clearedCookies, COOKIES, Sessions, sessionCookies, signupCookie, tokenError } from "./auth.ts";
 import type { Changes } from "./changes.ts";
 import type { Root } from "./domain.ts";
-import { checkMail, isMailAddress, MAIL_ERRORS, sendMail, spendMails } from "./mail.ts";
+import { checkMail, isMailAddress, MAIL_ERRORS, MAIL_TTL_MS, mailsWithinHour, sendMail, spendMails, VERIFY_MAILS_PER_HOUR } from "./mail.ts";
 import { given, uniq } from "./records.ts";
 import { checkPassword, hashPassword, newId, now, type Rec, type Store } from "./store.ts";
 import { createDefaultStates } from "./tasks.ts";
-import { invitationMail, takeInvitation } from "./teams.ts";
+import { invitationMail, spaceOfInviteLink, takeInvitation, takeOpenInvitations } from "./teams.ts";
+
+/** Store table of sign-ups waiting for their address to be verified (for addresses that already had a record). */
+export const SIGNUPS = "SignupRequest";
 
 export type AccountDeps = { store: Store; sessions: Sessions; access: Access; change: Changes["change"] };
 
@@ -68,7 +72,43 @@ export function accountRoots({ store, sessions, access, change }: AccountDeps): 
       throw fail(check.reason === "used" || u.isAuth ? MAIL_ERRORS.used : MAIL_ERRORS.expired);
     }
     spendMails(store.mailbox, u.email, "verify");
-    return signIn(ctx, store.put("User", { id: u.id, isAuth: true }));
+    // A sign-up that waited for this address applies only in the browser that made it: whoever else verifies owns
+    // the address, but not the password someone chose for it.
+    const waiting = store.get(SIGNUPS, ctx.cookies[COOKIES.signup]);
+    if (waiting && waiting.email === u.email && Date.parse(waiting.expiresAt) > Date.now()) {
+      store.put("User", { id: u.id, firstname: waiting.firstname, lastname: waiting.lastname, profileImg: waiting.profileImg ?? u.profileImg ?? null, login: waiting.login, updatedAt: now() });
+      store.passwords.set(u.id, waiting.password);
+      const p = spaceOfInviteLink(store, waiting.link);
+      if (p) joinTeamAndSpace(u.id, p);
+    }
+    for (const r of store.list(SIGNUPS, (r) => r.email === u.email)) store.table(SIGNUPS).delete(r.id);
+    if (ctx.cookies[COOKIES.signup]) ctx.setCookies.push(signupCookie(null, ctx.cookieScope));
+    // The address is proved, so its invitations are taken; someone in no team at all gets a team of their own.
+    takeOpenInvitations({ store, change }, u.id);
+    const after = store.put("User", { id: u.id, isAuth: true });
+    if (!teamsOf(u.id).length) ownTeam(after);
+    return signIn(ctx, store.get("User", u.id)!);
+  };
+
+  const teamsOf = (userId: string) => store.list("Team", (t) => (t.users ?? []).includes(userId));
+  /** Joins a new account into the team of a space it was invited into by link, and the space. */
+  const joinTeamAndSpace = (userId: string, p: Rec) => {
+    const t = store.get("Team", p.team)!;
+    store.put("Team", { id: t.id, users: uniq([...(t.users ?? []), userId]), invited: (t.invited ?? []).filter((x: string) => x !== userId) });
+    store.put("Project", { id: p.id, users: uniq([...(p.users ?? []), userId]) });
+    const u = store.get("User", userId)!;
+    if (!u.team || !(store.get("Team", u.team)?.users ?? []).includes(userId)) store.put("User", { id: userId, team: t.id });
+  };
+  /** A team of one's own, with a personal space: for someone who signed up without an invitation. */
+  const ownTeam = (u: Rec) => {
+    const t = store.put("Team", {
+      id: newId(), name: `${u.firstname ?? "My"}'s team`, url: null, users: [u.id], invited: [], createdAt: now(),
+      author: u.id, roles: [{ user: u.id, role: "owner" }],
+    });
+    store.put("User", { id: u.id, team: t.id });
+    const personal = store.put("Project", { name: `${u.firstname ?? "My"}'s space`, isPersonal: true, users: [u.id], team: t.id, position: 1, createdAt: now(), deletedAt: null });
+    createDefaultStates(store, personal.id);
+    return t;
   };
 
   const Query: Record<string, Root> = {
@@ -122,47 +162,39 @@ export function accountRoots({ store, sessions, access, change }: AccountDeps): 
       ctx.auth = { ok: true, userId: u.id };
       return { token: r.access, user: u };
     },
-    setUserBasic: (a) => {
+    setUserBasic: (a, ctx) => {
       if (!a.email || !a.password) throw fail("Email and password are required");
-      const existing = store.userByEmail(a.email);
-      if (existing?.isAuth) throw fail("Email already in use");
-      const p = a.project ? store.get("Project", a.project) : undefined;
-      // A space is joined only through an invitation to it: the address waits in it as invited, or the link names a
-      // member of the space who shared it.
-      if (a.project) {
-        const pendingThere = !!existing && !!p && (p.users ?? []).includes(existing.id);
-        const inviter = a.invited ? store.get("User", a.invited) : undefined;
-        const sharedBy = !!inviter && !inviter.deletedAt && inviter.isAuth && !!p && (p.users ?? []).includes(inviter.id)
-          && (store.get("Team", p.team)?.users ?? []).includes(inviter.id);
-        if (!p || p.deletedAt || p.isPersonal || !(pendingThere || sharedBy)) throw fail(ACCOUNT_ERRORS.badInvitation);
-        if (existing?.team && existing.team !== p.team) throw fail(ACCOUNT_ERRORS.badInvitation);
+      const email = String(a.email).trim().toLowerCase();
+      const existing = store.userByEmail(email);
+      if (existing?.isAuth) throw fail(ACCOUNT_ERRORS.emailInUse);
+      // A space is joined at sign-up only through an invitation link the server made, never by ids alone.
+      const p = a.project != null || a.invited != null ? spaceOfInviteLink(store, a.invited, a.project) : undefined;
+      if ((a.project != null || a.invited != null) && !p) throw fail(ACCOUNT_ERRORS.badInvitation);
+      if (mailsWithinHour(store.mailbox, email, "verify") >= VERIFY_MAILS_PER_HOUR) throw fail(MAIL_ERRORS.tooMany);
+      if (existing && !existing.deletedAt) {
+        // An address that already has a record (an invitee's, or a sign-up not verified yet): nothing of it changes
+        // until the address's owner verifies it, and the sign-up applies only in this browser (see verification).
+        const id = randomBytes(16).toString("hex");
+        store.put(SIGNUPS, {
+          id, email, password: hashPassword(a.password), firstname: a.firstname ?? null, lastname: a.lastname ?? null,
+          profileImg: a.profileImg ?? null, login: a.login ?? "email", link: p ? a.invited : null,
+          expiresAt: new Date(Date.now() + MAIL_TTL_MS).toISOString(),
+        });
+        ctx.setCookies.push(signupCookie(id, ctx.cookieScope));
+        mail(email, "verify");
+        return { token: null, user: existing };
       }
-      // An invited address joins the team that invited it; anyone else without a space gets a team of their own.
-      let teamId: string | undefined = (existing?.team && store.get("Team", existing.team)?.id) || p?.team;
-      const ownTeam = !teamId;
-      if (!teamId) {
-        teamId = newId();
-        store.put("Team", { id: teamId, name: `${a.firstname ?? "My"}'s team`, url: null, users: [], invited: [], createdAt: now() });
-      }
+      // A removed account's address starts afresh on the same record.
       const u = store.put("User", {
-        ...(existing ?? {}), email: a.email.trim().toLowerCase(), firstname: a.firstname, lastname: a.lastname,
-        profileImg: a.profileImg ?? null, login: a.login ?? "email", isAuth: false, logged: false, team: teamId,
-        language: "en", theme: "default", createdAt: existing?.createdAt ?? now(), updatedAt: now(),
+        ...(existing ? { id: existing.id, deletedAt: null } : {}), email, firstname: a.firstname, lastname: a.lastname, profileImg: a.profileImg ?? null, login: a.login ?? "email",
+        isAuth: false, logged: false, language: "en", theme: "default", createdAt: now(), updatedAt: now(),
       });
       store.passwords.set(u.id, hashPassword(a.password));
-      const t = store.get("Team", u.team)!;
-      store.put("Team", {
-        id: t.id, users: uniq([...(t.users ?? []), u.id]), invited: (t.invited ?? []).filter((x: string) => x !== u.id),
-        // A team of one's own is one's own to run.
-        ...(ownTeam ? { author: u.id, roles: [{ user: u.id, role: "owner" }] } : {}),
-      });
-      if (p) store.put("Project", { id: p.id, users: uniq([...(p.users ?? []), u.id]) });
-      else {
-        const personal = store.put("Project", { name: `${a.firstname ?? "My"}'s space`, isPersonal: true, users: [u.id], team: t.id, position: 1, createdAt: now(), deletedAt: null });
-        createDefaultStates(store, personal.id);
-      }
+      // Invited by a link: the link's team and space; anyone else gets a team of their own.
+      if (p) joinTeamAndSpace(u.id, p);
+      else ownTeam(u);
       mail(u.email, "verify");
-      return { token: null, user: u };
+      return { token: null, user: store.get("User", u.id) };
     },
     // A pending invitation is taken only with its mail's token: the mail reached the address, so it counts as verified.
     ediUserBasic: (a, ctx) => {
@@ -192,7 +224,8 @@ export function accountRoots({ store, sessions, access, change }: AccountDeps): 
     },
     resendEmail: ({ email }) => {
       const u = store.userByEmail(email);
-      if (!u || u.isAuth) return false;
+      if (!u || u.isAuth || u.deletedAt) return false;
+      if (mailsWithinHour(store.mailbox, u.email, "verify") >= VERIFY_MAILS_PER_HOUR) throw fail(MAIL_ERRORS.tooMany);
       mail(u.email, "verify");
       return true;
     },

@@ -15,6 +15,8 @@ export const COOKIES = {
   wsToken: "ws-access-token",
   access: "access-token",
   refresh: "refresh-token",
+  /** A sign-up waiting for its address to be verified, bound to the browser that made it. */
+  signup: "signup",
 } as const;
 
 type Grant = { userId: string; expiresAt: number; revoked?: boolean };
@@ -137,6 +139,11 @@ export function sessionCookies(user: Rec, tokens: { access: string; refresh: str
     `${COOKIES.access}=${tokens.access}; ${base}; HttpOnly`,
     `${COOKIES.refresh}=${tokens.refresh}; ${base}; HttpOnly`,
   ];
+}
+
+/** The cookie that binds a waiting sign-up to this browser (none: cleared). Scripts never read it. */
+export function signupCookie(id: string | null, scope: CookieScope): string {
+  return id ? `${COOKIES.signup}=${id}; ${scopeAttrs(scope)}; Max-Age=${24 * 3600}; HttpOnly` : `${COOKIES.signup}=; ${scopeAttrs(scope)}; Max-Age=0; HttpOnly`;
 }
 
 export function clearedCookies(scope: CookieScope): string[] {

@@ -304,7 +304,7 @@ describe("private conversations", () => {
     expect(bodiesIn(r.data.setPrivat.id)).toEqual([text]);
 
     const [mail] = invites();
-    expect(mail).toMatchObject({ to: address, from: U.demo, link: `/signup/user/i/${invited.id}` });
+    expect(mail).toMatchObject({ to: address, from: U.demo, link: `/signup/user/u/${invited.id}?token=${mail.token}` });
     expect(mail.html).toContain("o&#39;neil&amp;co@example.com");
     expect(mail.html).toContain("&lt;img src=x onerror=&quot;alert(1)&quot;&gt; &amp; see");
     expect(mail.html).not.toMatch(/<img|onerror="/);

@@ -22,8 +22,8 @@ export type Mail = {
   team?: string;
   invitedId?: string;
   space?: string | null;
-  /** Wrong codes or tokens tried against this mail; past the limit it no longer works. */
-  misses?: number;
+  /** When wrong codes or tokens were tried while this was the address's open mail. */
+  missedAt?: number[];
   /** E-mail changes: the account whose address changes to `to` once the code is entered. */
   changes?: string;
 };
@@ -36,6 +36,7 @@ export const MAIL_ERRORS = {
   noUser: "No such user",
   expired: "Link expired",
   badToken: "Invalid or expired token",
+  tooMany: "Too many mails sent to this address: try again in an hour",
 } as const;
 
 const LINK_PATH: Record<Exclude<MailKind, "invite">, string> = { verify: "/signup/verify", recover: "/signup/recover", change: "/signup/verify" };
@@ -61,28 +62,41 @@ export function sendMail(box: Mail[], to: string, kind: Exclude<MailKind, "invit
 
 export type MailCheck = { ok: true; mail: Mail } | { ok: false; reason: "unknown" | "used" | "expired" };
 
-/** Wrong codes or tokens one mail takes; the next try finds it dead, even with the right value. */
+/** Wrong codes or tokens an address takes per kind of mail within an hour; past them every mail of that kind is dead. */
 export const MAIL_MISSES = 5;
+/** Verification mails one address may be sent within an hour, sign-ups and resends together. */
+export const VERIFY_MAILS_PER_HOUR = 5;
+const HOUR_MS = 3600_000;
+
+const mailsTo = (box: Mail[], to: string, kind: MailKind) => box.filter((m) => same(m.to, to) && m.kind === kind);
+
+/** Wrong tries against an address's mails of one kind within the last hour, whichever mail each was made against. */
+const recentMisses = (box: Mail[], to: string, kind: MailKind, at: number) =>
+  mailsTo(box, to, kind).reduce((n, m) => n + (m.missedAt ?? []).filter((t) => t > at - HOUR_MS).length, 0);
+
+/** How many mails of a kind went to an address within the last hour. */
+export const mailsWithinHour = (box: Mail[], to: string, kind: MailKind, at = Date.now()): number =>
+  mailsTo(box, to, kind).filter((m) => Date.parse(m.at) > at - HOUR_MS).length;
 
 /**
- * Finds the mail a link token or a code belongs to. Only the newest mail of its kind counts:
- * sending again retires the earlier link.
+ * Finds the mail a link token or a code belongs to. Only the newest mail of its kind counts: sending again retires
+ * the earlier link. Wrong tries count per address across its mails, so a fresh mail does not start the count again.
  */
 export function checkMail(box: Mail[], to: string, kind: MailKind, secret: { token: string } | { code: string }, at = Date.now()): MailCheck {
   const value = "token" in secret ? secret.token : secret.code;
-  const mine = box.filter((m) => same(m.to, to) && m.kind === kind);
+  const mine = mailsTo(box, to, kind);
   const match = value ? mine.find((m) => ("token" in secret ? m.token : m.code) === value) : undefined;
   const newest = mine.at(-1);
   if (!match) {
-    // A wrong guess counts against the mail that is open; a few of them and it dies.
     if (newest && !newest.usedAt) {
-      newest.misses = (newest.misses ?? 0) + 1;
-      if (newest.misses >= MAIL_MISSES) newest.expiresAt = new Date(Math.min(at, Date.parse(newest.expiresAt)) - 1).toISOString();
+      newest.missedAt = [...(newest.missedAt ?? []), at];
+      // The mail open now dies for good; the others of the hour are dead while the misses last.
+      if (recentMisses(box, to, kind, at) >= MAIL_MISSES) newest.expiresAt = new Date(Math.min(at, Date.parse(newest.expiresAt)) - 1).toISOString();
     }
     return { ok: false, reason: "unknown" };
   }
   if (match.usedAt) return { ok: false, reason: "used" };
-  if (match !== mine.at(-1) || Date.parse(match.expiresAt) <= at) return { ok: false, reason: "expired" };
+  if (match !== newest || Date.parse(match.expiresAt) <= at || recentMisses(box, to, kind, at) >= MAIL_MISSES) return { ok: false, reason: "expired" };
   return { ok: true, mail: match };
 }
 
@@ -122,7 +136,10 @@ export type Invitation = {
 /** The mail that invites an address into a team with a first message; everything the sender chose is escaped. */
 export function sendInviteMail(box: Mail[], inv: Invitation, at = Date.now()): Mail {
   const token = randomBytes(16).toString("hex");
-  const link = inv.accept ? `${inv.accept}?${new URLSearchParams({ token })}` : `/signup/user/i/${encodeURIComponent(inv.invitedId)}`;
+  // A new address completes its pre-made account on the sign-up page, which hands the token back with the form.
+  const link = inv.accept
+    ? `${inv.accept}?${new URLSearchParams({ token })}`
+    : `/signup/user/u/${encodeURIComponent(inv.invitedId)}?${new URLSearchParams({ token })}`;
   const text = inv.text?.trim();
   const where = inv.spaceName ? `${escapeHtml(inv.spaceName)} in ${escapeHtml(inv.team)}` : escapeHtml(inv.team);
   const html = [

@@ -44,12 +44,13 @@ export class Store {
     return t;
   }
 
+  // Reads make no table: a lookup in a type nobody stored leaves the store as it was.
   get(type: string, id: string | null | undefined): Rec | undefined {
-    return id ? this.table(type).get(id) : undefined;
+    return id ? this.tables.get(type)?.get(id) : undefined;
   }
 
   list(type: string, pred: (r: Rec) => boolean = () => true): Rec[] {
-    return [...this.table(type).values()].filter(pred);
+    return [...(this.tables.get(type)?.values() ?? [])].filter(pred);
   }
 
   /** Inserts or merges; a record keeps the id it comes with (client-made ids stay). */

@@ -174,7 +174,7 @@ describe("addUserTeam and removeUserTeam", () => {
     expect(storedTeam(SEED.team).invited).toContain(invited.id);
 
     const [mail] = invites();
-    expect(mail).toMatchObject({ to: "o'neil&co@example.com", from: U.demo, link: `/signup/user/i/${invited.id}` });
+    expect(mail).toMatchObject({ to: "o'neil&co@example.com", from: U.demo, link: `/signup/user/u/${invited.id}?token=${mail.token}` });
     expect(mail.html).toContain("Demo &lt;b&gt;&quot;crew&quot;&lt;/b&gt;");
     expect(mail.html).toContain("o&#39;neil&amp;co@example.com");
     expect(mail.html).toContain("&lt;img src=x onerror=&quot;alert(1)&quot;&gt; &amp; welcome");
@@ -218,17 +218,19 @@ describe("addUserTeam and removeUserTeam", () => {
     expect((await gql(s.base, alex, ADD_USER_TEAM, { email: "one-more@example.com" })).body.errors).toBeUndefined();
   });
 
-  it("an invited address that signs up from its invitation joins the inviting team and leaves its invited list", async () => {
-    const SIGN_UP = `mutation SetUserBasic($email: String, $password: String, $firstname: String, $invited: ID) {
-      setUserBasic(email: $email, password: $password, firstname: $firstname, invited: $invited) { user { id } }
+  it("an invited address that completes its account from its mail's link joins the inviting team and leaves its invited list", async () => {
+    const COMPLETE = `mutation EdiUserBasic($id: ID!, $password: String!, $firstname: String, $token: String) {
+      ediUserBasic(id: $id, password: $password, firstname: $firstname, token: $token) { user { id } }
     }`;
     const jar = await signedIn(s.base);
     await gql(s.base, jar, ADD_USER_TEAM, { email: "joiner@example.com" });
     const [mail] = invites();
-    const invitedId = mail.link.split("/").at(-1)!;
+    // The link names the pre-made account and carries the token the sign-up page sends back.
+    const link = new URL(mail.link, "https://web.test");
+    const invitedId = link.pathname.match(/^\/signup\/user\/u\/([0-9a-f]{24})$/)![1];
     const teams = s.store.list("Team").length;
-    const r = await gql(s.base, null, SIGN_UP, { email: "joiner@example.com", password: "a-long-secret-7", firstname: "Jo", invited: invitedId });
-    expect(r.body.data.setUserBasic.user.id).toBe(invitedId);
+    const r = await gql(s.base, null, COMPLETE, { id: invitedId, password: "a-long-secret-7", firstname: "Jo", token: link.searchParams.get("token") });
+    expect(r.body.data.ediUserBasic.user.id).toBe(invitedId);
     expect(storedTeam(SEED.team).users).toContain(invitedId);
     expect(storedTeam(SEED.team).invited).not.toContain(invitedId);
     expect(s.store.get("User", invitedId)!.team).toBe(SEED.team);

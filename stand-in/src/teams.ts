@@ -164,6 +164,35 @@ export function inviteByMail(d: Pick<TeamDeps, "store" | "publish" | "change">, 
   return out;
 }
 
+/** Store table of the invitation links members copy: `{ id: token, project, team, author, createdAt }`. */
+export const INVITE_LINKS = "InviteLink";
+
+/**
+ * The invitation link a member copies for a space: a token the server made, the same one each time while it stands.
+ * Only a member of a live shared space may make one.
+ */
+export function inviteLinkFor(store: Store, u: Rec, p: Rec): string {
+  const t = store.get("Team", p.team);
+  if (p.deletedAt || p.isPersonal || !t || !(t.users ?? []).includes(u.id) || !(p.users ?? []).includes(u.id)) throw new GraphQLError("Wrong Project");
+  const held = store.list(INVITE_LINKS, (l) => l.project === p.id && l.author === u.id)[0];
+  if (held) return held.id;
+  return store.put(INVITE_LINKS, { id: randomBytes(16).toString("hex"), project: p.id, team: t.id, author: u.id, createdAt: now() }).id;
+}
+
+/**
+ * The space an invitation link lets a new account join, or undefined: the link must be one the server made for that
+ * space (when a space is named), and its maker still a member of the live space and of its team.
+ */
+export function spaceOfInviteLink(store: Store, token: unknown, project?: unknown): Rec | undefined {
+  if (typeof token !== "string" || !token) return undefined;
+  const link = store.get(INVITE_LINKS, token);
+  if (!link || (project != null && project !== link.project)) return undefined;
+  const p = store.get("Project", link.project);
+  const t = p && store.get("Team", p.team);
+  const ok = !!p && !p.deletedAt && !p.isPersonal && !!t && (p.users ?? []).includes(link.author) && (t.users ?? []).includes(link.author);
+  return ok ? p : undefined;
+}
+
 /** The live invitation mail a token names, for `userId` when given; none when used, expired or unknown. */
 export function invitationMail(store: Store, token: unknown, userId?: string): Mail | undefined {
   if (typeof token !== "string" || !token) return undefined;
@@ -171,15 +200,13 @@ export function invitationMail(store: Store, token: unknown, userId?: string): M
   return mail && !mail.usedAt && Date.parse(mail.expiresAt) > Date.now() ? mail : undefined;
 }
 
-/**
- * Takes an invitation by its mail: the invited user joins the team and every space the team's open invitations to
- * it were for, and those mails are spent. Answers the user, or null when the mail's invitation no longer stands.
- */
-export function takeInvitation(d: Pick<TeamDeps, "store" | "change">, mail: Mail | undefined): Rec | null {
-  const u = mail && d.store.get("User", mail.invitedId);
-  const t = mail && d.store.get("Team", mail.team);
-  if (!mail || !u || u.deletedAt || !t || !(t.invited ?? []).includes(u.id)) return null;
-  const open = d.store.mailbox.filter((m) => m === mail || (m.kind === "invite" && m.team === t.id && m.invitedId === u.id && !m.usedAt && Date.parse(m.expiresAt) > Date.now()));
+/** The open invitation mails of a team to a user. */
+const openInvitations = (store: Store, teamId: string, userId: string) =>
+  store.mailbox.filter((m) => m.kind === "invite" && m.team === teamId && m.invitedId === userId && !m.usedAt && Date.parse(m.expiresAt) > Date.now());
+
+/** An invitee joins the team and every space its open invitations were for; those mails are spent. */
+function joinInvitedTeam(d: Pick<TeamDeps, "store" | "change">, u: Rec, t: Rec, taken?: Mail): void {
+  const open = [...new Set([...(taken ? [taken] : []), ...openInvitations(d.store, t.id, u.id)])];
   for (const m of open) m.usedAt = now();
   d.change("Team", t.id, { users: [...(t.users ?? []), u.id], invited: (t.invited ?? []).filter((x: string) => x !== u.id) }, [u.id]);
   // Only members are in spaces: an invitee joins the spaces it was invited to once it is one.
@@ -188,7 +215,23 @@ export function takeInvitation(d: Pick<TeamDeps, "store" | "change">, mail: Mail
     if (p && !p.deletedAt && p.team === t.id && !(p.users ?? []).includes(u.id)) d.change("Project", p.id, { users: [...(p.users ?? []), u.id] });
   }
   if (!u.team || !d.store.get("Team", u.team)?.users?.includes(u.id)) d.store.put("User", { id: u.id, team: t.id });
+}
+
+/**
+ * Takes an invitation by its mail: the invited user joins the team (and the spaces it was invited to). Answers the
+ * user, or null when the mail's invitation no longer stands.
+ */
+export function takeInvitation(d: Pick<TeamDeps, "store" | "change">, mail: Mail | undefined): Rec | null {
+  const u = mail && d.store.get("User", mail.invitedId);
+  const t = mail && d.store.get("Team", mail.team);
+  if (!mail || !u || u.deletedAt || !t || !(t.invited ?? []).includes(u.id)) return null;
+  joinInvitedTeam(d, u, t, mail);
   return d.store.get("User", u.id)!;
+}
+
+/** A user whose address has just been proved takes every invitation that waits for it: it joins each inviting team. */
+export function takeOpenInvitations(d: Pick<TeamDeps, "store" | "change">, userId: string): void {
+  for (const t of d.store.list("Team", (t) => (t.invited ?? []).includes(userId))) joinInvitedTeam(d, d.store.get("User", userId)!, t);
 }
 
 export function teamRoots(d: TeamDeps): { Query: Record<string, Root>; Mutation: Record<string, Root> } {

@@ -6,7 +6,7 @@ import type { PubSub } from "./pubsub.ts";
 import { byAsc, byDesc, given, page, uniq } from "./records.ts";
 import { now, type Rec, type Store } from "./store.ts";
 import { createDefaultStates } from "./tasks.ts";
-import { checkInvites, inviteByMail, roleOf } from "./teams.ts";
+import { checkInvites, inviteByMail, inviteLinkFor, roleOf } from "./teams.ts";
 
 export type WorkspaceDeps = { store: Store; pubsub: PubSub; access: Access } & Changes;
 
@@ -87,6 +87,10 @@ export function workspaceRoots({ store, pubsub, access, publish, change, softDel
       const p = store.get("Project", project);
       if (!access.mayJoin(u, p)) throw fail("Wrong Project");
       return change("Project", p.id, { users: uniq([...(p.users ?? []), u.id]) });
+    },
+    inviteLink: ({ project }, ctx) => {
+      const u = me(ctx);
+      return inviteLinkFor(store, u, space(u, project));
     },
     configureWorkspace: ({ team: teamId, onboarding }, ctx) => {
       const u = me(ctx);

@@ -24,3 +24,10 @@ export const UPDATE_SPACE_POSITION = gql`
     updateSpacePosition(project: $project, position: $position)
   }
 `;
+
+/** The invitation link's token a member copies for a space: the server makes it, so an invitation is never guessed. */
+export const INVITE_LINK = gql`
+  mutation InviteLink($project: ID!) {
+    inviteLink(project: $project)
+  }
+`;

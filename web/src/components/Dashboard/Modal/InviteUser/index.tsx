@@ -4,6 +4,7 @@ import { CircleHelp } from 'lucide-react';
 import { isFreeEmailAnswer } from '../../../../hooks/auth/auth-helpers';
 import { useUserAuth } from '../../../../hooks/auth/use-user-auth';
 import { useSpaceData } from '../../../../hooks/spaces/use-space-data';
+import { useSpaceInviteLink } from '../../../../hooks/spaces/use-space-invite-link';
 import { useSpaceUpdate } from '../../../../hooks/spaces/use-space-update';
 import { useTeam } from '../../../../hooks/teams/use-team';
 import { useTeamCurrent } from '../../../../hooks/teams/use-team-current';
@@ -76,6 +77,7 @@ export default function InviteUser({ file }: { file?: unknown }) {
   const { users: people } = useTeamCurrent();
   const { spaces } = useSpaceData();
   const { ediProject, loading: savingSpace } = useSpaceUpdate();
+  const { copyInviteLink, loading: copyingLink } = useSpaceInviteLink();
   const [spaceId, setSpaceId] = useState<string | undefined>(spaceIdOf(file));
   const space = spaces?.find((p) => p.id === spaceId);
   const spaceMembers = (space?.users ?? []).filter((u) => u.isAuth !== false);
@@ -255,7 +257,10 @@ export default function InviteUser({ file }: { file?: unknown }) {
             <Button
               size="small"
               variant="secondary"
-              onClick={() => void navigator.clipboard?.writeText(`${window.location.origin}/signup/invite/${spaceId}/${me.id}`)}
+              data-testid="invite-copy-link"
+              isLoading={copyingLink}
+              disabled={copyingLink}
+              onClick={() => void copyInviteLink(spaceId).catch(() => undefined)}
             >
               {t('general.copyinvitelink')}
             </Button>
