@@ -10,6 +10,7 @@ import { useTagCreate } from './use-tag-create';
 import { useTagData } from './use-tag-data';
 import { useTagDelete } from './use-tag-delete';
 import { useTagUpdate } from './use-tag-update';
+import i18n from '../../utils/i18n';
 
 const tag = (id: string, name: string, isSprint = false) => ({ __typename: 'Tag', id, name, color: '#eee', isSprint, deletedAt: null });
 const TODO = state('s1', 'To do', 1);
@@ -69,6 +70,13 @@ describe('tags and lists of a space', () => {
     expect(board?.getTasksNew[0].sprint ?? null).toBeNull();
     act(() => result.current.handleDeleteTag({ id: 't1', name: 'bug' }));
     expect(dialogs[1].title).toBe('Delete Tag bug');
+    await i18n.changeLanguage('de');
+    try {
+      act(() => result.current.handleDeleteTag({ id: 't1', name: 'bug' }));
+      expect(dialogs[2].title).toBe('Tag bug löschen');
+    } finally {
+      await i18n.changeLanguage('en');
+    }
   });
 
   it('a renamed tag shows its new name at once', async () => {

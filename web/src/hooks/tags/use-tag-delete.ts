@@ -28,7 +28,7 @@ export function useTagDelete(_options: { projectId?: string | null } = {}) {
     (tag: Pick<Tag, 'id' | 'name'>, isSprint = false) => {
       openDialog({
         theme: 'light',
-        title: `${t('general.delete')} ${isSprint ? t('taskmanagement.list') : t('taskmanagement.tag')} ${tag.name ?? ''}`.trim(),
+        title: t(isSprint ? 'taskmanagement.delete_list_named' : 'taskmanagement.delete_tag_named', { name: tag.name ?? '' }).trim(),
         primaryButton: { text: t('general.delete'), variant: 'cancel', onClick: () => void delTag(tag.id) },
         secondaryButton: { text: t('general.discard') },
       });
