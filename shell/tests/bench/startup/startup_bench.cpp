@@ -1,7 +1,10 @@
 // Start-up benchmark: time from launch to the load-finished of the local origin's index page,
 // and resident memory after it, for the shell and for a bare WebKitGTK window doing the same
 // load, measured in one run. Needs a display and a session bus:
-//   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- startup_bench [rounds]
+//   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- startup_bench [--cold] [rounds]
+// --cold drops the system's file caches before every start (root only), so each start reads its
+// libraries from disk as a first start after boot does. --shell PATH and --bare PATH measure other
+// builds of the two programs (an older build, to compare before and after a change).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,7 +14,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,7 +77,30 @@ long tree_rss_kib(pid_t root) {
   return total;
 }
 
-Sample run_once(const std::string& program) {
+const char* const kDropCaches = "/proc/sys/vm/drop_caches";
+
+// Empties the page cache, dentries and inodes; dirty pages are written first so they can go too.
+bool drop_caches() {
+  ::sync();
+  int fd = ::open(kDropCaches, O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::write(fd, "3\n", 2) == 2;
+  ::close(fd);
+  return ok;
+}
+
+std::string load_average() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+Sample run_once(const std::string& program, bool cold) {
+  if (cold && !drop_caches()) {
+    std::fprintf(stderr, "cannot drop the file caches any more (%s): %s\n", kDropCaches, std::strerror(errno));
+    std::exit(2);
+  }
   char tmpl[] = "/tmp/tessarune-bench-XXXXXX";
   const std::string home = mkdtemp(tmpl);
   std::vector<std::string> env_text;
@@ -141,6 +169,13 @@ double median(std::vector<double> v) {
   return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// Nearest rank: with few rounds this is the slowest run.
+double p95(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const auto rank = static_cast<size_t>(std::ceil(0.95 * double(v.size())));
+  return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
+}
+
 long stripped_size(const std::string& program) {
   const std::string copy = "/tmp/tessarune-bench-stripped";
   const std::string cmd = "objcopy --strip-all '" + program + "' " + copy;
@@ -158,17 +193,40 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no DISPLAY: run under xvfb-run and dbus-run-session\n");
     return 2;
   }
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  const std::string shell = TESSARUNE_BENCH_SHELL, bare = TESSARUNE_BENCH_BARE;
+  bool cold = false;
+  int rounds = 5;
+  std::string shell = TESSARUNE_BENCH_SHELL, bare = TESSARUNE_BENCH_BARE;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--cold") {
+      cold = true;
+    } else if ((arg == "--shell" || arg == "--bare") && i + 1 < argc) {
+      (arg == "--shell" ? shell : bare) = argv[++i];
+    } else if (std::atoi(arg.c_str()) > 0) {
+      rounds = std::atoi(arg.c_str());
+    } else {
+      std::fprintf(stderr, "usage: startup_bench [--cold] [--shell PATH] [--bare PATH] [rounds]\n");
+      return 2;
+    }
+  }
+  if (cold && (::geteuid() != 0 || ::access(kDropCaches, W_OK) != 0)) {
+    std::fprintf(stderr,
+                 "cold starts need the system's file caches dropped before each start, which only root can do "
+                 "(%s is not writable here); run as root, or without --cold for warm starts\n",
+                 kDropCaches);
+    return 2;
+  }
+  std::printf("%s starts, %d rounds; load average before: %s\n", cold ? "cold" : "warm", rounds,
+              load_average().c_str());
   std::vector<Sample> shell_runs, bare_runs;
   for (int r = 0; r < rounds; ++r) {
     // Alternate who goes first so neither always meets the warmer caches.
     if (r % 2 == 0) {
-      shell_runs.push_back(run_once(shell));
-      bare_runs.push_back(run_once(bare));
+      shell_runs.push_back(run_once(shell, cold));
+      bare_runs.push_back(run_once(bare, cold));
     } else {
-      bare_runs.push_back(run_once(bare));
-      shell_runs.push_back(run_once(shell));
+      bare_runs.push_back(run_once(bare, cold));
+      shell_runs.push_back(run_once(shell, cold));
     }
     std::printf("round %d: shell %7.1f ms %7ld KiB (tree %7ld KiB) | bare %7.1f ms %7ld KiB (tree %7ld KiB)\n", r + 1,
                 shell_runs.back().start_ms, shell_runs.back().rss_kib, shell_runs.back().tree_rss_kib,
@@ -186,6 +244,12 @@ int main(int argc, char** argv) {
   std::printf("\nfirst start (fresh caches for both in round 1 order): shell %.1f ms, bare %.1f ms\n",
               shell_runs[0].start_ms, bare_runs[0].start_ms);
   std::printf("median start to load-finished: shell %.1f ms, bare %.1f ms, ratio %.2f\n", s_ms, b_ms, s_ms / b_ms);
+  const double s_p95 = p95(column(shell_runs, &Sample::start_ms)), b_p95 = p95(column(bare_runs, &Sample::start_ms));
+  std::printf("p95 start to load-finished: shell %.1f ms, bare %.1f ms\n", s_p95, b_p95);
+  // Each round's two starts meet much the same load on a shared machine; their ratio varies less.
+  std::vector<double> ratios;
+  for (size_t i = 0; i < shell_runs.size(); ++i) ratios.push_back(shell_runs[i].start_ms / bare_runs[i].start_ms);
+  std::printf("median of each round's ratio: %.2f\n", median(ratios));
   const auto low = [](std::vector<double> v) { return *std::min_element(v.begin(), v.end()); };
   const double s_min = low(column(shell_runs, &Sample::start_ms)), b_min = low(column(bare_runs, &Sample::start_ms));
   // The fastest run is the one least disturbed by other work on the machine.
@@ -196,5 +260,6 @@ int main(int argc, char** argv) {
               s_tree / b_tree);
   std::printf("stripped program size: %ld bytes (%s)\n", stripped_size(TESSARUNE_BENCH_PROGRAM),
               TESSARUNE_BENCH_PROGRAM);
+  std::printf("load average after: %s (%u processors)\n", load_average().c_str(), std::thread::hardware_concurrency());
   return 0;
 }
