@@ -9,5 +9,7 @@ namespace tessarune::context {
 inline constexpr std::string_view kLocalScheme = "tessarune";
 inline constexpr std::string_view kLocalHost = "localhost";
 inline constexpr std::string_view kLocalOrigin = "tessarune://localhost";
+// Sent with every response of the local origin: capture stays with the origin's own pages.
+inline constexpr std::string_view kLocalPermissionsPolicy = "camera=(self), microphone=(self)";
 
 }  // namespace tessarune::context

@@ -97,9 +97,6 @@ struct BridgeHost::Attached {
   GObjectPtr<WebKitUserContentManager> content;
   gulong handler_id = 0;
   std::unique_ptr<bridge::View> bridge_view;
-  // The address of the committed page. The view's live address already names a page that is
-  // only being loaded; the page that sends a message is the committed one.
-  std::string committed_uri;
 };
 
 namespace {
@@ -164,8 +161,6 @@ void BridgeHost::attach(GtkShellWindow& window, WebKitUserContentManager* conten
 void BridgeHost::page_committed(GtkShellWindow& window) {
   auto it = attached_.find(&window);
   if (it == attached_.end()) return;
-  const char* uri = webkit_web_view_get_uri(window.web_view());
-  it->second->committed_uri = uri ? uri : "";
   it->second->bridge_view->page_changed();
 }
 
@@ -188,7 +183,7 @@ void BridgeHost::on_message(Attached& a, JSCValue* value, WebKitScriptMessageRep
   char* text = jsc_value_to_string(value);
   std::string message(text ? text : "");
   g_free(text);
-  dispatcher_->dispatch(*a.bridge_view, a.committed_uri, message,
+  dispatcher_->dispatch(*a.bridge_view, a.window->committed_uri(), message,
                         [pending](std::string answer) { pending->answer(answer); });
 }
 

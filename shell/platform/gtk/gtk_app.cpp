@@ -48,6 +48,8 @@ void serve_local_origin(WebKitURISchemeRequest* request, gpointer data) {
   // Pages read the type from the headers too; the response's own type does not reach them.
   soup_message_headers_append(headers, "Content-Type", served->content_type.c_str());
   soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
+  // A framed page of another origin gets no camera or microphone, whatever `allow` its frame carries.
+  soup_message_headers_append(headers, "Permissions-Policy", context::kLocalPermissionsPolicy.data());
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
@@ -86,6 +88,28 @@ void enable_call_media(WebKitWebView* view) {
 #endif
 }
 
+// What the local origin's Permissions-Policy asks, for this engine, which reads only frames' `allow`: a frame
+// under a page of the local origin whose own origin, or an ancestor's, is another one gets no camera or
+// microphone. Runs in every frame (about:blank ones too) before the frame's scripts, and cannot be undone.
+constexpr const char* kFramedCaptureGuard = R"js((() => {
+  if (window === window.top || typeof MediaDevices !== 'function') return;
+  const ancestors = Array.from(location.ancestorOrigins || []);
+  if (ancestors[ancestors.length - 1] !== '@LOCAL@') return;
+  if ([self.origin, ...ancestors].every((o) => o === '@LOCAL@')) return;
+  const refuse = () => Promise.reject(new DOMException('camera and microphone stay with the page\'s own origin', 'NotAllowedError'));
+  Object.defineProperty(MediaDevices.prototype, 'getUserMedia', {value: refuse, writable: false, configurable: false});
+})();)js";
+
+void add_framed_capture_guard(WebKitUserContentManager* content) {
+  std::string source = kFramedCaptureGuard;
+  const std::string local(context::kLocalOrigin);
+  for (size_t at; (at = source.find("@LOCAL@")) != std::string::npos;) source.replace(at, 7, local);
+  WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+}
+
 Error gone(const std::string& label) { return Error{"window " + label + " no longer exists"}; }
 
 }  // namespace
@@ -118,6 +142,11 @@ Result<> GtkShellWindow::set_focus() {
   // A real timestamp: window managers refuse focus requests stamped "now" (0).
   gtk_window_present_with_time(window_, server_time(window_));
   return {};
+}
+
+void GtkShellWindow::page_committed() {
+  const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
+  committed_uri_ = uri ? uri : "";
 }
 
 Result<> GtkShellWindow::hide() {
@@ -240,6 +269,7 @@ Result<Window*> GtkApp::create_window(const WindowSpec& spec) {
                    }),
                    w);
   enable_call_media(view);
+  add_framed_capture_guard(content.get());
 
   if (bridge_) bridge_->attach(*w, content.get());
   for (auto& handler : settings_.web_view_handlers) handler(WebViewInfo{spec.label, view});
@@ -276,7 +306,10 @@ void GtkApp::on_focus(GtkShellWindow& window, bool in) {
 }
 
 void GtkApp::on_load_changed(GtkShellWindow& window, WebKitLoadEvent event) {
-  if (event == WEBKIT_LOAD_COMMITTED && bridge_) bridge_->page_committed(window);
+  if (event == WEBKIT_LOAD_COMMITTED) {
+    window.page_committed();
+    if (bridge_) bridge_->page_committed(window);
+  }
   if (event != WEBKIT_LOAD_FINISHED) return;
   window.count_load();
 #ifdef TESSARUNE_TEST_HOOKS
@@ -289,8 +322,8 @@ gboolean GtkApp::on_permission_request(GtkShellWindow& window, WebKitPermissionR
   // Other kinds of request keep WebKit's own answer.
   if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request) && !WEBKIT_IS_DEVICE_INFO_PERMISSION_REQUEST(request))
     return FALSE;
-  const char* uri = webkit_web_view_get_uri(window.web_view());
-  if (permissions_ && permissions_->may_capture_media(window.label(), uri ? uri : ""))
+  // The page that asks is the one on show, not one still being loaded.
+  if (permissions_ && permissions_->may_capture_media(window.label(), window.committed_uri()))
     webkit_permission_request_allow(request);
   else
     webkit_permission_request_deny(request);

@@ -38,6 +38,10 @@ class GtkShellWindow : public Window {
   WebKitWebView* web_view() const { return view_; }
   unsigned load_count() const { return load_count_; }
   void count_load() { ++load_count_; }
+  // The address of the page on show. The view's own address already names a page that is only
+  // being loaded, while the page on show can still ask for things.
+  const std::string& committed_uri() const { return committed_uri_; }
+  void page_committed();
   void forget_widgets() { window_ = nullptr, view_ = nullptr; }
 
  private:
@@ -46,6 +50,7 @@ class GtkShellWindow : public Window {
   GtkWindow* window_;
   WebKitWebView* view_;
   unsigned load_count_ = 0;
+  std::string committed_uri_;
 };
 
 class ShellMenuItem : public MenuItem {

@@ -6,6 +6,8 @@
 Needs DISPLAY and DBUS_SESSION_BUS_ADDRESS (xvfb-run -a ... dbus-run-session -- ctest -L gui), and
 TESSARUNE_TEST_BIN (the test build of the program) and TESSARUNE_TEST_APP_ID in the environment.
 The test build opens the local origin and answers com.tessarune.TestHooks calls on the bus."""
+import http.server
+import json
 import os
 import signal
 import shutil
@@ -230,6 +232,51 @@ def page_kept(s):
     return s.eval("main", "return window.__tessaruneMark || 'gone'") == '"kept"'
 
 
+# Asks for the camera and the microphone; answers ['granted', kinds] or [error name, []].
+CAPTURE = """
+  try {
+    const stream = await navigator.mediaDevices.getUserMedia({audio: true, video: true});
+    const kinds = stream.getTracks().map((t) => t.kind).sort();
+    stream.getTracks().forEach((t) => t.stop());
+    return ['granted', kinds];
+  } catch (e) {
+    return [e.name, []];
+  }"""
+
+
+class PageServer:
+    """A page on loopback, /frame, that answers a message with its capture results."""
+
+    def __init__(self):
+        # The frame answers its own capture and that of a blank frame it makes, which shares its origin.
+        frame = ("<script>const capture = async (w) => { const navigator = w.navigator, DOMException = w.DOMException; "
+                 + CAPTURE + "}; addEventListener('message', async () => { const blank = document.createElement('iframe');"
+                 " document.body.appendChild(blank); parent.postMessage(JSON.stringify("
+                 "[await capture(window), await capture(blank.contentWindow)]), '*'); });</script>")
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+            def do_GET(self):
+                body = {"/frame": frame}.get(self.path)
+                self.send_response(200 if body else 404)
+                self.send_header("Content-Type", "text/html")
+                self.end_headers()
+                self.wfile.write((body or "").encode())
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.server.daemon_threads = True
+        self.port = self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def url(self, host, path):
+        return f"http://{host}:{self.port}{path}"
+
+    def stop(self):
+        self.server.shutdown()
+
+
 # --- cases ---
 
 def case_window_opens(s):
@@ -388,6 +435,33 @@ def case_signals_end_with_zero(s):
         wait_for("the bus name to be released", lambda: not s.call(
             "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
             GLib.Variant("(s)", (APP_ID,)), "(b)")[0])
+
+
+def case_framed_origin_no_capture(s):
+    server = PageServer()
+    try:
+        s.start_app()
+        got = json.loads(s.eval("main", CAPTURE))
+        check(got == ["granted", ["audio", "video"]], f"the program's own page: {got}")
+        got = json.loads(s.eval("main", "const f = document.body.appendChild(document.createElement('iframe')); "
+                                        "const navigator = f.contentWindow.navigator;" + CAPTURE))
+        check(got == ["granted", ["audio", "video"]], f"a frame of the program's own origin: {got}")
+        policy = json.loads(s.eval("main", "return (await fetch('/')).headers.get('permissions-policy')"))
+        check(policy == "camera=(self), microphone=(self)", f"the local origin's Permissions-Policy: {policy!r}")
+        # The page grants its frame both, as a product page might; the frame's origin still gets neither.
+        got = json.loads(s.eval("main", """
+          const f = document.createElement('iframe');
+          f.allow = 'camera; microphone';
+          f.src = %s;
+          const loaded = new Promise((resolve) => f.addEventListener('load', resolve, {once: true}));
+          document.body.appendChild(f);
+          await loaded;
+          const answer = new Promise((resolve) => addEventListener('message', (e) => resolve(e.data), {once: true}));
+          f.contentWindow.postMessage('capture', '*');
+          return JSON.parse(await answer);""" % json.dumps(server.url("localhost", "/frame"))))
+        check(got == [["NotAllowedError", []]] * 2, f"the framed page of another origin, and a blank frame of it: {got}")
+    finally:
+        server.stop()
 
 
 def case_status_icon_fallback(s):
