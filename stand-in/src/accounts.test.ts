@@ -3,7 +3,7 @@ import { ACCOUNT_ERRORS } from "./accounts.ts";
 import { MAIL_ERRORS, MAIL_MISSES, VERIFY_MAILS_PER_HOUR } from "./mail.ts";
 import { SEED } from "./seed.ts";
 import { INVITES_PER_HOUR, roleOf, TEAM_ERRORS } from "./teams.ts";
-import { gql, Jar, PASSWORD, signedIn, useStandIn } from "./testing.ts";
+import { gql, Jar, PASSWORD, pushesOf, signedIn, useStandIn } from "./testing.ts";
 
 const s = useStandIn();
 const U = SEED.users;
@@ -370,6 +370,42 @@ describe("team roles", () => {
   it("an owner leaves once another owner remains", async () => {
     await as("demo", SET_ROLE, { team: SEED.team, user: U.alex, role: "owner" });
     expect((await as("demo", LEAVE_TEAM, { team: SEED.team })).errors).toEqual([]);
+  });
+});
+
+describe("removal from the team ends access", () => {
+  const READS: [string, string, Record<string, unknown>, (d: any) => unknown][] = [
+    ["the team's spaces", "query { getProjects { id } }", {}, (d) => d.getProjects],
+    ["a space's tasks", "query T($p: ID) { getTasksNew(project: $p) { id } }", { p: S.engineering }, (d) => d.getTasksNew],
+    ["a space's files", "query F($p: ID) { getFiles(project: $p) { id } }", { p: S.engineering }, (d) => d.getFiles],
+  ];
+  const WRITES: [string, string, Record<string, unknown>, string][] = [
+    ["a message into a space", "mutation M($p: ID) { setMessage(project: $p, body: \"still here\", type: \"text\") { id } }", { p: S.engineering }, "Wrong conversation"],
+    ["a message into the team's private conversation", "mutation M($c: ID) { setMessage(privat: $c, body: \"still here\", type: \"text\") { id } }", { c: SEED.privatSam }, "Wrong conversation"],
+    ["a task in a space", "mutation T($p: ID) { setTask(name: \"x\", project: $p) { id } }", { p: S.engineering }, "Wrong Project"],
+  ];
+
+  it("takes the member out of the team's spaces and private conversations, and tells them", async () => {
+    const pushed = pushesOf(s.pubsub, "subProject", U.sam);
+    expect((await as("demo", REMOVE_USER_TEAM, { team: SEED.team, user: U.sam })).errors).toEqual([]);
+    expect(s.store.list("Project", (p) => p.team === SEED.team && p.users.includes(U.sam))).toEqual([]);
+    expect(s.store.get("Privat", SEED.privatSam)!.users).toEqual([U.demo]);
+    expect((await pushed()).map((p) => p.id).sort()).toEqual([S.engineering, S.marketing].sort());
+  });
+
+  it.each(READS)("a removed member reads none of %s", async (_what, query, vars, pick) => {
+    const sam = await signedIn(s.base, EMAILS.sam);
+    expect((await as("demo", REMOVE_USER_TEAM, { team: SEED.team, user: U.sam })).errors).toEqual([]);
+    const r = await as(sam, query, vars);
+    expect(pick(r.data ?? {}) ?? []).toEqual([]);
+  });
+
+  it.each(WRITES)("a removed member writes no %s, and nothing changes", async (_what, query, vars, error) => {
+    const sam = await signedIn(s.base, EMAILS.sam);
+    expect((await as("demo", REMOVE_USER_TEAM, { team: SEED.team, user: U.sam })).errors).toEqual([]);
+    const before = JSON.stringify(s.store.types().map((t) => s.store.list(t)));
+    expect((await as(sam, query, vars)).errors).toEqual([error]);
+    expect(JSON.stringify(s.store.types().map((t) => s.store.list(t)))).toBe(before);
   });
 });
 

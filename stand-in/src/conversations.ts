@@ -192,9 +192,9 @@ export function conversationRoots(d: ConversationDeps): {
       }
       if (!other || other.deletedAt || other.id === u.id) throw fail(CONVERSATION_ERRORS.noUser);
       const pair = [u.id, other.id];
-      const found = store.list("Privat", (p) => !p.deletedAt && (p.users ?? []).length === 2 && pair.every((x) => p.users.includes(x)))[0];
+      const found = store.list("Privat", (p) => !p.deletedAt && (!p.team || p.team === t.id) && (p.users ?? []).length === 2 && pair.every((x) => p.users.includes(x)))[0];
       const privat = found ?? publish("Privat", store.put("Privat", {
-        id: newId(), name: null, logo: null, users: pair, lastMessage: null, createdAt: now(),
+        id: newId(), name: null, logo: null, users: pair, team: t.id, lastMessage: null, createdAt: now(),
       }));
       if (typeof text === "string" && text.trim()) post(u, "Privat", "privat", privat, { body: text });
       return store.get("Privat", privat.id);

@@ -161,7 +161,7 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
   // The team's GitHub organisation, its web repository linked to Engineering; other accounts can be connected.
   store.put("GithubInstallation", { ...installationRecord(GITHUB_ACCOUNTS[0], SEED.team, { web: S.engineering }), createdAt: at(60 * 24 * 20) });
 
-  store.put("Privat", { id: SEED.privat, name: null, logo: null, users: [U.demo, U.alex], lastMessage: null });
+  store.put("Privat", { id: SEED.privat, name: null, logo: null, users: [U.demo, U.alex], team: SEED.team, lastMessage: null });
   store.put("Meetingroom", {
     id: SEED.meetingroom, name: "Weekly sync", author: U.demo, project: S.engineering, team: SEED.team, users: members,
     createdAt: at(60 * 24 * 7), updatedAt: at(60 * 24 * 7), lastMessage: null,
@@ -306,7 +306,7 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
 
   // More conversation history, added last for the same reason: a second private conversation with a thread, reactions,
   // activity notices and the hidden system notices that lists leave out.
-  store.put("Privat", { id: SEED.privatSam, name: null, logo: null, users: [U.demo, U.sam], lastMessage: null });
+  store.put("Privat", { id: SEED.privatSam, name: null, logo: null, users: [U.demo, U.sam], team: SEED.team, lastMessage: null });
   const notice = (conv: Partial<Rec>, author: string, type: string, text: string, minutesAgo: number) =>
     store.put("Message", {
       id: nextId(), body: text, type, author, createdAt: at(minutesAgo), entities: [], reactions: [],

@@ -257,6 +257,10 @@ export function teamRoots(d: TeamDeps): { Query: Record<string, Root>; Mutation:
   const drop = (ctx: Ctx, t: Rec, userId: string, fields: Record<string, unknown> = {}) => {
     const roles = rolesWith(t, userId, null);
     const out = change("Team", t.id, { ...fields, roles, users: without(t.users, userId), invited: without(t.invited, userId) }, [userId]);
+    // Access ends with membership: out of every space and private conversation of the team, each pushed to the one
+    // who leaves too, so its screens let go of them.
+    for (const p of store.list("Project", (p) => p.team === t.id && (p.users ?? []).includes(userId))) change("Project", p.id, { users: without(p.users, userId) }, [userId]);
+    for (const c of store.list("Privat", (c) => c.team === t.id && (c.users ?? []).includes(userId))) change("Privat", c.id, { users: without(c.users, userId) }, [userId]);
     const u = store.get("User", userId);
     if (u && u.team === t.id) {
       const next = store.list("Team", (x) => x.id !== t.id && (x.users ?? []).includes(userId))[0];
