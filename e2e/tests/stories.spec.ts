@@ -1,6 +1,7 @@
 import type { Browser, Page } from "@playwright/test";
 import { expect, test } from "../support/fixtures.ts";
 import type { StandIn } from "../support/stand-in.ts";
+import { withoutAlphaMark } from "../../web/src/utils/webm-alpha.ts";
 
 // Video stories recorded from Chromium's fake camera and microphone.
 
@@ -66,6 +67,11 @@ test("a story recorded in a conversation arrives for the other member and plays"
   await expect(player).toHaveCount(1, { timeout: 10_000 });
   await expect.poll(() => player.evaluate((v: HTMLVideoElement) => (v.error ? -1 : v.currentTime)), { timeout: 15_000 }).toBeGreaterThan(0);
   expect(await player.evaluate((v: HTMLVideoElement) => v.videoWidth)).toBeGreaterThan(0);
+  // Chromium marks its VP8 track as carrying alpha; the shared story has no such mark, so that every player reads it.
+  const stored = await alex.context().request.get(await player.evaluate((v: HTMLVideoElement) => v.currentSrc));
+  const bytes = new Uint8Array(await stored.body());
+  expect(Buffer.from(bytes).includes("V_VP8")).toBe(true);
+  expect(withoutAlphaMark(bytes)).toBe(bytes);
 });
 
 test("a story is recorded as the first type the browser supports", async ({ page, context, standIn }) => {

@@ -1,13 +1,15 @@
 #!/usr/bin/python3
-"""GUI test of media recording in the real program. WebKitGTK records through GStreamer: with Debian's good, bad and
-libav plugin sets it records video/mp4 (H.264) and audio/mp4, the types the story recorder falls back to where WebM is
-not recorded. One case per process:
+"""GUI test of media recording and playback in the real program. WebKitGTK records and plays through GStreamer:
+with Debian's good, bad and libav plugin sets it records video/mp4 (H.264) and audio/mp4, the types the story recorder
+falls back to where WebM is not recorded, and plays the WebM stories a browser records. One case per process:
 
     gui_media_test.py CASE
 
 Same environment as gui_test.py. Ends with SKIP_CODE, naming the missing packages, when the plugin sets are not
 installed."""
+import base64
 import json
+import pathlib
 import subprocess
 import sys
 
@@ -41,6 +43,23 @@ RECORD_TONE = """
   await audio.close();
   return [sizes, error];"""
 
+# Plays a video (base64) muted to its end in a video element; answers how it ended: played through with the picture's
+# width, or the media error. The limit only ends a video that neither plays nor fails.
+PLAY_TO_END = """
+  const bytes = Uint8Array.from(atob(%s), (c) => c.charCodeAt(0));
+  const video = document.createElement('video');
+  video.muted = true;
+  video.src = URL.createObjectURL(new Blob([bytes], {type: 'video/webm'}));
+  document.body.append(video);
+  const result = await new Promise((resolve) => {
+    video.onerror = () => resolve({error: video.error ? `${video.error.code} ${video.error.message}` : 'unknown'});
+    video.onended = () => resolve({ended: true, width: video.videoWidth});
+    video.play().catch((e) => resolve({error: String(e)}));
+    setTimeout(() => resolve({stalled: true, time: video.currentTime, width: video.videoWidth}), 30000);
+  });
+  video.remove();
+  return result;"""
+
 
 def missing_packages():
     missing = []
@@ -65,6 +84,16 @@ def case_recorder_types(s):
     sizes, error = json.loads(s.eval("main", RECORD_TONE))
     check(error is None, f"the audio/mp4 recorder failed: {error}")
     check(sum(sizes) > 0, f"the audio/mp4 recording is empty: chunks {sizes}")
+
+
+def case_seeded_story_plays(s):
+    """The demo's story, recorded from Chromium, plays to its end in the program's web engine (GStreamer refuses a
+    VP8 track marked as carrying alpha that never comes)."""
+    sample = pathlib.Path(__file__).resolve().parents[3] / "stand-in" / "src" / "samples" / "story.webm"
+    s.start_app()
+    wait_for("the page", lambda: s.eval("main", "return document.readyState") == '"complete"')
+    result = json.loads(s.eval("main", PLAY_TO_END % json.dumps(base64.b64encode(sample.read_bytes()).decode())))
+    check(result.get("ended") is True and result.get("width", 0) > 0, f"the seeded story in the web view: {result}")
 
 
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
