@@ -232,7 +232,8 @@ export function accountRoots({ store, sessions, access, change }: AccountDeps): 
     removeAccount: (_, ctx) => {
       const u = me(ctx);
       store.put("User", { id: u.id, deletedAt: now() });
-      sessions.revoke(ctx.cookies[COOKIES.access], ctx.cookies[COOKIES.refresh]);
+      // Every session of the account ends, with the sockets it opened.
+      sessions.revokeAll(u.id);
       ctx.setCookies.push(...clearedCookies(ctx.cookieScope));
       return true;
     },

@@ -51,6 +51,24 @@ export class Sessions {
     return { ok: true, userId: g.userId };
   }
 
+  /**
+   * Whether a socket opened with `token` may stay open: its session has not ended (sign-out, revocation). An access
+   * token that merely expired keeps the socket it opened; it only opens no new one.
+   */
+  live(token: string | undefined | null): TokenCheck {
+    const g = token ? this.access.get(token) : undefined;
+    return g && !g.revoked ? { ok: true, userId: g.userId } : { ok: false, reason: token ? "invalid" : "missing" };
+  }
+
+  private ended: (() => void)[] = [];
+  /** Runs `fn` whenever sessions end (sign-out, revocation), so the sockets they opened can be closed. */
+  onEnd(fn: () => void): void {
+    this.ended.push(fn);
+  }
+  private endedNow() {
+    for (const fn of this.ended) fn();
+  }
+
   /** Rotates the refresh credential: the presented one is spent, whatever happens next. */
   rotate(refresh: string | undefined): { userId: string; access: string; refresh: string } | null {
     if (!refresh) return null;
@@ -65,9 +83,10 @@ export class Sessions {
     if (a) a.revoked = true;
     const r = refresh && this.refresh.get(refresh);
     if (r) r.revoked = true;
+    if (a) this.endedNow();
   }
 
-  /** Test control: ends every live session of a user (or of everyone), as a server-side sign-out would. */
+  /** Ends every live session of a user (or of everyone), as a server-side sign-out would (also test control). */
   revokeAll(userId?: string): number {
     let n = 0;
     for (const m of [this.access, this.refresh]) {
@@ -77,6 +96,7 @@ export class Sessions {
         n++;
       }
     }
+    if (n) this.endedNow();
     return n;
   }
 

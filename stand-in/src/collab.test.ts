@@ -113,6 +113,34 @@ describe("collaboration rooms", () => {
     expect(await client(room, tokenOf(fresh)).closed).toBe(CLOSE_CODES.notFound);
   });
 
+  const REMOVE = "mutation R($user: ID!, $team: ID!) { removeUserTeam(user: $user, team: $team) { id } }";
+  const LEAVE = "mutation L($project: ID!) { delProject(project: $project) { id } }";
+  const DEL_DOC = "mutation D($wall: ID!) { delWorkspace(wall: $wall) { id } }";
+  const LOGOUT = "mutation { logout }";
+  it.each<[string, (alex: Jar, room: string) => Promise<unknown>, number]>([
+    ["its person signs out", (alex) => gql(s.base, alex, LOGOUT), CLOSE_CODES.unauthorized],
+    ["its person is removed from the team", async () => gql(s.base, await signedIn(s.base), REMOVE, { user: SEED.users.alex, team: SEED.team }), CLOSE_CODES.forbidden],
+    ["its person leaves the doc's space", (alex) => gql(s.base, alex, LEAVE, { project: SEED.spaces.engineering }), CLOSE_CODES.forbidden],
+    ["the doc is deleted", async (_alex, room) => gql(s.base, await signedIn(s.base), DEL_DOC, { wall: room }), CLOSE_CODES.notFound],
+  ])("closes an open room when %s, which then relays nothing more", async (_case, end, code) => {
+    const room = await docId("Release checklist");
+    const alex = await signedIn(s.base, "alex@tessarune.test");
+    const a = client(room, tokenOf(alex));
+    const b = client(room, tokenOf(await signedIn(s.base)));
+    await Promise.all([a.synced, b.synced]);
+    const r = (await end(alex, room)) as { body: { errors?: unknown } };
+    expect(r.body.errors).toBeUndefined();
+    expect(await a.closed).toBe(code);
+    // What the closed side wrote meanwhile reaches nobody; the other side, when still allowed, carries on.
+    a.provider.disconnect();
+    writeParagraph(a.doc, "written after the end");
+    if (code !== CLOSE_CODES.notFound) {
+      writeParagraph(b.doc, "still here");
+      await until(async () => ((await roomText(room)) ?? "").includes("still here"));
+    }
+    expect((await roomText(room)) ?? "").not.toContain("written after the end");
+  });
+
   it("seeds a created task's room from the draft state it is created with", async () => {
     const draft = new Y.Doc();
     writeParagraph(draft, "Drafted before the task existed");

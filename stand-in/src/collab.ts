@@ -158,8 +158,9 @@ export type RoomCheck = { ok: true; userId: string } | { ok: false; code: number
  * space; without a space, of its team). Every other room id is refused, `temp` included: drafts stay local until
  * their task exists.
  */
-export function checkRoom(store: Store, sessions: Sessions, room: string, token: string | null): RoomCheck {
-  const auth = sessions.check(token);
+export function checkRoom(store: Store, sessions: Sessions, room: string, token: string | null, open = false): RoomCheck {
+  // An open connection is checked against its session, not its token's age: it closes when the session ends.
+  const auth = open ? sessions.live(token) : sessions.check(token);
   if (!auth.ok) return { ok: false, code: CLOSE_CODES.unauthorized, reason: auth.reason };
   const user = store.get("User", auth.userId);
   if (!user || user.deletedAt) return { ok: false, code: CLOSE_CODES.unauthorized, reason: "invalid" };
@@ -180,6 +181,7 @@ export function createCollab({ store, sessions, control }: { store: Store; sessi
   instances.set(key, inst);
   const wss = new WebSocketServer({ noServer: true });
   const conns = new Map<WebSocket, string>();
+  const tokens = new Map<WebSocket, string | null>();
   let refusing = false;
 
   /** Drops every room and connection; the rooms' documents stay in the store for as long as it lives. */
@@ -214,13 +216,28 @@ export function createCollab({ store, sessions, control }: { store: Store; sessi
           return;
         }
         conns.set(ws, room);
+        tokens.set(ws, url.searchParams.get("token"));
         control.record({ kind: "collab-connect", path: room, user: check.userId });
         ws.on("close", (code) => {
           conns.delete(ws);
+          tokens.delete(ws);
           control.record({ kind: "collab-close", path: room, code, user: check.userId });
         });
         setupWSConnection(ws, req, { docName: docName(key, inst, room) });
       });
+    },
+
+    /**
+     * Checks every open connection again, as at its opening: one whose session ended, whose person left the room's
+     * space or team, or whose doc or task is gone is closed with the refusal's code, and relays nothing more.
+     */
+    recheck() {
+      for (const [ws, room] of conns) {
+        const check = checkRoom(store, sessions, room, tokens.get(ws) ?? null, true);
+        if (check.ok) continue;
+        conns.delete(ws);
+        ws.close(check.code, check.reason);
+      }
     },
 
     /** Test control: closes the open connections (of one room, or all) with `code`, or abruptly. */

@@ -30,6 +30,7 @@ import { CDN_PREFIX, mayReadRoute } from "./route-access.ts";
 import { LIMIT_ERRORS, MAX_BODY_BYTES, overLimits } from "./limits.ts";
 import { testRoutes } from "./test-routes.ts";
 import { ACCEPT_PATH, invitationMail, takeInvitation } from "./teams.ts";
+import { CLOSE_CODES } from "../../web/src/utils/close-codes.ts";
 
 export type StandInOptions = {
   /** Plain HTTP port (0 = any free port); omitted = no HTTP listener. */
@@ -129,6 +130,29 @@ export async function startStandIn(opts: StandInOptions) {
   // A new installation reaches the team's members as the API's own changes do.
   const github = githubConnection(store, (r) => pubsub.publish("subGithubInstallation", r, store.get("Team", r.team)?.users ?? []));
   const log = (...a: unknown[]) => !opts.quiet && console.log("[stand-in]", ...a);
+  /** The session token each open subscription socket was opened with. */
+  const socketTokens = new Map<WebSocket, string>();
+  let recheckQueued = false;
+  /**
+   * Open sockets outlive no access: after every change (and whenever sessions end) each is checked again. A
+   * subscription socket whose session ended closes with 4401; a collaboration connection closes with its refusal.
+   */
+  const recheckSockets = () => {
+    if (recheckQueued) return;
+    recheckQueued = true;
+    queueMicrotask(() => {
+      recheckQueued = false;
+      collab.recheck();
+      for (const [ws, token] of socketTokens) {
+        const live = sessions.live(token);
+        const u = live.ok ? store.get("User", live.userId) : undefined;
+        if (u && !u.deletedAt) continue;
+        socketTokens.delete(ws);
+        ws.close(CLOSE_CODES.unauthorized, "Session ended");
+      }
+    });
+  };
+  sessions.onEnd(recheckSockets);
 
   const reset = (seed = true) => {
     // Sockets of the previous scenario hold sessions that no longer exist.
@@ -224,6 +248,7 @@ export async function startStandIn(opts: StandInOptions) {
     }
     entry.status = 200;
     sendJson(res, 200, result, ctx.setCookies);
+    if (op?.operation === "mutation") recheckSockets();
   }
 
   // --- requests ----------------------------------------------------------------------------------------------
@@ -246,7 +271,8 @@ export async function startStandIn(opts: StandInOptions) {
         const scope = cookieScope(req.headers.host, secure, opts.webDomain);
         if (url.pathname === "/" && req.method === "POST") return await handleGraphql(req, res, scope);
         if (url.pathname.startsWith("/__test/")) {
-          if (control$) return await control$(req, res, url, scope);
+          // Test control changes records as another client would: the sockets are checked after it too.
+          if (control$) return await control$(req, res, url, scope).finally(recheckSockets);
           res.writeHead(404).end();
           return;
         }
@@ -377,9 +403,13 @@ export async function startStandIn(opts: StandInOptions) {
           return false; // closes with 4403 Forbidden
         }
         ctx.extra.auth = check;
+        socketTokens.set(ctx.extra.socket, bearer.slice(7));
+        ctx.extra.socket.once("close", () => socketTokens.delete(ctx.extra.socket));
         control.record({ kind: "ws-connect", user: check.userId });
         return true;
       },
+      // A mutation sent over the socket changes access as one over HTTP does.
+      onComplete: () => recheckSockets(),
       context: (ctx): Ctx => ({
         auth: ctx.extra.auth ?? { ok: false, reason: "missing" }, transport: "ws", cookieScope: { secure: false }, cookies: {}, origin: "",
         storeOrigin: storeOrigin(ctx.extra.request.headers.host, "encrypted" in ctx.extra.request.socket), setCookies: [],

@@ -6,7 +6,7 @@ import { LIMIT_ERRORS } from "./limits.ts";
 
 const s = useStandIn();
 
-type Conn = { ws: WebSocket; outcome: Promise<"ack" | number>; messages: any[]; next: (type: string) => Promise<any> };
+type Conn = { ws: WebSocket; outcome: Promise<"ack" | number>; closed: Promise<number>; messages: any[]; next: (type: string) => Promise<any> };
 
 /** Opens a graphql-transport-ws socket and sends connection_init with the given payload. */
 function connect(params?: Record<string, unknown>): Conn {
@@ -25,6 +25,7 @@ function connect(params?: Record<string, unknown>): Conn {
     ws.on("close", (code) => resolve(code));
     ws.on("error", () => resolve(-1));
   });
+  const closed = new Promise<number>((resolve) => ws.on("close", (code) => resolve(code)));
   const next = (type: string) =>
     new Promise<any>((resolve, reject) => {
       const seen = messages.findIndex((m) => m.type === type);
@@ -32,7 +33,7 @@ function connect(params?: Record<string, unknown>): Conn {
       waiters.push([type, (m) => (messages.splice(messages.indexOf(m), 1), resolve(m))]);
       setTimeout(() => reject(new Error(`no ${type} message`)), 3000);
     });
-  return { ws, outcome, messages, next };
+  return { ws, outcome, closed, messages, next };
 }
 
 const paramsOf = (jar: Jar) => ({ authorization: `Bearer ${jar.get("ws-access-token")}`, user: jar.get("user") });
@@ -64,6 +65,19 @@ describe("connection_init", () => {
     expect(await connect(paramsOf(jar)).outcome).toBe(4403);
     const log = await control(s.base, "log?kind=ws-rejected");
     expect(log[0]).toMatchObject({ failed: "expired", code: 4403 });
+  });
+
+  it.each<[string, (jar: Jar) => Promise<unknown>]>([
+    ["signs out", (jar) => gql(s.base, jar, "mutation { logout }")],
+    ["deletes the account", (jar) => gql(s.base, jar, "mutation { removeAccount }")],
+    ["has every session ended on the server", () => control(s.base, "revoke", { user: SEED.users.alex })],
+  ])("closes an open socket with 4401 when its person %s", async (_case, end) => {
+    const jar = await signedIn(s.base, "alex@tessarune.test");
+    const c = connect(paramsOf(jar));
+    expect(await c.outcome).toBe("ack");
+    subscribe(c, "1", "subscription { subTask(team: \"" + SEED.team + "\") { id } }");
+    await end(jar);
+    expect(await c.closed).toBe(4401);
   });
 
   it("lets a guest in without parameters, but only to what guests may use", async () => {
