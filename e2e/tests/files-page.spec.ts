@@ -1,5 +1,5 @@
 import { test, expect } from "../support/fixtures.ts";
-import type { Page } from "@playwright/test";
+import type { Locator, Page } from "@playwright/test";
 
 // The files page of the demo team: its folders and files, the drag system (into a folder, onto a space of the side
 // panel), the gallery opened by the address, and pages or drawings someone uploads, which never run as the app.
@@ -250,6 +250,23 @@ test("a folder's menu opens from its dots and by right click, and its items work
   await expect(item(page, "Design copy")).toHaveCount(0);
 });
 
+/**
+ * Drags `source` onto the side-panel row `target` and holds it there until `opened` passes. A held drag keeps telling
+ * the page where it is: a small move now and then, as a hand does. The button stays down for the drop.
+ */
+async function holdDragOver(page: Page, source: Locator, target: Locator, opened: () => Promise<void>) {
+  await source.hover();
+  await page.mouse.down();
+  const box = (await target.getByRole("button").first().boundingBox())!;
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2, { steps: 5 });
+  let nudge = 0;
+  await expect(async () => {
+    nudge = 1 - nudge;
+    await page.mouse.move(box.x + box.width / 2 + nudge, box.y + box.height / 2);
+    await opened();
+  }).toPass({ timeout: 15_000 });
+}
+
 test("a file held over a side-panel folder for a second opens that folder; dropping moves the file there", async ({ page, standIn }) => {
   const { spaces } = standIn.seedInfo;
   const design = (await standIn.records<FolderRec>("Folder")).find((f) => f.name === "Design")!;
@@ -259,17 +276,7 @@ test("a file held over a side-panel folder for a second opens that folder; dropp
   await expect(folder).toBeVisible();
   await expect(folder).not.toHaveAttribute("data-open");
 
-  await item(page, "roadmap.pdf").hover();
-  await page.mouse.down();
-  const box = (await folder.getByRole("button").first().boundingBox())!;
-  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2, { steps: 5 });
-  // A held drag keeps telling the page where it is: a small move now and then, as a hand does.
-  let nudge = 0;
-  await expect(async () => {
-    nudge = 1 - nudge;
-    await page.mouse.move(box.x + box.width / 2 + nudge, box.y + box.height / 2);
-    await expect(folder).toHaveAttribute("data-open", "true", { timeout: 300 });
-  }).toPass({ timeout: 15_000 });
+  await holdDragOver(page, item(page, "roadmap.pdf"), folder, () => expect(folder).toHaveAttribute("data-open", "true", { timeout: 300 }));
   await expect(folder.locator('[data-testid="nav-folder"]').filter({ hasText: "Icons" })).toBeVisible();
   await page.mouse.up();
   await expect(toast(page, "Moved to Design")).toBeVisible();
@@ -284,16 +291,7 @@ test("a file held over a collapsed space in the side panel for a second opens th
   await expect(marketing).toBeVisible();
   await expect(marketing).not.toHaveAttribute("data-expanded");
 
-  await item(page, "roadmap.pdf").hover();
-  await page.mouse.down();
-  const box = (await marketing.getByRole("button").first().boundingBox())!;
-  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2, { steps: 5 });
-  let nudge = 0;
-  await expect(async () => {
-    nudge = 1 - nudge;
-    await page.mouse.move(box.x + box.width / 2 + nudge, box.y + box.height / 2);
-    await expect(marketing).toHaveAttribute("data-expanded", "true", { timeout: 300 });
-  }).toPass({ timeout: 15_000 });
+  await holdDragOver(page, item(page, "roadmap.pdf"), marketing, () => expect(marketing).toHaveAttribute("data-expanded", "true", { timeout: 300 }));
   await expect(marketing.getByTestId("content-space")).toBeVisible();
   await page.mouse.up();
   await expect(toast(page, "Moved to Marketing")).toBeVisible();
