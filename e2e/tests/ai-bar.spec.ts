@@ -24,6 +24,15 @@ async function ask(page: Page, question: string) {
   await input(page).press("Enter");
 }
 
+/** Scripts the answer `text`, asks `question` on the home page and gives the finished answer's markdown. */
+async function finishedAnswer(page: Page, standIn: StandIn, text: string, question: string) {
+  await standIn.brain({ script: "text", text });
+  await open(page, "/overview");
+  await ask(page, question);
+  await expect(bubble(page)).toHaveAttribute("data-state", "done", { timeout: 15_000 });
+  return bubble(page).getByTestId("markdown");
+}
+
 const brainRequests = async (standIn: StandIn, since: number) =>
   (await standIn.log({ kind: "rest", since })).filter((e) => e.path === "/api/brain").map((e) => e.variables);
 
@@ -122,11 +131,7 @@ test("an answer that breaks off shows the failure and keeps the text that arrive
 });
 
 test("an answer's inline code, code block and image have their own corner radii", async ({ page, standIn }) => {
-  await standIn.brain({ script: "text", text: "Run `make` first.\n\n```\nmake all\n```\n\n![logo](/android-chrome-192x192.png)" });
-  await open(page, "/overview");
-  await ask(page, "How do I build it?");
-  await expect(bubble(page)).toHaveAttribute("data-state", "done", { timeout: 15_000 });
-  const answer = bubble(page).getByTestId("markdown");
+  const answer = await finishedAnswer(page, standIn, "Run `make` first.\n\n```\nmake all\n```\n\n![logo](/android-chrome-192x192.png)", "How do I build it?");
   const radius = (selector: string) => answer.locator(selector).first().evaluate((el) => getComputedStyle(el).borderTopLeftRadius);
   await expect(answer.locator("img").first()).toBeVisible();
   expect({ code: await radius(":not(pre) > code"), block: await radius("pre"), image: await radius('[data-testid="ai-image"]') }).toEqual({
@@ -137,11 +142,7 @@ test("an answer's inline code, code block and image have their own corner radii"
 });
 
 test("an answer's heading has only the answer's own margins, and a single line break shows as two lines", async ({ page, standIn }) => {
-  await standIn.brain({ script: "text", text: "Intro.\n\n## The plan\n\nFirst line\nsecond line" });
-  await open(page, "/overview");
-  await ask(page, "What is the plan?");
-  await expect(bubble(page)).toHaveAttribute("data-state", "done", { timeout: 15_000 });
-  const answer = bubble(page).getByTestId("markdown");
+  const answer = await finishedAnswer(page, standIn, "Intro.\n\n## The plan\n\nFirst line\nsecond line", "What is the plan?");
   const heading = answer.locator("h2");
   await expect(heading).toHaveText("The plan");
   const margins = await heading.evaluate((el) => {
