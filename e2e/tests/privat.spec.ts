@@ -77,7 +77,7 @@ test("a private conversation with a new address invites it into the team and mai
   expect(team.invited).toContain(invited.id);
   const mails = (await standIn.mailbox()).filter((m) => m.kind === "invite");
   expect(mails).toHaveLength(1);
-  expect(mails[0]).toMatchObject({ to: address, link: `/signup/user/i/${invited.id}` });
+  expect(mails[0]).toMatchObject({ to: address, link: `/signup/user/u/${invited.id}?token=${mails[0].token}` });
   expect(mails[0].html).toContain("&lt;img src=x onerror=&quot;alert(1)&quot;&gt; welcome &amp; hello");
   expect(mails[0].html).toContain("o&#39;neil&amp;co@example.com");
   expect(mails[0].html).not.toContain("<img");
