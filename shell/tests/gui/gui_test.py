@@ -464,6 +464,34 @@ def case_framed_origin_no_capture(s):
         server.stop()
 
 
+# Draws text on a canvas and answers its pixels; a character without a font comes out as the same empty box.
+GLYPHS = """
+  const c = document.createElement('canvas');
+  c.width = c.height = 64;
+  const g = c.getContext('2d', {willReadFrequently: true});
+  const draw = (text) => {
+    g.clearRect(0, 0, 64, 64);
+    g.font = '40px sans-serif';
+    g.textBaseline = 'top';
+    g.fillStyle = '#000';
+    g.fillText(text, 4, 4);
+    return Array.from(g.getImageData(0, 0, 64, 64).data);
+  };
+  const differ = (a, b) => {
+    const first = draw(a), second = draw(b);
+    return first.some((v, i) => v !== second[i]);
+  };
+  const tinted = (px) => px.some((v, i) => i % 4 === 0 && px[i + 3] > 0 && (Math.abs(v - px[i + 1]) > 40 || Math.abs(px[i + 1] - px[i + 2]) > 40));
+  return {japanese: differ('日', '本') && differ('あ', 'い'), korean: differ('한', '국'), emoji: tinted(draw('🎉')) && tinted(draw('👍'))};"""
+
+
+def case_emoji_and_cjk_glyphs(s):
+    s.start_app()
+    got = json.loads(s.eval("main", GLYPHS))
+    check(got == {"japanese": True, "korean": True, "emoji": True},
+          f"drawn with a font (true) or as empty boxes (false): {got}")
+
+
 def case_status_icon_fallback(s):
     app = s.start_app()
     check(s.hooks("TrayKind", None, "(s)")[0] == "status-icon", "not the status-icon fallback")
