@@ -64,6 +64,7 @@ std::unique_ptr<AppContext> build_app_context() {
   cfg.identifier = settings::kIdentifier;
   cfg.product_domain = settings::kProductDomain;
   cfg.dev_host = settings::kDevHost;
+  cfg.dev_store_host = settings::kDevStoreHost;
   cfg.dev_build = settings::kDevBuild;
 
   // 2. The one window. Development builds open the development server instead of the hosted client.

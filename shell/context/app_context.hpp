@@ -54,6 +54,7 @@ struct Config {
   std::string updater_pubkey;
   std::string product_domain;
   std::string dev_host;
+  std::string dev_store_host;  // the development file store's, which the development certificate also names
   bool dev_build = false;
   std::string dev_cert_pem;  // development builds only
 };

@@ -138,7 +138,7 @@ export class FileStore {
       }
       // Two uploads to one route at once: the first to finish keeps it.
       if (this.objects.has(route)) return refuse(409, "already stored");
-      const type = String(req.headers["content-type"] ?? "application/octet-stream");
+      const type = mediaType(req.headers["content-type"]);
       this.objects.set(route, { bytes, type, at: new Date().toISOString() });
       return answer(200);
     }
@@ -152,7 +152,7 @@ export class FileStore {
       const obj = this.objects.get(route);
       if (!obj) return answer(404, { "content-type": "text/plain" }, "no such object");
       entry.size = obj.bytes.length;
-      return answer(200, { "content-type": obj.type, "content-length": obj.bytes.length, ...servedAs(obj.type, route) }, obj.bytes);
+      return answer(200, { "content-length": obj.bytes.length, ...servedAs(obj.type, route) }, obj.bytes);
     }
     return answer(405, { allow: "GET, HEAD, PUT, OPTIONS" });
   }
@@ -195,27 +195,50 @@ export const isPublicRoute = (route: string) => route.split("/")[1] === "public"
 
 /** Stores published bytes (covers, chosen by the server under a fresh name) and answers their address. */
 export function publish(store: FileStore, origin: string, route: string, bytes: Buffer, type: string): string {
-  store.objects.set(route, { bytes, type, at: new Date().toISOString() });
+  store.objects.set(route, { bytes, type: mediaType(type), at: new Date().toISOString() });
   return `${origin}${STORE_PREFIX}${route}`;
 }
 
-/** Types shown in place: pictures, sound, video and PDF as they are; text the client previews, sandboxed. */
-const MEDIA = /^(image|audio|video)\//;
-const PREVIEWED_TEXT = new Set(["text/plain", "text/html", "text/markdown", "text/x-markdown", "text/csv"]);
+/** Types served as they are: pictures, sound, video and PDF. */
+const MEDIA_TYPES = new Set([
+  "image/png", "image/jpeg", "image/gif", "image/webp", "image/bmp", "image/avif", "image/heic", "image/heif",
+  "audio/mpeg", "audio/mp4", "audio/ogg", "audio/wav", "audio/webm", "audio/aac", "audio/flac",
+  "video/mp4", "video/webm", "video/ogg", "video/quicktime",
+  "application/pdf",
+]);
+/** Text the client previews, and SVG drawings: shown in place, sandboxed. */
+const PREVIEWED_TYPES = new Set(["text/plain", "text/html", "text/markdown", "text/x-markdown", "text/csv", "image/svg+xml"]);
+/** What every other type is kept and served as. */
+export const OPAQUE_TYPE = "application/octet-stream";
+/** Parameters a type may carry (their values are dropped): a text's charset, a recording's codecs. */
+const KNOWN_PARAMETERS = new Set(["charset", "codecs"]);
+const ESSENCE = /^[a-z0-9][a-z0-9!#$&^_.+-]*\/[a-z0-9][a-z0-9!#$&^_.+-]*$/;
 
 /**
- * How stored bytes are served. The store has an origin of its own, but cookies ignore ports: anything that could run
- * script there (pages, XML, SVG drawings, unknown types) gets a sandbox, an opaque origin without cookies or storage.
- * Pictures, sound, video and PDF show in place; previewed text shows sandboxed; every other type is a download.
+ * The one media type bytes are kept under: a single `type/subtype` of the allow-lists above, with no parameter but
+ * the known ones, else `application/octet-stream`. A list of types (`image/png, text/html`) or an odd parameter would
+ * let a browser pick the type it runs, so only the parsed essence is ever sent back.
+ */
+export function mediaType(raw: string | undefined | null): string {
+  const [essence, ...params] = String(raw ?? "").toLowerCase().split(";").map((x) => x.trim());
+  if (!ESSENCE.test(essence) || (!MEDIA_TYPES.has(essence) && !PREVIEWED_TYPES.has(essence))) return OPAQUE_TYPE;
+  // A parameter's value may hold a comma (`codecs=vp8,opus`); its name may not be anything unknown.
+  const ok = params.every((p) => !p || KNOWN_PARAMETERS.has(p.slice(0, p.indexOf("=")).trim()));
+  return ok ? essence : OPAQUE_TYPE;
+}
+
+/**
+ * How stored bytes are served, by their kept type. Pictures, sound, video and PDF show in place; previewed text and
+ * drawings show sandboxed (an opaque origin without cookies, storage or scripts); everything else is a sandboxed
+ * download of opaque bytes.
  */
 export function servedAs(type: string, route: string): Record<string, string> {
-  const t = type.toLowerCase().split(";")[0].trim();
-  const media = (MEDIA.test(t) && !t.includes("svg")) || t === "application/pdf";
-  if (media) return {};
+  const t = mediaType(type);
+  if (MEDIA_TYPES.has(t)) return { "content-type": t };
   const sandbox = { "content-security-policy": "sandbox" };
-  if (PREVIEWED_TEXT.has(t) || t === "image/svg+xml") return sandbox;
+  if (PREVIEWED_TYPES.has(t)) return { ...sandbox, "content-type": t };
   const name = (route.split("/").pop() ?? "file").replace(/[^A-Za-z0-9._-]/g, "_");
-  return { ...sandbox, "content-disposition": `attachment; filename="${name}"` };
+  return { ...sandbox, "content-type": OPAQUE_TYPE, "content-disposition": `attachment; filename="${name}"` };
 }
 
 function readAll(req: http.IncomingMessage, max: number): Promise<Buffer> {

@@ -289,26 +289,39 @@ describe("reading stored files", () => {
     expect(new URL(theirs.url).searchParams.get("u")).toBe(U.alex);
   });
 
-  it.each<[string, string | null, boolean]>([
-    ["text/html", "sandbox", false],
-    ["text/plain", "sandbox", false],
-    ["text/markdown", "sandbox", false],
-    ["image/svg+xml", "sandbox", false],
-    ["application/xhtml+xml", "sandbox", true],
-    ["text/xml", "sandbox", true],
-    ["unknown/unknown", "sandbox", true],
-    ["application/octet-stream", "sandbox", true],
-    ["image/png", null, false],
-    ["video/mp4", null, false],
-    ["audio/mpeg", null, false],
-    ["application/pdf", null, false],
-  ])("the store serves %s with the policy %j, as an attachment: %s, never sniffed", async (type, policy, attachment) => {
+  const OPAQUE = "application/octet-stream";
+  it.each<[string, string, string | null, boolean]>([
+    ["text/html", "text/html", "sandbox", false],
+    ["text/plain", "text/plain", "sandbox", false],
+    ["text/markdown", "text/markdown", "sandbox", false],
+    ["text/html; charset=ISO-8859-1", "text/html", "sandbox", false],
+    ["image/svg+xml", "image/svg+xml", "sandbox", false],
+    ["application/xhtml+xml", OPAQUE, "sandbox", true],
+    ["text/xml", OPAQUE, "sandbox", true],
+    ["unknown/unknown", OPAQUE, "sandbox", true],
+    ["application/octet-stream", OPAQUE, "sandbox", true],
+    ["image/png", "image/png", null, false],
+    ["IMAGE/PNG", "image/png", null, false],
+    ["video/mp4", "video/mp4", null, false],
+    ["video/webm;codecs=vp8,opus", "video/webm", null, false],
+    ["audio/mpeg", "audio/mpeg", null, false],
+    ["application/pdf", "application/pdf", null, false],
+    // A list of types, or a parameter the store does not know, lets a browser choose what it runs: opaque bytes.
+    ["image/png, text/html", OPAQUE, "sandbox", true],
+    ["image/pdf, text/html", OPAQUE, "sandbox", true],
+    ["application/pdf, text/html", OPAQUE, "sandbox", true],
+    ["image/png;x=1, text/html", OPAQUE, "sandbox", true],
+    ["image/png;;text/html", OPAQUE, "sandbox", true],
+    ["image/png text/html", OPAQUE, "sandbox", true],
+    ["image/", OPAQUE, "sandbox", true],
+    ["", OPAQUE, "sandbox", true],
+  ])("the store keeps %j and serves it as %j with the policy %j, as an attachment: %s, never sniffed", async (given, served, policy, attachment) => {
     const route = filesRoute();
     const { urls } = await sign("demo", route);
-    await put(urls!.original, "<svg onload=alert(1)>", type);
-    const r = await as("demo", SET_FILE, { name: "x", code: "c", type, size: 3, location: route, project: S.engineering });
+    await put(urls!.original, "<svg onload=alert(1)>", given);
+    const r = await as("demo", SET_FILE, { name: "x", code: "c", type: given || "x", size: 3, location: route, project: S.engineering });
     const read = await fetch((await as("demo", READ, { file: r.data.setFile.id })).data.getFile.url);
-    expect(read.headers.get("content-type")).toBe(type);
+    expect(read.headers.get("content-type")).toBe(served);
     expect(read.headers.get("content-security-policy")).toBe(policy);
     expect(read.headers.get("x-content-type-options")).toBe("nosniff");
     expect(read.headers.get("content-disposition")?.startsWith("attachment") ?? false).toBe(attachment);
@@ -320,13 +333,35 @@ describe("the store's own origin", () => {
     const { id, route } = await upload("demo", "hello");
     const url = new URL((await as("demo", DOWNLOAD, { file: id })).data.signedDownloadPublicURL);
     expect(url.origin).toBe(s.storeBase);
-    expect(url.origin).not.toBe(new URL(s.base).origin);
+    // Another host name than the client's: cookies ignore ports, so the client's would otherwise reach the store.
+    expect(url.hostname).not.toBe(new URL(s.base).hostname);
     expect(await (await fetch(url)).text()).toBe("hello");
     const onApp = await fetch(`${s.base}${url.pathname}${url.search}`);
     expect(await onApp.text()).not.toBe("hello");
     const put = await fetch(`${s.base}/store/${route}x${url.search}`, { method: "PUT", body: "x" });
     expect(put.status).toBe(404);
     expect(s.files.objects.has(`${route}x`)).toBe(false);
+  });
+
+  it("signs addresses on the configured store, whatever host a request names", async () => {
+    const { id, route } = await upload("demo", "hello");
+    const jar = await signedIn(s.base, EMAILS.demo);
+    /** A request to the API that names `evil.example` as its host. */
+    const spoofed = (path: string, method: string, body?: string) => new Promise<{ status: number; location?: string; text: string }>((resolve, reject) => {
+      const { hostname, port } = new URL(s.base);
+      const req = http.request({ hostname, port, path, method, headers: { host: "evil.example:1", cookie: jar.header(), "content-type": "application/json" } }, (res) => {
+        let text = "";
+        res.on("data", (c) => (text += c));
+        res.on("end", () => resolve({ status: res.statusCode!, location: res.headers.location, text }));
+      });
+      req.on("error", reject);
+      req.end(body);
+    });
+    const cdn = await spoofed(`/cdn/${route}`, "GET");
+    expect(cdn.status).toBe(302);
+    expect(new URL(cdn.location!).origin).toBe(s.storeBase);
+    const signedUrl = JSON.parse((await spoofed("/", "POST", JSON.stringify({ query: DOWNLOAD, variables: { file: id } }))).text).data.signedDownloadPublicURL;
+    expect(new URL(signedUrl).origin).toBe(s.storeBase);
   });
 });
 

@@ -60,6 +60,11 @@ export type StandInOptions = {
    */
   storeHttpPort?: number;
   storeHttpsPort?: number;
+  /**
+   * The file store's host name, for both schemes. Default: the other loopback name than the client's (`127.0.0.1`
+   * beside `localhost`, `localhost` beside `127.0.0.1`), so the client's cookies never reach the store.
+   */
+  storeHost?: string;
   /** The speech recogniser's program; default Debian's pocketsphinx. */
   recogniser?: string;
 };
@@ -67,6 +72,9 @@ export type StandInOptions = {
 export type StandIn = Awaited<ReturnType<typeof startStandIn>>;
 
 const WS_PATH = "/graphql";
+
+/** The loopback name beside `name`: `127.0.0.1` for `localhost`, else `localhost`. */
+const besideLoopback = (name: string) => (name === "localhost" ? "127.0.0.1" : "localhost");
 
 class TooLarge extends Error {}
 
@@ -174,19 +182,9 @@ export async function startStandIn(opts: StandInOptions) {
 
   const authOf = (cookies: Record<string, string>): TokenCheck => sessions.check(cookies[COOKIES.access]);
   const access = createAccess(store);
-  const storePorts: { http?: number; https?: number } = {};
-  /** The file store's origin for a request that came to `host`: the same host name on the store's port of that scheme. */
-  const storeOrigin = (hostHeader: string | undefined, secure: boolean): string => {
-    const scheme = secure ? (storePorts.https !== undefined ? "https" : "http") : (storePorts.http !== undefined ? "http" : "https");
-    const port = scheme === "https" ? storePorts.https : storePorts.http;
-    let name = "localhost";
-    try {
-      name = new URL(`http://${hostHeader ?? "localhost"}`).hostname || name;
-    } catch {
-      /* a malformed Host header falls back to localhost */
-    }
-    return `${scheme}://${name}:${port}`;
-  };
+  const urls: { http?: string; https?: string; storeHttp?: string; storeHttps?: string } = {};
+  /** The file store's origin for a request of that scheme: the configured one, never one a request's headers name. */
+  const storeOrigin = (secure: boolean): string => (secure ? urls.storeHttps ?? urls.storeHttp : urls.storeHttp ?? urls.storeHttps)!;
 
   // --- GraphQL over HTTP ---------------------------------------------------------------------------------------
   async function handleGraphql(req: http.IncomingMessage, res: http.ServerResponse, scope: CookieScope) {
@@ -236,7 +234,7 @@ export async function startStandIn(opts: StandInOptions) {
 
     const ctx: Ctx = {
       auth, transport: "http", cookieScope: scope, cookies, origin: `${scope.secure ? "https" : "http"}://${req.headers.host ?? ""}`,
-      storeOrigin: storeOrigin(req.headers.host, scope.secure), setCookies: [],
+      storeOrigin: storeOrigin(scope.secure), setCookies: [],
     };
     const result = await graphql({
       schema, source: body.query, variableValues: body.variables, operationName: body.operationName, contextValue: ctx,
@@ -317,7 +315,7 @@ export async function startStandIn(opts: StandInOptions) {
       return;
     }
     entry.status = 302;
-    const location = files.sign(storeOrigin(req.headers.host, secure), route, "get", reader?.id ?? "public");
+    const location = files.sign(storeOrigin(secure), route, "get", reader?.id ?? "public");
     res.writeHead(302, { ...headers, location }).end();
   }
 
@@ -412,7 +410,7 @@ export async function startStandIn(opts: StandInOptions) {
       onComplete: () => recheckSockets(),
       context: (ctx): Ctx => ({
         auth: ctx.extra.auth ?? { ok: false, reason: "missing" }, transport: "ws", cookieScope: { secure: false }, cookies: {}, origin: "",
-        storeOrigin: storeOrigin(ctx.extra.request.headers.host, "encrypted" in ctx.extra.request.socket), setCookies: [],
+        storeOrigin: storeOrigin("encrypted" in ctx.extra.request.socket), setCookies: [],
       }),
       onSubscribe: (ctx, _id, payload) => {
         let op: OperationDefinitionNode | null | undefined = null;
@@ -486,8 +484,10 @@ export async function startStandIn(opts: StandInOptions) {
       srv.once("error", reject);
       srv.listen(port, host, () => resolve((srv.address() as AddressInfo).port));
     });
-  const urls: { http?: string; https?: string; storeHttp?: string; storeHttps?: string } = {};
-  // The store answers on ports of its own: a page stored there never shares the web client's origin.
+  // The store answers on ports of its own, under a host name of its own: a page stored there never shares the web
+  // client's origin, and the client's cookies (which ignore ports) never reach it.
+  const bracket = (name: string) => (name.includes(":") ? `[${name}]` : name);
+  const appHosts = { http: host, https: "localhost" };
   const storeHandler = async (req: http.IncomingMessage, res: http.ServerResponse) => {
     try {
       const url = requestUrl(req);
@@ -510,26 +510,24 @@ export async function startStandIn(opts: StandInOptions) {
   if (opts.httpPort !== undefined) {
     const srv = http.createServer(storeHandler);
     servers.push(keepConnections(srv));
-    storePorts.http = await listen(srv, opts.storeHttpPort ?? 0);
-    urls.storeHttp = `http://${host.includes(":") ? `[${host}]` : host}:${storePorts.http}`;
+    urls.storeHttp = `http://${bracket(opts.storeHost ?? besideLoopback(appHosts.http))}:${await listen(srv, opts.storeHttpPort ?? 0)}`;
   }
   if (opts.httpsPort !== undefined) {
     const srv = https.createServer({ cert: readFileSync(opts.certFile!), key: readFileSync(opts.keyFile!) }, storeHandler);
     servers.push(keepConnections(srv));
-    storePorts.https = await listen(srv, opts.storeHttpsPort ?? 0);
-    urls.storeHttps = `https://localhost:${storePorts.https}`;
+    urls.storeHttps = `https://${bracket(opts.storeHost ?? besideLoopback(appHosts.https))}:${await listen(srv, opts.storeHttpsPort ?? 0)}`;
   }
   if (opts.httpPort !== undefined) {
     const srv = http.createServer(handler(false));
     srv.on("upgrade", upgrade);
     servers.push(keepConnections(srv));
-    urls.http = `http://${host.includes(":") ? `[${host}]` : host}:${await listen(srv, opts.httpPort)}`;
+    urls.http = `http://${bracket(appHosts.http)}:${await listen(srv, opts.httpPort)}`;
   }
   if (opts.httpsPort !== undefined) {
     const srv = https.createServer({ cert: readFileSync(opts.certFile!), key: readFileSync(opts.keyFile!) }, handler(true));
     srv.on("upgrade", upgrade);
     servers.push(keepConnections(srv));
-    urls.https = `https://localhost:${await listen(srv, opts.httpsPort)}`;
+    urls.https = `https://${appHosts.https}:${await listen(srv, opts.httpsPort)}`;
   }
 
   return {

@@ -196,12 +196,15 @@ void GtkApp::init_web_context() {
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
 
 #if TESSARUNE_DEV_BUILD
-  // Development builds trust the one certificate made for the development host, nothing more.
+  // Development builds trust the one certificate made for the development host and its file store, nothing more.
   if (cfg.dev_build && !cfg.dev_cert_pem.empty() && !cfg.dev_host.empty()) {
     GErrorHolder error;
     GObjectPtr<GTlsCertificate> cert(g_tls_certificate_new_from_pem(cfg.dev_cert_pem.c_str(), -1, error.out()));
     if (cert) {
       webkit_web_context_allow_tls_certificate_for_host(web_context_.get(), cert.get(), cfg.dev_host.c_str());
+      if (!cfg.dev_store_host.empty() && cfg.dev_store_host != cfg.dev_host) {
+        webkit_web_context_allow_tls_certificate_for_host(web_context_.get(), cert.get(), cfg.dev_store_host.c_str());
+      }
     } else {
       std::fprintf(stderr, "tessarune: development certificate unreadable: %s\n", error.message());
     }

@@ -65,6 +65,8 @@ TEST(Config, BuildAndBundle) {
   EXPECT_EQ(c.dev_url.text, "https://" + std::string(settings::kDevHost) + ":3000/");
   EXPECT_EQ(c.dev_url.port, 3000);
   EXPECT_EQ(c.dev_host, settings::kDevHost);
+  EXPECT_EQ(c.dev_store_host, settings::kDevStoreHost);
+  EXPECT_NE(c.dev_store_host, c.dev_host) << "the file store never shares the development host's cookies";
   EXPECT_EQ(c.frontend_dist, "../dist");
   EXPECT_EQ(c.bundle_icons, (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png",
                                                       "icons/128x128@2x.png", "icons/icon.icns", "icons/icon.ico"}));

@@ -51,6 +51,9 @@ describe('a PDF tile and preview', () => {
     ['a page stored under a PDF record', '<html><script>parent.x=1</script></html>', 'text/html'],
     ['a page the store serves as a PDF', '<html><script>parent.x=1</script></html>', 'application/pdf'],
     ['PDF bytes the store serves as a page', PDF_BYTES, 'text/html'],
+    ['PDF bytes served under a list of types', PDF_BYTES, 'application/pdf, text/html'],
+    ['PDF bytes served under a look-alike type', PDF_BYTES, 'image/pdf'],
+    ['PDF bytes served with a parameter', PDF_BYTES, 'application/pdf; x=text/html'],
   ])('show the icon and the download card for %s', async (_what, body, type) => {
     const fetch = storeAnswers(body, type);
     const { container } = render(<>{tile(`${STORE}/store/a?sig=1`)}{preview(`${STORE}/store/a?sig=1`)}</>);

@@ -2,6 +2,7 @@ import { useEffect, useState } from 'react';
 import { isStorageAddress } from '../../utils/helpers/file-url';
 
 const PDF_MAGIC = '%PDF-';
+const PDF_TYPE = 'application/pdf';
 
 /** What a PDF's address turned out to hold: still being read, a PDF, or something else (or not the store's). */
 export type PdfCheck = 'checking' | 'pdf' | 'other';
@@ -9,7 +10,8 @@ export type PdfCheck = 'checking' | 'pdf' | 'other';
 /** Whether the first bytes of an answer are a PDF's, read without taking the rest of the body. */
 export async function holdsPdf(address: string, signal?: AbortSignal): Promise<boolean> {
   const res = await fetch(address, { signal });
-  if (!res.ok || !(res.headers.get('content-type') ?? '').toLowerCase().includes('pdf') || !res.body) return false;
+  // Exactly a PDF's type: a list or a look-alike (`image/pdf, text/html`) may be drawn by the browser as a page.
+  if (!res.ok || (res.headers.get('content-type') ?? '').trim().toLowerCase() !== PDF_TYPE || !res.body) return false;
   const reader = res.body.getReader();
   const got: number[] = [];
   try {
