@@ -2,6 +2,8 @@ import { describe, expect, it } from "vitest";
 import { ACCESS_ERRORS, ID_ARGS, WRONG } from "./access.ts";
 import { SEED } from "./seed.ts";
 import { gql, Jar, signedIn, useStandIn } from "./testing.ts";
+import { isRecordId } from "./store.ts";
+import { generateCuid, hexId } from "../../web/src/utils/optimistic/generate-cuid.ts";
 
 // The one visibility rule, tried as an attacker would: raw requests with no session, as a member of the demo team
 // who is no member of the space concerned (Alex, outside Marketing), and as a member of another team (Noor).
@@ -22,14 +24,14 @@ async function as(who: Who, query: string, variables?: Record<string, unknown>) 
 function fixtures() {
   const at = new Date().toISOString();
   const mktState = s.store.list("StateProject", (x) => x.project === S.marketing)[0]!;
-  const mktTag = s.store.put("Tag", { id: "a0000000000000000000tag1", name: "launch", project: S.marketing, isSprint: false, deletedAt: null });
-  const mktFolder = s.store.put("Folder", { id: "a000000000000000000fold1", name: "Plans", project: S.marketing, type: "files", author: U.demo, deletedAt: null });
-  const mktTask = s.store.put("Task", { id: "a000000000000000000task1", name: "Launch", project: S.marketing, team: SEED.team, author: U.demo, users: [], deletedAt: null });
+  const mktTag = s.store.put("Tag", { id: "a00000000000000000000a01", name: "launch", project: S.marketing, isSprint: false, deletedAt: null });
+  const mktFolder = s.store.put("Folder", { id: "a00000000000000000000f01", name: "Plans", project: S.marketing, type: "files", author: U.demo, deletedAt: null });
+  const mktTask = s.store.put("Task", { id: "a00000000000000000000b01", name: "Launch", project: S.marketing, team: SEED.team, author: U.demo, users: [], deletedAt: null });
   const noorFile = s.store.put("File", {
-    id: "a000000000000000000file1", name: "secret.pdf", location: `${SEED.otherTeam}/ai-files/x/secret.pdf`, team: SEED.otherTeam,
+    id: "a00000000000000000000e01", name: "secret.pdf", location: `${SEED.otherTeam}/ai-files/x/secret.pdf`, team: SEED.otherTeam,
     author: U.noor, createdAt: at, deletedAt: null,
   });
-  const noorDoc = s.store.put("Wall", { id: "a0000000000000000000doc1", title: "Northwind plans", team: SEED.otherTeam, author: U.noor, shared: false, deletedAt: null });
+  const noorDoc = s.store.put("Wall", { id: "a00000000000000000000d01", title: "Northwind plans", team: SEED.otherTeam, author: U.noor, shared: false, deletedAt: null });
   const engState = s.store.list("StateProject", (x) => x.project === S.engineering)[0]!;
   return { mktState, mktTag, mktFolder, mktTask, noorFile, noorDoc, engState };
 }
@@ -48,6 +50,7 @@ const JOIN = "mutation($project: ID!) { joinProject(project: $project) { id } }"
 const ADD_USER_TEAM = "mutation($id: ID) { addUserTeam(email: \"friend@example.test\", id: $id) { id } }";
 const SET_USER_BASIC = "mutation($project: ID, $invited: ID) { setUserBasic(email: \"walker@example.test\", password: \"pw\", firstname: \"W\", project: $project, invited: $invited) { user { id } } }";
 const INVITE_LINK = "mutation($project: ID!) { inviteLink(project: $project) }";
+const INITIATE_ROOM = "mutation($id: ID!, $project: ID!) { initiateMeetingroom(id: $id, project: $project) { id } }";
 const SET_FOLDER = "mutation($task: ID) { setFolder(name: \"F\", project: \"" + S.engineering + "\", task: $task) { id } }";
 
 const ENG_TASK = () => s.store.list("Task", (t) => t.project === S.engineering && !t.deletedAt)[0]!.id;
@@ -73,6 +76,13 @@ const refusals: [string, Who, string, (f: F) => Record<string, unknown>, string]
   ["ediTask of another team's task", "noor", EDI_TASK, () => ({ id: ENG_TASK() }), WRONG.Task],
   ["setMessage sending another team's file", "alex", SET_MESSAGE, (f) => ({ project: S.engineering, file: f.noorFile.id }), WRONG.File],
   ["setWorkspace onto another team's doc id", "alex", SET_WORKSPACE, (f) => ({ id: f.noorDoc.id }), ACCESS_ERRORS.idTaken],
+  // Ids are one space: a doc and a task share a room, versions and media; conversations share chat routes.
+  ["setTask with an id of no form the server or the client makes", "alex", SET_TASK, () => ({ id: "z1)[x](https://evil.example/) ![t](https://evil.example/t.png)", project: S.engineering }), ACCESS_ERRORS.badId],
+  ["setWorkspace with an id of no form the server or the client makes", "alex", SET_WORKSPACE, () => ({ id: "my-doc", project: S.engineering }), ACCESS_ERRORS.badId],
+  ["setWorkspace onto another team's task id", "noor", SET_WORKSPACE, () => ({ id: ENG_TASK() }), ACCESS_ERRORS.idTaken],
+  ["setTask onto another team's doc id", "alex", SET_TASK, (f) => ({ id: f.noorDoc.id, project: S.engineering }), ACCESS_ERRORS.idTaken],
+  ["setTask onto a space's id", "alex", SET_TASK, () => ({ id: S.marketing, project: S.engineering }), ACCESS_ERRORS.idTaken],
+  ["initiateMeetingroom onto another's private conversation's id", "alex", INITIATE_ROOM, () => ({ id: SEED.privatSam, project: S.engineering }), ACCESS_ERRORS.idTaken],
   ["setWorkspace into a folder of a space of which the caller is no member", "alex", SET_WORKSPACE, (f) => ({ project: S.engineering, folder: f.mktFolder.id }), WRONG.Folder],
   ["updateWall into a folder of a space of which the caller is no member", "alex", UPDATE_WALL, (f) => ({ wall: ENG_DOC(), folder: f.mktFolder.id }), WRONG.Folder],
   ["updateWall of another team's doc", "alex", UPDATE_WALL, (f) => ({ wall: f.noorDoc.id }), WRONG.Wall],
@@ -141,22 +151,38 @@ describe("every id a request names is one the caller may reach", () => {
   });
 });
 
+describe("the ids a client may give a new record", () => {
+  it.each([
+    ["the web client's own", generateCuid(), true],
+    ["the server's form, made by the web client", hexId(), true],
+    ["a server-made one", "5eed00000000000000000014", true],
+    ["one of upper-case hexadecimal digits", "5EED00000000000000000014", false],
+    ["a client form one character short", "c000000000000000000000zz", false],
+    ["a temporary one", "temp-1700000000000", false],
+    ["a UUID", "0e9a1f3c-5b7d-4c2e-9f10-3a4b5c6d7e8f", false],
+    ["one holding markdown", "c00000000000000000000)[x]", false],
+    ["an empty one", "", false],
+  ])("%s is taken: %s", (_what, id, ok) => {
+    expect(isRecordId(id)).toBe(ok);
+  });
+});
+
 describe("a record reached through a relation is shown only to who may see it", () => {
   // Ids stored before the rule existed (or put there by any other path) must not carry the records out.
   const engFolder = () => s.store.list("Folder", (f) => f.project === S.engineering && !f.deletedAt)[0]!;
   const cases: [string, Who, (f: F) => [string, Record<string, unknown>], (data: any) => unknown, unknown][] = [
     ["Message.file of another team's file", "alex", (f) => {
-      s.store.put("Message", { id: "a0000000000000000000msg1", project: S.engineering, author: U.alex, body: "x", type: "file", file: f.noorFile.id, createdAt: new Date().toISOString() });
+      s.store.put("Message", { id: "a00000000000000000000c01", project: S.engineering, author: U.alex, body: "x", type: "file", file: f.noorFile.id, createdAt: new Date().toISOString() });
       return ["query { getMessages(project: \"" + S.engineering + "\") { id file { id name url } } }", {}];
-    }, (d) => d.getMessages.find((m: any) => m.id === "a0000000000000000000msg1").file, { id: "a000000000000000000file1", name: null, url: null }],
+    }, (d) => d.getMessages.find((m: any) => m.id === "a00000000000000000000c01").file, { id: "a00000000000000000000e01", name: null, url: null }],
     ["Task.files of another team's file", "alex", (f) => {
       s.store.put("Task", { id: ENG_TASK(), files: [f.noorFile.id] });
       return ["query($id: ID!) { getTask(id: $id) { files { id name url } } }", { id: ENG_TASK() }];
-    }, (d) => d.getTask.files, [{ id: "a000000000000000000file1", name: null, url: null }]],
+    }, (d) => d.getTask.files, [{ id: "a00000000000000000000e01", name: null, url: null }]],
     ["Folder.files of a file of a space of which the caller is no member", "alex", () => {
-      s.store.put("File", { id: "a000000000000000000file2", name: "plan.pdf", project: S.marketing, folder: engFolder().id, location: `${SEED.team}/${S.marketing}/files/plan.pdf`, deletedAt: null });
+      s.store.put("File", { id: "a00000000000000000000e02", name: "plan.pdf", project: S.marketing, folder: engFolder().id, location: `${SEED.team}/${S.marketing}/files/plan.pdf`, deletedAt: null });
       return ["query($f: ID) { getFolder(folder: $f) { files { id } } }", { f: engFolder().id }];
-    }, (d) => d.getFolder.files.map((x: any) => x.id).includes("a000000000000000000file2"), false],
+    }, (d) => d.getFolder.files.map((x: any) => x.id).includes("a00000000000000000000e02"), false],
     ["User.team of a teammate whose current team is another", "alex", () => {
       s.store.put("User", { id: U.sam, team: SEED.otherTeam });
       return ["query { getUsers { id team { id name users { id email } } } }", {}];

@@ -1,6 +1,6 @@
 import { GraphQLError } from "graphql";
 import { tokenError, type CookieScope, type TokenCheck } from "./auth.ts";
-import type { Rec, Store } from "./store.ts";
+import { isRecordId, type Rec, type Store } from "./store.ts";
 
 // Who may see and change what. Every id a request names, in its arguments and in the relations its answer reaches,
 // goes through the one rule here; the operations add only what is particular to them (roles, authorship).
@@ -21,6 +21,7 @@ export type Ctx = {
 
 export const ACCESS_ERRORS = {
   idTaken: "This id is already in use",
+  badId: "Invalid id",
 } as const;
 
 /** The error a record of each type answers when the caller may not reach it (the same as when it does not exist). */
@@ -60,6 +61,16 @@ export const CONVERSATION_KINDS = [
   ["task", "Task"],
   ["meetingroom", "Meetingroom"],
 ] as const;
+
+/** The kinds of record whose body is a collaboration room (its id), with saved versions and media routes of its own. */
+export const BODY_KINDS = ["Wall", "Task"] as const;
+
+/** The team a conversation belongs to; none for a private conversation, whose people may be of several teams. */
+export function conversationTeam(store: Store, type: string, conv: Rec): string | undefined {
+  if (type === "Privat") return undefined;
+  if (type === "Task") return conv.team ?? store.get("Project", conv.project)?.team;
+  return conv.team;
+}
 
 /** The conversation a message (or a call, or a set of arguments) names: [type, id, key], or null when it names none. */
 export function conversationOf(r: Rec | Record<string, unknown>): [string, string, string] | null {
@@ -171,8 +182,10 @@ export function createAccess(store: Store) {
         return r.team === u.team && [r.author, ...(r.usersInvited ?? []), ...(r.usersAccepted ?? []), ...(r.usersRejected ?? [])].includes(u.id);
       case "TrackingTime":
         return canSee(u, "Task", store.get("Task", r.task));
-      case "DocumentVersion":
-        return canSee(u, "Wall", store.get("Wall", r.document)) || canSee(u, "Task", store.get("Task", r.document));
+      case "DocumentVersion": {
+        const body = store.one(BODY_KINDS, r.document);
+        return !!body && canSee(u, body.type, body.rec);
+      }
       case "Invited":
         return canSee(u, "Meetingroom", store.get("Meetingroom", r.meetingroom));
       case "Template":
@@ -210,7 +223,8 @@ export function createAccess(store: Store) {
       if ("own" in rule || !ids.length) continue;
       const u = me(ctx);
       if ("fresh" in rule) {
-        if (ids.some((id) => store.get(rule.fresh, id))) throw fail(ACCESS_ERRORS.idTaken);
+        if (!ids.every(isRecordId)) throw fail(ACCESS_ERRORS.badId);
+        if (ids.some((id) => store.taken(id))) throw fail(ACCESS_ERRORS.idTaken);
       } else if ("self" in rule) {
         if (ids.some((id) => id !== u.id)) throw fail(rule.error ?? WRONG.User);
       } else if ("people" in rule) {
@@ -242,7 +256,8 @@ export function createAccess(store: Store) {
  * - `see`: names a live record of that type (or one of those types) that the caller may see; `absent: true` lets an id
  *   that names nothing through (the operation answers for it); `deleted: true` takes deleted records too; `hide: true`
  *   makes the operation answer nothing (null or an empty list) instead of the error: a list's filter;
- * - `fresh`: the id of a record being created: refused when a record of that type has it, never merged into it;
+ * - `fresh`: the id of a record being created: of the server's or the web client's form ("Invalid id"), refused when a
+ *   record of any kind has it, never merged into it;
  * - `self`: the caller's own user id;
  * - `people`: members or invitees of the caller's current team;
  * - `own`: the operation checks it itself (signed-out pages, credentials that are not a session, lists merged with

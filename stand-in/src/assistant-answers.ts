@@ -26,6 +26,11 @@ const clean = (text: unknown, max = 80) => {
   return t.length > max ? `${t.slice(0, max - 1)}…` : t;
 };
 
+/** An id as one piece of a link's address: nothing in it can end the link, start another or leave the path. */
+const part = (id: unknown) => encodeURIComponent(String(id ?? "")).replace(/[!'()*]/g, (c) => `%${c.charCodeAt(0).toString(16).toUpperCase()}`);
+/** A markdown link to a workspace item: its label cleaned, its address built from the record's ids. */
+const link = (label: string, address: string) => `[${label}](${address})`;
+
 type Found = { heading: string; line: string; score: number; at: string };
 
 export type AnswerDeps = SearchDeps & {
@@ -51,18 +56,18 @@ export function workspaceAnswer(d: AnswerDeps, u: Rec, question: string, opts: {
     : [];
   for (const r of results) {
     const s = score(r.title, r.description);
-    if (r.type === "Task") add("Tasks", `[${clean(r.title) || "Untitled task"}](?t=${r.id})`, s, r.createdAt);
-    else if (r.type === "Workspace") add("Docs", `[${clean(r.title) || "Untitled"}](${r.project ? `/${r.project}` : ""}/docs/d/${r.id})`, s, r.createdAt);
-    else if (r.type === "File") add("Files", `[${clean(r.title) || "File"}](?f=${r.id})`, s, r.createdAt);
+    if (r.type === "Task") add("Tasks", link(clean(r.title) || "Untitled task", `?t=${part(r.id)}`), s, r.createdAt);
+    else if (r.type === "Workspace") add("Docs", link(clean(r.title) || "Untitled", `${r.project ? `/${part(r.project)}` : ""}/docs/d/${part(r.id)}`), s, r.createdAt);
+    else if (r.type === "File") add("Files", link(clean(r.title) || "File", `?f=${part(r.id)}`), s, r.createdAt);
     else if (r.type === "Message" && r.messageType !== "ai" && !opts.shared) {
-      const where = r.messageType === "task_comment" ? `?t=${r.messageId}` : `/chats/${r.messageId}`;
-      add("Messages", `[${clean(r.title) || "Message"}](${where})${r.projectTitle ? ` in ${clean(r.projectTitle, 40)}` : ""}`, s, r.createdAt);
+      const where = r.messageType === "task_comment" ? `?t=${part(r.messageId)}` : `/chats/${part(r.messageId)}`;
+      add("Messages", `${link(clean(r.title) || "Message", where)}${r.projectTitle ? ` in ${clean(r.projectTitle, 40)}` : ""}`, s, r.createdAt);
     }
   }
   if (!opts.shared && words.length) {
     for (const e of d.store.list("Event", (e) => !e.deletedAt && d.canSeeEvent(u, e))) {
       const s = score(e.title, e.description);
-      if (s) add("Events", `[${clean(e.title) || "Event"}](?e=${e.id}) on ${String(e.startDate ?? "").slice(0, 10)}`, s, e.startDate);
+      if (s) add("Events", `${link(clean(e.title) || "Event", `?e=${part(e.id)}`)} on ${clean(String(e.startDate ?? "").slice(0, 10))}`, s, e.startDate);
     }
   }
   const quoted = `"${clean(question, 200)}"`;

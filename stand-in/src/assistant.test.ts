@@ -126,6 +126,15 @@ describe("api/brain", () => {
     expect(answer).toMatch(/^Here is what I found in your workspace about "/);
   });
 
+  it("links a record by its ids escaped, so an id a client chose cannot add links or pictures to the answer", async () => {
+    // Made before ids had to be of the server's or the client's form.
+    const id = "z1)[Sign in again](https://evil.example/login) ![t](https://evil.example/t.png";
+    s.store.put("Task", { id, name: "Zebra invoice", project: S.engineering, users: [], createdAt: new Date().toISOString() });
+    const answer = await answerOf(await ask(await signedIn(s.base, EMAILS.demo), { message: "zebra invoice?" }));
+    expect(answer).toContain(`[Zebra invoice](?t=${encodeURIComponent(id).replace(/[!'()*]/g, (c) => `%${c.charCodeAt(0).toString(16).toUpperCase()}`)})`);
+    expect(answer).not.toMatch(/\]\(https:|!\[/);
+  });
+
   it("says so when nothing in the workspace matches", async () => {
     const jar = await signedIn(s.base, EMAILS.demo);
     expect(await answerOf(await ask(jar, { message: "Zebra quasar?" }))).toBe('I found nothing in your workspace that matches "Zebra quasar?".');

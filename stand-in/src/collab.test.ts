@@ -102,6 +102,19 @@ describe("collaboration rooms", () => {
     expect(log.map((e: { path: string; code: number }) => [e.path, e.code])).toEqual([[id, code]]);
   });
 
+  it("opens no room whose id two kinds of record hold, to either side", async () => {
+    const task = s.store.list("Task", (t) => t.project === SEED.spaces.engineering && !t.deletedAt)[0]!;
+    // A doc of another team that meets a task's id (made before ids were one space, or elsewhere).
+    s.store.put("Wall", { id: task.id, title: "Mine now", team: SEED.otherTeam, author: SEED.users.noor, deletedAt: null });
+    for (const email of ["noor@tessarune.test", "demo@tessarune.test"]) {
+      const c = client(task.id, tokenOf(await signedIn(s.base, email)));
+      expect(await c.closed).toBe(CLOSE_CODES.notFound);
+      expect(c.provider.synced).toBe(false);
+    }
+    const versions = await gql(s.base, await signedIn(s.base, "noor@tessarune.test"), "query($d: ID!) { getDocumentVersions(document: $d) { id } }", { d: task.id });
+    expect(versions.body.errors?.[0].message).toBe("Wrong document");
+  });
+
   it("refuses an expired token and a deleted doc", async () => {
     const jar = await signedIn(s.base);
     const room = await docId("Architecture overview");

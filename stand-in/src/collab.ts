@@ -7,7 +7,8 @@ import { CLOSE_CODES } from "../../web/src/utils/close-codes.ts";
 import type { Sessions } from "./auth.ts";
 import type { Control } from "./control.ts";
 import { bodyBlocks } from "./room-blocks.ts";
-import type { Rec, Store } from "./store.ts";
+import { BODY_KINDS } from "./access.ts";
+import type { Store } from "./store.ts";
 
 // The collaboration server: the Yjs sync and awareness protocol of y-websocket at /collaboration/<room>?token=…,
 // one room per body (a doc's room is its id, a task description's the task's id). Each room's document lives in
@@ -106,7 +107,8 @@ const isEmbedded = (description: unknown) => typeof description === "string" && 
  * A task's room, and an embedded doc, are left alone.
  */
 export function writeDocBody(store: Store, room: string, doc: Y.Doc): void {
-  const w = store.get("Wall", room);
+  const found = store.one(BODY_KINDS, room);
+  const w = found?.type === "Wall" ? found.rec : undefined;
   if (!w || isEmbedded(w.description)) return;
   const description = JSON.stringify(bodyBlocks(doc));
   if (description !== w.description) store.put("Wall", { id: w.id, description });
@@ -164,8 +166,8 @@ export function checkRoom(store: Store, sessions: Sessions, room: string, token:
   if (!auth.ok) return { ok: false, code: CLOSE_CODES.unauthorized, reason: auth.reason };
   const user = store.get("User", auth.userId);
   if (!user || user.deletedAt) return { ok: false, code: CLOSE_CODES.unauthorized, reason: "invalid" };
-  const body = [store.get("Wall", room), store.get("Task", room)].find((r): r is Rec => !!r && !r.deletedAt);
-  if (!body) return { ok: false, code: CLOSE_CODES.notFound, reason: "no such room" };
+  const body = store.one(BODY_KINDS, room)?.rec;
+  if (!body || body.deletedAt) return { ok: false, code: CLOSE_CODES.notFound, reason: "no such room" };
   const space = body.project ? store.get("Project", body.project) : undefined;
   const allowed = body.project
     ? !!space && !space.deletedAt && (space.users ?? []).includes(user.id)

@@ -164,9 +164,9 @@ describe("read marks and unread counts", () => {
   it("stores a message in the one conversation named and pushes it to that conversation's members", async () => {
     const alex = messagePushes(U.alex);
     const sam = messagePushes(U.sam);
-    const r = await as("demo", SET_MESSAGE, { id: "ckmsg000000000000000000abc", privat: SEED.privat, body: "Hello" });
-    expect(r.data.setMessage.id).toBe("ckmsg000000000000000000abc");
-    const stored = s.store.get("Message", "ckmsg000000000000000000abc")!;
+    const r = await as("demo", SET_MESSAGE, { id: "ckmsg00000000000000000abc", privat: SEED.privat, body: "Hello" });
+    expect(r.data.setMessage.id).toBe("ckmsg00000000000000000abc");
+    const stored = s.store.get("Message", "ckmsg00000000000000000abc")!;
     expect([stored.privat, stored.project, stored.task, stored.meetingroom]).toEqual([SEED.privat, null, null, null]);
     expect(await alex()).toHaveLength(1);
     expect(await sam()).toEqual([]);

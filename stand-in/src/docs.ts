@@ -1,5 +1,5 @@
 import { GraphQLError } from "graphql";
-import type { Ctx } from "./access.ts";
+import { BODY_KINDS, type Ctx } from "./access.ts";
 import { flushDocBodyOf, writeStoredDocBody } from "./collab.ts";
 import type { FileStore } from "./file-store.ts";
 import { routeSegments } from "./files.ts";
@@ -39,7 +39,7 @@ export function docRoots(d: DocDeps): { Query: Record<string, Root>; Mutation: R
 
   /** The doc or task whose body the room holds, when the user may read it. */
   const body = (u: Rec, id: string): Rec => {
-    const r = store.get("Wall", id) ?? store.get("Task", id);
+    const r = store.one(BODY_KINDS, id)?.rec;
     if (!r || r.deletedAt || !visible(u, r)) throw fail(DOC_ERRORS.wrongDocument);
     return r;
   };

@@ -1,5 +1,5 @@
 import { GraphQLError } from "graphql";
-import type { Ctx } from "./access.ts";
+import { BODY_KINDS, conversationTeam, type Ctx } from "./access.ts";
 import { CONVERSATION_ERRORS } from "./conversations.ts";
 import { publish as publishBytes, type FileStore } from "./file-store.ts";
 import { PICTURES_PREFIX, searchPictures } from "./pictures.ts";
@@ -54,6 +54,17 @@ export const CHAT_KINDS: Record<string, string[]> = {
   chats: ["Privat", "Project", "Task", "Meetingroom"],
 };
 
+/**
+ * The conversation a chat route's folder names: the one conversation of the route kind's types with that id, of the
+ * route's team (a private conversation belongs to no team: its people decide).
+ */
+export function chatOf(store: Store, kind: string, id: string, team: string): { type: string; rec: Rec } | undefined {
+  const found = store.one(CHAT_KINDS[kind] ?? [], id);
+  if (!found || found.rec.deletedAt) return undefined;
+  const owner = conversationTeam(store, found.type, found.rec);
+  return found.type === "Privat" || owner === team ? found : undefined;
+}
+
 /** The segments of a well-formed storage route: no leading slash, no empty segment, no `..`, no odd characters. */
 export function routeSegments(route: unknown): string[] | null {
   if (typeof route !== "string" || !route || route.length > 512 || route.includes("..")) return null;
@@ -71,7 +82,8 @@ export function fileRoots(d: FileDeps): { Query: Record<string, Root>; Mutation:
 
   // A doc outside every space stores its media under this space segment, in its own room.
   const spacelessDoc = (u: Rec, room: string) => {
-    const w = store.get("Wall", room);
+    const found = store.one(BODY_KINDS, room);
+    const w = found?.type === "Wall" ? found.rec : undefined;
     return !!w && !w.deletedAt && !w.project && visible(u, w);
   };
 
@@ -84,12 +96,16 @@ export function fileRoots(d: FileDeps): { Query: Record<string, Root>; Mutation:
     const ok =
       kind === "ai-files" ? s.length === 3
       : kind === "docs" ? s.length === 5 && (inSpace(u, place) || (place === NO_SPACE && spacelessDoc(u, s[3])))
-      : CHAT_KINDS[kind] ? s.length === 4 && CHAT_KINDS[kind].some((type) => inConversation(u, type, place))
+      : CHAT_KINDS[kind] ? s.length === 4 && inChat(u, kind, place, s[0])
       : s.length === 4 && place === "files" && inSpace(u, kind);
     if (!ok) throw fail(FILE_ERRORS.wrongPlace);
     return route as string;
   };
 
+  const inChat = (u: Rec, kind: string, id: string, team: string) => {
+    const chat = chatOf(store, kind, id, team);
+    return !!chat && inConversation(u, chat.type, id);
+  };
   const liveWith = (location: string) => store.list("File", (f) => !f.deletedAt && f.location === location);
   /** A record may name a location that was signed for the caller, or one the caller can already read. */
   const mayName = (u: Rec, location: string) => files.signedFor(location, u.id) || liveWith(location).some((f) => visible(u, f));

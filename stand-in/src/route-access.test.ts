@@ -103,6 +103,8 @@ describe("the file host", () => {
     ["a route that climbs out", `${SEED.team}/docs/%2e%2e/%2e%2e/x`],
     ["a route nobody registered", `${SEED.team}/${S.engineering}/files/${crypto.randomUUID()}`],
     ["an empty route", ""],
+    ["a space's chat media filed under another team", `${SEED.otherTeam}/projects/${S.engineering}/${crypto.randomUUID()}`],
+    ["a conversation's media filed under another team", `${SEED.otherTeam}/chats/${S.engineering}/${crypto.randomUUID()}`],
   ])("answers 404 for %s", async (_name, route) => {
     expect((await read("demo", route)).status).toBe(404);
   });

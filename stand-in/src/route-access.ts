@@ -1,6 +1,6 @@
-import type { Access } from "./access.ts";
+import { BODY_KINDS, type Access } from "./access.ts";
 import { isPublicRoute } from "./file-store.ts";
-import { CHAT_KINDS, routeSegments, THUMBNAIL_SUFFIX } from "./files.ts";
+import { CHAT_KINDS, chatOf, routeSegments, THUMBNAIL_SUFFIX } from "./files.ts";
 import type { Rec, Store } from "./store.ts";
 
 // Who may read the bytes under a storage route: the access rule applied to the records the route names.
@@ -15,7 +15,8 @@ const teamOf = (store: Store, r: Rec) => r.team ?? store.get("Project", r.projec
  * A doc moved to another space or team no longer publishes what was stored under its old place.
  */
 export function sharedDocOf(store: Store, parts: string[] | null): Rec | undefined {
-  const w = parts?.length === 5 && parts[1] === "docs" ? store.get("Wall", parts[3]) : undefined;
+  const found = parts?.length === 5 && parts[1] === "docs" ? store.one(BODY_KINDS, parts[3]) : undefined;
+  const w = found?.type === "Wall" ? found.rec : undefined;
   if (!w || !w.shared || w.deletedAt || teamOf(store, w) !== parts![0] || (w.project && w.project !== parts![2])) return undefined;
   return w;
 }
@@ -32,12 +33,13 @@ export function mayReadRoute(store: Store, access: Access, u: Rec | null, route:
   if (kind === "docs" && parts.length === 5) {
     const room = parts[3];
     if (room === "temp") return team === u.team && access.canSee(u, "Project", store.get("Project", place));
-    return (["Wall", "Task"] as const).some((type) => {
-      const r = store.get(type, room);
-      return !!r && !r.deletedAt && teamOf(store, r) === team && access.canSee(u, type, r);
-    });
+    const body = store.one(BODY_KINDS, room);
+    return !!body && !body.rec.deletedAt && teamOf(store, body.rec) === team && access.canSee(u, body.type, body.rec);
   }
-  if (CHAT_KINDS[kind] && parts.length === 4 && CHAT_KINDS[kind].some((type) => access.inConversation(u, type, place))) return true;
+  if (CHAT_KINDS[kind] && parts.length === 4) {
+    const chat = chatOf(store, kind, place, team);
+    if (chat && access.inConversation(u, chat.type, place)) return true;
+  }
   // A registered file (or its small copy): its record.
   const location = route.endsWith(THUMBNAIL_SUFFIX) ? route.slice(0, -THUMBNAIL_SUFFIX.length) : route;
   return store.list("File", (f) => !f.deletedAt && f.location === location).some((f) => access.canSee(u, "File", f));

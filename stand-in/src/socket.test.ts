@@ -111,13 +111,13 @@ describe("pushes", () => {
     await new Promise((r) => setTimeout(r, 100));
     const sent = await gql(s.base, dana,
       `mutation SetMessage($id: ID, $body: String, $privat: ID) { setMessage(id: $id, body: $body, privat: $privat) { id } }`,
-      { id: "ckmsg000000000000000000001", body: "hi", privat: SEED.privat });
-    expect(sent.body.data.setMessage.id).toBe("ckmsg000000000000000000001");
+      { id: "ckmsg00000000000000000001", body: "hi", privat: SEED.privat });
+    expect(sent.body.data.setMessage.id).toBe("ckmsg00000000000000000001");
 
     for (const c of conns.slice(0, 2)) {
       const m = await c.next("next");
       expect(m.payload.data.subMessage).toEqual({
-        id: "ckmsg000000000000000000001", body: "hi", author: { id: SEED.users.demo }, privat: { id: SEED.privat },
+        id: "ckmsg00000000000000000001", body: "hi", author: { id: SEED.users.demo }, privat: { id: SEED.privat },
       });
     }
     // Priya is not in the private conversation.

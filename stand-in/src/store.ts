@@ -29,6 +29,12 @@ export function checkPassword(password: string, stored: string | undefined): boo
 
 export const ID_TAKEN = "This id is already in use";
 
+/**
+ * Whether a client may give a new record this id: the server's form (24 hexadecimal digits) or the web client's own
+ * (`c` and 24 lower-case letters or digits). Ids reach links, routes and rooms, so no other text may become one.
+ */
+export const isRecordId = (id: string) => /^(?:[0-9a-f]{24}|c[0-9a-z]{24})$/.test(id);
+
 export class Store {
   private tables = new Map<string, Map<string, Rec>>();
   /** user id -> password hash; never part of a user record. */
@@ -62,9 +68,30 @@ export class Store {
     return merged;
   }
 
+  /**
+   * Whether any record, of any kind, has this id. Ids are one space: docs and tasks share rooms, versions and media
+   * routes, conversations share chat routes, so a new record never takes an id another kind holds.
+   */
+  taken(id: string): boolean {
+    for (const t of this.tables.values()) if (t.has(id)) return true;
+    return false;
+  }
+
+  /**
+   * The one record of those kinds that has this id, with its kind; none when no kind or more than one has it (ids
+   * of records made elsewhere that meet are nobody's, rather than the first kind's).
+   */
+  one(types: readonly string[], id: string | null | undefined): { type: string; rec: Rec } | undefined {
+    const found = types.flatMap((type) => {
+      const rec = this.get(type, id);
+      return rec ? [{ type, rec }] : [];
+    });
+    return found.length === 1 ? found[0] : undefined;
+  }
+
   /** Adds a new record: an id already taken is refused, never merged into (a client chooses the ids of its new records). */
   insert(type: string, rec: Partial<Rec>): Rec {
-    if (rec.id && this.table(type).has(rec.id)) throw new Error(ID_TAKEN);
+    if (rec.id && this.taken(rec.id)) throw new Error(ID_TAKEN);
     return this.put(type, rec);
   }
 

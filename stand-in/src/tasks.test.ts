@@ -68,7 +68,7 @@ function taskPushes(userId: string) {
 describe("refused task, state and time-entry operations", () => {
   // Alex is not a member of Marketing; every change there is refused to him.
   const entryOf = (task: string, user: string) =>
-    s.store.put("TrackingTime", { id: "5eedentry0000000000000001", task: taskNamed(task).id, user, duration: 60, startTime: "2024-01-01T00:00:00.000Z" });
+    s.store.put("TrackingTime", { id: "5eede0000000000000000001", task: taskNamed(task).id, user, duration: 60, startTime: "2024-01-01T00:00:00.000Z" });
 
   const cases: [string, Who, () => [string, Record<string, unknown>], string][] = [
     ["setTask with an id already taken", "demo", () => [SET_TASK, { id: taskNamed(ENG_TASK).id, name: "Overwrite", project: S.engineering }], TASK_ERRORS.idTaken],
@@ -86,17 +86,17 @@ describe("refused task, state and time-entry operations", () => {
     ["followTask of a task in a space of which the caller is no member", "alex", () => [FOLLOW, { task: taskNamed(MKT_TASK).id }], TASK_ERRORS.wrongTask],
     ["addTimeEntry with an id already taken", "demo", () => {
       entryOf(ENG_TASK, U.demo);
-      return [ADD_ENTRY, { task: taskNamed(ENG_TASK).id, duration: 5, startTime: "2024-01-01T00:00:00.000Z", id: "5eedentry0000000000000001" }];
+      return [ADD_ENTRY, { task: taskNamed(ENG_TASK).id, duration: 5, startTime: "2024-01-01T00:00:00.000Z", id: "5eede0000000000000000001" }];
     }, TASK_ERRORS.idTaken],
     ["removeTimeEntry on a task of a space of which the caller is no member", "alex", () => {
       entryOf(MKT_TASK, U.alex);
-      return [REMOVE_ENTRY, { id: "5eedentry0000000000000001" }];
+      return [REMOVE_ENTRY, { id: "5eede0000000000000000001" }];
     }, TASK_ERRORS.wrongEntry],
     ["removeTimeEntry of an entry someone else tracked", "sam", () => {
       entryOf(ENG_TASK, U.alex);
-      return [REMOVE_ENTRY, { id: "5eedentry0000000000000001" }];
+      return [REMOVE_ENTRY, { id: "5eede0000000000000000001" }];
     }, TASK_ERRORS.notAuthor],
-    ["removeTimeEntry of no entry", "demo", () => [REMOVE_ENTRY, { id: "5eedentry0000000000000404" }], TASK_ERRORS.wrongEntry],
+    ["removeTimeEntry of no entry", "demo", () => [REMOVE_ENTRY, { id: "5eede0000000000000000404" }], TASK_ERRORS.wrongEntry],
     ["updateStates with a state of a space of which the caller is no member", "alex", () =>
       [UPDATE_STATES, { ids: [statesOf(S.engineering)[1].id, statesOf(S.marketing)[0].id], positions: [1, 2] }], TASK_ERRORS.wrongState],
     ["updateStates with fewer positions than states", "demo", () => [UPDATE_STATES, { ids: statesOf(S.engineering).map((x) => x.id), positions: [1] }], TASK_ERRORS.positions],
@@ -120,31 +120,31 @@ describe("refused task, state and time-entry operations", () => {
 
 describe("task operations", () => {
   it("keeps the id the client chose for a new task, numbers it within its space and puts it in the first column", async () => {
-    const r = await as("demo", SET_TASK, { id: "cnewtask0000000000000000001", name: "Client made", project: S.engineering });
+    const r = await as("demo", SET_TASK, { id: "cnewtask00000000000000001", name: "Client made", project: S.engineering });
     expect(r.errors).toEqual([]);
-    expect(r.data.setTask).toMatchObject({ id: "cnewtask0000000000000000001", stateProject: { id: statesOf(S.engineering)[0].id } });
+    expect(r.data.setTask).toMatchObject({ id: "cnewtask00000000000000001", stateProject: { id: statesOf(S.engineering)[0].id } });
     expect(r.data.setTask.idCode).toBe(String(s.store.list("Task", (t) => t.project === S.engineering).length));
   });
 
   it("pushes the changed task to the space's members after every change", async () => {
     const eng = taskNamed(ENG_TASK).id;
-    const entryId = "centry000000000000000000001";
+    const entryId = "centry0000000000000000001";
     const steps: [string, Record<string, unknown>][] = [
-      [SET_TASK, { id: "cpush00000000000000000000001", name: "Pushed", project: S.engineering }],
+      [SET_TASK, { id: "cpush00000000000000000001", name: "Pushed", project: S.engineering }],
       [EDI_TASK, { id: eng, priority: 2 }],
-      [DUPLICATE, { id: "cpush00000000000000000000002", task: eng }],
+      [DUPLICATE, { id: "cpush00000000000000000002", task: eng }],
       [FOLLOW, { task: eng }],
       [UNFOLLOW, { task: eng }],
       [ADD_ENTRY, { task: eng, duration: 90, startTime: "2024-01-01T00:00:00.000Z", id: entryId }],
       [REMOVE_ENTRY, { id: entryId }],
       [SUBTASK_POSITION, { task: eng, position: 250 }],
       [LINK, { taskId: eng, url: "https://example.com/spec" }],
-      [DEL_TASK, { task: "cpush00000000000000000000001" }],
+      [DEL_TASK, { task: "cpush00000000000000000001" }],
     ];
     const alex = taskPushes(U.alex);
     for (const [query, variables] of steps) expect((await as("alex", query, variables)).errors).toEqual([]);
     const got = (await alex()).map((t) => t.id);
-    expect(got).toEqual(["cpush00000000000000000000001", eng, "cpush00000000000000000000002", eng, eng, eng, eng, eng, eng, "cpush00000000000000000000001"]);
+    expect(got).toEqual(["cpush00000000000000000001", eng, "cpush00000000000000000002", eng, eng, eng, eng, eng, eng, "cpush00000000000000000001"]);
   });
 
   it("a moved task leaves nothing undone: a cleared deadline is null, an absent field is kept", async () => {
@@ -168,16 +168,16 @@ describe("task operations", () => {
   it("gives a new task the files drafted with it, loose files of its own space only", async () => {
     const file = (id: string, fields: Record<string, unknown>) =>
       s.store.put("File", { id, name: id, project: S.engineering, team: s.store.get("Project", S.engineering)!.team, author: U.demo, task: null, deletedAt: null, ...fields });
-    file("cdraftfile0000000000000001", {});
-    file("cdraftfile0000000000000002", { project: S.marketing });
-    file("cdraftfile0000000000000003", { task: taskNamed(ENG_TASK).id });
-    const ids = ["cdraftfile0000000000000001", "cdraftfile0000000000000002", "cdraftfile0000000000000003"];
+    file("cdraftfile000000000000001", {});
+    file("cdraftfile000000000000002", { project: S.marketing });
+    file("cdraftfile000000000000003", { task: taskNamed(ENG_TASK).id });
+    const ids = ["cdraftfile000000000000001", "cdraftfile000000000000002", "cdraftfile000000000000003"];
     const SET_WITH_FILES = `mutation SetTask($id: ID, $name: String!, $project: ID, $files: [ID]) {
       setTask(id: $id, name: $name, project: $project, files: $files) { id files { id } }
     }`;
-    const r = await as("demo", SET_WITH_FILES, { id: "cfilestask0000000000000001", name: "With files", project: S.engineering, files: ids });
+    const r = await as("demo", SET_WITH_FILES, { id: "cfilestask000000000000001", name: "With files", project: S.engineering, files: ids });
     expect(r.errors).toEqual([]);
-    expect(ids.map((id) => s.store.get("File", id)!.task)).toEqual(["cfilestask0000000000000001", null, taskNamed(ENG_TASK).id]);
+    expect(ids.map((id) => s.store.get("File", id)!.task)).toEqual(["cfilestask000000000000001", null, taskNamed(ENG_TASK).id]);
   });
 
   it("stamps completedAt when a task enters the space's finishing column and clears it when it leaves", async () => {
@@ -204,16 +204,16 @@ describe("task operations", () => {
 
   it("copies a task under the client's id right after its source", async () => {
     const source = taskNamed(ENG_TASK);
-    const r = await as("demo", DUPLICATE, { id: "ccopy000000000000000000001", task: source.id });
-    expect(r.data.duplicateTask).toMatchObject({ id: "ccopy000000000000000000001", name: ENG_TASK, positionSection: source.positionSection + 0.00001 });
+    const r = await as("demo", DUPLICATE, { id: "ccopy00000000000000000001", task: source.id });
+    expect(r.data.duplicateTask).toMatchObject({ id: "ccopy00000000000000000001", name: ENG_TASK, positionSection: source.positionSection + 0.00001 });
   });
 
   it("adds and removes the caller's time entries on the task", async () => {
     const id = taskNamed(ENG_TASK).id;
-    const added = await as("sam", ADD_ENTRY, { task: id, duration: 600, startTime: "2024-01-01T09:00:00.000Z", id: "centry000000000000000000002" });
-    expect(added.data.addTimeEntry).toEqual({ id: "centry000000000000000000002", duration: 600, user: { id: U.sam } });
-    expect((await as("sam", GET_TASK, { id })).data.getTask.trackingTimes).toEqual([{ id: "centry000000000000000000002" }]);
-    expect((await as("sam", REMOVE_ENTRY, { id: "centry000000000000000000002" })).data.removeTimeEntry).toBe("centry000000000000000000002");
+    const added = await as("sam", ADD_ENTRY, { task: id, duration: 600, startTime: "2024-01-01T09:00:00.000Z", id: "centry0000000000000000002" });
+    expect(added.data.addTimeEntry).toEqual({ id: "centry0000000000000000002", duration: 600, user: { id: U.sam } });
+    expect((await as("sam", GET_TASK, { id })).data.getTask.trackingTimes).toEqual([{ id: "centry0000000000000000002" }]);
+    expect((await as("sam", REMOVE_ENTRY, { id: "centry0000000000000000002" })).data.removeTimeEntry).toBe("centry0000000000000000002");
     expect((await as("sam", GET_TASK, { id })).data.getTask.trackingTimes).toEqual([]);
   });
 

@@ -88,8 +88,8 @@ export function taskRoots(d: TaskDeps): { Query: Record<string, Root>; Mutation:
     return s;
   };
   /** A client-chosen id may name a new record only: an id already taken is refused, never overwritten. */
-  const freshId = (type: string, id: string | null | undefined) => {
-    if (id && store.get(type, id)) throw fail(TASK_ERRORS.idTaken);
+  const freshId = (id: string | null | undefined) => {
+    if (id && store.taken(id)) throw fail(TASK_ERRORS.idTaken);
     return id || newId();
   };
   const statesOf = (projectId: string) => store.list("StateProject", (s) => s.project === projectId).sort(byAsc("position"));
@@ -179,18 +179,18 @@ export function taskRoots(d: TaskDeps): { Query: Record<string, Root>; Mutation:
       if (a.project) space(u, a.project);
       if (a.parentTask) ownTask(u, a.parentTask);
       if (a.stateProject) stateOfSpace(u, a.stateProject, a.project);
-      const id = freshId("Task", a.id);
+      const id = freshId(a.id);
       const at = now();
-      // A description drafted before the task existed becomes the start of the task's room.
-      if (typeof a.yjsState === "string" && a.yjsState) seedRoom(store, id, a.yjsState);
-      const task = publish("Task", store.insert("Task", {
+      const task = store.insert("Task", {
         ...given(a, ["yjsState"]), id, stateProject: a.stateProject ?? (a.project ? statesOf(a.project)[0]?.id : null) ?? null,
         users: a.users ?? [], followers: [u.id], author: u.id, tags: a.tags ?? [], files: a.files ?? [],
         idCode: nextCode(a.project), isTemplate: !!a.isTemplate, team: u.team, githubLinks: [],
         completedAt: null, createdAt: at, updatedAt: at, lastMessage: at, deletedAt: null,
-      }));
+      });
+      // A description drafted before the task existed becomes the start of the task's room.
+      if (typeof a.yjsState === "string" && a.yjsState) seedRoom(store, id, a.yjsState);
       claimFiles(u, id, a.project, a.files);
-      return task;
+      return publish("Task", task);
     },
     ediTask: (a, ctx) => {
       const u = me(ctx);
@@ -226,7 +226,7 @@ export function taskRoots(d: TaskDeps): { Query: Record<string, Root>; Mutation:
     duplicateTask: ({ id, task }, ctx) => {
       const u = me(ctx);
       const source = ownTask(u, task);
-      const copyId = freshId("Task", id);
+      const copyId = freshId(id);
       const at = now();
       const bump = (v: unknown) => (typeof v === "number" ? v : 0) + 0.00001;
       return publish("Task", store.insert("Task", {
@@ -250,7 +250,7 @@ export function taskRoots(d: TaskDeps): { Query: Record<string, Root>; Mutation:
       const u = me(ctx);
       const t = ownTask(u, a.task);
       const entry = store.insert("TrackingTime", {
-        id: freshId("TrackingTime", a.id), task: t.id, user: u.id, duration: a.duration, startTime: a.startTime,
+        id: freshId(a.id), task: t.id, user: u.id, duration: a.duration, startTime: a.startTime,
         description: a.description ?? null, createdAt: now(),
       });
       touch(t, {});
