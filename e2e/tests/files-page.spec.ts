@@ -100,8 +100,8 @@ test("an uploaded HTML page runs neither in its tile, nor in the preview, nor op
     const r = await fetch("/", { method: "POST", headers: { "content-type": "application/json" }, credentials: "include", body: JSON.stringify({ query: "query GetFile($file: ID) { getFile(file: $file) { url } }", variables: { file: id } }) });
     return (await r.json()).data.getFile.url as string;
   }, file.id);
-  // The store is an origin of its own, not the app's.
-  expect(new URL(address).origin).not.toBe(new URL(page.url()).origin);
+  // The store is an origin of its own, on a host name of its own: the app's cookies ignore ports, not host names.
+  expect(new URL(address).hostname).not.toBe(new URL(page.url()).hostname);
   const alone = await context.newPage();
   await alone.goto(address);
   await expect(alone.locator("p")).toHaveText("hello");

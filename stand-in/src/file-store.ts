@@ -1,11 +1,15 @@
 import { createHmac, randomBytes, timingSafeEqual } from "node:crypto";
+import { createReadStream, createWriteStream, mkdirSync, mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync } from "node:fs";
 import type http from "node:http";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { pipeline } from "node:stream/promises";
 import type { Control } from "./control.ts";
 import { sendJson } from "./reply.ts";
 import { sleep } from "./control.ts";
 
-/** Bytes kept under a storage route. */
-export type StoredObject = { bytes: Buffer; type: string; at: string };
+/** An object kept under a storage route: its bytes lie in `file`, in the store's folder on disk. */
+export type StoredObject = { size: number; type: string; at: string; file: string };
 
 export type SignOp = "put" | "get";
 
@@ -15,6 +19,17 @@ export const STORE_PREFIX = "/store/";
 export const SIGNED_TTL_MS = 15 * 60_000;
 /** Largest object the store takes (100 MiB). */
 export const MAX_OBJECT = 100 * 1024 * 1024;
+/** What a team may keep in the store, all its objects together (1 GiB). */
+export const TEAM_QUOTA = 1024 * 1024 * 1024;
+export const STORE_ERRORS = {
+  quota: "Your team's storage is full",
+} as const;
+
+// Folders of the stores of this process, removed when it exits however it ends.
+const folders = new Set<string>();
+process.once("exit", () => {
+  for (const dir of folders) rmSync(dir, { recursive: true, force: true });
+});
 
 /** A PUT switch set by tests: the next matching uploads fail with `status`, or answer only after `ms`. */
 type PutRule = { status?: number; ms?: number; route?: string; times: number };
@@ -32,6 +47,11 @@ const CORS = {
  */
 export class FileStore {
   readonly objects = new Map<string, StoredObject>();
+  /** Where the bytes lie: a fresh folder of this store, emptied on reset and removed on close. */
+  readonly dir: string;
+  private serial = 0;
+  /** team -> bytes of uploads under way, held against the quota until they end. */
+  private arriving = new Map<string, number>();
   /** route -> users an upload address was made for; a file record may name such a route. */
   private issued = new Map<string, Set<string>>();
   private fails: PutRule[] = [];
@@ -42,12 +62,66 @@ export class FileStore {
 
   constructor(
     private control: Control,
+    /** What each team may keep in the store. */
+    readonly teamQuota = TEAM_QUOTA,
     private secret = randomBytes(32).toString("hex"),
-  ) {}
+  ) {
+    this.dir = mkdtempSync(path.join(tmpdir(), "tessarune-store-"));
+    folders.add(this.dir);
+  }
+
+  /** A fresh file name in the store's folder. */
+  private nextFile(): string {
+    return path.join(this.dir, String(++this.serial));
+  }
+
+  /** Keeps `bytes` under `route` (seeded and published objects; uploads come through `handle`). */
+  put(route: string, bytes: Buffer, type: string, at = new Date().toISOString()): void {
+    const file = this.nextFile();
+    writeFileSync(file, bytes);
+    this.drop(route);
+    this.objects.set(route, { size: bytes.length, type: mediaType(type), at, file });
+  }
+
+  /** The bytes under `route`, or null. */
+  read(route: string): Buffer | null {
+    const obj = this.objects.get(route);
+    return obj ? readFileSync(obj.file) : null;
+  }
+
+  /** Removes the object under `route`, bytes and all. */
+  drop(route: string): void {
+    const obj = this.objects.get(route);
+    if (!obj) return;
+    this.objects.delete(route);
+    rmSync(obj.file, { force: true });
+  }
+
+  /** Bytes a team keeps in the store: every object under its routes. */
+  used(team: string): number {
+    let n = 0;
+    for (const [route, obj] of this.objects) if (route.startsWith(`${team}/`)) n += obj.size;
+    return n;
+  }
+
+  /** Bytes the team may still add, uploads under way counted. */
+  room(team: string): number {
+    return this.teamQuota - this.used(team) - (this.arriving.get(team) ?? 0);
+  }
+
+  /** Removes the store's folder: the stand-in is closing. */
+  close(): void {
+    this.objects.clear();
+    rmSync(this.dir, { recursive: true, force: true });
+    folders.delete(this.dir);
+  }
 
   reset(): void {
     this.maxObject = MAX_OBJECT;
     this.objects.clear();
+    this.arriving.clear();
+    rmSync(this.dir, { recursive: true, force: true });
+    mkdirSync(this.dir, { recursive: true, mode: 0o700 });
     this.issued.clear();
     this.fails = [];
     this.slows = [];
@@ -93,6 +167,44 @@ export class FileStore {
     return null;
   }
 
+  /**
+   * Writes a request's body to `part` as it arrives. Past the object's limit or the team's room it stops at once,
+   * leaving the rest unread (the answer closes the connection); bytes under way count against the team's room.
+   */
+  private receive(req: http.IncomingMessage, part: string, team: string): Promise<{ size: number; over: string | null; broken: boolean }> {
+    return new Promise((resolve) => {
+      const out = createWriteStream(part, { mode: 0o600 });
+      let size = 0;
+      let settled = false;
+      const finish = (over: string | null, broken = false) => {
+        if (settled) return;
+        settled = true;
+        this.arriving.set(team, (this.arriving.get(team) ?? 0) - size);
+        resolve({ size, over, broken });
+      };
+      const stop = (over: string | null, broken = false) => {
+        req.pause();
+        out.destroy();
+        finish(over, broken);
+      };
+      req.on("data", (c: Buffer) => {
+        if (settled) return;
+        if (size + c.length > this.maxObject) return stop("too large");
+        if (c.length > this.room(team)) return stop(STORE_ERRORS.quota);
+        size += c.length;
+        this.arriving.set(team, (this.arriving.get(team) ?? 0) + c.length);
+        if (!out.write(c)) {
+          req.pause();
+          out.once("drain", () => req.resume());
+        }
+      });
+      req.on("end", () => out.end(() => finish(null)));
+      req.on("close", () => !req.complete && stop(null, true));
+      req.on("error", () => stop(null, true));
+      out.on("error", () => stop(null, true));
+    });
+  }
+
   private take(rules: PutRule[], route: string): PutRule | undefined {
     const rule = rules.find((r) => r.times > 0 && (!r.route || route.includes(r.route)));
     if (rule) rule.times--;
@@ -124,22 +236,33 @@ export class FileStore {
       if (refused) return refuse(403, refused);
       const declared = Number(req.headers["content-length"]);
       if (Number.isFinite(declared) && declared > this.maxObject) return refuse(413, "too large");
+      const team = route.split("/")[0];
+      if (Number.isFinite(declared) && declared > this.room(team)) return refuse(413, STORE_ERRORS.quota);
       // An upload address writes a fresh route once: it never replaces bytes already stored.
       if (this.objects.has(route)) return refuse(409, "already stored");
-      const bytes = await readAll(req, this.maxObject).catch(() => null);
-      if (!bytes) return refuse(413, "too large");
-      entry.size = bytes.length;
+      const file = this.nextFile();
+      const part = `${file}.part`;
+      const got = await this.receive(req, part, team);
+      if (got.over || got.broken) {
+        rmSync(part, { force: true });
+        // A body cut off by its sender answers nobody; one past a limit is refused.
+        return got.over ? refuse(413, got.over) : void res.destroy();
+      }
+      const size = got.size;
+      entry.size = size;
       const slow = this.take(this.slows, route);
       if (slow?.ms) await sleep(slow.ms);
       const fail = this.take(this.fails, route);
+      // Two uploads to one route at once: the first to finish keeps it.
+      const refusedNow = fail ? null : this.objects.has(route) ? "already stored" : null;
+      if (fail || refusedNow) rmSync(part, { force: true });
       if (fail) {
         entry.failed = `status ${fail.status}`;
         return answer(fail.status ?? 500, { "content-type": "text/plain" }, "upload refused");
       }
-      // Two uploads to one route at once: the first to finish keeps it.
-      if (this.objects.has(route)) return refuse(409, "already stored");
-      const type = mediaType(req.headers["content-type"]);
-      this.objects.set(route, { bytes, type, at: new Date().toISOString() });
+      if (refusedNow) return refuse(409, refusedNow);
+      renameSync(part, file);
+      this.objects.set(route, { size, type: mediaType(req.headers["content-type"]), at: new Date().toISOString(), file });
       return answer(200);
     }
     if (req.method === "GET" || req.method === "HEAD") {
@@ -151,8 +274,13 @@ export class FileStore {
       }
       const obj = this.objects.get(route);
       if (!obj) return answer(404, { "content-type": "text/plain" }, "no such object");
-      entry.size = obj.bytes.length;
-      return answer(200, { "content-length": obj.bytes.length, ...servedAs(obj.type, route) }, obj.bytes);
+      entry.size = obj.size;
+      entry.status = 200;
+      res.writeHead(200, { ...cors, "cache-control": "no-store", "x-content-type-options": "nosniff", "content-length": obj.size, ...servedAs(obj.type, route) });
+      if (req.method === "HEAD") return void res.end();
+      // Read from disk as the answer goes out: a large object never sits in memory whole.
+      await pipeline(createReadStream(obj.file), res).catch(() => res.destroy());
+      return;
     }
     return answer(405, { allow: "GET, HEAD, PUT, OPTIONS" });
   }
@@ -163,12 +291,14 @@ export class FileStore {
     const rule = (): PutRule => ({ status: body.status, ms: body.ms, route: body.route, times: body.times ?? 1 });
     switch (route) {
       case "GET /":
-        return sendJson(res, 200, [...this.objects].map(([r, o]) => ({ route: r, size: o.bytes.length, type: o.type, at: o.at, refs: refs(r) })));
+        return sendJson(res, 200, [...this.objects].map(([r, o]) => ({ route: r, size: o.size, type: o.type, at: o.at, refs: refs(r) })));
       case "GET /object": {
-        const obj = this.objects.get(url.searchParams.get("route") ?? "");
-        if (!obj) return sendJson(res, 404, { error: "No such object" });
-        res.writeHead(200, { "content-type": obj.type, "content-length": obj.bytes.length });
-        res.end(obj.bytes);
+        const name = url.searchParams.get("route") ?? "";
+        const obj = this.objects.get(name);
+        const bytes = this.read(name);
+        if (!obj || !bytes) return sendJson(res, 404, { error: "No such object" });
+        res.writeHead(200, { "content-type": obj.type, "content-length": bytes.length });
+        res.end(bytes);
         return;
       }
       case "POST /fail":
@@ -195,7 +325,7 @@ export const isPublicRoute = (route: string) => route.split("/")[1] === "public"
 
 /** Stores published bytes (covers, chosen by the server under a fresh name) and answers their address. */
 export function publish(store: FileStore, origin: string, route: string, bytes: Buffer, type: string): string {
-  store.objects.set(route, { bytes, type: mediaType(type), at: new Date().toISOString() });
+  store.put(route, bytes, type);
   return `${origin}${STORE_PREFIX}${route}`;
 }
 
@@ -239,25 +369,4 @@ export function servedAs(type: string, route: string): Record<string, string> {
   if (PREVIEWED_TYPES.has(t)) return { ...sandbox, "content-type": t };
   const name = (route.split("/").pop() ?? "file").replace(/[^A-Za-z0-9._-]/g, "_");
   return { ...sandbox, "content-type": OPAQUE_TYPE, "content-disposition": `attachment; filename="${name}"` };
-}
-
-function readAll(req: http.IncomingMessage, max: number): Promise<Buffer> {
-  return new Promise((resolve, reject) => {
-    const chunks: Buffer[] = [];
-    let size = 0;
-    let over = false;
-    req.on("data", (c: Buffer) => {
-      size += c.length;
-      if (size <= max) chunks.push(c);
-      else if (!over) {
-        // A body without a length that runs past the limit: stop at once rather than read the rest.
-        over = true;
-        chunks.length = 0;
-        reject(new Error("too large"));
-        req.pause();
-      }
-    });
-    req.on("end", () => (over ? reject(new Error("too large")) : resolve(Buffer.concat(chunks))));
-    req.on("error", reject);
-  });
 }

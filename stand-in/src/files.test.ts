@@ -2,7 +2,10 @@ import { describe, expect, it } from "vitest";
 import { FILE_ERRORS, routeSegments } from "./files.ts";
 import { SEED } from "./seed.ts";
 import http from "node:http";
-import { control, gql, signedIn, useStandIn } from "./testing.ts";
+import { existsSync, readdirSync, readFileSync } from "node:fs";
+import path from "node:path";
+import { STORE_ERRORS } from "./file-store.ts";
+import { boot, control, gql, signedIn, useStandIn } from "./testing.ts";
 
 const s = useStandIn();
 const U = SEED.users;
@@ -243,9 +246,9 @@ describe("seed", () => {
   it("stores the bytes of every seeded file at its location", () => {
     const files = s.store.list("File");
     expect(files.length).toBeGreaterThanOrEqual(5);
-    for (const f of files) expect(s.files.objects.get(f.location)?.bytes.length).toBe(f.size);
-    const png = s.files.objects.get(files.find((f) => f.name === "board-mockup.png")!.location)!;
-    expect([...png.bytes.subarray(0, 4)]).toEqual([0x89, 0x50, 0x4e, 0x47]);
+    for (const f of files) expect(s.files.read(f.location)?.length).toBe(f.size);
+    const png = s.files.read(files.find((f) => f.name === "board-mockup.png")!.location)!;
+    expect([...png.subarray(0, 4)]).toEqual([0x89, 0x50, 0x4e, 0x47]);
   });
 });
 
@@ -371,7 +374,7 @@ describe("uploads write fresh routes only", () => {
     const { urls } = await sign("demo", route);
     expect((await put(urls!.original, "first")).status).toBe(200);
     expect((await put(urls!.original, "second")).status).toBe(409);
-    expect(s.files.objects.get(route)!.bytes.toString()).toBe("first");
+    expect(s.files.read(route)!.toString()).toBe("first");
   });
 
   it.each<[string, Who, (r: { route: string }) => string]>([
@@ -380,11 +383,11 @@ describe("uploads write fresh routes only", () => {
     ["the caller's own stored file", "demo", ({ route }) => route],
   ])("refuses to sign %s again", async (_what, who, target) => {
     const up = await upload("demo", "mine");
-    const before = s.files.objects.get(up.route)!.bytes.toString();
+    const before = s.files.read(up.route)!.toString();
     const { urls, errors } = await sign(who, target(up));
     expect(urls).toBeNull();
     expect(errors).toEqual([FILE_ERRORS.taken]);
-    expect(s.files.objects.get(up.route)!.bytes.toString()).toBe(before);
+    expect(s.files.read(up.route)!.toString()).toBe(before);
   });
 
   it("refuses to sign a route whose upload address was made for someone else, so its record cannot be taken over", async () => {
@@ -402,7 +405,7 @@ describe("uploads write fresh routes only", () => {
     const mine = await as("alex", SET_FILE, { name: "a.png", code: "c", type: "image/png", size: 14, location: route });
     expect(mine.errors).toEqual([]);
     expect((await sign("sam", route)).errors).toEqual([FILE_ERRORS.taken]);
-    expect(s.files.objects.get(route)!.bytes.toString()).toBe("alex's picture");
+    expect(s.files.read(route)!.toString()).toBe("alex's picture");
   });
 });
 
@@ -450,6 +453,78 @@ describe("the store's size limit", () => {
     const r = await fetch(url, { method: "PUT", body, duplex: "half" } as RequestInit).catch(() => null);
     expect(r === null || r.status === 413).toBe(true);
     expect(s.files.objects.has(route)).toBe(false);
+  });
+});
+
+describe("the store's bytes on disk", () => {
+  it("keeps each stand-in's bytes in a folder of its own, emptied on reset and removed at close", async () => {
+    const other = await boot();
+    try {
+      expect(other.files.dir).not.toBe(s.files.dir);
+      const { route } = await upload("demo", "kept on disk");
+      const obj = s.files.objects.get(route)!;
+      expect(Object.keys(obj)).not.toContain("bytes");
+      expect(path.dirname(obj.file)).toBe(s.files.dir);
+      expect(readFileSync(obj.file, "utf8")).toBe("kept on disk");
+      other.reset(false);
+      expect(readdirSync(other.files.dir)).toEqual([]);
+    } finally {
+      await other.close();
+    }
+    expect(existsSync(other.files.dir)).toBe(false);
+  });
+});
+
+describe("the team's storage quota", () => {
+  const ROOM = 1000;
+  /** A stand-in whose demo team has ROOM bytes left. */
+  async function nearlyFull() {
+    const probe = await boot();
+    const used = probe.files.used(T);
+    await probe.close();
+    return boot({ teamQuota: used + ROOM });
+  }
+  const chunked = (n: number) => new ReadableStream({
+    start(c) {
+      for (let i = 0; i < n; i += 256) c.enqueue(new Uint8Array(Math.min(256, n - i)));
+      c.close();
+    },
+  });
+
+  it.each<[string, (url: string) => Promise<Response | null>]>([
+    ["an upload whose length passes the team's room", (url) => fetch(url, { method: "PUT", body: "x".repeat(ROOM + 1) })],
+    ["an upload without a length that runs past the team's room", (url) => fetch(url, { method: "PUT", body: chunked(ROOM * 4), duplex: "half" } as RequestInit).catch(() => null)],
+  ])("refuses %s and keeps nothing of it", async (_what, send) => {
+    const q = await nearlyFull();
+    try {
+      const jar = await signedIn(q.base, EMAILS.demo);
+      const url = (await gql(q.base, jar, SIGN, { filename: filesRoute(), filetype: "text/plain" })).body.data.signedUploadURL.original;
+      const before = JSON.stringify([...q.files.objects.keys()]);
+      const r = await send(url);
+      if (r) {
+        expect(r.status).toBe(413);
+        expect(await r.text()).toBe(STORE_ERRORS.quota);
+      }
+      expect(JSON.stringify([...q.files.objects.keys()])).toBe(before);
+      expect(readdirSync(q.files.dir).filter((f) => f.endsWith(".part"))).toEqual([]);
+    } finally {
+      await q.close();
+    }
+  });
+
+  it("takes uploads up to the quota, then says the storage is full before signing another", async () => {
+    const q = await nearlyFull();
+    try {
+      const jar = await signedIn(q.base, EMAILS.demo);
+      const sign = (route: string) => gql(q.base, jar, SIGN, { filename: route, filetype: "text/plain" });
+      const url = (await sign(filesRoute())).body.data.signedUploadURL.original;
+      expect((await fetch(url, { method: "PUT", body: "x".repeat(ROOM) })).status).toBe(200);
+      const full = await sign(filesRoute());
+      expect(full.body.errors.map((e: { message: string }) => e.message)).toEqual([FILE_ERRORS.quota]);
+      expect(q.files.room(T)).toBe(0);
+    } finally {
+      await q.close();
+    }
   });
 });
 

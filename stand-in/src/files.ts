@@ -1,7 +1,7 @@
 import { GraphQLError } from "graphql";
 import { BODY_KINDS, conversationTeam, type Ctx } from "./access.ts";
 import { CONVERSATION_ERRORS } from "./conversations.ts";
-import { publish as publishBytes, type FileStore } from "./file-store.ts";
+import { publish as publishBytes, STORE_ERRORS, type FileStore } from "./file-store.ts";
 import { PICTURES_PREFIX, searchPictures } from "./pictures.ts";
 import { byDesc, given, page } from "./records.ts";
 import { newId, now, type Rec, type Store } from "./store.ts";
@@ -32,6 +32,7 @@ export const FILE_ERRORS = {
   wrongFolder: "Wrong folder",
   notPicture: "Only pictures can be published",
   tooLarge: "The picture is too large",
+  quota: STORE_ERRORS.quota,
 } as const;
 
 /** Largest published picture. */
@@ -158,6 +159,8 @@ export function fileRoots(d: FileDeps): { Query: Record<string, Root>; Mutation:
       // the same for its thumbnail's route, and for the file beside it when the route is itself a thumbnail's.
       const near = [route, route + THUMBNAIL_SUFFIX, ...(route.endsWith(THUMBNAIL_SUFFIX) ? [route.slice(0, -THUMBNAIL_SUFFIX.length)] : [])];
       if (near.some((r) => files.taken(r, u.id) || store.list("File", (f) => f.location === r).length)) throw fail(FILE_ERRORS.taken);
+      // A full team is told at once; an upload that would overfill it is refused by the store as its bytes come.
+      if (files.room(u.team) <= 0) throw fail(FILE_ERRORS.quota);
       return {
         original: files.sign(ctx.storeOrigin, route, "put", u.id),
         thumbnail: files.sign(ctx.storeOrigin, route + THUMBNAIL_SUFFIX, "put", u.id),
@@ -220,8 +223,9 @@ export function fileRoots(d: FileDeps): { Query: Record<string, Root>; Mutation:
       if (fileId) {
         const f = ownFile(u, fileId);
         const obj = f.location ? files.objects.get(f.location) : undefined;
-        if (!obj) throw fail(FILE_ERRORS.wrongFile);
-        [bytes, type, label] = [obj.bytes, obj.type, f.name ?? label];
+        const stored = f.location ? files.read(f.location) : null;
+        if (!obj || !stored) throw fail(FILE_ERRORS.wrongFile);
+        [bytes, type, label] = [stored, obj.type, f.name ?? label];
       } else {
         const m = typeof file === "string" ? DATA_URL.exec(file) : null;
         if (!m) throw fail(FILE_ERRORS.notPicture);
@@ -229,6 +233,7 @@ export function fileRoots(d: FileDeps): { Query: Record<string, Root>; Mutation:
       }
       if (!type.startsWith("image/")) throw fail(FILE_ERRORS.notPicture);
       if (bytes.length > MAX_PUBLIC_BYTES) throw fail(FILE_ERRORS.tooLarge);
+      if (bytes.length > files.room(u.team)) throw fail(FILE_ERRORS.quota);
       const place = SEGMENT.test(String(folder ?? "")) ? String(folder) : "covers";
       const safe = label.replace(/[^A-Za-z0-9._-]+/g, "-").replace(/^[^A-Za-z0-9]+/, "").slice(0, 80) || "picture";
       const route = `${u.team}/public/${place}/${newId()}-${safe}`;
@@ -241,8 +246,8 @@ export function fileRoots(d: FileDeps): { Query: Record<string, Root>; Mutation:
       addStorage(u, -(Number(f.size) || 0));
       // Copies share the stored bytes: they go only with the last record that names them.
       if (f.location && liveWith(f.location).length === 0) {
-        files.objects.delete(f.location);
-        files.objects.delete(f.location + THUMBNAIL_SUFFIX);
+        files.drop(f.location);
+        files.drop(f.location + THUMBNAIL_SUFFIX);
       }
       return gone;
     },

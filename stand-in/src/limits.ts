@@ -10,11 +10,17 @@ export const MAX_DEPTH = 10;
 export const MAX_COST = 1000;
 /** Largest request body of the API. */
 export const MAX_BODY_BYTES = 16 * 1024 * 1024;
+/** Largest request body without a session: what the sign-in, sign-up and public pages send is small. */
+export const MAX_SIGNED_OUT_BODY_BYTES = 64 * 1024;
+/** Longest GraphQL document: the client's largest is a few KiB; a longer one is refused before it is parsed. */
+export const MAX_DOCUMENT_BYTES = 64 * 1024;
 
 export const LIMIT_ERRORS = {
   depth: `The query is nested too deeply (at most ${MAX_DEPTH} levels)`,
   cost: `The query asks for too many fields (at most ${MAX_COST})`,
   bodySize: `The request body is too large (at most ${MAX_BODY_BYTES} bytes)`,
+  signedOutBodySize: `The request body is too large without a session (at most ${MAX_SIGNED_OUT_BODY_BYTES} bytes)`,
+  documentSize: `The query is too long (at most ${MAX_DOCUMENT_BYTES} bytes)`,
   notJson: "Body must be JSON",
   shape: "Body must be a JSON object with a string query, and variables an object when given",
   badAddress: "Malformed address",
@@ -45,6 +51,13 @@ export function measure(doc: DocumentNode): { depth: number; cost: number } {
   };
   for (const d of doc.definitions) if (d.kind === Kind.OPERATION_DEFINITION) walk(d.selectionSet, 1, new Set());
   return { depth, cost };
+}
+
+/** The refusal of a document's text past its length, decided before it is parsed; or null. */
+export function overLength(query: string): GraphQLError | null {
+  // A character is at least one byte: only a text near the limit needs counting.
+  if (query.length <= MAX_DOCUMENT_BYTES / 4) return null;
+  return Buffer.byteLength(query, "utf8") > MAX_DOCUMENT_BYTES ? new GraphQLError(LIMIT_ERRORS.documentSize) : null;
 }
 
 /** The refusal of a document past the limits, or null. */

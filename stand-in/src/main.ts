@@ -17,6 +17,7 @@ import { DEMO_EMAIL } from "./seed.ts";
 //   STANDIN_AFFILIATE_SECRET  key of the referral tokens, default a random one per process
 //   STANDIN_STORE_HTTPS_PORT  the file store's HTTPS port, default the HTTPS port + 1 (any free port beside port 0)
 //   STANDIN_STORE_HTTP_PORT   the file store's plain HTTP port, default the HTTP port + 1 (any free port beside port 0)
+//   STANDIN_TEAM_QUOTA        bytes each team may keep in the file store, default 1 GiB
 //   STANDIN_STORE_HOST        the file store's host name, default the other loopback name than the client's
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -42,6 +43,7 @@ const standIn = await startStandIn({
   storeHttpPort: storePort(env.STANDIN_STORE_HTTP_PORT, httpPort),
   storeHttpsPort: storePort(env.STANDIN_STORE_HTTPS_PORT, httpsPort),
   storeHost: env.STANDIN_STORE_HOST || undefined,
+  teamQuota: env.STANDIN_TEAM_QUOTA ? Number(env.STANDIN_TEAM_QUOTA) : undefined,
   certFile: env.STANDIN_CERT ?? path.join(certDir, "cert.pem"),
   keyFile: env.STANDIN_KEY ?? path.join(certDir, "key.pem"),
   host: env.STANDIN_HOST ?? "127.0.0.1",

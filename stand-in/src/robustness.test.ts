@@ -1,7 +1,7 @@
 import net from "node:net";
 import { describe, expect, it } from "vitest";
-import { LIMIT_ERRORS, MAX_BODY_BYTES } from "./limits.ts";
-import { gql, useStandIn } from "./testing.ts";
+import { LIMIT_ERRORS, MAX_BODY_BYTES, MAX_DOCUMENT_BYTES, MAX_SIGNED_OUT_BODY_BYTES } from "./limits.ts";
+import { gql, signedIn, useStandIn } from "./testing.ts";
 
 // No request brings the stand-in down: each fault answers its own request and closes only its connection.
 
@@ -74,6 +74,28 @@ describe("GraphQL limits", () => {
     const r = await gql(s.base, null, nested(3));
     expect(r.status).toBe(200);
     expect(r.body.errors[0].message).toBe("No access token");
+  });
+
+  // A long document is refused from its length: parsing megabytes of it would hold the server for seconds.
+  const longDocument = (mib: number) => JSON.stringify({ query: `{ ${"getUser { id } ".repeat((mib * 1024 * 1024) / 16)} }` });
+  it.each<[string, boolean, number, string, number]>([
+    ["a signed-out request of a 15 MiB document", false, 15, LIMIT_ERRORS.signedOutBodySize, 413],
+    ["a signed-out request just past its body limit", false, MAX_SIGNED_OUT_BODY_BYTES / (1024 * 1024) + 0.01, LIMIT_ERRORS.signedOutBodySize, 413],
+    ["a signed-in request of a 15 MiB document", true, 15, LIMIT_ERRORS.documentSize, 400],
+    ["a signed-in request of a document just past its limit", true, MAX_DOCUMENT_BYTES / (1024 * 1024) + 0.01, LIMIT_ERRORS.documentSize, 400],
+  ])("refuses %s before parsing it", async (_name, session, mib, message, status) => {
+    const cookie = session ? (await signedIn(s.base)).header() : "";
+    const before = JSON.stringify(s.store.types().map((t) => s.store.list(t)));
+    const res = await fetch(s.base + "/", { method: "POST", headers: { "content-type": "application/json", ...(cookie ? { cookie } : {}) }, body: longDocument(mib) });
+    expect(res.status).toBe(status);
+    expect((await res.json()).errors[0].message).toBe(message);
+    expect(JSON.stringify(s.store.types().map((t) => s.store.list(t)))).toBe(before);
+    await stillUp();
+  });
+
+  it("takes a signed-out request of the size a sign-up page sends", async () => {
+    const res = await post(JSON.stringify({ query: "query($e: String!) { checkEmail(email: $e) }", variables: { e: `${"x".repeat(2000)}@y.z` } }));
+    expect(res.status).toBe(200);
   });
 
   it("refuses a body past the limit from its length, before reading it", async () => {

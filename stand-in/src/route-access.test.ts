@@ -95,7 +95,7 @@ describe("the file host", () => {
     expect((await read("alex", file.location)).status).toBe(302);
     expect((await read("noor", file.location)).status).toBe(404);
     expect((await read("noor", `${file.location}_preview`)).status).toBe(404);
-    s.files.objects.set(`${SEED.team}/public/covers/x.png`, { bytes: Buffer.from("cover"), type: "image/png", at: "" });
+    s.files.put(`${SEED.team}/public/covers/x.png`, Buffer.from("cover"), "image/png");
     expect(await read(null, `${SEED.team}/public/covers/x.png`)).toMatchObject({ status: 302, body: "cover" });
   });
 

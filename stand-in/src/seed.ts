@@ -1,5 +1,5 @@
 import { hashPassword, Store, type Rec } from "./store.ts";
-import type { StoredObject } from "./file-store.ts";
+import type { FileStore } from "./file-store.ts";
 import { pdf, png, storyVideo, stripes } from "./sample-files.ts";
 import { GITHUB_ACCOUNTS, installationRecord } from "./github.ts";
 
@@ -35,7 +35,7 @@ const uniqIds = (xs: string[]) => [...new Set(xs)];
 const nextId = () => seedId(counter++);
 
 /** Seeds the demo team; the bytes of its files go into `objects` (the file store) when given. */
-export function seedDemo(store: Store, demoPassword: string, objects?: Map<string, StoredObject>): void {
+export function seedDemo(store: Store, demoPassword: string, objects?: Pick<FileStore, "put">): void {
   counter = 0x1000;
   const t0 = Date.now();
   const at = (minutesAgo: number) => new Date(t0 - minutesAgo * 60_000).toISOString();
@@ -218,7 +218,7 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
     const id = nextId();
     const code = `5eedf11e-0000-4000-8000-${id.slice(-12)}`;
     const location = `${SEED.team}/${project}/files/${code}`;
-    objects?.set(location, { bytes, type, at: at(minutesAgo) });
+    objects?.put(location, bytes, type, at(minutesAgo));
     store.put("File", {
       id, name, type, size: bytes.length, folder, project, author, url: null, location, base64: null, duration: null,
       category: type.startsWith("image/") ? "media" : "document", code, shared: false, createdAt: at(minutesAgo), deletedAt: null,
@@ -377,7 +377,7 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
   const recordingCode = `5eedf11e-0000-4000-8000-${recording.slice(-12)}`;
   const recordingAt = day(-7, 16);
   const recordingBytes = Buffer.from("recording of the weekly sync");
-  objects?.set(`${SEED.team}/meetingrooms/${SEED.meetingroom}/${recordingCode}`, { bytes: recordingBytes, type: "video/webm", at: recordingAt });
+  objects?.put(`${SEED.team}/meetingrooms/${SEED.meetingroom}/${recordingCode}`, recordingBytes, "video/webm", recordingAt);
   store.put("File", {
     id: recording, name: "Weekly sync recording.webm", type: "video/webm", size: recordingBytes.length, folder: null, project: S.engineering,
     meetingroom: SEED.meetingroom, author: U.alex, url: null, location: `${SEED.team}/meetingrooms/${SEED.meetingroom}/${recordingCode}`,
@@ -455,9 +455,9 @@ export function seedDemo(store: Store, demoPassword: string, objects?: Map<strin
   const storyAt = at(150);
   const storyRoute = `${SEED.team}/projects/${S.engineering}/${storyCode}`;
   const storyBytes = storyVideo();
-  objects?.set(storyRoute, { bytes: storyBytes, type: "video/webm", at: storyAt });
+  objects?.put(storyRoute, storyBytes, "video/webm", storyAt);
   // Its still, which the chat's video box shows before it plays.
-  objects?.set(`${storyRoute}_preview`, { bytes: png(320, 180, stripes([16, 42, 46], [10, 201, 239], 64)), type: "image/png", at: storyAt });
+  objects?.put(`${storyRoute}_preview`, png(320, 180, stripes([16, 42, 46], [10, 201, 239], 64)), "image/png", storyAt);
   store.put("File", {
     id: story, name: `story_${storyAt.slice(0, 19)}.webm`, type: "video/webm", size: storyBytes.length, folder: null, project: S.engineering,
     author: U.alex, url: null, location: storyRoute, base64: `${storyRoute}_preview`, duration: 3, category: "story", code: storyCode, shared: false,

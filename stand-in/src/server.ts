@@ -27,7 +27,7 @@ import { FileStore, STORE_PREFIX } from "./file-store.ts";
 import { PICTURES_PREFIX, servePicture } from "./pictures.ts";
 import { routeRefs } from "./files.ts";
 import { CDN_PREFIX, mayReadRoute } from "./route-access.ts";
-import { LIMIT_ERRORS, MAX_BODY_BYTES, overLimits } from "./limits.ts";
+import { LIMIT_ERRORS, MAX_BODY_BYTES, MAX_SIGNED_OUT_BODY_BYTES, overLength, overLimits } from "./limits.ts";
 import { testRoutes } from "./test-routes.ts";
 import { ACCEPT_PATH, invitationMail, takeInvitation } from "./teams.ts";
 import { CLOSE_CODES } from "../../web/src/utils/close-codes.ts";
@@ -65,6 +65,8 @@ export type StandInOptions = {
    * beside `localhost`, `localhost` beside `127.0.0.1`), so the client's cookies never reach the store.
    */
   storeHost?: string;
+  /** What each team may keep in the file store, in bytes (default 1 GiB). */
+  teamQuota?: number;
   /** The speech recogniser's program; default Debian's pocketsphinx. */
   recogniser?: string;
 };
@@ -78,15 +80,15 @@ const besideLoopback = (name: string) => (name === "localhost" ? "127.0.0.1" : "
 
 class TooLarge extends Error {}
 
-/** The body, up to the limit: a larger one is refused from its length header, or as soon as it passes the limit. */
-function readBody(req: http.IncomingMessage): Promise<string> {
+/** The body, up to `max`: a larger one is refused from its length header, or as soon as it passes the limit. */
+function readBody(req: http.IncomingMessage, max: number): Promise<string> {
   return new Promise((resolve, reject) => {
-    if (Number(req.headers["content-length"] ?? 0) > MAX_BODY_BYTES) return reject(new TooLarge());
+    if (Number(req.headers["content-length"] ?? 0) > max) return reject(new TooLarge());
     let size = 0;
     const chunks: Buffer[] = [];
     req.on("data", (c: Buffer) => {
       size += c.length;
-      if (size > MAX_BODY_BYTES) reject(new TooLarge());
+      if (size > max) reject(new TooLarge());
       else chunks.push(c);
     });
     req.on("end", () => resolve(Buffer.concat(chunks).toString("utf8")));
@@ -127,7 +129,7 @@ export async function startStandIn(opts: StandInOptions) {
   const sessions = new Sessions(opts.accessTtlMs);
   const pubsub = new PubSub();
   const control = new Control();
-  const files = new FileStore(control);
+  const files = new FileStore(control, opts.teamQuota);
   const meetings = createMeetings({ store, pubsub, control, recogniser: opts.recogniser });
   const transcribe = createTranscribe({ recogniser: opts.recogniser });
   const answers = answerDeps(store);
@@ -176,7 +178,7 @@ export async function startStandIn(opts: StandInOptions) {
     sessions.clear();
     control.reset();
     files.reset();
-    if (seed) seedDemo(store, opts.demoPassword, files.objects);
+    if (seed) seedDemo(store, opts.demoPassword, files);
   };
   reset(opts.seed !== false);
 
@@ -188,18 +190,24 @@ export async function startStandIn(opts: StandInOptions) {
 
   // --- GraphQL over HTTP ---------------------------------------------------------------------------------------
   async function handleGraphql(req: http.IncomingMessage, res: http.ServerResponse, scope: CookieScope) {
+    // Who asks is known from the headers: a request without a session (an access token that merely expired still
+    // names one, and gets its "jwt expired" to refresh by) may only be small.
+    const cookies = parseCookies(req.headers.cookie);
+    const auth = authOf(cookies);
+    const session = auth.ok || auth.reason === "expired";
     let raw: unknown;
     try {
-      raw = JSON.parse(await readBody(req));
+      raw = JSON.parse(await readBody(req, session ? MAX_BODY_BYTES : MAX_SIGNED_OUT_BODY_BYTES));
     } catch (e) {
       // Past the limit the rest of the body is not read: the connection closes after the answer.
-      if (e instanceof TooLarge) return sendJson(res.setHeader("connection", "close"), 413, { errors: [{ message: LIMIT_ERRORS.bodySize }] });
+      const message = session ? LIMIT_ERRORS.bodySize : LIMIT_ERRORS.signedOutBodySize;
+      if (e instanceof TooLarge) return sendJson(res.setHeader("connection", "close"), 413, { errors: [{ message }] });
       return sendJson(res, 400, { errors: [{ message: LIMIT_ERRORS.notJson }] });
     }
     const body = graphqlBody(raw);
     if (!body) return sendJson(res, 400, { errors: [{ message: LIMIT_ERRORS.shape }] });
-    const cookies = parseCookies(req.headers.cookie);
-    const auth = authOf(cookies);
+    const long = overLength(body.query);
+    if (long) return sendJson(res, 400, { errors: [{ message: long.message }] });
     let op: OperationDefinitionNode | null | undefined;
     let over: GraphQLError | null = null;
     try {
@@ -368,7 +376,7 @@ export async function startStandIn(opts: StandInOptions) {
   }
 
   // --- GraphQL over WebSocket ---------------------------------------------------------------------------------
-  const wss = new WebSocketServer({ noServer: true, handleProtocols: (protocols) => (protocols.has("graphql-transport-ws") ? "graphql-transport-ws" : false) });
+  const wss = new WebSocketServer({ noServer: true, maxPayload: MAX_BODY_BYTES, handleProtocols: (protocols) => (protocols.has("graphql-transport-ws") ? "graphql-transport-ws" : false) });
   wss.on("connection", (ws) => {
     sockets.add(ws);
     ws.on("close", (code) => {
@@ -414,7 +422,8 @@ export async function startStandIn(opts: StandInOptions) {
       }),
       onSubscribe: (ctx, _id, payload) => {
         let op: OperationDefinitionNode | null | undefined = null;
-        let over: GraphQLError | null = null;
+        let over: GraphQLError | null = overLength(payload.query);
+        if (over) return [over];
         try {
           const doc = parse(payload.query);
           over = overLimits(doc);
@@ -546,6 +555,7 @@ export async function startStandIn(opts: StandInOptions) {
       collab.close();
       meetings.close();
       transcribe.close();
+      files.close();
       await new Promise<void>((r) => wss.close(() => r()));
       await Promise.all(
         servers.map((s) => new Promise<void>((r) => {
