@@ -1,5 +1,6 @@
 import type { Browser, BrowserContext, Page } from "@playwright/test";
 import { expect, test } from "../support/fixtures.ts";
+import { editorOf } from "../support/editor-page.ts";
 import type { StandIn } from "../support/stand-in.ts";
 
 const ALEX_EMAIL = "alex@tessarune.test";
@@ -214,6 +215,31 @@ test("an edited message changes for the other member; a deleted one goes after a
   await expect(dana.getByRole("menuitem", { name: "Reply" })).toBeVisible();
   await expect(dana.getByRole("menuitem", { name: "Edit" })).toHaveCount(0);
   await expect(dana.getByRole("menuitem", { name: "Delete" })).toHaveCount(0);
+});
+
+test("a doc made from a message holds the message's words in the body its editor shows", async ({ page, context, standIn }) => {
+  await standIn.signIn(context);
+  const { spaces } = standIn.seedInfo;
+  await openChat(page, spaces.engineering);
+  await type(page, "Plan the launch");
+  await page.keyboard.press("Shift+Enter");
+  await page.keyboard.type("Book the venue by Friday");
+  await page.keyboard.press("Enter");
+  const row = page.getByTestId("message-row").filter({ hasText: "Book the venue by Friday" });
+  await expect(row).toHaveCount(1);
+  await row.hover();
+  await row.getByTestId("message-menu").click();
+  await page.getByRole("menuitem", { name: "Create doc" }).click();
+  const doc = async () => (await standIn.records<{ id: string; title: string }>("Wall")).find((w) => w.title === "Plan the launch");
+  await expect.poll(doc).toBeTruthy();
+  const { id } = (await doc())!;
+  await page.goto(`/${spaces.engineering}/docs/d/${id}`);
+  await expect(editorOf(page)).toContainText("Book the venue by Friday", { timeout: 15_000 });
+  // The words are the room's own text, so an edit changes them rather than starting from nothing.
+  await editorOf(page).getByText("Book the venue by Friday").click();
+  await page.keyboard.press("End");
+  await page.keyboard.type(" at noon");
+  await expect.poll(() => standIn.collabText(id)).toContain("Book the venue by Friday at noon");
 });
 
 test("blank lines are not sent", async ({ page, context, standIn }) => {

@@ -1,3 +1,4 @@
+import { randomUUID } from "node:crypto";
 import type http from "node:http";
 import type { Duplex } from "node:stream";
 import { WebSocketServer, type WebSocket } from "ws";
@@ -100,7 +101,7 @@ setPersistence({
 });
 
 /** Whether a doc's body is another page's address (an embedded doc) rather than blocks. */
-const isEmbedded = (description: unknown) => typeof description === "string" && description.trim().startsWith("https://");
+export const isEmbedded = (description: unknown) => typeof description === "string" && description.trim().startsWith("https://");
 
 /**
  * Keeps a doc's `description`, the text its public page shows, in step with its body: the body's blocks as JSON.
@@ -146,6 +147,38 @@ function xmlText(node: Y.XmlFragment | Y.XmlElement | Y.XmlText): string {
   const parts = node.toArray().map((c) => xmlText(c as Y.XmlElement | Y.XmlText));
   // A block container ends a line; inline pieces join as they are.
   return node instanceof Y.XmlElement && node.nodeName === "blockContainer" ? `${parts.join("")}\n` : parts.join("");
+}
+
+/** Gives room `to` the body of room `from` as it is stored (a copied doc); nothing when `from` has none. */
+export function copyRoom(store: Store, from: string, to: string): void {
+  const rec = store.get(ROOM_TABLE, from);
+  if (rec) store.put(ROOM_TABLE, { id: to, updates: [...(rec.updates ?? [])] });
+}
+
+/**
+ * Starts a doc's room with plain text, a paragraph per line, laid out as the editor lays its blocks out; the doc's
+ * public text follows. A doc made from a message brings its words this way.
+ */
+export function seedRoomWithText(store: Store, room: string, text: string): void {
+  const doc = new Y.Doc();
+  const group = new Y.XmlElement("blockGroup");
+  group.insert(0, text.split(/\r?\n/).map((line) => {
+    const words = new Y.XmlText();
+    words.insert(0, line);
+    const paragraph = new Y.XmlElement("paragraph");
+    paragraph.setAttribute("textColor", "default");
+    paragraph.setAttribute("backgroundColor", "default");
+    paragraph.setAttribute("textAlignment", "left");
+    paragraph.insert(0, [words]);
+    const block = new Y.XmlElement("blockContainer");
+    block.setAttribute("id", randomUUID());
+    block.insert(0, [paragraph]);
+    return block;
+  }));
+  doc.getXmlFragment("document-store").insert(0, [group]);
+  seedRoom(store, room, toBase64(Y.encodeStateAsUpdate(doc)));
+  writeDocBody(store, room, doc);
+  doc.destroy();
 }
 
 /** Seeds a room's document from a whole-state update (base64), as a new task's draft brings it. */

@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { roomText, seedRoomWithText } from "./collab.ts";
 import { DOC_ERRORS } from "./docs.ts";
 import { SEED } from "./seed.ts";
 import { gql, signedIn, useStandIn } from "./testing.ts";
@@ -44,6 +45,34 @@ describe("duplicating a doc", () => {
   it("refuses a doc of a space the user is not in", async () => {
     const id = await marketingDoc();
     expect((await as("alex", DUPLICATE, { id })).errors).toEqual([DOC_ERRORS.wrongWall]);
+  });
+
+  it("gives the copy the collaborative body as it stands, and the source keeps its own", async () => {
+    const id = await marketingDoc();
+    seedRoomWithText(s.store, id, "Launch on Monday\nTell the press");
+    const copy = (await as("demo", DUPLICATE, { id })).data.duplicateWorkspace.id as string;
+    expect(roomText(s.store, copy)).toBe("Launch on Monday\nTell the press\n");
+    expect(roomText(s.store, id)).toBe("Launch on Monday\nTell the press\n");
+  });
+});
+
+describe("a doc made with words as its body", () => {
+  it("holds the words in its collaborative body, a paragraph per line, and its public text follows", async () => {
+    const id = await marketingDoc("Pricing is settled\nShip it on Friday");
+    expect(roomText(s.store, id)).toBe("Pricing is settled\nShip it on Friday\n");
+    const blocks = JSON.parse(s.store.get("Wall", id)!.description);
+    expect(blocks.map((b: { type: string; content: { text: string }[] }) => [b.type, b.content.map((c) => c.text).join("")]))
+      .toEqual([["paragraph", "Pricing is settled"], ["paragraph", "Ship it on Friday"]]);
+  });
+
+  it.each([
+    ["the editor's blocks", "[{\"type\":\"paragraph\"}]"],
+    ["an embedded page's address", "https://docs.example.test/d/1"],
+    ["nothing", "[]"],
+  ])("keeps %s as given, with no room", async (_what, description) => {
+    const id = await marketingDoc(description);
+    expect(s.store.get("Wall", id)!.description).toBe(description);
+    expect(roomText(s.store, id)).toBeNull();
   });
 });
 

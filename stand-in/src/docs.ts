@@ -1,6 +1,6 @@
 import { GraphQLError } from "graphql";
 import { BODY_KINDS, type Ctx } from "./access.ts";
-import { flushDocBodyOf, writeStoredDocBody } from "./collab.ts";
+import { copyRoom, flushDocBodyOf, isEmbedded, seedRoomWithText, writeStoredDocBody } from "./collab.ts";
 import type { FileStore } from "./file-store.ts";
 import { routeSegments } from "./files.ts";
 import { sharedDocOf } from "./route-access.ts";
@@ -31,6 +31,16 @@ export const DOC_ERRORS = {
 } as const;
 
 const VERSION = "DocumentVersion";
+
+/** A body given as words: neither the editor's blocks (a JSON list) nor an embedded page's address. */
+const isPlainText = (text: unknown): text is string => {
+  if (typeof text !== "string" || !text.trim() || isEmbedded(text)) return false;
+  try {
+    return !Array.isArray(JSON.parse(text));
+  } catch {
+    return true;
+  }
+};
 const KINDS = ["edit", "ai"];
 
 export function docRoots(d: DocDeps): { Query: Record<string, Root>; Mutation: Record<string, Root> } {
@@ -143,10 +153,14 @@ export function docRoots(d: DocDeps): { Query: Record<string, Root>; Mutation: R
       if (a.project) space(u, a.project);
       const at = now();
       if (a.folder && a.project && ownFolder(u, a.folder).project !== a.project) throw fail(DOC_ERRORS.wrongFolder);
-      return publish("Wall", store.insert("Wall", {
+      const w = store.insert("Wall", {
         ...given(a), id: a.id ?? newId(), title: a.title ?? "", emoji: null, shared: false, author: u.id, team: u.team,
         createdAt: at, updatedAt: at, deletedAt: null,
-      }));
+      });
+      // Words given as the body (a doc made from a message) become its room's text, which the editor shows; blocks
+      // and an embedded page's address stay as they are.
+      if (isPlainText(a.description)) seedRoomWithText(store, w.id, a.description);
+      return publish("Wall", store.get("Wall", w.id)!);
     },
     updateWall: (a, ctx) => {
       const u = me(ctx);
@@ -164,8 +178,11 @@ export function docRoots(d: DocDeps): { Query: Record<string, Root>; Mutation: R
       const u = me(ctx);
       const w = ownWall(u, id);
       const at = now();
+      const copy = newId();
+      // The copy starts with the body as it stands, so its first edit changes that text rather than replacing it.
+      copyRoom(store, w.id, copy);
       return publish("Wall", store.put("Wall", {
-        id: newId(), title: `${w.title || "Untitled"} copy`, emoji: w.emoji ?? null, cover: w.cover ?? null,
+        id: copy, title: `${w.title || "Untitled"} copy`, emoji: w.emoji ?? null, cover: w.cover ?? null,
         shared: w.shared ?? false, description: w.description ?? null, project: w.project ?? null,
         folder: w.folder ?? null, team: w.team ?? u.team, author: u.id, createdAt: at, updatedAt: at, deletedAt: null,
       }));

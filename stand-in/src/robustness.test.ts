@@ -79,9 +79,9 @@ describe("GraphQL limits", () => {
   // A long document is refused from its length: parsing megabytes of it would hold the server for seconds.
   const longDocument = (mib: number) => JSON.stringify({ query: `{ ${"getUser { id } ".repeat((mib * 1024 * 1024) / 16)} }` });
   it.each<[string, boolean, number, string, number]>([
-    ["a signed-out request of a 15 MiB document", false, 15, LIMIT_ERRORS.signedOutBodySize, 413],
+    ["a signed-out request of a 1 MiB document", false, 1, LIMIT_ERRORS.signedOutBodySize, 413],
     ["a signed-out request just past its body limit", false, MAX_SIGNED_OUT_BODY_BYTES / (1024 * 1024) + 0.01, LIMIT_ERRORS.signedOutBodySize, 413],
-    ["a signed-in request of a 15 MiB document", true, 15, LIMIT_ERRORS.documentSize, 400],
+    ["a signed-in request of a 1 MiB document", true, 1, LIMIT_ERRORS.documentSize, 400],
     ["a signed-in request of a document just past its limit", true, MAX_DOCUMENT_BYTES / (1024 * 1024) + 0.01, LIMIT_ERRORS.documentSize, 400],
   ])("refuses %s before parsing it", async (_name, session, mib, message, status) => {
     const cookie = session ? (await signedIn(s.base)).header() : "";
@@ -90,6 +90,12 @@ describe("GraphQL limits", () => {
     expect(res.status).toBe(status);
     expect((await res.json()).errors[0].message).toBe(message);
     expect(JSON.stringify(s.store.types().map((t) => s.store.list(t)))).toBe(before);
+    await stillUp();
+  });
+
+  it("refuses a signed-out request of a 15 MiB document from its length, before reading it", async () => {
+    const line = await raw(`POST / HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: ${15 * 1024 * 1024}\r\n\r\n{"query":"{ `);
+    expect(line).toMatch(/^HTTP\/1.1 413/);
     await stillUp();
   });
 

@@ -200,7 +200,7 @@ describe("limits over the socket", () => {
   it("refuses a guest's subscription of a megabytes-long document before parsing it, and the socket goes on serving", async () => {
     const c = connect();
     expect(await c.outcome).toBe("ack");
-    subscribe(c, "long", `subscription { ${"a ".repeat(4 * 1024 * 1024)} }`);
+    subscribe(c, "long", `subscription { ${"a ".repeat(512 * 1024)} }`);
     const refused = await c.next("error");
     expect(refused.payload[0].message).toBe(LIMIT_ERRORS.documentSize);
     expect(c.ws.readyState).toBe(WebSocket.OPEN);
