@@ -182,13 +182,20 @@ export class FileStore {
         this.arriving.set(team, (this.arriving.get(team) ?? 0) - size);
         resolve({ size, over, broken });
       };
+      // A stopped upload leaves nothing behind: its part goes once the file is closed (it may not be open yet).
+      let stopped = false;
       const stop = (over: string | null, broken = false) => {
+        if (settled || stopped) return;
+        stopped = true;
         req.pause();
+        out.once("close", () => {
+          rmSync(part, { force: true });
+          finish(over, broken);
+        });
         out.destroy();
-        finish(over, broken);
       };
       req.on("data", (c: Buffer) => {
-        if (settled) return;
+        if (settled || stopped) return;
         if (size + c.length > this.maxObject) return stop("too large");
         if (c.length > this.room(team)) return stop(STORE_ERRORS.quota);
         size += c.length;
@@ -198,7 +205,7 @@ export class FileStore {
           out.once("drain", () => req.resume());
         }
       });
-      req.on("end", () => out.end(() => finish(null)));
+      req.on("end", () => !settled && !stopped && out.end(() => finish(null)));
       req.on("close", () => !req.complete && stop(null, true));
       req.on("error", () => stop(null, true));
       out.on("error", () => stop(null, true));

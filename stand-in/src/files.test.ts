@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { FILE_ERRORS, routeSegments } from "./files.ts";
 import { SEED } from "./seed.ts";
 import http from "node:http";
@@ -506,7 +506,8 @@ describe("the team's storage quota", () => {
         expect(await r.text()).toBe(STORE_ERRORS.quota);
       }
       expect(JSON.stringify([...q.files.objects.keys()])).toBe(before);
-      expect(readdirSync(q.files.dir).filter((f) => f.endsWith(".part"))).toEqual([]);
+      // A refused upload leaves no part behind (the sender may have seen its connection close first).
+      await vi.waitFor(() => expect(readdirSync(q.files.dir).filter((f) => f.endsWith(".part"))).toEqual([]));
     } finally {
       await q.close();
     }
