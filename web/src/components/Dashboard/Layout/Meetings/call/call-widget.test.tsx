@@ -23,6 +23,8 @@ import { ALEX, fakeServer, fullUser, ME, signIn, signOut, user, wrapper, type Fa
 import { ThemeProvider } from '../../../../../vestrel';
 import { useDashboardStore } from '../../../../stores/dashboard-state';
 import { useMeetingStore } from '../../../../stores/meeting-state';
+import { DEVICE_FAILURE } from '../../../../stores/meeting/meeting-session';
+import { SHOW_TOAST_EVENT } from '../../../../../vestrel/service/dialog-context';
 import { videocall } from '../hooks/meeting-fixture';
 import { CallWidget } from '.';
 import { MeetingPortal } from './MeetingPortal';
@@ -267,6 +269,19 @@ describe("the composer's call", () => {
     await act(() => result.current.startCall({ id: 'p1', type } as never));
     expect(server.calls.filter((c) => c.operation === 'JoinVideocall').map((c) => c.variables)).toEqual([variables]);
     expect(useMeetingStore.getState().initializeMeeting).toHaveBeenCalledWith(expect.objectContaining({ __typename: 'Videocall' }), true, true);
+  });
+
+  it('says why when a microphone or camera cannot start', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const toasts: Array<{ variant?: string; title?: string }> = [];
+    const listen = (e: Event) => toasts.push((e as CustomEvent).detail);
+    window.addEventListener(SHOW_TOAST_EVENT, listen);
+    useMeetingStore.setState({ initializeMeeting: vi.fn(async () => Promise.reject(new Error(DEVICE_FAILURE))) });
+    const server = await callServer([]);
+    const { result } = renderHook(() => useStartCall(), { wrapper: wrapper(server) });
+    await act(() => result.current.startCall({ id: 'p1', type: 'private' } as never));
+    window.removeEventListener(SHOW_TOAST_EVENT, listen);
+    expect(toasts).toEqual([expect.objectContaining({ variant: 'error', title: 'Failed to initialize audio/video devices' })]);
   });
 
   it("in a meeting room opens the room's window and joins nothing here", async () => {

@@ -1,9 +1,12 @@
 import { useCallback } from 'react';
+import { useTranslation } from 'react-i18next';
 import type { ChatItemType } from '../../../../../js/types';
 import { openMeetingRoom } from '../../../../../hooks/events/event-links';
 import { mapChatType } from '../../../../../utils/constants';
 import { canCarryCalls } from '../../../../../utils/meeting-sdk';
 import { useMeetingStore } from '../../../../stores/meeting-state';
+import { DEVICE_FAILURE } from '../../../../stores/meeting/meeting-session';
+import { showToast } from '../../../../../vestrel';
 import { offerDefaultBrowser } from '../components/NoCalls';
 import { useMeeting, type JoinVideocallVariables } from '../hooks/use-meeting-data';
 
@@ -24,6 +27,7 @@ export function callPageAddress(place: CallPlace): string {
 
 /** Joining a direct call from this window, which then shows it in the side panel. */
 export function useStartCall() {
+  const { t } = useTranslation();
   const { joinVideocall } = useMeeting();
 
   /**
@@ -38,9 +42,11 @@ export function useStartCall() {
         if (joined) await useMeetingStore.getState().initializeMeeting(joined, true, true);
       } catch (error) {
         console.error('Joining the call failed', error);
+        // A microphone or camera that cannot start: said, not only logged.
+        if (error instanceof Error && error.message === DEVICE_FAILURE) showToast({ variant: 'error', title: t('meeting_room.devices_failed') });
       }
     },
-    [joinVideocall],
+    [joinVideocall, t],
   );
 
   /** A conversation's call; a meeting room's opens the room's own window instead. */
