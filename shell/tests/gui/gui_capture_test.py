@@ -20,8 +20,7 @@ import urllib.request
 
 from gui_frame_test import ROOT, StandIn, missing_prerequisites, navigate, open_dashboard, page, run_cases
 from gui_media_test import missing_packages
-from gui_meeting_test import CAPTURE
-from gui_test import check, wait_for
+from gui_test import CAPTURE, check, wait_for
 
 SKIP_CODE = 77
 WEB_TEST_DIST = os.path.join(ROOT, "web", "dist-e2e")

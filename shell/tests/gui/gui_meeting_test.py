@@ -15,21 +15,9 @@ import os
 import urllib.request
 
 from gui_frame_test import ROOT, StandIn, navigate, open_dashboard, page, run_cases
-from gui_test import check, wait_for
+from gui_test import CAPTURE, check, wait_for
 
 WEB_TEST_DIST = os.path.join(ROOT, "web", "dist-e2e")
-
-# Asks for the microphone and camera; answers "granted" with the stream's track kinds, or the error's name.
-CAPTURE = """
-  try {
-    const stream = await navigator.mediaDevices.getUserMedia({audio: true, video: true});
-    const kinds = stream.getTracks().map((t) => t.kind).sort();
-    stream.getTracks().forEach((t) => t.stop());
-    return ['granted', kinds];
-  } catch (e) {
-    return [e.name, []];
-  }"""
-
 
 # Radix menus open on a primary-button pointer press, not on a click.
 OPEN_SETTINGS = """

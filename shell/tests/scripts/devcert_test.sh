@@ -2,12 +2,8 @@
 # The development certificate's browser trust: each checkout keeps an entry of its own in the user's NSS
 # database, and set-up in one checkout replaces only that checkout's entry.
 #   devcert_test.sh <path of scripts/lib>
-set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 LIB="$1"
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 export HOME="$tmp/home"
 unset ROOT TESSARUNE_TRUST_DEVCERT
 export TESSARUNE_DEV_HOST=localhost
@@ -60,5 +56,4 @@ setup a
 [ "$(entry_of b)" = "$before_b" ] || fail "checkout b's entry changed when checkout a set up"
 [ "$(entries)" = 2 ] || fail "entries after setting up again: $(certutil -d "$db" -L)"
 
-[ "$failures" = 0 ] && echo "ok"
-exit $((failures > 0))
+finish

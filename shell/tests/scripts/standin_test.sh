@@ -2,21 +2,8 @@
 # The stand-in helpers of scripts/run: a port already held is refused with a clear message, and the
 # stand-in's whole process group (not only its first process) ends with the script.
 #   standin_test.sh <path of scripts/lib/standin.sh>
-set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 LIB="$1"
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-
-# Waits up to 20 s for a condition (a command) to hold.
-until_true() {
-  local deadline=$((SECONDS + 20))
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.05
-  done
-}
 
 # --- a held port ---
 coproc HOLD { exec python3 -c 'import socket, sys
@@ -57,5 +44,4 @@ for ending in exit TERM; do
   rm -f "$tmp/ready"
 done
 
-[ "$failures" = 0 ] && echo "ok"
-exit $((failures > 0))
+finish
