@@ -2,7 +2,7 @@ import { expect as baseExpect, test as base, type APIRequestContext, type Page }
 import { test as appTest, expect as appExpect } from "../support/fixtures.ts";
 import { useHarness } from "../support/harness.ts";
 import type { StandIn } from "../support/stand-in.ts";
-import { round, spread, startBenchmark } from "../support/bench.ts";
+import { round, spread, startBenchmark, startProfile, startWorkMetrics } from "../support/bench.ts";
 
 // The live-updates harness page (a board and a conversation read from the
 // cache) runs against a stand-in of its own; the start-up prefetch is watched
@@ -189,8 +189,16 @@ test.describe("live updates on the harness page", () => {
     const bench = startBenchmark("live task pushes benchmark");
     type Run = { count: number; rows: number; appliedMs: number; totalMs: number; frames: number[] };
     const runs: Run[] = [];
+    const threadMs: number[] = [];
     for (let run = 0; run < 3; run++) {
+      // With BENCH_PROFILE, the last run's profile: where the pushes' time goes.
+      const profile = run === 2 ? await startProfile(page) : undefined;
+      const work = await startWorkMetrics(page);
       const figures = await harness<Run>(page, "benchPushes", 10_000, 100);
+      // The page's own CPU time: what a busy machine stretches far less than the wall time.
+      threadMs.push((await work.stop()).ThreadTime);
+      const profiled = await profile?.stop(25);
+      if (profiled) console.log("live task pushes profile", JSON.stringify(profiled, null, 1));
       expect(figures.count).toBe(10_000);
       await expect(page.getByTestId("task-row")).toHaveCount(figures.rows);
       runs.push(figures);
@@ -200,6 +208,7 @@ test.describe("live updates on the harness page", () => {
       pushes: 10_000,
       burst: 100,
       appliedMs: spread(runs.map((r) => r.appliedMs)),
+      mainThreadCpuMs: spread(threadMs),
       frameMs: spread(frames),
       longestFrameMs: round(Math.max(...frames)),
       framesOver100ms: frames.filter((f) => f > 100).length,

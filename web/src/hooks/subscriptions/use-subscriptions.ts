@@ -31,7 +31,7 @@ import {
   removeReactionCache,
   updateReactionCache,
   updateSpaceCache,
-  updateTaskCache,
+  updateTasksCache,
   updateTeamCache,
   updateUserCache,
 } from "../../utils/cache-update";
@@ -39,10 +39,11 @@ import { sortProjects } from "../spaces/sort-projects";
 import { handlePushedMessage, writePushedMessage } from "./message-toast";
 import { claimAppBadge, setNotificationFavicon } from "../../utils/unread";
 import { cancelUnreadRecounts, FIRST_RECOUNT_DELAY_MS, requestUnreadRecount, setActiveChatReader } from "./unread-recount";
-import { writePushInFrame } from "../../utils/data-layer/live-batch";
+import { writePushesInFrame, writePushInFrame } from "../../utils/data-layer/live-batch";
 
 type Payload = Record<string, any>;
 type Handler = (client: ApolloClient, payload: Payload) => void;
+type GroupHandler = (client: ApolloClient, payloads: Payload[]) => void;
 
 const hasUserCookie = () => getCookie("user") !== null;
 
@@ -58,12 +59,13 @@ function useCachedIds() {
  * Opens one subscription while `open` holds; each non-empty payload goes to `handle`. With `inFrame`, the
  * pushes that arrive within one frame are stored and handled together, in arrival order, in one cache batch
  * with one broadcast, so a burst of pushes re-reads the screens once; without it (pushes that sound or
- * toast), each is stored and handled as it arrives.
+ * toast), each is stored and handled as it arrives. A `together` handler takes the frame's pushes that came one
+ * after another in one call instead of one each.
  */
-export function useLive(query: DocumentNode, open: boolean, handle: Handler, variables?: Record<string, unknown>, inFrame = true) {
+export function useLive(query: DocumentNode, open: boolean, handle: Handler, variables?: Record<string, unknown>, inFrame = true, together?: GroupHandler) {
   const client = useApolloClient();
-  const latest = useRef(handle);
-  latest.current = handle;
+  const latest = useRef({ handle, together });
+  latest.current = { handle, together };
   useSubscription(query, {
     skip: !open,
     variables,
@@ -73,8 +75,10 @@ export function useLive(query: DocumentNode, open: boolean, handle: Handler, var
       const root = data.data as Record<string, Payload | null> | undefined;
       const payload = root ? Object.values(root)[0] : null;
       if (!payload || (typeof payload === "object" && Object.keys(payload).length === 0)) return;
-      if (inFrame) writePushInFrame(client.cache, query, variables, root!, () => latest.current(client, payload));
-      else latest.current(client, payload);
+      if (inFrame && latest.current.together) {
+        writePushesInFrame(client.cache, query, variables, root!, payload, (payloads) => latest.current.together?.(client, payloads));
+      } else if (inFrame) writePushInFrame(client.cache, query, variables, root!, () => latest.current.handle(client, payload));
+      else latest.current.handle(client, payload);
     },
     onError: () => undefined,
   });
@@ -136,18 +140,20 @@ export function useProjectSubscription() {
   });
 }
 
-const handleTaskPush: Handler = (client, task) => {
-  updateTaskCache(client, task);
+// Pushed tasks are stored as pushed results; the task writer only places them in the lists.
+const handleTaskPushes: GroupHandler = (client, tasks) => {
+  updateTasksCache(client, tasks, true);
   requestUnreadRecount(client);
 };
+const handleTaskPush: Handler = (client, task) => handleTaskPushes(client, [task]);
 
 /** A pushed task as the task subscription takes it in: stored and handled with the frame's other pushes. */
 export function receiveTaskPush(client: ApolloClient, teamId: string, task: Payload): void {
-  writePushInFrame(client.cache, SUB_TASK, { team: teamId }, { subTask: task }, () => handleTaskPush(client, task));
+  writePushesInFrame(client.cache, SUB_TASK, { team: teamId }, { subTask: task }, task, (tasks) => handleTaskPushes(client, tasks));
 }
 
 export function useTaskSubscription(teamId: string | undefined) {
-  useLive(SUB_TASK, !!teamId, handleTaskPush, { team: teamId });
+  useLive(SUB_TASK, !!teamId, handleTaskPush, { team: teamId }, true, handleTaskPushes);
 }
 
 export function useFileSubscription(teamId: string | undefined) {

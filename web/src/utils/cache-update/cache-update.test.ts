@@ -24,6 +24,7 @@ import {
   updateSpaceCache,
   updateTagCache,
   updateTaskCache,
+  updateTasksCache,
   updateTeamCache,
   updateUserCache,
   updateVideocallCache,
@@ -126,6 +127,58 @@ describe("updateTaskCache", () => {
     const stored = cache.extract()["Task:t1"] as Record<string, any>;
     expect(stored.totalTrackedTime).toBe(42);
     expect(stored.trackingTimes).toEqual([{ __ref: "TrackingTime:tt1" }, { __ref: "TrackingTime:tt2" }, { __ref: "TrackingTime:tt3" }]);
+  });
+});
+
+describe("updateTasksCache", () => {
+  const colA = { project: "p1", stateProject: "A" };
+  const colB = { project: "p1", stateProject: "B" };
+  const inA = { name: "x", project: ref("Project", "p1"), stateProject: ref("StateProject", "A") };
+  const inB = { name: "x", project: ref("Project", "p1"), stateProject: ref("StateProject", "B") };
+  function seeded() {
+    const cache = newCache();
+    cache.writeQuery({ query: TASKS, variables: colA, data: { getTasksNew: [task("a1"), task("a2"), task("a3")] } });
+    cache.writeQuery({ query: TASKS, variables: colB, data: { getTasksNew: [task("b1")] } });
+    cache.writeQuery({ query: gql`query { getTask(id: "n1") { id name } }`, data: { getTask: null } });
+    // New tasks: the client stores a pushed record before the writer runs.
+    put(cache, task("n1"));
+    put(cache, task("n2"));
+    return cache;
+  }
+
+  // Several payloads at once leave every list as taking them one by one does, order included.
+  it.each([
+    ["one task leaves and comes back: it moves to the end", [{ id: "a1", ...inB }, { id: "a1", ...inA }], { A: ["a2", "a3", "a1"], B: ["b1"] }],
+    ["tasks join in the order they came", [{ id: "n2", ...inB }, { id: "a2", ...inB }, { id: "n1", ...inB }], { A: ["a1", "a3"], B: ["b1", "n2", "a2", "n1"] }],
+    ["a task that joins and leaves again is not listed", [{ id: "n1", ...inA }, { id: "n1", ...inB }, { id: "a3", ...inB }], { A: ["a1", "a2"], B: ["b1", "n1", "a3"] }],
+    ["a task that joins again goes after those that joined meanwhile", [{ id: "n1", ...inB }, { id: "n2", ...inB }, { id: "n1", ...inA }, { id: "n1", ...inB }], { A: ["a1", "a2", "a3"], B: ["b1", "n2", "n1"] }],
+    ["a deletion between moves takes its turn", [{ id: "a1", ...inB }, { id: "a1", deletedAt: "2026-01-01T00:00:00Z" }, { id: "a2", ...inB }], { A: ["a3"], B: ["b1", "a2"] }],
+    ["payloads that stay where they are change nothing", [{ id: "a2", ...inA }, { id: "b1", ...inB }], { A: ["a1", "a2", "a3"], B: ["b1"] }],
+  ])("%s", (_name, payloads, expected) => {
+    const together = seeded();
+    updateTasksCache(together, payloads);
+    expect({ A: tasksOf(together, colA), B: tasksOf(together, colB) }).toEqual(expected);
+    const oneByOne = seeded();
+    for (const payload of payloads) updateTaskCache(oneByOne, payload);
+    expect(together.extract()).toEqual(oneByOne.extract());
+  });
+
+  it("a list that nothing changes keeps its array, so its screens are not read again", () => {
+    const cache = seeded();
+    const before = (cache.extract().ROOT_QUERY as Record<string, unknown>)['getTasksNew:{"project":"p1","stateProject":"B"}'];
+    updateTasksCache(cache, [{ id: "a1", ...inA }, { id: "a2", ...inA, name: "renamed" }]);
+    expect((cache.extract().ROOT_QUERY as Record<string, unknown>)['getTasksNew:{"project":"p1","stateProject":"B"}']).toBe(before);
+  });
+
+  it("with the records already stored, the lists follow and the records are not written again", () => {
+    const cache = seeded();
+    const modify = vi.spyOn(cache, "modify");
+    updateTasksCache(cache, [{ id: "a1", ...inB, name: "moved" }], true);
+    expect(tasksOf(cache, colB)).toEqual(["b1", "a1"]);
+    expect(modify.mock.calls.filter(([options]) => options.id !== "ROOT_QUERY")).toEqual([]);
+    // Without it the record takes the payload's fields.
+    updateTasksCache(cache, [{ id: "a2", ...inB, name: "renamed" }]);
+    expect((cache.extract()["Task:a2"] as Record<string, unknown>).name).toBe("renamed");
   });
 });
 

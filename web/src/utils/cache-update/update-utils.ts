@@ -94,44 +94,86 @@ function listedKeys(list: readonly unknown[]): { refs: Set<string>; others: unkn
   return keys;
 }
 
-function updateTaskCacheNow(target: CacheOrClient, task: Payload): void {
-  try {
-    const cache = asCache(target);
+/**
+ * Task payloads in the order they came, with the same result as taking them one by one: a list that one of them
+ * leaves loses it, a list it joins (or leaves and joins again) gets it at the end, in the order they joined. Each list
+ * is copied once for all of them. With `stored`, their records were written already (a pushed result, stored as the
+ * client stores one), so only the lists and the lookups follow.
+ */
+function updateTasksCacheNow(target: CacheOrClient, tasks: readonly Payload[], stored = false): void {
+  const cache = asCache(target);
+  let run: Payload[] = [];
+  const place = () => {
+    if (run.length) placeTasks(cache, run, stored);
+    run = [];
+  };
+  for (const task of tasks) {
     if (!task?.id) {
       logFailure("updateTaskCache: task without id", task);
-      return;
+      continue;
     }
-    const id = String(task.id);
-    if (isDeletedPayload(task)) {
+    if (!isDeletedPayload(task)) {
+      run.push(task);
+      continue;
+    }
+    // A deletion takes its place in the order: what came before it is placed first.
+    place();
+    try {
+      const id = String(task.id);
       dropFromLists(cache, "getTasksNew", new Set([id]));
       evictAndCollect(cache, "Task", [id]);
-      return;
+    } catch (error) {
+      logFailure("Error updating task cache:", error);
     }
-    updateRecord(cache, "Task", task, convertTaskField);
-    if (Array.isArray(task.trackingTimes)) {
-      const total = task.trackingTimes.reduce((sum: number, t: Payload) => sum + (Number(t?.duration) || 0), 0);
-      writeFields(cache, "Task", id, { totalTrackedTime: total });
+  }
+  place();
+}
+
+function placeTasks(cache: ApolloCache, tasks: readonly Payload[], stored: boolean): void {
+  try {
+    const pushed = tasks.map((task) => {
+      const id = String(task.id);
+      return { task, id, key: cache.identify({ __typename: "Task", id }) };
+    });
+    for (const { task, id } of pushed) {
+      if (!stored) updateRecord(cache, "Task", task, convertTaskField);
+      if (Array.isArray(task.trackingTimes)) {
+        const total = task.trackingTimes.reduce((sum: number, t: Payload) => sum + (Number(t?.duration) || 0), 0);
+        writeFields(cache, "Task", id, { totalTrackedTime: total });
+      }
     }
-    const key = cache.identify({ __typename: "Task", id });
-    // A listed reference is matched by its key, without reading each item's id through the cache.
-    const isTask = (item: unknown, readField: ReadField) => (isReference(item) ? item.__ref === key : itemId(item, readField) === id);
+    const idOfKey = new Map(pushed.map(({ key, id }) => [key, id]));
     modifyLists(cache, "getTasksNew", (list, { args, readField, toReference }) => {
       if (args?.onlyChat) return list;
-      const belongs = taskBelongs(task, args ?? {});
       const { refs, others } = listedKeys(list);
-      const present = (key !== undefined && refs.has(key)) || others.some((item) => isTask(item, readField));
-      if (belongs && !present) {
-        const ref = toReference({ __typename: "Task", id }, true);
-        return ref ? [...list, ref] : list;
-      }
-      if (!belongs && present) return list.filter((item) => !isTask(item, readField));
-      return list;
+      // Each task's last change of presence here; the order tells in which order the joining ones came.
+      const moved = new Map<string, { present: boolean; order: number }>();
+      pushed.forEach(({ task, id, key }, order) => {
+        const was = moved.get(id)?.present ?? ((key !== undefined && refs.has(key)) || others.some((item) => itemId(item, readField) === id));
+        const belongs = taskBelongs(task, args ?? {});
+        if (belongs !== was) moved.set(id, { present: belongs, order });
+      });
+      if (!moved.size) return list;
+      // A listed reference is matched by its key, without reading each item's id through the cache.
+      const kept = list.filter((item) => {
+        const id = isReference(item) ? idOfKey.get(item.__ref) : itemId(item, readField);
+        return id === undefined || !moved.has(id);
+      });
+      const joined = [...moved]
+        .filter(([, at]) => at.present)
+        .sort((a, b) => a[1].order - b[1].order)
+        .map(([id]) => toReference({ __typename: "Task", id }, true))
+        .filter((ref): ref is Reference => !!ref);
+      return kept.length === list.length && !joined.length ? list : [...kept, ...joined];
     });
+    const ids = new Set(pushed.map(({ id }) => id));
     cache.modify({
       id: "ROOT_QUERY",
       fields: {
-        getTask: (existing: any, { storeFieldName, toReference }: any) =>
-          variantArgs(storeFieldName, "getTask")?.id === id ? toReference({ __typename: "Task", id }, true) : existing,
+        getTask: (existing: any, { storeFieldName, toReference }: any) => {
+          const id = variantArgs(storeFieldName, "getTask")?.id;
+          return typeof id === "string" && ids.has(id) ? toReference({ __typename: "Task", id }, true) : existing;
+        },
       },
     });
   } catch (error) {
@@ -886,7 +928,8 @@ const batched =
   };
 
 const writeScoped = batched(writeScopedNow);
-export const updateTaskCache = batched(updateTaskCacheNow);
+export const updateTaskCache = batched((target: CacheOrClient, task: Payload) => updateTasksCacheNow(target, [task]));
+export const updateTasksCache = batched(updateTasksCacheNow);
 export const updateTemplateCache = batched(updateTemplateCacheNow);
 export const updateTemplateListCache = batched(updateTemplateListCacheNow);
 export const updateEventCache = batched(updateEventCacheNow);

@@ -1,6 +1,6 @@
-import { InMemoryCache } from "@apollo/client";
+import { gql, InMemoryCache } from "@apollo/client";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { FRAME_WRITE_BUDGET_MS, flushFrameWrites, MAX_REST_MS, writeInFrame } from "./live-batch";
+import { FRAME_WRITE_BUDGET_MS, flushFrameWrites, MAX_GROUP, MAX_REST_MS, writeInFrame, writePushesInFrame } from "./live-batch";
 
 describe("pushes written with the frames", () => {
   let clock = 1000;
@@ -82,5 +82,70 @@ describe("pushes written with the frames", () => {
     flushFrameWrites(cache);
     expect(written).toEqual(["a", "b", "c"]);
     expect(batches).toBe(1);
+  });
+});
+
+describe("pushes handled together", () => {
+  const SUB = gql`
+    subscription S($team: ID!) {
+      subThing(team: $team) {
+        id
+        name
+      }
+    }
+  `;
+  const OTHER = gql`
+    subscription O {
+      subOther {
+        id
+      }
+    }
+  `;
+  beforeEach(() => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame", "performance"] });
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+  });
+
+  it("pushes that follow one another are stored, then handled in one call each run, in arrival order", () => {
+    const cache = new InMemoryCache();
+    const calls: string[][] = [];
+    const thing = (id: string, team = "t1") =>
+      writePushesInFrame(cache, SUB, { team }, { subThing: { __typename: "Thing", id, name: `Thing ${id}` } }, id, (ids) => {
+        // Every push of the run is stored before the run is handled.
+        for (const each of ids) expect(cache.extract()[`Thing:${each}`]).toMatchObject({ name: `Thing ${each}` });
+        calls.push(ids);
+      });
+    thing("a");
+    thing("b");
+    writeInFrame(cache, () => calls.push(["other"]));
+    thing("c");
+    thing("d", "t2");
+    for (let i = 0; i < MAX_GROUP + 1; i++) thing(`n${i}`, "t2");
+    expect(calls).toEqual([]);
+    flushFrameWrites(cache);
+    expect(calls).toEqual([
+      ["a", "b"],
+      ["other"],
+      ["c"],
+      ["d", ...Array.from({ length: MAX_GROUP - 1 }, (_, i) => `n${i}`)],
+      [`n${MAX_GROUP - 1}`, `n${MAX_GROUP}`],
+    ]);
+  });
+
+  it("a push that cannot be stored is left out of its run; the others are handled", () => {
+    const cache = new InMemoryCache();
+    const calls: string[][] = [];
+    const push = (id: string, result: Record<string, unknown>) => writePushesInFrame(cache, OTHER, undefined, result, id, (ids) => calls.push(ids));
+    const write = cache.write.bind(cache);
+    vi.spyOn(cache, "write").mockImplementation((options) => {
+      if ((options.result as { subOther: { id: string } }).subOther.id === "bad") throw new Error("cannot store");
+      return write(options);
+    });
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    for (const id of ["a", "bad", "c"]) push(id, { subOther: { __typename: "Other", id } });
+    flushFrameWrites(cache);
+    expect(calls).toEqual([["a", "c"]]);
   });
 });

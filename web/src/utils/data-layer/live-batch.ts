@@ -10,6 +10,16 @@ export const FRAME_WRITE_BUDGET_MS = 40;
 export const MAX_REST_MS = 100;
 
 type Job = () => void;
+// Pushes of one subscription that came one after another, handled together; at most this many, so a frame's
+// budget still splits a long run of them.
+export const MAX_GROUP = 50;
+interface Group {
+  query: DocumentNode;
+  variables: string;
+  results: Record<string, unknown>[];
+  payloads: unknown[];
+}
+const groups = new WeakMap<Job, Group>();
 interface Pending {
   jobs: Job[];
   frame: number;
@@ -90,4 +100,45 @@ export function writePushInFrame(
     cache.write({ dataId: "ROOT_SUBSCRIPTION", query: cache.transformDocument(query), variables, result });
     handle();
   });
+}
+
+/**
+ * Pushed subscription results that are handled together: each is stored as the client stores one, and a push that
+ * comes right after another of the same subscription (nothing queued between them) joins its group, whose `handle`
+ * then takes every payload of the group at once, in arrival order, after all of them are stored. A result whose
+ * storing fails is left out of its group's payloads.
+ */
+export function writePushesInFrame<P>(
+  cache: ApolloCache,
+  query: DocumentNode,
+  variables: Record<string, unknown> | undefined,
+  result: Record<string, unknown>,
+  payload: P,
+  handle: (payloads: P[]) => void,
+): void {
+  const key = JSON.stringify(variables ?? null);
+  const queued = pending.get(cache) ?? schedule(cache, []);
+  const tail = queued.jobs.at(-1);
+  const last = tail && groups.get(tail);
+  if (last && last.query === query && last.variables === key && last.results.length < MAX_GROUP) {
+    last.results.push(result);
+    last.payloads.push(payload);
+    return;
+  }
+  const group: Group = { query, variables: key, results: [result], payloads: [payload] };
+  const job = () => {
+    const document = cache.transformDocument(query);
+    const stored: P[] = [];
+    group.results.forEach((each, i) => {
+      try {
+        cache.write({ dataId: "ROOT_SUBSCRIPTION", query: document, variables, result: each });
+        stored.push(group.payloads[i] as P);
+      } catch (error) {
+        if (import.meta.env?.DEV || import.meta.env?.MODE === "test") console.error("Error storing a pushed change:", error);
+      }
+    });
+    if (stored.length) handle(stored);
+  };
+  groups.set(job, group);
+  queued.jobs.push(job);
 }

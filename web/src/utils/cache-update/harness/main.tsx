@@ -127,7 +127,8 @@ async function benchPushes(count: number, burst: number) {
   const team = (client.cache.extract() as Row).ROOT_QUERY?.getTeam?.__ref?.slice(5);
   const rows = [...document.querySelectorAll<HTMLElement>("[data-testid=task-row]")].map((r) => r.dataset.id!);
   const columns = [...document.querySelectorAll<HTMLElement>("[data-column]")].map((c) => c.dataset.column!);
-  const cached = (id: string) => (client.cache.extract() as Row)[`Task:${id}`];
+  // Each task as the server pushes it (nested records whole), read from the cache.
+  const cached = (id: string) => client.cache.readFragment<Row>({ id: `Task:${id}`, fragment: taskListData, fragmentName: "taskListData" });
   const base = rows.map((id) => ({ ...cached(id) }));
   const frames: number[] = [];
   let recording = true;
