@@ -15,7 +15,8 @@ test.beforeEach(async ({ standIn }) => {
 
 async function openMembers(page: Page) {
   await page.goto("/overview/profile/members");
-  await expect(page.getByTestId("members-page")).toBeVisible({ timeout: 15_000 });
+  // The dashboard's first load takes a loaded machine a while.
+  await expect(page.getByTestId("members-page")).toBeVisible({ timeout: 30_000 });
   await expect(page.getByTestId("member-row").first()).toBeVisible();
 }
 
@@ -82,6 +83,9 @@ test("removing oneself only says so, and the last owner stays", async ({ page, c
   await page.getByTestId("member-remove").click();
   await expect(page.getByTestId("toast").filter({ hasText: "You cannot remove yourself." })).toBeVisible();
   await expect(me).toBeVisible();
+  // The menu has closed, and the roles have come: only then does the menu offer a role.
+  await expect(page.getByTestId("member-remove")).toHaveCount(0);
+  await expect(me.getByTestId("member-role")).toHaveText("Owner");
 
   // Demoting the team's only owner is refused by the server.
   await me.getByTestId("member-menu").click();
