@@ -1,5 +1,5 @@
 import { test, expect } from "../support/fixtures.ts";
-import { startBenchmark } from "../support/bench.ts";
+import { startBenchmark, startProfile } from "../support/bench.ts";
 
 // Benchmark, not a check of speed: the files page of a folder of 5,000 files as a grid. Prints the time to the first
 // cards, the longest frame while the grid scrolls from top to bottom, and how many cards were on the page at most.
@@ -15,7 +15,7 @@ test.beforeEach(() => void (bench = startBenchmark("benchmark")));
 const report = (name: string, figures: Record<string, unknown>) => bench.report(figures, name);
 
 test("a folder of 5,000 files: first render and the longest frame while scrolling the grid", async ({ page, context, standIn }) => {
-  test.setTimeout(600_000);
+  test.setTimeout(1_200_000);
   const { spaces, users, team } = standIn.seedInfo;
   const [folder] = (await standIn.seed({ Folder: [{ name: "Big", type: "files", level: 0, upfolder: null, project: spaces.engineering, author: users.demo, team }] })).ids.Folder;
   const picture = (await standIn.records<FileRec>("File")).find((f) => f.name === "board-mockup.png")!;
@@ -40,7 +40,8 @@ test("a folder of 5,000 files: first render and the longest frame while scrollin
   // The space's files page, then the folder opened from it, as a user would. Timed in the page: from the click to the
   // frame that shows the first card.
   await page.goto(`/${spaces.engineering}/files`);
-  await expect(page.locator('[data-testid="folder-item"][data-name="Big"]')).toBeVisible({ timeout: 30_000 });
+  await expect(page.locator('[data-testid="folder-item"][data-name="Big"]')).toBeVisible({ timeout: 120_000 });
+  const clickProfile = await startProfile(page);
   const firstRender = await page.evaluate(async () => {
     const t = performance.now();
     (document.querySelector('[data-testid="folder-item"][data-name="Big"]') as HTMLElement).click();
@@ -49,8 +50,12 @@ test("a folder of 5,000 files: first render and the longest frame while scrollin
     return Math.round(performance.now() - t);
   });
   await expect(page.locator('[data-testid="file-item"][data-name="file-0000.png"]')).toBeVisible();
+  // With BENCH_PROFILE: where the click's and the scroll's time went.
+  const clickProfiled = await clickProfile.stop(25);
+  if (clickProfiled) console.log("folder click profile", JSON.stringify(clickProfiled, null, 1));
 
   // Scroll the grid to its end in steps, one per frame, noting every frame's length and the cards on the page.
+  const scrollProfile = await startProfile(page);
   const scrolled = await page.evaluate(async () => {
     const view = document.querySelector('[data-testid="files-view"]') as HTMLElement;
     const frames: number[] = [];
@@ -76,6 +81,8 @@ test("a folder of 5,000 files: first render and the longest frame while scrollin
     };
   });
   await expect(page.locator('[data-testid="file-item"][data-name="file-4999.csv"]')).toBeVisible();
+  const scrollProfiled = await scrollProfile.stop(25);
+  if (scrollProfiled) console.log("grid scroll profile", JSON.stringify(scrollProfiled, null, 1));
   // Drawn near the viewport only: never thousands of cards at once.
   expect(scrolled.mostCardsOnPage).toBeLessThan(200);
   report("files page, folder of 5000 files (grid)", { firstRenderMs: firstRender, ...scrolled });

@@ -5,6 +5,7 @@ import { useDashboardStore } from '../../stores/dashboard-state';
 import { ChatLoader } from '../Mainscreen/Loaders';
 import { useColumnDrag } from '../../../hooks/use-column-drag';
 import { lazyWithRetry } from '../../../utils/lazy-with-retry';
+import { useAnyDialogOpen } from '../../../hooks/use-any-dialog-open';
 
 export const SLIDE_DURATION_MS = 250;
 const SLIDE_EASING = 'cubic-bezier(0.32, 0.72, 0, 1)';
@@ -20,21 +21,6 @@ export const DRAWER_PANES: DrawerPanes = {
   Agenda: lazy(lazyWithRetry(() => import('./Agenda'))),
   Conversation: lazy(lazyWithRetry(() => import('../Chat/Chat'))),
 };
-
-const OPEN_DIALOG = '[role="dialog"][data-state="open"], [role="alertdialog"][data-state="open"]';
-
-/** True while any dialog is drawn in the page (the store may name a dialog whose screen is not there). */
-function useAnyDialogOpen(): boolean {
-  const [inPage, setInPage] = useState(false);
-  useEffect(() => {
-    const check = () => setInPage(!!document.querySelector(OPEN_DIALOG));
-    check();
-    const observer = new MutationObserver(check);
-    observer.observe(document.body, { childList: true, subtree: true, attributes: true, attributeFilter: ['data-state'] });
-    return () => observer.disconnect();
-  }, []);
-  return inPage;
-}
 
 /** The right drawer: the calendar agenda or a quick chat. */
 export function SlideBar({ panes = DRAWER_PANES }: { panes?: DrawerPanes }) {

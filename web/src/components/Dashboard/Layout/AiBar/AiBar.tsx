@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { useLocation } from 'react-router';
 import { useChatData } from '../../../../hooks/chats/use-chat-data';
 import { useParams } from '../../../../hooks/use-params-wrapper';
+import { useAnyDialogOpen } from '../../../../hooks/use-any-dialog-open';
 import { BorderBeam, Icon, cn, qvCheck, qvChrevronDown, qvClose, qvHistory, qvMaximize, qvMuLogoBrain, qvSend, wheelThroughDialogLock } from '../../../../vestrel';
 import { getLiveEditor } from '../../../basics/blocknote/editor-registry';
 import { useAiBarStore, type AiBarApplyTarget, type AiBarBubbleItem } from '../../../stores/ai-bar-state';
@@ -33,7 +34,6 @@ const IDLE_WIDTH_PX = 620;
 const DIALOG_REFOCUS_MS = 80;
 const HISTORY_SIZE = 12;
 const QUICK_ACTIONS = ['selection-spelling', 'selection-improve', 'selection-shorter', 'selection-translate'];
-const OPEN_DIALOG = '[role="dialog"][data-state="open"], [role="alertdialog"][data-state="open"]';
 
 // Off-screen and unseen, whatever style sheet the page has.
 const MEASURE_ROW = { position: 'fixed', left: -9999, top: 0, visibility: 'hidden', display: 'flex' } as const;
@@ -112,7 +112,7 @@ function Bar({ meetingLabel, onOpenConversation }: { meetingLabel?: string; onOp
   const container = useRef<HTMLDivElement>(null);
   const input = useRef<HTMLTextAreaElement>(null);
   const [menu, setMenu] = useState<Menu>(null);
-  const [dialogOpen, setDialogOpen] = useState(false);
+  const dialogOpen = useAnyDialogOpen();
   const [turns, setTurns] = useState(0);
 
   const quoting = target.kind === 'selection' && !!selectedText;
@@ -186,14 +186,6 @@ function Bar({ meetingLabel, onOpenConversation }: { meetingLabel?: string; onOp
     const timer = setTimeout(placeCaret, DIALOG_REFOCUS_MS);
     return () => clearTimeout(timer);
   }, [modal, placeCaret]);
-
-  useEffect(() => {
-    const check = () => setDialogOpen(!!document.querySelector(OPEN_DIALOG));
-    check();
-    const observer = new MutationObserver(check);
-    observer.observe(document.body, { childList: true, subtree: true, attributes: true, attributeFilter: ['data-state'] });
-    return () => observer.disconnect();
-  }, []);
 
   const inside = (node: EventTarget | null) =>
     node instanceof Node && (!!root.current?.contains(node) || !!(node instanceof Element && node.closest('[data-ai-bar-part]')));
