@@ -1,6 +1,6 @@
 // Mends faults in installed dependencies that their latest releases still have; runs after every install.
 // Each mend names the exact text it replaces and stops the install when that text is gone (a new release:
-// check whether the fault is fixed there, then drop or adjust the mend).
+// check whether the fault is fixed there, then drop or adjust the mend). A mend already in place is left alone.
 import { readFileSync, writeFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 
@@ -9,18 +9,93 @@ const root = fileURLToPath(new URL("..", import.meta.url));
 // frimousse subscribes its store's readers in an effect, after they first read the store. The store publishes on
 // an animation frame; one that lands between the render and the effect (a busy machine) is never seen, and the
 // emoji grid stays empty until the next change. The mended reader reads the store again once it has subscribed.
-const FRIMOUSSE_SUBSCRIBE = {
-  "node_modules/frimousse/dist/index.js": [
+const FRIMOUSSE_SUBSCRIBE = [
+  [
+    "node_modules/frimousse/dist/index.js",
     "return Kt(()=>e.subscribe(()=>{let n=t(e.get());i(a=>o(a,n)?a:n)}),[e,t,o])",
     "return Kt(()=>{let s=()=>{let n=t(e.get());i(a=>o(a,n)?a:n)},u=e.subscribe(s);return s(),u},[e,t,o])",
   ],
-  "node_modules/frimousse/dist/index.cjs": [
+  [
+    "node_modules/frimousse/dist/index.cjs",
     "return _react.useEffect.call(void 0, ()=>e.subscribe(()=>{let n=t(e.get());i(a=>o(a,n)?a:n)}),[e,t,o])",
     "return _react.useEffect.call(void 0, ()=>{let s=()=>{let n=t(e.get());i(a=>o(a,n)?a:n)},u=e.subscribe(s);return s(),u},[e,t,o])",
   ],
-};
+];
 
-for (const [file, [from, to]] of Object.entries(FRIMOUSSE_SUBSCRIBE)) {
+// y-prosemirror applies every remote change by replacing the editor's whole document with one rebuilt from the
+// shared type, so each keystroke of a collaborator costs the receiving editor work on every block (seconds in a
+// long document). Unchanged children keep their node objects, so the changed range is found from both ends and
+// replaced alone; where that narrow step would not give the same document, the whole one is replaced as before.
+const narrowRemoteStep = (ns, end) => [
+  `      let tr = this._tr.replace(
+        0,
+        this.prosemirrorView.state.doc.content.size,
+        new ${ns}.Slice(${ns}.Fragment.from(fragmentContent), 0, 0)
+      )${end}`,
+  `      let tr = this._tr
+      const content = ${ns}.Fragment.from(fragmentContent)
+      const current = this.prosemirrorView.state.doc
+      const start = current.content.findDiffStart(content)
+      if (start !== null) {
+        const next = current.copy(content)
+        let narrowed = false
+        try {
+          let { a: endA, b: endB } = current.content.findDiffEnd(content)
+          const overlap = start - Math.min(endA, endB)
+          if (overlap > 0) { endA += overlap; endB += overlap }
+          tr.replace(start, endA, next.slice(start, endB))
+          narrowed = tr.doc.eq(next)
+        } catch (_) {}
+        if (!narrowed) tr = this._tr.replace(0, current.content.size, new ${ns}.Slice(content, 0, 0))
+      }${end}`,
+];
+
+// Comparing a shared type with an editor node walks both down to every leaf, even where the binding already
+// knows a child is unchanged (it maps to that very node). After any change each ancestor of the changed block is
+// a new node, so the writer's own keystroke compared every block of the document. A mapped child counts as equal,
+// as the binding already does for the document's direct children.
+const mappedChildIsEqual = (ns, end) => [
+  [
+    `const equalYTypePNode = (ytype, pnode) => {
+  if (
+    ytype instanceof ${ns}.XmlElement && !(pnode instanceof Array) &&
+    matchNodeName(ytype, pnode)
+  ) {
+    const normalizedContent = normalizePNodeContent(pnode)${end}
+    return ytype._length === normalizedContent.length &&
+      equalAttrs(ytype.getAttributes(), pnode.attrs) &&
+      ytype.toArray().every((ychild, i) =>
+        equalYTypePNode(ychild, normalizedContent[i])
+      )`,
+    `const equalYTypePNode = (ytype, pnode, meta) => {
+  if (
+    ytype instanceof ${ns}.XmlElement && !(pnode instanceof Array) &&
+    matchNodeName(ytype, pnode)
+  ) {
+    const normalizedContent = normalizePNodeContent(pnode)${end}
+    return ytype._length === normalizedContent.length &&
+      equalAttrs(ytype.getAttributes(), pnode.attrs) &&
+      ytype.toArray().every((ychild, i) =>
+        (meta !== undefined && mappedIdentity(meta.mapping.get(ychild), normalizedContent[i])) ||
+        equalYTypePNode(ychild, normalizedContent[i], meta)
+      )`,
+  ],
+  ["    } else if (!equalYTypePNode(leftY, leftP)) {", "    } else if (!equalYTypePNode(leftY, leftP, meta)) {"],
+  ["    } else if (!equalYTypePNode(rightY, rightP)) {", "    } else if (!equalYTypePNode(rightY, rightP, meta)) {"],
+  ["      if (equalYTypePNode(leftY, leftP)) {", "      if (equalYTypePNode(leftY, leftP, meta)) {"],
+  ["      if (equalYTypePNode(rightY, rightP)) {", "      if (equalYTypePNode(rightY, rightP, meta)) {"],
+];
+
+const Y_MODULE = "node_modules/y-prosemirror/src/plugins/sync-plugin.js";
+const Y_BUNDLE = "node_modules/y-prosemirror/dist/y-prosemirror.cjs";
+const Y_PROSEMIRROR = [
+  [Y_MODULE, ...narrowRemoteStep("PModel", "")],
+  [Y_BUNDLE, ...narrowRemoteStep("PModel__namespace", ";")],
+  ...mappedChildIsEqual("Y", "").map((mend) => [Y_MODULE, ...mend]),
+  ...mappedChildIsEqual("Y__namespace", ";").map((mend) => [Y_BUNDLE, ...mend]),
+];
+
+for (const [file, from, to] of [...FRIMOUSSE_SUBSCRIBE, ...Y_PROSEMIRROR]) {
   const path = root + file;
   const text = readFileSync(path, "utf8");
   if (text.includes(to)) continue;
