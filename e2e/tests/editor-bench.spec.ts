@@ -75,7 +75,7 @@ async function measureTyping(browser: Browser, room: string, rounds: number) {
   const all: number[] = [];
   const perRound: { medianMs: number; p95Ms: number }[] = [];
   const profiles: unknown[] = [];
-  const work: { writerCpuMs: number; readerCpuMs: number }[] = [];
+  const work: Record<string, number>[] = [];
   let typed = "";
   for (let r = 0; r < rounds; r++) {
     const text = Array.from({ length: KEYSTROKES }, (_, i) => "abcdefghijklmnopqrstuvwxyz"[i % 26]).join("");
@@ -85,7 +85,13 @@ async function measureTyping(browser: Browser, room: string, rounds: number) {
     typed += text;
     await expect.poll(() => reader.evaluate(() => (window as unknown as { shown: number[] }).shown.length), { timeout: 180_000 }).toBeGreaterThanOrEqual(typed.length);
     const [w, rd] = await Promise.all(metrics.map((m) => m.stop()));
-    work.push({ writerCpuMs: w.ThreadTime / KEYSTROKES, readerCpuMs: rd.ThreadTime / KEYSTROKES });
+    work.push({
+      writerCpuMs: w.ThreadTime / KEYSTROKES,
+      readerCpuMs: rd.ThreadTime / KEYSTROKES,
+      writerScriptMs: w.ScriptDuration / KEYSTROKES,
+      writerStyleMs: w.RecalcStyleDuration / KEYSTROKES,
+      writerLayoutMs: w.LayoutDuration / KEYSTROKES,
+    });
     if (profile) profiles.push({ writer: await profile[0].stop(), reader: await profile[1].stop() });
     const pressed = await writer.evaluate(() => (window as unknown as { pressed: number[] }).pressed);
     const shown = await reader.evaluate(() => (window as unknown as { shown: number[] }).shown);
@@ -108,6 +114,10 @@ async function measureTyping(browser: Browser, room: string, rounds: number) {
     // Main-thread CPU time per keystroke in each page: the work behind the latency, apart from the machine's load.
     writerCpuPerKeyMs: spread(work.map((x) => x.writerCpuMs)),
     readerCpuPerKeyMs: spread(work.map((x) => x.readerCpuMs)),
+    // The writer's time per keystroke in script, style and layout: where its CPU goes.
+    writerScriptPerKeyMs: spread(work.map((x) => x.writerScriptMs)),
+    writerStylePerKeyMs: spread(work.map((x) => x.writerStyleMs)),
+    writerLayoutPerKeyMs: spread(work.map((x) => x.writerLayoutMs)),
     ...(profiles.length ? { profile: profiles[0] } : {}),
   };
 }

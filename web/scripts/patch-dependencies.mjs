@@ -54,31 +54,11 @@ const narrowRemoteStep = (ns, end) => [
 // knows a child is unchanged (it maps to that very node). After any change each ancestor of the changed block is
 // a new node, so the writer's own keystroke compared every block of the document. A mapped child counts as equal,
 // as the binding already does for the document's direct children.
-const mappedChildIsEqual = (ns, end) => [
+const MAPPED_CHILD_IS_EQUAL = [
+  ["const equalYTypePNode = (ytype, pnode) => {", "const equalYTypePNode = (ytype, pnode, meta) => {"],
   [
-    `const equalYTypePNode = (ytype, pnode) => {
-  if (
-    ytype instanceof ${ns}.XmlElement && !(pnode instanceof Array) &&
-    matchNodeName(ytype, pnode)
-  ) {
-    const normalizedContent = normalizePNodeContent(pnode)${end}
-    return ytype._length === normalizedContent.length &&
-      equalAttrs(ytype.getAttributes(), pnode.attrs) &&
-      ytype.toArray().every((ychild, i) =>
-        equalYTypePNode(ychild, normalizedContent[i])
-      )`,
-    `const equalYTypePNode = (ytype, pnode, meta) => {
-  if (
-    ytype instanceof ${ns}.XmlElement && !(pnode instanceof Array) &&
-    matchNodeName(ytype, pnode)
-  ) {
-    const normalizedContent = normalizePNodeContent(pnode)${end}
-    return ytype._length === normalizedContent.length &&
-      equalAttrs(ytype.getAttributes(), pnode.attrs) &&
-      ytype.toArray().every((ychild, i) =>
-        (meta !== undefined && mappedIdentity(meta.mapping.get(ychild), normalizedContent[i])) ||
-        equalYTypePNode(ychild, normalizedContent[i], meta)
-      )`,
+    "        equalYTypePNode(ychild, normalizedContent[i])\n",
+    "        (meta !== undefined && mappedIdentity(meta.mapping.get(ychild), normalizedContent[i])) ||\n        equalYTypePNode(ychild, normalizedContent[i], meta)\n",
   ],
   ["    } else if (!equalYTypePNode(leftY, leftP)) {", "    } else if (!equalYTypePNode(leftY, leftP, meta)) {"],
   ["    } else if (!equalYTypePNode(rightY, rightP)) {", "    } else if (!equalYTypePNode(rightY, rightP, meta)) {"],
@@ -86,13 +66,29 @@ const mappedChildIsEqual = (ns, end) => [
   ["      if (equalYTypePNode(rightY, rightP)) {", "      if (equalYTypePNode(rightY, rightP, meta)) {"],
 ];
 
+// The writer's own keystroke: the binding notes the selection at the start of every shared transaction, and again
+// at the end of the one that writes the keystroke, which replaces the first before anything reads it; each walks
+// the shared document up to the caret. And with one child left to update on each side (the document's single
+// block group), it scored both sides' equality over every block only to update that same child.
+const writerKeystroke = (end) => [
+  [
+    `  _prosemirrorChanged (doc) {
+    this.doc.transact(() => {`,
+    `  _prosemirrorChanged (doc) {
+    if (this.beforeTransactionSelection === null) this.beforeTransactionSelection = false${end}
+    this.doc.transact(() => {`,
+  ],
+  ["        if (updateLeft && updateRight) {", "        if (updateLeft && updateRight && (leftY !== rightY || leftP !== rightP)) {"],
+];
+
 const Y_MODULE = "node_modules/y-prosemirror/src/plugins/sync-plugin.js";
 const Y_BUNDLE = "node_modules/y-prosemirror/dist/y-prosemirror.cjs";
 const Y_PROSEMIRROR = [
   [Y_MODULE, ...narrowRemoteStep("PModel", "")],
   [Y_BUNDLE, ...narrowRemoteStep("PModel__namespace", ";")],
-  ...mappedChildIsEqual("Y", "").map((mend) => [Y_MODULE, ...mend]),
-  ...mappedChildIsEqual("Y__namespace", ";").map((mend) => [Y_BUNDLE, ...mend]),
+  ...[Y_MODULE, Y_BUNDLE].flatMap((file) => MAPPED_CHILD_IS_EQUAL.map((mend) => [file, ...mend])),
+  ...writerKeystroke("").map((mend) => [Y_MODULE, ...mend]),
+  ...writerKeystroke(";").map((mend) => [Y_BUNDLE, ...mend]),
 ];
 
 for (const [file, from, to] of [...FRIMOUSSE_SUBSCRIBE, ...Y_PROSEMIRROR]) {

@@ -4,6 +4,7 @@ import { BlockNoteEditor } from '@blocknote/core';
 import { withCollaboration } from '@blocknote/core/yjs';
 import type { Transaction } from 'prosemirror-state';
 import type { Node as PMNode } from 'prosemirror-model';
+import { yUndoPluginKey } from 'y-prosemirror';
 import { schema, type AppEditor } from './schema';
 
 // Two editors on one body, their CRDT documents joined directly: what one writes reaches the other as a remote
@@ -138,6 +139,21 @@ describe('a remote edit in the collaborative editor', () => {
     expect([...read].filter((text) => text !== 'Block 11x' && text !== 'Remote')).toEqual([]);
 
     expect(a.document[10].content).toEqual([{ type: 'text', text: 'Block 11x', styles: {} }]);
+    expect(texts(a)).toEqual(texts(b));
+  });
+
+  it("undo takes back the writer's own keystroke and keeps a collaborator's later edit", () => {
+    const { a, b } = pair(5);
+    const ids = b.document.map((block) => block.id);
+    const v = view(b);
+    // The filling is an undo step of its own.
+    yUndoPluginKey.getState(v.state)!.undoManager.stopCapturing();
+    v.dispatch(v.state.tr.insertText('!', blockAt(b, ids[1]).pos + 2 + 'Block 2'.length));
+    a.updateBlock(ids[3], { content: 'Theirs' });
+    expect(texts(b)).toEqual(texts(a));
+
+    expect(b.undo()).toBe(true);
+    expect(b.document.map((block) => (block.content as { text: string }[])[0]?.text)).toEqual(['Block 1', 'Block 2', 'Block 3', 'Theirs', 'Block 5']);
     expect(texts(a)).toEqual(texts(b));
   });
 });
