@@ -198,3 +198,34 @@ test("a bubble closed before its answer arrives loses nothing: the answer is sav
   await page.goto(`/chats/${(await answerOf())!.conversation}`);
   await expect(page.getByText("Saved although nobody watched.")).toBeVisible({ timeout: 15_000 });
 });
+
+test("an answer closes when another page is opened; the bar rides over a task dialog and stays below any other dialog's overlay", async ({ page, standIn }) => {
+  const { engineering } = standIn.seedInfo.spaces;
+  const task = (await standIn.records<{ id: string; project: string }>("Task")).find((t) => t.project === engineering)!;
+  await standIn.brain({ script: "text", text: "All on track." });
+  await open(page, `/${engineering}/tasks`);
+  await ask(page, "How are we doing?");
+  await expect(bubble(page)).toHaveAttribute("data-state", "done", { timeout: 15_000 });
+  await page.getByTestId("rail-docs").click();
+  await expect(page).toHaveURL(new RegExp(`/${engineering}/docs$`));
+  await expect(bubble(page)).toHaveCount(0);
+
+  // What the pointer meets at the middle of the bar: the bar itself, or something laid over it.
+  const barOnTop = () =>
+    page.evaluate(() => {
+      const r = document.querySelector('[data-testid="ai-bar"]')!.getBoundingClientRect();
+      return !!document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2)?.closest('[data-testid="ai-bar"]');
+    });
+  await page.getByTestId("create-button").click();
+  await page.getByTestId("create-space").click();
+  await expect(page.getByTestId("space-dialog")).toBeVisible();
+  await expect(page.getByTestId("ai-bar-area")).toHaveAttribute("data-covered", "true");
+  expect(await barOnTop()).toBe(false);
+  await page.keyboard.press("Escape");
+  await expect(page.getByTestId("space-dialog")).toHaveCount(0);
+
+  await page.goto(`/${engineering}/tasks?t=${task.id}`);
+  await expect(page.getByTestId("task-dialog")).toHaveAttribute("data-task", task.id, { timeout: 15_000 });
+  await expect(page.getByTestId("ai-bar-area")).not.toHaveAttribute("data-covered", "true");
+  await expect.poll(barOnTop).toBe(true);
+});

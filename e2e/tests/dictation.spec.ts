@@ -36,9 +36,8 @@ test("dictating into the composer inserts the accepted transcript", async ({ pag
   await expect(overlay).toHaveCount(0);
 
   const editor = page.getByTestId("composer-editor").locator("[contenteditable=true]");
-  // The text starts the message: no empty line before it.
-  await expect(editor.locator(".bn-block-content").first()).toHaveText("Hello team");
-  await expect(editor).toContainText("Ship it today");
+  // The text starts the message and ends it: no empty line before or after it.
+  await expect(editor.locator(".bn-block-content")).toHaveText(["Hello team", "Ship it today"]);
   await expect(page.getByTestId("send-message")).toHaveAttribute("data-ready", "true");
 
   // The stream was signed with the issued credentials and carried real audio; 'auto' lets the service identify it.

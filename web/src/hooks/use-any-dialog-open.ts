@@ -4,6 +4,7 @@ const OPEN_DIALOG = '[role="dialog"][data-state="open"], [role="alertdialog"][da
 const DIALOG = '[role="dialog"], [role="alertdialog"]';
 
 let open = false;
+let covered = false;
 const listeners = new Set<() => void>();
 let observer: MutationObserver | undefined;
 
@@ -25,10 +26,20 @@ function touchesDialog(records: MutationRecord[]): boolean {
   return false;
 }
 
+/**
+ * Whether a dialog's overlay covers the floating AI bar: the bar rides over the dialog whose column it lines up with
+ * (a task's, which holds the bar's anchor) and stays below every other dialog's overlay.
+ */
+export function coveredByDialog(root: ParentNode = document): boolean {
+  return [...root.querySelectorAll('[data-dialog-overlay][data-state="open"]')].some((overlay) => !overlay.parentElement?.querySelector('[data-ai-bar-anchor]'));
+}
+
 function update(): void {
   const next = !!document.querySelector(OPEN_DIALOG);
-  if (next === open) return;
+  const nextCovered = next && coveredByDialog();
+  if (next === open && nextCovered === covered) return;
   open = next;
+  covered = nextCovered;
   listeners.forEach((listener) => listener());
 }
 
@@ -53,4 +64,9 @@ function subscribe(listener: () => void): () => void {
 /** True while any dialog is drawn in the page (the store may name a dialog whose screen is not there). */
 export function useAnyDialogOpen(): boolean {
   return useSyncExternalStore(subscribe, () => open, () => false);
+}
+
+/** True while a dialog's overlay covers the floating AI bar (see `coveredByDialog`). */
+export function useDialogCoversAiBar(): boolean {
+  return useSyncExternalStore(subscribe, () => covered, () => false);
 }

@@ -45,6 +45,8 @@ export interface AiBarState {
   openBubble: (bubble: Omit<AiBarBubbleItem, 'id'>) => string;
   setBubbleConversation: (bubbleId: string, conversationId: string) => void;
   dismissBubble: (bubbleId: string) => void;
+  /** Closes every answer bubble (the page changed). */
+  closeBubbles: () => void;
   sendToPanel: (bubble: AiBarBubbleItem) => void;
   returnToBar: () => void;
   setHasDocSelection: (flag: boolean) => void;
@@ -75,6 +77,7 @@ export const useAiBarStore = create<AiBarState>()((set, get) => ({
   setBubbleConversation: (bubbleId, conversationId) =>
     set((s) => ({ bubbles: s.bubbles.map((b) => (b.id === bubbleId ? { ...b, conversationId } : b)) })),
   dismissBubble: (bubbleId) => set((s) => ({ bubbles: s.bubbles.filter((b) => b.id !== bubbleId) })),
+  closeBubbles: () => set({ bubbles: [] }),
   sendToPanel: (bubble) => set({ bubbles: [], handoff: bubble }),
   returnToBar: () => {
     const { handoff, bubbles } = get();

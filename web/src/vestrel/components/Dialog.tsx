@@ -51,6 +51,7 @@ function DialogContent({
       {variant !== "none" && (
         <DialogPrimitive.Overlay
           data-testid="dialog-overlay"
+          data-dialog-overlay=""
           className={clsx(
             "fixed inset-0 z-40 motion-safe:animate-[fadeIn_150ms_ease-out]",
             variant === "dark" ? "bg-overlay-dark" : "bg-overlay-light",

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { BlockNoteEditor } from '@blocknote/core';
 import { schema, type AppEditor } from './schema';
-import { insertSpeechSegmentIntoEditor } from './speech-segment';
+import { dropEmptyTailAfter, insertSpeechSegmentIntoEditor } from './speech-segment';
 
 const editorWith = (blocks: unknown[]) => BlockNoteEditor.create({ schema, initialContent: blocks as never }) as unknown as AppEditor;
 const texts = (editor: AppEditor) =>
@@ -32,5 +32,17 @@ describe('insertSpeechSegmentIntoEditor', () => {
     expect(insertSpeechSegmentIntoEditor(editor, 'Hi', 'gone')).toBe('gone');
     expect(insertSpeechSegmentIntoEditor(editor, 'Hi', undefined)).toBeUndefined();
     expect(texts(editor)).toEqual(['Start']);
+  });
+});
+
+describe('dropEmptyTailAfter', () => {
+  it.each([
+    ['blank lines after the dictated text at the end go', ['Hello', 'Ship it', '', '  '], 1, ['Hello', 'Ship it']],
+    ['text after the blank lines keeps them', ['Hello', '', 'Later'], 0, ['Hello', '', 'Later']],
+    ['nothing after the dictated text', ['Hello'], 0, ['Hello']],
+  ])('%s', (_, lines, last, expected) => {
+    const editor = editorWith(lines.map((content) => ({ type: 'paragraph', content })));
+    dropEmptyTailAfter(editor, editor.document[last].id);
+    expect(texts(editor)).toEqual(expected);
   });
 });

@@ -1,6 +1,7 @@
 import type { AppEditor } from './schema';
 
 type SegmentEditor = Pick<AppEditor, 'getBlock' | 'updateBlock' | 'insertBlocks'>;
+type TailEditor = Pick<AppEditor, 'document' | 'removeBlocks'>;
 type Block = NonNullable<ReturnType<AppEditor['getBlock']>>;
 
 /** No content, no items, or only text items that are empty or white space. */
@@ -25,4 +26,16 @@ export function insertSpeechSegmentIntoEditor(editor: SegmentEditor, segment: st
   }
   const [inserted] = editor.insertBlocks([{ type: 'paragraph', content: segment }], block, 'after');
   return inserted?.id ?? blockId;
+}
+
+/**
+ * Ends a dictation whose last sentence is in `blockId`: the empty lines left after it at the end of the text (a
+ * composer starts with blank lines) go, so the inserted text is not followed by empty lines.
+ */
+export function dropEmptyTailAfter(editor: TailEditor, blockId: string | undefined): void {
+  const blocks = editor.document;
+  const at = blocks.findIndex((b) => b.id === blockId);
+  if (at < 0) return;
+  const tail = blocks.slice(at + 1);
+  if (tail.length && tail.every((b) => isEmptyBlock(b as Block))) editor.removeBlocks(tail);
 }

@@ -8,7 +8,7 @@ import BlocknoteView from '../../../basics/blocknote/BlocknoteView';
 import { suggestionMenuFloating } from '../../../basics/blocknote/suggestion-floating';
 import { BRAIN_MENTION, type MentionEditor } from '../../../basics/blocknote/MentionSuggestion';
 import { useMentionMenus } from '../../../basics/blocknote/use-mention-menus';
-import { insertSpeechSegmentIntoEditor } from '../../../basics/blocknote/speech-segment';
+import { dropEmptyTailAfter, insertSpeechSegmentIntoEditor } from '../../../basics/blocknote/speech-segment';
 import { chatSchema, type AppEditor } from '../../../basics/blocknote/schema';
 import { useParams } from '../../../../hooks/use-params-wrapper';
 import { draftBlocks, getChatInputSendPayload, editedHere } from '../../../../hooks/messages/chat-input-payload';
@@ -153,8 +153,13 @@ export default function DeferredEditorView({ chat, placeholder, autoFocus = true
       speechBlock.current = insertSpeechSegmentIntoEditor(editor, sentence, speechBlock.current ?? dictationStart(editor.document)?.id);
     },
     endSpeech: () => {
+      const last = speechBlock.current;
       speechBlock.current = undefined;
       editor.focus();
+      if (!last) return;
+      dropEmptyTailAfter(editor, last);
+      // The caret follows the inserted text.
+      if (editor.getBlock(last)) editor.setTextCursorPosition(last, 'end');
     },
   };
   useEffect(() => {

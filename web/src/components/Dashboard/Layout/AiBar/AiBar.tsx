@@ -3,7 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { useLocation } from 'react-router';
 import { useChatData } from '../../../../hooks/chats/use-chat-data';
 import { useParams } from '../../../../hooks/use-params-wrapper';
-import { useAnyDialogOpen } from '../../../../hooks/use-any-dialog-open';
+import { coveredByDialog, useAnyDialogOpen, useDialogCoversAiBar } from '../../../../hooks/use-any-dialog-open';
 import { BorderBeam, Icon, cn, qvCheck, qvChrevronDown, qvClose, qvHistory, qvMaximize, qvMuLogoBrain, qvSend, wheelThroughDialogLock } from '../../../../vestrel';
 import { getLiveEditor } from '../../../basics/blocknote/editor-registry';
 import { useAiBarStore, type AiBarApplyTarget, type AiBarBubbleItem } from '../../../stores/ai-bar-state';
@@ -34,6 +34,7 @@ const IDLE_WIDTH_PX = 620;
 const DIALOG_REFOCUS_MS = 80;
 const HISTORY_SIZE = 12;
 const QUICK_ACTIONS = ['selection-spelling', 'selection-improve', 'selection-shorter', 'selection-translate'];
+
 
 // Off-screen and unseen, whatever style sheet the page has.
 const MEASURE_ROW = { position: 'fixed', left: -9999, top: 0, visibility: 'hidden', display: 'flex' } as const;
@@ -113,6 +114,7 @@ function Bar({ meetingLabel, onOpenConversation }: { meetingLabel?: string; onOp
   const input = useRef<HTMLTextAreaElement>(null);
   const [menu, setMenu] = useState<Menu>(null);
   const dialogOpen = useAnyDialogOpen();
+  const covered = useDialogCoversAiBar();
   const [turns, setTurns] = useState(0);
 
   const quoting = target.kind === 'selection' && !!selectedText;
@@ -165,7 +167,7 @@ function Bar({ meetingLabel, onOpenConversation }: { meetingLabel?: string; onOp
     return () => window.removeEventListener('keydown', onKey);
   }, []);
 
-  // A new screen collapses the bar, unless someone is typing in it.
+  // A new screen collapses the bar and closes its answers, unless someone is typing in it.
   const route = `${pathname}${search}`;
   const firstRoute = useRef(true);
   useEffect(() => {
@@ -176,6 +178,8 @@ function Bar({ meetingLabel, onOpenConversation }: { meetingLabel?: string; onOp
     if (document.activeElement === input.current) return;
     const s = useAiBarStore.getState();
     s.collapse();
+    // Following a link of an answer keeps the answers; any other way to another page closes them.
+    if (!root.current?.contains(document.activeElement)) s.closeBubbles();
     s.setTargetOverride(undefined);
     setMenu(null);
   }, [route]);
@@ -183,7 +187,8 @@ function Bar({ meetingLabel, onOpenConversation }: { meetingLabel?: string; onOp
   // A dialog opening over the open bar gives the caret back to the bar.
   useEffect(() => {
     if (!modal || !useAiBarStore.getState().isExpanded) return;
-    const timer = setTimeout(placeCaret, DIALOG_REFOCUS_MS);
+    // A dialog that covers the bar keeps its own focus.
+    const timer = setTimeout(() => !coveredByDialog() && placeCaret(), DIALOG_REFOCUS_MS);
     return () => clearTimeout(timer);
   }, [modal, placeCaret]);
 
@@ -309,7 +314,9 @@ function Bar({ meetingLabel, onOpenConversation }: { meetingLabel?: string; onOp
   const hint = isApplePlatform() ? '⌘K' : 'Ctrl K';
 
   return (
-    <div ref={container} data-testid="ai-bar-area" className={cn('pointer-events-none inset-x-0 bottom-0 z-[65]', dialogOpen ? 'fixed' : 'absolute')}>
+    <div ref={container} data-testid="ai-bar-area" data-covered={covered || undefined}
+      // Under a covering dialog's overlay (z 40), else over the page and a task dialog.
+      className={cn('pointer-events-none inset-x-0 bottom-0', covered ? 'z-[35]' : 'z-[65]', dialogOpen ? 'fixed' : 'absolute')}>
       <div
         ref={root}
         data-testid="ai-bar"

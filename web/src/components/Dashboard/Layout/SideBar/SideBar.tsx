@@ -171,7 +171,7 @@ export function SideBar({ themeColors, chats: givenChats, onCreateAiConversation
         data-accent-to={lit ? to : undefined}
         aria-current={isActive ? 'page' : undefined}
         style={style}
-        className={`flex w-[42px] flex-col items-center gap-0.5 rounded-lg py-1.5 text-white transition-colors ${lit ? '' : 'hover:bg-(--chip-hover)'}`}
+        className={`flex w-[56px] flex-col items-center gap-0.5 rounded-lg py-1.5 text-white transition-colors ${lit ? '' : 'hover:bg-(--chip-hover)'}`}
         onMouseEnter={(e) => {
           if (key === 'docs') preloadPage('docs');
           requestPreview(panelKeyOf(key), e.currentTarget);
@@ -186,7 +186,10 @@ export function SideBar({ themeColors, chats: givenChats, onCreateAiConversation
           data-accent={lit || undefined}
           data-mono-gradient={lit || undefined}
         />
-        <span className={`text-[9px] leading-tight ${lit ? 'font-semibold' : ''}`}>{railLabel(t, entry.label)}</span>
+        {/* A long word fits the chip; several words wrap onto a second line. */}
+        <span data-testid="rail-label" className={`max-w-full text-center text-[9px] leading-tight ${lit ? 'font-semibold' : ''}`}>
+          {railLabel(t, entry.label)}
+        </span>
       </button>
     );
   };

@@ -156,7 +156,7 @@ export const File = memo(function File({ item, grid, selected, anySelected, allS
       <span>{file?.shared && <Icon icon={qvLink} size="small" />}</span>
       {allSpaces && <span className="flex items-center">{space && <SpaceAvatar space={space} />}</span>}
       <span className="truncate text-xs text-secondaryText">{processingLabel ?? (task ? <TaskChip task={task} /> : kindLabel(item))}</span>
-      <span className="truncate text-xs text-secondaryText">{age(file?.createdAt)}</span>
+      <span data-testid="file-date" className="truncate text-xs text-secondaryText">{age(file?.createdAt)}</span>
       <span className="flex min-w-0 items-center gap-1.5 truncate text-xs">
         {author && (
           <>
@@ -173,4 +173,4 @@ export const File = memo(function File({ item, grid, selected, anySelected, allS
 });
 
 /** The list's columns: box, icon, name, [shared], [space], kind, date, uploaded by, menu. */
-export const fileColumns = (allSpaces: boolean) => `30px 30px minmax(0,1fr) 80px ${allSpaces ? '80px ' : ''}50px 110px 150px 40px`;
+export const fileColumns = (allSpaces: boolean) => `30px 30px minmax(0,1fr) 80px ${allSpaces ? '80px ' : ''}50px 140px 150px 40px`;

@@ -67,12 +67,13 @@ export function StateHeader({ column, filters, count, allSpaces, folded, onFold,
           </span>
           <span className="flex-1" />
           {!filters.grid && !folded && (
-            <span className="flex items-center gap-2 text-xs text-tertiaryText">
-              {allSpaces && <span className="hidden w-[120px] @[350px]:block">{t('general.space')}</span>}
-              <span className="hidden w-[80px] text-right @[450px]:block">{t('taskmanagement.assignees')}</span>
-              <span className="hidden w-[28px] @[500px]:block">{t('taskmanagement.priority')}</span>
-              <span className="hidden w-[90px] @[600px]:block">{t('taskmanagement.duedate')}</span>
-              <span className="w-[52px]" />
+            // Each label keeps to its column's width (a long translation ends in an ellipsis, whole in its tooltip).
+            <span data-testid="column-labels" className="flex shrink-0 items-center gap-2 text-xs text-tertiaryText">
+              {allSpaces && <span title={t('general.space')} className="hidden w-[120px] shrink-0 truncate @[350px]:block">{t('general.space')}</span>}
+              <span title={t('taskmanagement.assignees')} className="hidden w-[80px] shrink-0 truncate text-right @[450px]:block">{t('taskmanagement.assignees')}</span>
+              <span data-testid="column-label-priority" title={t('taskmanagement.priority')} className="hidden w-[64px] shrink-0 truncate text-center @[500px]:block">{t('taskmanagement.priority')}</span>
+              <span data-testid="column-label-duedate" title={t('taskmanagement.duedate')} className="hidden w-[90px] shrink-0 truncate @[600px]:block">{t('taskmanagement.duedate')}</span>
+              <span className="w-[52px] shrink-0" />
             </span>
           )}
           {byState && filters.grid && (

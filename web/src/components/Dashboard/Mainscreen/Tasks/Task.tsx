@@ -151,7 +151,7 @@ export const Task = memo(function Task({ filters, task, dragging = false }: Task
       <span className="hidden w-[80px] shrink-0 justify-end @[450px]:flex">
         <AssigneesPicker task={task} users={users} onToggle={toggleUser} />
       </span>
-      <span className="hidden w-[28px] shrink-0 justify-center @[500px]:flex">
+      <span className="hidden w-[64px] shrink-0 justify-center @[500px]:flex">
         <PriorityDropdown task={task} edit={edit} compact />
       </span>
       <span className="hidden w-[90px] shrink-0 @[600px]:flex">{due('tasklist')}</span>
