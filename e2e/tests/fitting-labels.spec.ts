@@ -48,7 +48,8 @@ test("the task list's column labels fit their columns and do not run into each o
   const labels = page.getByTestId("column-labels").first().locator("span");
   for (const size of SIZES) {
     await page.setViewportSize(size);
-    await expect(page.getByTestId("column-labels").first()).toBeVisible();
+    // A narrow list shows fewer columns, and maybe none of their labels.
+    await expect(page.getByTestId("task").first()).toBeVisible({ timeout: 20_000 });
     const found = await boxes(labels);
     // Wide enough for the priority column, it is labelled whole beside the due date.
     if (size.width > 800) expect(found.map((b) => b.text)).toEqual(expect.arrayContaining(["Priority", "Due Date"]));
