@@ -59,7 +59,9 @@ test("the task list's column labels fit their columns and do not run into each o
 
 test("the files list's date reads whole, also its longest wording", async ({ page, standIn }) => {
   const { spaces } = standIn.seedInfo;
-  const file = (await standIn.records<{ id: string; name: string; project: string }>("File")).find((f) => f.project === spaces.engineering && !f.name.endsWith("/"))!;
+  // A file at the space's top level, where the list shows it.
+  type FileRec = { id: string; name: string; project: string; folder: string | null; task: string | null; privat: string | null };
+  const file = (await standIn.records<FileRec>("File")).find((f) => f.project === spaces.engineering && !f.folder && !f.task && !f.privat)!;
   // Half a minute ago, by a clock the page holds still.
   const now = Date.now();
   await standIn.change("File", file.id, { createdAt: new Date(now - 30_000).toISOString() });

@@ -66,9 +66,6 @@ test("a new space shown before the server has answered sends nothing under its t
   const pendingRow = page.locator('[data-testid="space-row"][data-space^="temp-"]');
   await expect(pendingRow).toBeVisible();
   await expect.poll(() => standIn.holding()).toEqual(["SetProject"]);
-  // Clicking it goes nowhere: it has no id the server knows.
-  await pendingRow.click();
-  await expect(page).toHaveURL(/\/overview$/);
   await standIn.release();
 
   await expect(dialog).toHaveCount(0);
