@@ -1,6 +1,6 @@
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { useAnyDialogOpen } from './use-any-dialog-open';
+import { useAnyDialogOpen, useDialogCoversAiBar } from './use-any-dialog-open';
 
 // Mutation records arrive after a microtask.
 const settle = () => act(async () => await Promise.resolve());
@@ -64,5 +64,39 @@ describe('useAnyDialogOpen', () => {
     expect(search).not.toHaveBeenCalled();
     expect(result.current).toBe(false);
     unmount();
+  });
+});
+
+describe('useDialogCoversAiBar', () => {
+  afterEach(() => {
+    document.body.innerHTML = '';
+  });
+
+  /** A kit dialog as it is drawn: a portal holding the overlay and the content, the content maybe the bar's anchor. */
+  function kitDialog(anchored: boolean) {
+    const portal = document.createElement('div');
+    const overlay = document.createElement('div');
+    overlay.setAttribute('data-dialog-overlay', '');
+    overlay.setAttribute('data-state', 'open');
+    const content = dialog('open');
+    if (anchored) content.appendChild(Object.assign(document.createElement('div'), { className: 'column' })).setAttribute('data-ai-bar-anchor', '');
+    portal.append(overlay, content);
+    return portal;
+  }
+
+  it('a task dialog (the bar lines up with it) leaves the bar over it; any other dialog covers it, also over a task dialog', async () => {
+    const { result } = renderHook(() => useDialogCoversAiBar());
+    expect(result.current).toBe(false);
+    const task = kitDialog(true);
+    document.body.appendChild(task);
+    await settle();
+    expect(result.current).toBe(false);
+    const confirm = kitDialog(false);
+    document.body.appendChild(confirm);
+    await settle();
+    expect(result.current).toBe(true);
+    confirm.remove();
+    await settle();
+    expect(result.current).toBe(false);
   });
 });
