@@ -72,14 +72,13 @@ describe('useDialogCoversAiBar', () => {
     document.body.innerHTML = '';
   });
 
-  /** A kit dialog as it is drawn: a portal holding the overlay and the content, the content maybe the bar's anchor. */
-  function kitDialog(anchored: boolean) {
+  /** A kit dialog as it is drawn: a portal holding the overlay and the content. */
+  function kitDialog(): HTMLElement {
     const portal = document.createElement('div');
     const overlay = document.createElement('div');
     overlay.setAttribute('data-dialog-overlay', '');
     overlay.setAttribute('data-state', 'open');
     const content = dialog('open');
-    if (anchored) content.appendChild(Object.assign(document.createElement('div'), { className: 'column' })).setAttribute('data-ai-bar-anchor', '');
     portal.append(overlay, content);
     return portal;
   }
@@ -87,11 +86,17 @@ describe('useDialogCoversAiBar', () => {
   it('a task dialog (the bar lines up with it) leaves the bar over it; any other dialog covers it, also over a task dialog', async () => {
     const { result } = renderHook(() => useDialogCoversAiBar());
     expect(result.current).toBe(false);
-    const task = kitDialog(true);
+    // The task dialog's column (the bar's anchor) comes once its task has loaded.
+    const task = kitDialog();
     document.body.appendChild(task);
     await settle();
+    expect(result.current).toBe(true);
+    const column = document.createElement('div');
+    column.setAttribute('data-ai-bar-anchor', '');
+    task.lastElementChild!.appendChild(column);
+    await settle();
     expect(result.current).toBe(false);
-    const confirm = kitDialog(false);
+    const confirm = kitDialog();
     document.body.appendChild(confirm);
     await settle();
     expect(result.current).toBe(true);

@@ -8,7 +8,9 @@ let covered = false;
 const listeners = new Set<() => void>();
 let observer: MutationObserver | undefined;
 
-const isDialogNode = (node: Node) => node instanceof Element && (node.matches(DIALOG) || !!node.querySelector(DIALOG));
+// The AI bar's anchor appears in a task dialog once its task has loaded: that decides whether the dialog covers the bar.
+const WATCHED = `${DIALOG}, [data-ai-bar-anchor]`;
+const isDialogNode = (node: Node) => node instanceof Element && (node.matches(WATCHED) || !!node.querySelector(WATCHED));
 
 /**
  * Only a change that touches a dialog can change the answer: a dialog's state, or a dialog added or removed, alone
