@@ -109,10 +109,11 @@ function VideoTile({ src, poster, duration, origin }: { src: string; poster: str
 
 /** A PDF's first page, framed only once the store has shown that the address holds a PDF; else the type's icon. */
 function PdfTile({ address, name, icon, origin }: { address: string; name?: string | null; icon: IconDrawing; origin?: Record<string, string> }) {
-  const check = useVerifiedPdf(address);
+  const { ref, inView } = useInView<HTMLDivElement>();
+  const check = useVerifiedPdf(address, true, inView);
   if (check === 'other') return <IconTile icon={icon} />;
   return (
-    <div className="relative h-full w-full overflow-hidden bg-white" data-pdf-check={check} {...origin}>
+    <div ref={ref} className="relative h-full w-full overflow-hidden bg-white" data-pdf-check={check} {...origin}>
       {check === 'pdf' && (
         <iframe
           title={name ?? ''}

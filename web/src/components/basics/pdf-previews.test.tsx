@@ -1,6 +1,6 @@
-import { render, screen, waitFor } from '@testing-library/react';
+import { act, render, screen, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { isStorageAddress } from '../../utils/helpers/file-url';
 import { FileThumbnail } from './FileThumbnail';
 import { FileView } from '../Dashboard/Modal/components/FileView';
@@ -17,10 +17,34 @@ function storeAnswers(body: string, type: string) {
   return fetch;
 }
 
+/** Cards are near the screen as soon as they are drawn, unless a test holds them back. */
+function screenSees(at = true) {
+  const seen: Array<() => void> = [];
+  vi.stubGlobal(
+    'IntersectionObserver',
+    class {
+      constructor(private report: IntersectionObserverCallback) {}
+      observe() {
+        const show = () => this.report([{ isIntersecting: true } as IntersectionObserverEntry], this as unknown as IntersectionObserver);
+        if (at) show();
+        else seen.push(show);
+      }
+      disconnect() {}
+    },
+  );
+  return () => act(() => seen.forEach((show) => show()));
+}
+
+beforeEach(() => screenSees());
+
 afterEach(() => {
   vi.unstubAllGlobals();
   vi.unstubAllEnvs();
 });
+
+// What an address holds is remembered: each test asks about addresses of its own.
+let made = 0;
+const fresh = () => `${STORE}/store/a?sig=${++made}`;
 
 const tile = (url: string): ReactNode => <FileThumbnail layout="grid" type="application/pdf" name="plan.pdf" url={url} bytes={2000} />;
 const preview = (url: string): ReactNode => <FileView file={{ id: 'f1', name: 'plan.pdf', type: 'application/pdf', url, size: 2000 } as never} />;
@@ -42,9 +66,26 @@ describe('storage addresses', () => {
 describe('a PDF tile and preview', () => {
   it('frame and embed a PDF the store serves as one', async () => {
     storeAnswers(PDF_BYTES, 'application/pdf');
-    const { container } = render(<>{tile(`${STORE}/store/a?sig=1`)}{preview(`${STORE}/store/a?sig=1`)}</>);
-    await waitFor(() => expect(container.querySelector('iframe')?.getAttribute('src')).toMatch(/^http:\/\/127\.0\.0\.1:4100\/store\/a\?sig=1#page=1/));
-    expect(container.querySelector('embed')?.getAttribute('src')).toMatch(/^http:\/\/127\.0\.0\.1:4100\/store\/a\?sig=1#/);
+    const address = fresh();
+    const { container } = render(<>{tile(address)}{preview(address)}</>);
+    await waitFor(() => expect(container.querySelector('iframe')?.getAttribute('src')).toBe(`${address}#page=1&view=FitH&toolbar=0&navpanes=0&scrollbar=0`));
+    expect(container.querySelector('embed')?.getAttribute('src')).toMatch(/^http:\/\/127\.0\.0\.1:4100\/store\/a\?sig=\d+#/);
+  });
+
+  it('ask the store only for a tile near the screen, and only once for an address', async () => {
+    const show = screenSees(false);
+    const fetch = storeAnswers(PDF_BYTES, 'application/pdf');
+    const address = fresh();
+    const first = render(tile(address));
+    expect(first.container.querySelector('[data-pdf-check="checking"]')).not.toBeNull();
+    expect(fetch).not.toHaveBeenCalled();
+    show();
+    await waitFor(() => expect(first.container.querySelector('iframe')).not.toBeNull());
+    first.unmount();
+    // Drawn again (scrolled back): the answer is known.
+    const again = render(tile(address));
+    expect(again.container.querySelector('iframe')).not.toBeNull();
+    expect(fetch).toHaveBeenCalledTimes(1);
   });
 
   it.each<[string, string, string]>([
@@ -56,7 +97,8 @@ describe('a PDF tile and preview', () => {
     ['PDF bytes served with a parameter', PDF_BYTES, 'application/pdf; x=text/html'],
   ])('show the icon and the download card for %s', async (_what, body, type) => {
     const fetch = storeAnswers(body, type);
-    const { container } = render(<>{tile(`${STORE}/store/a?sig=1`)}{preview(`${STORE}/store/a?sig=1`)}</>);
+    const address = fresh();
+    const { container } = render(<>{tile(address)}{preview(address)}</>);
     await waitFor(() => expect(screen.getByTestId('thumbnail-icon')).toBeTruthy());
     await waitFor(() => expect(screen.getByTestId('file-placeholder')).toBeTruthy());
     expect(container.querySelector('iframe, embed')).toBeNull();

@@ -26,22 +26,38 @@ export async function holdsPdf(address: string, signal?: AbortSignal): Promise<b
   return String.fromCharCode(...got) === PDF_MAGIC;
 }
 
+// What addresses turned out to hold, so a card drawn again (scrolled away and back) asks the store no more.
+const KNOWN_MAX = 500;
+const known = new Map<string, boolean>();
+function remember(address: string, pdf: boolean): void {
+  known.delete(address);
+  known.set(address, pdf);
+  if (known.size > KNOWN_MAX) known.delete(known.keys().next().value!);
+}
+
 /**
  * A file that says it is a PDF is drawn as one only from the file store and only when its bytes are a PDF's and the
- * store serves them as one; anything else falls back to the type's icon or the download card.
+ * store serves them as one; anything else falls back to the type's icon or the download card. Until `ready` (a card
+ * near the screen) the check waits: cards a fast scroll only passes by ask the store nothing.
  */
-export function useVerifiedPdf(address: string, enabled = true): PdfCheck {
+export function useVerifiedPdf(address: string, enabled = true, ready = true): PdfCheck {
   const trusted = enabled && isStorageAddress(address);
   const [state, setState] = useState<{ address: string; check: PdfCheck }>({ address: '', check: 'checking' });
+  const settled = trusted ? known.get(address) : undefined;
   useEffect(() => {
-    if (!trusted) return;
+    if (!trusted || !ready || settled !== undefined) return;
     const abort = new AbortController();
     holdsPdf(address, abort.signal)
-      .then((ok) => !abort.signal.aborted && setState({ address, check: ok ? 'pdf' : 'other' }))
+      .then((ok) => {
+        if (abort.signal.aborted) return;
+        remember(address, ok);
+        setState({ address, check: ok ? 'pdf' : 'other' });
+      })
       .catch(() => !abort.signal.aborted && setState({ address, check: 'other' }));
     return () => abort.abort();
-  }, [address, trusted]);
+  }, [address, trusted, ready, settled]);
   if (!enabled) return 'other';
   if (!trusted) return 'other';
+  if (settled !== undefined) return settled ? 'pdf' : 'other';
   return state.address === address ? state.check : 'checking';
 }
