@@ -1,5 +1,5 @@
 import { test, expect } from "../support/fixtures.ts";
-import { startBenchmark, startProfile } from "../support/bench.ts";
+import { startBenchmark, startProfile, startWorkMetrics } from "../support/bench.ts";
 
 // Benchmark, not a check of speed: the files page of a folder of 5,000 files as a grid. Prints the time to the first
 // cards, the longest frame while the grid scrolls from top to bottom, and how many cards were on the page at most.
@@ -42,6 +42,8 @@ test("a folder of 5,000 files: first render and the longest frame while scrollin
   await page.goto(`/${spaces.engineering}/files`);
   await expect(page.locator('[data-testid="folder-item"][data-name="Big"]')).toBeVisible({ timeout: 120_000 });
   const clickProfile = await startProfile(page);
+  // The page's own CPU time too, which a busy machine stretches far less than the wall time.
+  const clickWork = await startWorkMetrics(page);
   const firstRender = await page.evaluate(async () => {
     const t = performance.now();
     (document.querySelector('[data-testid="folder-item"][data-name="Big"]') as HTMLElement).click();
@@ -50,12 +52,14 @@ test("a folder of 5,000 files: first render and the longest frame while scrollin
     return Math.round(performance.now() - t);
   });
   await expect(page.locator('[data-testid="file-item"][data-name="file-0000.png"]')).toBeVisible();
+  const clickCpuMs = (await clickWork.stop()).ThreadTime;
   // With BENCH_PROFILE: where the click's and the scroll's time went.
   const clickProfiled = await clickProfile.stop(25);
   if (clickProfiled) console.log("folder click profile", JSON.stringify(clickProfiled, null, 1));
 
   // Scroll the grid to its end in steps, one per frame, noting every frame's length and the cards on the page.
   const scrollProfile = await startProfile(page);
+  const scrollWork = await startWorkMetrics(page);
   const scrolled = await page.evaluate(async () => {
     const view = document.querySelector('[data-testid="files-view"]') as HTMLElement;
     const frames: number[] = [];
@@ -81,9 +85,10 @@ test("a folder of 5,000 files: first render and the longest frame while scrollin
     };
   });
   await expect(page.locator('[data-testid="file-item"][data-name="file-4999.csv"]')).toBeVisible();
+  const scrollCpuMs = (await scrollWork.stop()).ThreadTime;
   const scrollProfiled = await scrollProfile.stop(25);
   if (scrollProfiled) console.log("grid scroll profile", JSON.stringify(scrollProfiled, null, 1));
   // Drawn near the viewport only: never thousands of cards at once.
   expect(scrolled.mostCardsOnPage).toBeLessThan(200);
-  report("files page, folder of 5000 files (grid)", { firstRenderMs: firstRender, ...scrolled });
+  report("files page, folder of 5000 files (grid)", { firstRenderMs: firstRender, clickCpuMs, ...scrolled, scrollCpuMs });
 });
