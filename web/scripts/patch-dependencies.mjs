@@ -66,20 +66,9 @@ const MAPPED_CHILD_IS_EQUAL = [
   ["      if (equalYTypePNode(rightY, rightP)) {", "      if (equalYTypePNode(rightY, rightP, meta)) {"],
 ];
 
-// The writer's own keystroke: the binding notes the selection at the start of every shared transaction, and again
-// at the end of the one that writes the keystroke, which replaces the first before anything reads it; each walks
-// the shared document up to the caret. And with one child left to update on each side (the document's single
-// block group), it scored both sides' equality over every block only to update that same child.
-const writerKeystroke = (end) => [
-  [
-    `  _prosemirrorChanged (doc) {
-    this.doc.transact(() => {`,
-    `  _prosemirrorChanged (doc) {
-    if (this.beforeTransactionSelection === null) this.beforeTransactionSelection = false${end}
-    this.doc.transact(() => {`,
-  ],
-  ["        if (updateLeft && updateRight) {", "        if (updateLeft && updateRight && (leftY !== rightY || leftP !== rightP)) {"],
-];
+// The writer's own keystroke: with one child left to update on each side (the document's single block group), the
+// binding scored both sides' equality over every block only to update that same child.
+const ONE_CHILD_LEFT = ["        if (updateLeft && updateRight) {", "        if (updateLeft && updateRight && (leftY !== rightY || leftP !== rightP)) {"];
 
 const Y_MODULE = "node_modules/y-prosemirror/src/plugins/sync-plugin.js";
 const Y_BUNDLE = "node_modules/y-prosemirror/dist/y-prosemirror.cjs";
@@ -87,8 +76,8 @@ const Y_PROSEMIRROR = [
   [Y_MODULE, ...narrowRemoteStep("PModel", "")],
   [Y_BUNDLE, ...narrowRemoteStep("PModel__namespace", ";")],
   ...[Y_MODULE, Y_BUNDLE].flatMap((file) => MAPPED_CHILD_IS_EQUAL.map((mend) => [file, ...mend])),
-  ...writerKeystroke("").map((mend) => [Y_MODULE, ...mend]),
-  ...writerKeystroke(";").map((mend) => [Y_BUNDLE, ...mend]),
+  [Y_MODULE, ...ONE_CHILD_LEFT],
+  [Y_BUNDLE, ...ONE_CHILD_LEFT],
 ];
 
 for (const [file, from, to] of [...FRIMOUSSE_SUBSCRIBE, ...Y_PROSEMIRROR]) {
