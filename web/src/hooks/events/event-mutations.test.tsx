@@ -227,6 +227,19 @@ describe('the dialog form', () => {
     expect(server.calls.filter((c) => c.operation === 'ediEvent')).toEqual([]);
     expect(JSON.stringify(toasts)).toContain('The event could not be loaded, so nothing was saved.');
   });
+
+  it('a save whose event cannot be loaded, with no people in the form, goes to that event with its details only', async () => {
+    const server = fakeServer({ getEvent: () => new Error('The server is busy'), getUsers: people, ediEvent: (v) => event('e1', { title: v.title }) });
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const { result } = renderHook(() => useEventForm({ eventId: 'e1' }), { wrapper: wrapper(server) });
+    await waitFor(() => expect(server.calls.some((c) => c.operation === 'GetEvent')).toBe(true));
+    await act(async () => {
+      expect(await result.current.handleSubmit(true, form({ meeting: null, guests: [] }))).toBe(true);
+    });
+    expect(server.calls.filter((c) => c.operation === 'SetEvent')).toEqual([]);
+    const [call] = server.calls.filter((c) => c.operation === 'ediEvent');
+    expect(call.variables).toEqual({ id: 'e1', ...formDetails, meeting: null });
+  });
 });
 
 describe('deleting', () => {

@@ -62,7 +62,8 @@ export function withEventGuests(guests: readonly Guest[], event: Pick<EventType,
  * Saves the dialog: a new event, or the user's answer and changes to an existing one. Resolves true once the server
  * took it, false when it refused or when the event could not be known (the dialog then keeps the user's input). A
  * save made before the event's query has answered (or after it failed) asks for the event first: the answer and the
- * guests are saved against the event's own lists, never dropped.
+ * guests are saved against the event's own lists, never dropped; when the event cannot be known, a form with people
+ * is kept here (saying so), and one without goes to that event with its details only.
  */
 export function useEventForm({ eventId }: { eventId?: string | null }) {
   const { event } = useEventDataUnique({ eventId });
@@ -94,6 +95,12 @@ export function useEventForm({ eventId }: { eventId?: string | null }) {
             .query<{ getEvent?: EventType | null }>({ query: GET_EVENT, variables: { id: eventId }, fetchPolicy: 'network-only', context: { silentError: true } })
             .catch(() => ({ data: undefined }));
           known = data?.getEvent ?? undefined;
+          if (!known && !form.guests.length) {
+            // The form holds no people to weigh against the event's lists: its details go to that event, whose
+            // people stay as the server has them, so nothing is dropped.
+            await ediEvent({ id: eventId, ...details });
+            return true;
+          }
           if (!known || !me) {
             dispatchToast({ variant: 'error', title: t('events.not-loaded') });
             return false;
