@@ -134,6 +134,28 @@ describe("pushes handled together", () => {
     ]);
   });
 
+  it("a record pushed again before its first push was written is written once, newest, in the first's place", () => {
+    const cache = new InMemoryCache();
+    const calls: string[][] = [];
+    const writes = vi.spyOn(cache, "write");
+    const thing = (id: string, name: string, team = "t1") =>
+      writePushesInFrame(cache, SUB, { team }, { subThing: { __typename: "Thing", id, name } }, `${id}=${name}`, (each) => calls.push(each));
+    thing("a", "1");
+    thing("b", "1");
+    writeInFrame(cache, () => calls.push(["other"]));
+    thing("a", "2");
+    // Another team's subscription is another stream: its push of the same record stays.
+    thing("a", "3", "t2");
+    flushFrameWrites(cache);
+    expect(calls).toEqual([["a=2", "b=1"], ["other"], ["a=3"]]);
+    expect(writes).toHaveBeenCalledTimes(3);
+    expect(cache.extract()["Thing:a"]).toMatchObject({ name: "3" });
+    // Once written, a push of the record is a new change again.
+    thing("a", "4");
+    flushFrameWrites(cache);
+    expect(calls.at(-1)).toEqual(["a=4"]);
+  });
+
   it("a push that cannot be stored is left out of its run; the others are handled", () => {
     const cache = new InMemoryCache();
     const calls: string[][] = [];

@@ -18,8 +18,20 @@ interface Group {
   variables: string;
   results: Record<string, unknown>[];
   payloads: unknown[];
+  // The record each result carries.
+  records: (string | undefined)[];
+  written: boolean;
 }
 const groups = new WeakMap<Job, Group>();
+// Per cache and subscription, where the newest queued push of each record waits (variables and record as key).
+const waiting = new WeakMap<ApolloCache, WeakMap<DocumentNode, Map<string, { group: Group; index: number }>>>();
+
+function pushedRecord(result: Record<string, unknown>): string | undefined {
+  const record = Object.values(result)[0] as { __typename?: unknown; id?: unknown } | null | undefined;
+  return record && typeof record.__typename === "string" && (typeof record.id === "string" || typeof record.id === "number")
+    ? `${record.__typename}:${record.id}`
+    : undefined;
+}
 interface Pending {
   jobs: Job[];
   frame: number;
@@ -106,7 +118,8 @@ export function writePushInFrame(
  * Pushed subscription results that are handled together: each is stored as the client stores one, and a push that
  * comes right after another of the same subscription (nothing queued between them) joins its group, whose `handle`
  * then takes every payload of the group at once, in arrival order, after all of them are stored. A result whose
- * storing fails is left out of its group's payloads.
+ * storing fails is left out of its group's payloads. A push of a record that an earlier push of the same
+ * subscription still waits to write replaces that one: the record is written once, newest, in the first's place.
  */
 export function writePushesInFrame<P>(
   cache: ApolloCache,
@@ -118,15 +131,38 @@ export function writePushesInFrame<P>(
 ): void {
   const key = JSON.stringify(variables ?? null);
   const queued = pending.get(cache) ?? schedule(cache, []);
-  const tail = queued.jobs.at(-1);
-  const last = tail && groups.get(tail);
-  if (last && last.query === query && last.variables === key && last.results.length < MAX_GROUP) {
-    last.results.push(result);
-    last.payloads.push(payload);
+  // A push carries its record whole in the subscription's fields, so a later push of the same record, while the
+  // earlier still waits, takes the earlier's place: a storm of changes to a few records writes each once per frame,
+  // and a new record keeps the place in its lists that its first push gave it.
+  const record = pushedRecord(result);
+  let byQuery = waiting.get(cache);
+  if (!byQuery) waiting.set(cache, (byQuery = new WeakMap()));
+  let latest = byQuery.get(query);
+  if (!latest) byQuery.set(query, (latest = new Map()));
+  const at = record === undefined ? undefined : `${key}\n${record}`;
+  const earlier = at === undefined ? undefined : latest.get(at);
+  if (earlier && !earlier.group.written) {
+    earlier.group.results[earlier.index] = result;
+    earlier.group.payloads[earlier.index] = payload;
     return;
   }
-  const group: Group = { query, variables: key, results: [result], payloads: [payload] };
+  const tail = queued.jobs.at(-1);
+  const last = tail && groups.get(tail);
+  const add = (group: Group) => {
+    group.results.push(result);
+    group.payloads.push(payload);
+    group.records.push(at);
+    if (at !== undefined) latest.set(at, { group, index: group.results.length - 1 });
+  };
+  if (last && last.query === query && last.variables === key && last.results.length < MAX_GROUP) {
+    add(last);
+    return;
+  }
+  const group: Group = { query, variables: key, results: [], payloads: [], records: [], written: false };
+  add(group);
   const job = () => {
+    group.written = true;
+    for (const each of group.records) if (each !== undefined && latest.get(each)?.group === group) latest.delete(each);
     const document = cache.transformDocument(query);
     const stored: P[] = [];
     group.results.forEach((each, i) => {
