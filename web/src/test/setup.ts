@@ -3,6 +3,7 @@ import { cleanup, configure } from '@testing-library/react';
 import { afterEach, vi } from 'vitest';
 import '../utils/i18n';
 import { polyfillRequestIdleCallback } from '../index/polyfill';
+import { cancelUnreadRecounts } from '../hooks/subscriptions/unread-recount';
 
 // The page installs this at start-up; jsdom has no idle callbacks.
 polyfillRequestIdleCallback();
@@ -15,4 +16,6 @@ vi.waitFor = ((callback, options) =>
 
 afterEach(() => {
   cleanup();
+  // A recount still waiting would run after the file's page is gone.
+  cancelUnreadRecounts();
 });
