@@ -218,6 +218,37 @@ test("the side panel's rows open their menus by right click and by their dots: a
   await expect(page).toHaveURL(new RegExp(`/${marketing}/files$`));
 });
 
+test("a folder of thousands of files keeps only the side-panel rows near the screen, and its last file is reached by scrolling and opens", async ({ page, standIn }) => {
+  const { spaces, users, team } = standIn.seedInfo;
+  const COUNT = 3000;
+  const [folder] = (await standIn.seed({ Folder: [{ name: "Many", type: "files", level: 0, upfolder: null, project: spaces.engineering, author: users.demo, team }] })).ids.Folder;
+  const start = Date.parse("2030-01-01T00:00:00Z");
+  const name = (i: number) => `many-${String(i).padStart(4, "0")}.txt`;
+  await standIn.seed({
+    File: Array.from({ length: COUNT }, (_, i) => ({ name: name(i), type: "text/plain", location: `${team}/${spaces.engineering}/files/many-${i}`, size: 10, category: "document", project: spaces.engineering, folder, author: users.demo, team, createdAt: new Date(start - i * 60_000).toISOString(), deletedAt: null, shared: false })),
+  });
+  await open(page, `/${spaces.engineering}/files/${folder}`);
+  const rows = page.locator(`[data-folder="${folder}"]`).getByTestId("nav-file");
+  const names = rows.locator("[id^='text-navigation-']");
+  await expect(rows.filter({ hasText: name(0) })).toBeVisible({ timeout: 15_000 });
+  const list = page.getByTestId("spaces-list");
+  // Room is kept for every row, but only a window of them is in the page.
+  expect(await list.evaluate((el) => el.scrollHeight)).toBeGreaterThan(COUNT * 32);
+  expect(await rows.count()).toBeLessThan(100);
+
+  await list.evaluate((el) => (el.scrollTop = el.scrollHeight));
+  const last = rows.filter({ hasText: name(COUNT - 1) });
+  await expect(last).toBeInViewport();
+  await expect(rows.filter({ hasText: name(0) })).toHaveCount(0);
+  // The window holds the rows just before the last, in order.
+  const shown = await names.allTextContents();
+  expect(shown.length).toBeLessThan(100);
+  expect(shown).toEqual(Array.from({ length: shown.length }, (_, i) => name(COUNT - shown.length + i)));
+
+  await last.click();
+  await expect(page.getByTestId("gallery-title")).toHaveText(new RegExp(`^\\s*${name(COUNT - 1)}$`));
+});
+
 test("a conversation's menu opens it, and an AI conversation's deletes it from the list", async ({ page, standIn }) => {
   await open(page, "/chats?type=ai");
   const aiRow = page.getByTestId("chat-row").filter({ hasText: "Release notes" });

@@ -19,6 +19,7 @@ import { ListMenu } from '../../../basics/menus/ListMenu';
 import { useDashboardStore } from '../../../stores/dashboard-state';
 import { NavRow, RowMenuButton, type NavRowProps } from './NavRow';
 import useDragSystem, { useDropTarget } from '../../../../hooks/use-drag-system';
+import { WindowedRows } from './WindowedRows';
 
 function Loading() {
   return (
@@ -164,61 +165,73 @@ function FolderLevel({ space, folder, category }: { space: Project; folder?: Fol
           )}
         </div>
       ))}
-      {docRows.map((doc) => {
-        const google = getGoogleDocIcon(doc);
-        const openDoc = () => {
-          // A name being edited in place takes the click.
-          if (document.getElementById(`text-navigation-${doc.id}`)?.isContentEditable) return;
-          const folderPart = doc.folder?.id ? `/${doc.folder.id}` : '';
-          navigate(`/${doc.project?.id ?? space.id}/docs${folderPart}/d/${doc.id}`);
-        };
-        const menu = { doc, projectId: space.id, folderId: folder?.id, tag: `text-navigation-${doc.id}` };
-        return (
-          <DocMenu key={doc.id} {...menu}>
-            <NavRow
-              data-testid="nav-doc"
-              selected={(params.id2 ?? params.id) === doc.id}
-              itemId={doc.id}
-              icon={google ? <Icon icon={google} size="medium" /> : doc.emoji ? <span className="text-sm">{doc.emoji}</span> : <Icon icon={qvBiDocMono} size="medium" />}
-              label={doc.title || t('general.untitled')}
-              end={
-                <DocMenu menu="dropdownmenu" {...menu}>
-                  <RowMenuButton />
-                </DocMenu>
-              }
-              draggable
-              onDragStart={(e) => drag.handleDragStart(e, [{ ...doc, __typename: 'Wall' }], folder?.id ?? null)}
-              onDragEnd={drag.handleDragEnd}
-              onClick={openDoc}
-            />
-          </DocMenu>
-        );
-      })}
-      {fileRows.map((file) => {
-        const menu = { file, projectId: space.id, folderId: folder?.id, tag: `text-navigation-${file.id}` };
-        return (
-          <FileMenu key={file.id} {...menu}>
-            <NavRow
-              data-testid="nav-file"
-              itemId={file.id}
-              icon={<FileThumbnail size="xsmall" frame={false} type={file.type} category={file.category} base64={file.base64} url={file.url} location={file.location} name={file.name} className="rounded-sm" />}
-              label={file.name || t('general.untitled')}
-              end={
-                <FileMenu menu="dropdownmenu" {...menu}>
-                  <RowMenuButton />
-                </FileMenu>
-              }
-              draggable
-              onDragStart={(e) => drag.handleDragStart(e, [{ ...file, __typename: 'File' }], folder?.id ?? null)}
-              onDragEnd={drag.handleDragEnd}
-              onClick={() => {
-                // A name being edited in place takes the click.
-                if (!document.getElementById(`text-navigation-${file.id}`)?.isContentEditable) setGallery(file.id);
-              }}
-            />
-          </FileMenu>
-        );
-      })}
+      {docRows.length > 0 && (
+        <WindowedRows
+          items={docRows}
+          keyOf={(doc) => doc.id}
+          renderRow={(doc) => {
+            const google = getGoogleDocIcon(doc);
+            const openDoc = () => {
+              // A name being edited in place takes the click.
+              if (document.getElementById(`text-navigation-${doc.id}`)?.isContentEditable) return;
+              const folderPart = doc.folder?.id ? `/${doc.folder.id}` : '';
+              navigate(`/${doc.project?.id ?? space.id}/docs${folderPart}/d/${doc.id}`);
+            };
+            const menu = { doc, projectId: space.id, folderId: folder?.id, tag: `text-navigation-${doc.id}` };
+            return (
+              <DocMenu {...menu}>
+                <NavRow
+                  data-testid="nav-doc"
+                  selected={(params.id2 ?? params.id) === doc.id}
+                  itemId={doc.id}
+                  icon={google ? <Icon icon={google} size="medium" /> : doc.emoji ? <span className="text-sm">{doc.emoji}</span> : <Icon icon={qvBiDocMono} size="medium" />}
+                  label={doc.title || t('general.untitled')}
+                  end={
+                    <DocMenu menu="dropdownmenu" {...menu}>
+                      <RowMenuButton />
+                    </DocMenu>
+                  }
+                  draggable
+                  onDragStart={(e) => drag.handleDragStart(e, [{ ...doc, __typename: 'Wall' }], folder?.id ?? null)}
+                  onDragEnd={drag.handleDragEnd}
+                  onClick={openDoc}
+                />
+              </DocMenu>
+            );
+          }}
+        />
+      )}
+      {fileRows.length > 0 && (
+        <WindowedRows
+          items={fileRows}
+          keyOf={(file) => file.id}
+          renderRow={(file) => {
+            const menu = { file, projectId: space.id, folderId: folder?.id, tag: `text-navigation-${file.id}` };
+            return (
+              <FileMenu {...menu}>
+                <NavRow
+                  data-testid="nav-file"
+                  itemId={file.id}
+                  icon={<FileThumbnail size="xsmall" frame={false} type={file.type} category={file.category} base64={file.base64} url={file.url} location={file.location} name={file.name} className="rounded-sm" />}
+                  label={file.name || t('general.untitled')}
+                  end={
+                    <FileMenu menu="dropdownmenu" {...menu}>
+                      <RowMenuButton />
+                    </FileMenu>
+                  }
+                  draggable
+                  onDragStart={(e) => drag.handleDragStart(e, [{ ...file, __typename: 'File' }], folder?.id ?? null)}
+                  onDragEnd={drag.handleDragEnd}
+                  onClick={() => {
+                    // A name being edited in place takes the click.
+                    if (!document.getElementById(`text-navigation-${file.id}`)?.isContentEditable) setGallery(file.id);
+                  }}
+                />
+              </FileMenu>
+            );
+          }}
+        />
+      )}
     </>
   );
 }
