@@ -1,3 +1,4 @@
+import { writeFileSync } from "node:fs";
 import os from "node:os";
 import { test, type Browser, type CDPSession, type Page } from "@playwright/test";
 
@@ -142,6 +143,56 @@ export async function mainThreadTime(browser: Browser, page: Page, work: () => P
     cpu += e.tdur ?? 0;
   }
   return { cpuMs: Math.round(cpu / 1000), wallMs: Math.round(wall / 1000) };
+}
+
+type TraceEvent = { ph: string; name: string; pid: number; tid: number; ts: number; dur?: number; tdur?: number; args?: { name?: string; data?: { type?: string } } };
+
+/**
+ * With BENCH_PROFILE set, records the browser's trace until `stop`, which returns each page's main thread with its
+ * CPU time and the trace events with the most self time (thread time, ms): unlike a script profile it also names
+ * paint, pre-paint, hit testing, garbage collection and the compositor's commit.
+ */
+export async function startTrace(browser: Browser) {
+  if (!process.env.BENCH_PROFILE) return { stop: async () => undefined };
+  const categories = ["toplevel", "blink", "cc", "v8", "devtools.timeline", "disabled-by-default-devtools.timeline", "disabled-by-default-v8.gc"];
+  await browser.startTracing(undefined, { categories });
+  return {
+    async stop(top = 25) {
+      const { traceEvents } = JSON.parse((await browser.stopTracing()).toString()) as { traceEvents: TraceEvent[] };
+      const mains = new Set(traceEvents.filter((e) => e.ph === "M" && e.name === "thread_name" && e.args?.name === "CrRendererMain").map((e) => `${e.pid}:${e.tid}`));
+      const byThread = new Map<string, TraceEvent[]>();
+      for (const e of traceEvents) {
+        const key = `${e.pid}:${e.tid}`;
+        if (e.ph !== "X" || e.tdur === undefined || !mains.has(key)) continue;
+        if (!byThread.has(key)) byThread.set(key, []);
+        byThread.get(key)!.push(e);
+      }
+      const threads = [...byThread].map(([thread, events]) => {
+        // Slices nest: each one's self time is its thread time less its children's.
+        events.sort((a, b) => a.ts - b.ts || (b.dur ?? 0) - (a.dur ?? 0));
+        const self = new Map<string, number>();
+        const count = new Map<string, number>();
+        const stack: { end: number; name: string }[] = [];
+        let cpu = 0;
+        for (const e of events) {
+          while (stack.length && stack.at(-1)!.end <= e.ts) stack.pop();
+          const kind = e.args?.data?.type;
+          const name = kind && (e.name === "EventDispatch" || e.name === "FunctionCall") ? `${e.name} ${kind}` : e.name;
+          const ms = e.tdur! / 1000;
+          self.set(name, (self.get(name) ?? 0) + ms);
+          count.set(name, (count.get(name) ?? 0) + 1);
+          const parent = stack.at(-1);
+          if (parent) self.set(parent.name, self.get(parent.name)! - ms);
+          else cpu += ms;
+          stack.push({ end: e.ts + (e.dur ?? 0), name });
+        }
+        const topSelf = [...self].sort((a, b) => b[1] - a[1]).slice(0, top).map(([k, ms]) => `${round(ms)} ${k} ×${count.get(k)}`);
+        if (process.env.BENCH_TRACE_FILE) writeFileSync(`${process.env.BENCH_TRACE_FILE}-${thread}.json`, JSON.stringify(events));
+        return { thread, cpuMs: round(cpu), topSelf };
+      });
+      return threads.filter((t) => t.cpuMs > 50).sort((a, b) => b.cpuMs - a.cpuMs);
+    },
+  };
 }
 
 /** A heap snapshot after a collection, summed by constructor: the largest by self size, with their counts. */

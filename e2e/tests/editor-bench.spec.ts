@@ -1,7 +1,7 @@
 import { expect, test, type Browser } from "@playwright/test";
 import { docIdOf, editorOf, openRoomAs } from "../support/editor-page.ts";
 import { useHarness } from "../support/harness.ts";
-import { round, spread, startBenchmark, startProfile, startWorkMetrics } from "../support/bench.ts";
+import { round, spread, startBenchmark, startProfile, startTrace, startWorkMetrics } from "../support/bench.ts";
 
 // Benchmark, not a check of speed: typing latency between two browsers editing one body through the stand-in's
 // collaboration server, and the time a 5,000-block body takes from the page's start to its first full render.
@@ -75,11 +75,14 @@ async function measureTyping(browser: Browser, room: string, rounds: number) {
   const all: number[] = [];
   const perRound: { medianMs: number; p95Ms: number }[] = [];
   const profiles: unknown[] = [];
+  const traces: unknown[] = [];
   const work: Record<string, number>[] = [];
   let typed = "";
   for (let r = 0; r < rounds; r++) {
     const text = Array.from({ length: KEYSTROKES }, (_, i) => "abcdefghijklmnopqrstuvwxyz"[i % 26]).join("");
     const profile = r === rounds - 1 ? await Promise.all([startProfile(writer), startProfile(reader)]) : null;
+    // The first round is traced: each page's main-thread time by kind of work (paint, style, collection, ...).
+    const trace = r === 0 ? await startTrace(browser) : null;
     const metrics = await Promise.all([startWorkMetrics(writer), startWorkMetrics(reader)]);
     await writer.keyboard.type(text, { delay: 20 });
     typed += text;
@@ -93,6 +96,7 @@ async function measureTyping(browser: Browser, room: string, rounds: number) {
       writerLayoutMs: w.LayoutDuration / KEYSTROKES,
     });
     if (profile) profiles.push({ writer: await profile[0].stop(), reader: await profile[1].stop() });
+    if (trace) traces.push(await trace.stop());
     const pressed = await writer.evaluate(() => (window as unknown as { pressed: number[] }).pressed);
     const shown = await reader.evaluate(() => (window as unknown as { shown: number[] }).shown);
     expect(pressed).toHaveLength(typed.length);
@@ -119,6 +123,7 @@ async function measureTyping(browser: Browser, room: string, rounds: number) {
     writerStylePerKeyMs: spread(work.map((x) => x.writerStyleMs)),
     writerLayoutPerKeyMs: spread(work.map((x) => x.writerLayoutMs)),
     ...(profiles.length ? { profile: profiles[0] } : {}),
+    ...(traces[0] ? { trace: traces[0] } : {}),
   };
 }
 

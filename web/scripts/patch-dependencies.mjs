@@ -70,14 +70,51 @@ const MAPPED_CHILD_IS_EQUAL = [
 // binding scored both sides' equality over every block only to update that same child.
 const ONE_CHILD_LEFT = ["        if (updateLeft && updateRight) {", "        if (updateLeft && updateRight && (leftY !== rightY || leftP !== rightP)) {"];
 
+// Noting a selection walks the shared document up to its anchor and again up to its head; a caret is one place, so
+// one walk serves both (the binding notes the caret several times per keystroke: a long body paid for each walk).
+const selectionNote = (end) => [
+  `getRelativeSelection = (pmbinding, state) => ({
+  type: /** @type {any} */ (state.selection).jsonID,
+  anchor: absolutePositionToRelativePosition(
+    state.selection.anchor,
+    pmbinding.type,
+    pmbinding.mapping
+  ),
+  head: absolutePositionToRelativePosition(
+    state.selection.head,
+    pmbinding.type,
+    pmbinding.mapping
+  )
+})${end}`,
+  `getRelativeSelection = (pmbinding, state) => {
+  const anchor = absolutePositionToRelativePosition(state.selection.anchor, pmbinding.type, pmbinding.mapping)
+  return {
+    type: /** @type {any} */ (state.selection).jsonID,
+    anchor,
+    head: state.selection.head === state.selection.anchor ? anchor : absolutePositionToRelativePosition(state.selection.head, pmbinding.type, pmbinding.mapping)
+  }
+}${end}`,
+];
+const CARET_NOTE = [
+  `          const head = absolutePositionToRelativePosition(
+            selection.head,`,
+  `          const head = selection.head === selection.anchor ? anchor : absolutePositionToRelativePosition(
+            selection.head,`,
+];
+
 const Y_MODULE = "node_modules/y-prosemirror/src/plugins/sync-plugin.js";
 const Y_BUNDLE = "node_modules/y-prosemirror/dist/y-prosemirror.cjs";
+const Y_CURSOR = "node_modules/y-prosemirror/src/plugins/cursor-plugin.js";
 const Y_PROSEMIRROR = [
   [Y_MODULE, ...narrowRemoteStep("PModel", "")],
   [Y_BUNDLE, ...narrowRemoteStep("PModel__namespace", ";")],
   ...[Y_MODULE, Y_BUNDLE].flatMap((file) => MAPPED_CHILD_IS_EQUAL.map((mend) => [file, ...mend])),
   [Y_MODULE, ...ONE_CHILD_LEFT],
   [Y_BUNDLE, ...ONE_CHILD_LEFT],
+  [Y_MODULE, ...selectionNote("")],
+  [Y_BUNDLE, ...selectionNote(";")],
+  [Y_CURSOR, ...CARET_NOTE],
+  [Y_BUNDLE, ...CARET_NOTE],
 ];
 
 for (const [file, from, to] of [...FRIMOUSSE_SUBSCRIBE, ...Y_PROSEMIRROR]) {

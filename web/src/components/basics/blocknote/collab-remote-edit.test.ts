@@ -4,7 +4,9 @@ import { BlockNoteEditor } from '@blocknote/core';
 import { withCollaboration } from '@blocknote/core/yjs';
 import type { Transaction } from 'prosemirror-state';
 import type { Node as PMNode } from 'prosemirror-model';
-import { yUndoPluginKey } from 'y-prosemirror';
+import { TextSelection } from 'prosemirror-state';
+import { Awareness } from 'y-protocols/awareness';
+import { yUndoPluginKey, ySyncPluginKey } from 'y-prosemirror';
 import { schema, type AppEditor } from './schema';
 
 // Two editors on one body, their CRDT documents joined directly: what one writes reaches the other as a remote
@@ -13,8 +15,10 @@ import { schema, type AppEditor } from './schema';
 const mounted: { editor: AppEditor; host: HTMLElement }[] = [];
 
 function openEditor(doc: Y.Doc): AppEditor {
+  // With presence, as the page has: the editor also shares its caret.
+  const provider = { awareness: new Awareness(doc) };
   const editor = BlockNoteEditor.create(
-    withCollaboration({ schema, collaboration: { fragment: doc.getXmlFragment('document-store'), user: { name: 'T', color: '#123456' } } }) as never,
+    withCollaboration({ schema, collaboration: { fragment: doc.getXmlFragment('document-store'), user: { name: 'T', color: '#123456' }, provider } }) as never,
   ) as unknown as AppEditor;
   const host = document.createElement('div');
   document.body.append(host);
@@ -155,5 +159,42 @@ describe('a remote edit in the collaborative editor', () => {
     expect(b.undo()).toBe(true);
     expect(b.document.map((block) => (block.content as { text: string }[])[0]?.text)).toEqual(['Block 1', 'Block 2', 'Block 3', 'Theirs', 'Block 5']);
     expect(texts(a)).toEqual(texts(b));
+  });
+
+  // The selection's ends as offsets from the block's position; the text from the character before it to its end.
+  it.each<[string, number, number, string]>([
+    ['a caret', 2, 2, 'x'],
+    ['a range over three blocks', 4, 30, 'lock 151|Block 152|Bl'],
+  ])('%s is noted with one walk of the body to each end per note, and stays on its text when a collaborator adds a block above', (_, from, to, text) => {
+    const { a, b } = pair(200);
+    const ids = b.document.map((block) => block.id);
+    const v = view(b);
+    v.focus();
+    const at = blockAt(b, ids[150]).pos;
+    v.dispatch(v.state.tr.setSelection(TextSelection.create(v.state.doc, at + from, at + to)));
+
+    // A walk from the start of the body to a place past its first block reads that block's size once.
+    const { binding } = ySyncPluginKey.getState(v.state)!;
+    const first = binding.type.get(0).get(0);
+    const get = binding.mapping.get.bind(binding.mapping);
+    let walks = 0;
+    const spy = vi.spyOn(binding.mapping, 'get').mockImplementation((type) => {
+      if (type === first) walks += 1;
+      return get(type);
+    });
+    // The keystroke, at the start of the block's text: before the range, or at the caret.
+    v.dispatch(v.state.tr.insertText('x', at + 2));
+    spy.mockRestore();
+    // Notes of the selection per keystroke: the history's, the binding's before and after its write, the shared
+    // caret's; and the binding's three comparisons of the written block group with the document, from its start.
+    expect(walks).toBeLessThanOrEqual(4 * (from === to ? 1 : 2) + 3);
+    const selected = () => v.state.doc.textBetween(v.state.selection.from - 1, v.state.selection.to, '|');
+    expect(selected()).toBe(text);
+
+    a.insertBlocks([{ type: 'paragraph', content: 'Above' }], ids[0], 'before');
+    expect(texts(b)).toEqual(texts(a));
+    const shift = 2 + 2 + 'Above'.length;
+    expect([v.state.selection.anchor, v.state.selection.head]).toEqual([at + from + 1 + shift, at + to + 1 + shift]);
+    expect(selected()).toBe(text);
   });
 });
