@@ -102,6 +102,14 @@ const CARET_NOTE = [
             selection.head,`,
 ];
 
+// After a change the editor looks for blocks that share an id among the blocks the change touched, searching the
+// whole list once per block: a whole body replaced (the first render of a shared document) took quadratic time.
+const DUPLICATE_IDS = [
+  "node_modules/@blocknote/core/dist/getDefaultSlashMenuItems-DfDOr807.js",
+  "function Ne(e) {\n\treturn Me(e.filter((t, n) => e.indexOf(t) !== n));\n}",
+  "function Ne(e) {\n\tlet t = new Set();\n\treturn Me(e.filter((n) => t.has(n) || (t.add(n), !1)));\n}",
+];
+
 const Y_MODULE = "node_modules/y-prosemirror/src/plugins/sync-plugin.js";
 const Y_BUNDLE = "node_modules/y-prosemirror/dist/y-prosemirror.cjs";
 const Y_CURSOR = "node_modules/y-prosemirror/src/plugins/cursor-plugin.js";
@@ -117,7 +125,7 @@ const Y_PROSEMIRROR = [
   [Y_BUNDLE, ...CARET_NOTE],
 ];
 
-for (const [file, from, to] of [...FRIMOUSSE_SUBSCRIBE, ...Y_PROSEMIRROR]) {
+for (const [file, from, to] of [...FRIMOUSSE_SUBSCRIBE, ...Y_PROSEMIRROR, DUPLICATE_IDS]) {
   const path = root + file;
   const text = readFileSync(path, "utf8");
   if (text.includes(to)) continue;
