@@ -2,8 +2,8 @@ import { act, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { useInView } from './use-in-view';
 
-function Lazy({ margin }: { margin?: string }) {
-  const { ref, inView } = useInView(margin);
+function Lazy({ margin, dwell }: { margin?: string; dwell?: number }) {
+  const { ref, inView } = useInView(margin, dwell);
   return (
     <div ref={ref} data-testid="lazy">
       {inView ? 'shown' : 'waiting'}
@@ -38,7 +38,10 @@ function stubObserver() {
   return made;
 }
 
-afterEach(() => vi.unstubAllGlobals());
+afterEach(() => {
+  vi.unstubAllGlobals();
+  vi.useRealTimers();
+});
 
 describe('useInView', () => {
   it('becomes true at the first intersection and stops observing for good', () => {
@@ -54,6 +57,27 @@ describe('useInView', () => {
     expect(screen.getByTestId('lazy')).toHaveTextContent('shown');
     expect(made[0].disconnected).toBe(true);
     expect(made).toHaveLength(1);
+  });
+
+  it('with a dwell, waits until the element has stayed near that long; leaving before starts the wait over', () => {
+    vi.useFakeTimers();
+    const made = stubObserver();
+    render(<Lazy dwell={150} />);
+    const lazy = screen.getByTestId('lazy');
+    act(() => made[0].report(true));
+    act(() => void vi.advanceTimersByTime(149));
+    expect(lazy).toHaveTextContent('waiting');
+    // Carried past by a scroll: nothing starts, however long after.
+    act(() => made[0].report(false));
+    act(() => void vi.advanceTimersByTime(1000));
+    expect(lazy).toHaveTextContent('waiting');
+    expect(made[0].disconnected).toBe(false);
+
+    act(() => made[0].report(true));
+    act(() => made[0].report(true));
+    act(() => void vi.advanceTimersByTime(150));
+    expect(lazy).toHaveTextContent('shown');
+    expect(made[0].disconnected).toBe(true);
   });
 
   it('passes a given root margin', () => {

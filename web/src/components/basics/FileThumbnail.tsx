@@ -107,9 +107,12 @@ function VideoTile({ src, poster, duration, origin }: { src: string; poster: str
   );
 }
 
+/** How long a PDF card stays near the screen before the store is asked about it: a scroll passing by asks nothing. */
+export const PDF_CHECK_DWELL_MS = 150;
+
 /** A PDF's first page, framed only once the store has shown that the address holds a PDF; else the type's icon. */
 function PdfTile({ address, name, icon, origin }: { address: string; name?: string | null; icon: IconDrawing; origin?: Record<string, string> }) {
-  const { ref, inView } = useInView<HTMLDivElement>();
+  const { ref, inView } = useInView<HTMLDivElement>('200px', PDF_CHECK_DWELL_MS);
   const check = useVerifiedPdf(address, true, inView);
   if (check === 'other') return <IconTile icon={icon} />;
   return (
