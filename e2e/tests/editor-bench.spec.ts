@@ -152,6 +152,7 @@ test("a 5,000-block body: time from the page's start to its first full render fr
   const shownAt: number[] = [];
   const arrivedAt: number[] = [];
   const profiles: unknown[] = [];
+  const traces: unknown[] = [];
   const work: Record<string, number>[] = [];
   for (let i = 0; i < RENDERS; i++) {
     const context = await browser.newContext();
@@ -182,6 +183,7 @@ test("a 5,000-block body: time from the page's start to its first full render fr
     }, BLOCKS);
     // The last run is profiled when asked: the page's CPU time from the navigation to the full render.
     const profile = i === RENDERS - 1 ? await startProfile(page) : null;
+    const trace = i === RENDERS - 1 ? await startTrace(browser) : null;
     // Counted from a blank page of the same origin, so the counters stay in one renderer.
     await page.goto(`${harness.url}/blank-for-counters`);
     const metrics = await startWorkMetrics(page);
@@ -189,6 +191,7 @@ test("a 5,000-block body: time from the page's start to its first full render fr
     await expect.poll(() => page.evaluate(() => (window as unknown as { rendered?: number }).rendered ?? null), { timeout: 60_000 }).not.toBeNull();
     work.push(await metrics.stop());
     if (profile) profiles.push(await profile.stop(25));
+    if (trace) traces.push(await trace.stop());
     const times = await page.evaluate(() => {
       const w = window as unknown as { rendered: number; editorShown: number; bodyArrived: number };
       return { rendered: w.rendered, editorShown: w.editorShown, bodyArrived: w.bodyArrived };
@@ -215,6 +218,7 @@ test("a 5,000-block body: time from the page's start to its first full render fr
     layouts: spread(work.map((w) => w.LayoutCount)),
     styleRecalcs: spread(work.map((w) => w.RecalcStyleCount)),
     ...(profiles[0] ? { profile: profiles[0] } : {}),
+    ...(traces[0] ? { trace: traces[0] } : {}),
   });
 });
 

@@ -1,4 +1,4 @@
-import { useMemo, type ComponentProps } from 'react';
+import { useLayoutEffect, useMemo, type ComponentProps } from 'react';
 import type { BlockNoteEditor } from '@blocknote/core';
 import { BlockNoteContext } from '@blocknote/react';
 import { BlockNoteView as MantineView } from '@blocknote/mantine';
@@ -9,6 +9,27 @@ import { THEME } from './constants';
 // Any schema: the view only paints what the editor holds.
 // eslint-disable-next-line @typescript-eslint/no-explicit-any
 type ViewProps = Omit<ComponentProps<typeof MantineView>, 'theme' | 'editor'> & { editor: BlockNoteEditor<any, any, any>; scheme?: DocumentTheme };
+
+/**
+ * The visual viewport's place and size as the editor's toolbar keeps them on the root element. The toolbar first sets
+ * them once the body is in the page, and a changed custom property on the root restyles the whole page: with a long
+ * body as dear as drawing it again. Set before the body is drawn, the toolbar's own setting changes nothing.
+ */
+function ViewportVars() {
+  useLayoutEffect(() => {
+    const root = document.documentElement.style;
+    const vv = window.visualViewport;
+    const vars: [string, string][] = [
+      ['--bn-vv-top', `${vv?.offsetTop ?? 0}px`],
+      ['--bn-vv-left', `${vv?.offsetLeft ?? 0}px`],
+      ['--bn-vv-width', `${vv?.width ?? window.innerWidth}px`],
+      ['--bn-vv-height', `${vv?.height ?? window.innerHeight}px`],
+      ['--bn-vv-scale', `${vv?.scale ?? 1}`],
+    ];
+    for (const [name, value] of vars) root.setProperty(name, value);
+  }, []);
+  return null;
+}
 
 /**
  * The editor view painted with the app's theme variables, in the app's colour scheme unless `scheme` fixes one; also
@@ -22,6 +43,7 @@ export default function BlocknoteView({ scheme: fixed, ...props }: ViewProps) {
   // its own classes and the menus it floats outside the view follow the same scheme, never the system's.
   return (
     <BlockNoteContext.Provider value={context}>
+      <ViewportVars />
       <MantineView {...(props as ComponentProps<typeof MantineView>)} theme={THEME} data-color-scheme={scheme} data-mantine-color-scheme={scheme} />
     </BlockNoteContext.Provider>
   );
