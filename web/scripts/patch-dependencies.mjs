@@ -69,6 +69,12 @@ const MAPPED_CHILD_IS_EQUAL = [
 // The writer's own keystroke: with one child left to update on each side (the document's single block group), the
 // binding scored both sides' equality over every block only to update that same child.
 const ONE_CHILD_LEFT = ["        if (updateLeft && updateRight) {", "        if (updateLeft && updateRight && (leftY !== rightY || leftP !== rightP)) {"];
+// And the search for equal children from the right compared that same child again, over every block before the
+// change, though the search from the left had just found it changed.
+const RIGHT_STOPS_AT_LEFT = [
+  "  for (; right + left < minCnt; right++) {",
+  "  for (; right + left < minCnt && (yChildCnt - right - 1 !== left || pChildCnt - right - 1 !== left); right++) {",
+];
 
 // Noting a selection walks the shared document up to its anchor and again up to its head; a caret is one place, so
 // one walk serves both (the binding notes the caret several times per keystroke: a long body paid for each walk).
@@ -119,6 +125,8 @@ const Y_PROSEMIRROR = [
   ...[Y_MODULE, Y_BUNDLE].flatMap((file) => MAPPED_CHILD_IS_EQUAL.map((mend) => [file, ...mend])),
   [Y_MODULE, ...ONE_CHILD_LEFT],
   [Y_BUNDLE, ...ONE_CHILD_LEFT],
+  [Y_MODULE, ...RIGHT_STOPS_AT_LEFT],
+  [Y_BUNDLE, ...RIGHT_STOPS_AT_LEFT],
   [Y_MODULE, ...selectionNote("")],
   [Y_BUNDLE, ...selectionNote(";")],
   [Y_CURSOR, ...CARET_NOTE],

@@ -186,8 +186,9 @@ describe('a remote edit in the collaborative editor', () => {
     v.dispatch(v.state.tr.insertText('x', at + 2));
     spy.mockRestore();
     // Notes of the selection per keystroke: the history's, the binding's before and after its write, the shared
-    // caret's; and the binding's three comparisons of the written block group with the document, from its start.
-    expect(walks).toBeLessThanOrEqual(4 * (from === to ? 1 : 2) + 3);
+    // caret's; and the binding's two comparisons of the written block group with the document, from its start
+    // (whether it is equal, then which of its children changed).
+    expect(walks).toBeLessThanOrEqual(4 * (from === to ? 1 : 2) + 2);
     const selected = () => v.state.doc.textBetween(v.state.selection.from - 1, v.state.selection.to, '|');
     expect(selected()).toBe(text);
 
