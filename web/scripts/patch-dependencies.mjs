@@ -116,6 +116,29 @@ const DUPLICATE_IDS = [
   "function Ne(e) {\n\tlet t = new Set();\n\treturn Me(e.filter((n) => t.has(n) || (t.add(n), !1)));\n}",
 ];
 
+// Finding the child at a position walks a node's children from the first. A long body's blocks are resolved in order
+// (a node view each while the body is drawn, the block's place after each change), so that was quadratic in the
+// number of blocks. A long child list remembers where its last search ended and the next one at or past it starts
+// there: the same answers, each child read about once per pass.
+const PM_MODEL = "node_modules/prosemirror-model/dist/index.js";
+const FIND_FROM_LAST = [
+  [PM_MODEL, "\nclass Fragment {\n", "\nconst lastFound = new WeakMap();\nclass Fragment {\n"],
+  [
+    PM_MODEL,
+    `        for (let i = 0, curPos = 0;; i++) {
+            let cur = this.child(i), end = curPos + cur.nodeSize;
+            if (end >= pos) {
+                if (end == pos)`,
+    `        let i = 0, curPos = 0, last = this.content.length > 32 ? lastFound.get(this) : undefined;
+        if (last && last.pos <= pos) ({ index: i, pos: curPos } = last);
+        for (;; i++) {
+            let cur = this.child(i), end = curPos + cur.nodeSize;
+            if (end >= pos) {
+                if (this.content.length > 32) lastFound.set(this, { index: i, pos: curPos });
+                if (end == pos)`,
+  ],
+];
+
 const Y_MODULE = "node_modules/y-prosemirror/src/plugins/sync-plugin.js";
 const Y_BUNDLE = "node_modules/y-prosemirror/dist/y-prosemirror.cjs";
 const Y_CURSOR = "node_modules/y-prosemirror/src/plugins/cursor-plugin.js";
@@ -133,7 +156,7 @@ const Y_PROSEMIRROR = [
   [Y_BUNDLE, ...CARET_NOTE],
 ];
 
-for (const [file, from, to] of [...FRIMOUSSE_SUBSCRIBE, ...Y_PROSEMIRROR, DUPLICATE_IDS]) {
+for (const [file, from, to] of [...FRIMOUSSE_SUBSCRIBE, ...Y_PROSEMIRROR, DUPLICATE_IDS, ...FIND_FROM_LAST]) {
   const path = root + file;
   const text = readFileSync(path, "utf8");
   if (text.includes(to)) continue;
